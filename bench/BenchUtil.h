@@ -1,0 +1,45 @@
+// Resident-memory figures for the benchmarks, from /proc/self/status.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace bench {
+
+// A /proc/self/status figure in bytes ("VmRSS", "VmHWM"), or 0.
+inline size_t StatusBytes(const char* key)
+{
+	std::ifstream status("/proc/self/status");
+	std::string line;
+	size_t keyLength = strlen(key);
+	while (std::getline(status, line)) {
+		if (line.compare(0, keyLength, key) == 0 && line[keyLength] == ':')
+			return size_t(std::stoull(line.substr(keyLength + 1))) * 1024;
+	}
+	return 0;
+}
+
+inline size_t ResidentBytes()
+{
+	return StatusBytes("VmRSS");
+}
+
+// Starts a new peak: the kernel's high-water mark drops to what is resident now.
+inline void ResetPeak()
+{
+	std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+inline size_t PeakBytes()
+{
+	return StatusBytes("VmHWM");
+}
+
+inline double MiB(size_t bytes)
+{
+	return double(bytes) / (1024.0 * 1024.0);
+}
+
+} // namespace bench

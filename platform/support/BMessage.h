@@ -1,0 +1,177 @@
+// BMessage: a `what` code and named, typed fields of items, flattened into the
+// framework's published byte format. Items keep the order they were added in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BDataIO.h"
+#include "BPoint.h"
+#include "BRect.h"
+#include "BString.h"
+#include "SupportDefs.h"
+#include "TypeConstants.h"
+#include "entry_ref.h"
+
+class BMessage
+{
+public:
+	uint32 what = 0;
+
+	BMessage() = default;
+	explicit BMessage(uint32 what) : what(what) {}
+	BMessage(const BMessage& other) = default;
+	BMessage(BMessage&& other) noexcept = default;
+	BMessage& operator=(const BMessage& other) = default;
+	BMessage& operator=(BMessage&& other) noexcept = default;
+	virtual ~BMessage() = default;
+
+	// Walking the fields. GetInfo by index counts only the fields of
+	// `typeRequested` (B_ANY_TYPE counts all); the name stays valid until the
+	// message changes.
+	status_t GetInfo(type_code typeRequested, int32 index, const char** nameFound,
+		type_code* typeFound, int32* countFound = nullptr) const;
+	status_t GetInfo(const char* name, type_code* typeFound, int32* countFound = nullptr) const;
+	status_t GetInfo(const char* name, type_code* typeFound, bool* fixedSize) const;
+	int32 CountNames(type_code type) const;
+	bool IsEmpty() const { return fFields.empty(); }
+	bool HasData(const char* name, type_code type, int32 index = 0) const;
+	status_t MakeEmpty();
+	status_t RemoveName(const char* name);
+	status_t RemoveData(const char* name, int32 index = 0);
+
+	// Flattening. Unflatten refuses, whole, anything that does not add up and
+	// then leaves the message empty; `whyNot` says what and where.
+	ssize_t FlattenedSize() const;
+	status_t Flatten(char* buffer, ssize_t size) const;
+	status_t Flatten(BDataIO* stream, ssize_t* size = nullptr) const;
+	// Trusts the header's declared size: the buffer must hold that many bytes.
+	status_t Unflatten(const char* flatBuffer);
+	status_t Unflatten(const void* data, size_t size, std::string* whyNot = nullptr);
+	status_t Unflatten(BDataIO* stream, std::string* whyNot = nullptr);
+
+	status_t AddString(const char* name, const char* string);
+	status_t AddString(const char* name, const BString& string);
+	status_t AddInt8(const char* name, int8 value);
+	status_t AddInt16(const char* name, int16 value);
+	status_t AddInt32(const char* name, int32 value);
+	status_t AddInt64(const char* name, int64 value);
+	status_t AddBool(const char* name, bool value);
+	status_t AddFloat(const char* name, float value);
+	status_t AddDouble(const char* name, double value);
+	status_t AddPoint(const char* name, BPoint point);
+	status_t AddRect(const char* name, BRect rect);
+	status_t AddRef(const char* name, const entry_ref* ref);
+	// Adds a copy; the caller keeps its own message.
+	status_t AddMessage(const char* name, const BMessage* message);
+	status_t AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
+		bool isFixedSize = true, int32 numItems = 1);
+
+	status_t FindString(const char* name, const char** string) const;
+	status_t FindString(const char* name, int32 index, const char** string) const;
+	status_t FindString(const char* name, BString* string) const;
+	status_t FindString(const char* name, int32 index, BString* string) const;
+	status_t FindInt8(const char* name, int8* value) const;
+	status_t FindInt8(const char* name, int32 index, int8* value) const;
+	status_t FindInt16(const char* name, int16* value) const;
+	status_t FindInt16(const char* name, int32 index, int16* value) const;
+	status_t FindInt32(const char* name, int32* value) const;
+	status_t FindInt32(const char* name, int32 index, int32* value) const;
+	status_t FindInt64(const char* name, int64* value) const;
+	status_t FindInt64(const char* name, int32 index, int64* value) const;
+	status_t FindBool(const char* name, bool* value) const;
+	status_t FindBool(const char* name, int32 index, bool* value) const;
+	status_t FindFloat(const char* name, float* value) const;
+	status_t FindFloat(const char* name, int32 index, float* value) const;
+	status_t FindDouble(const char* name, double* value) const;
+	status_t FindDouble(const char* name, int32 index, double* value) const;
+	status_t FindPoint(const char* name, BPoint* point) const;
+	status_t FindPoint(const char* name, int32 index, BPoint* point) const;
+	status_t FindRect(const char* name, BRect* rect) const;
+	status_t FindRect(const char* name, int32 index, BRect* rect) const;
+	status_t FindRef(const char* name, entry_ref* ref) const;
+	status_t FindRef(const char* name, int32 index, entry_ref* ref) const;
+	status_t FindMessage(const char* name, BMessage* message) const;
+	status_t FindMessage(const char* name, int32 index, BMessage* message) const;
+	// The stored bytes, valid until the message changes. B_ANY_TYPE matches any.
+	status_t FindData(const char* name, type_code type, const void** data,
+		ssize_t* numBytes) const;
+	status_t FindData(const char* name, type_code type, int32 index, const void** data,
+		ssize_t* numBytes) const;
+
+	// The value-returning forms: 0, false or nullptr when the item is absent.
+	int16 FindInt16(const char* name, int32 index) const;
+	int32 FindInt32(const char* name, int32 index) const;
+	bool FindBool(const char* name, int32 index) const;
+	const char* FindString(const char* name, int32 index = 0) const;
+
+	status_t ReplaceString(const char* name, const char* string);
+	status_t ReplaceString(const char* name, int32 index, const char* string);
+	status_t ReplaceInt8(const char* name, int8 value);
+	status_t ReplaceInt16(const char* name, int16 value);
+	status_t ReplaceInt16(const char* name, int32 index, int16 value);
+	status_t ReplaceInt32(const char* name, int32 value);
+	status_t ReplaceInt32(const char* name, int32 index, int32 value);
+	status_t ReplaceInt64(const char* name, int64 value);
+	status_t ReplaceInt64(const char* name, int32 index, int64 value);
+	status_t ReplaceBool(const char* name, bool value);
+	status_t ReplaceBool(const char* name, int32 index, bool value);
+	status_t ReplaceFloat(const char* name, float value);
+	status_t ReplaceFloat(const char* name, int32 index, float value);
+	status_t ReplaceDouble(const char* name, double value);
+	status_t ReplaceDouble(const char* name, int32 index, double value);
+	status_t ReplacePoint(const char* name, BPoint point);
+	status_t ReplacePoint(const char* name, int32 index, BPoint point);
+	status_t ReplaceRect(const char* name, BRect rect);
+	status_t ReplaceRect(const char* name, int32 index, BRect rect);
+	status_t ReplaceRef(const char* name, const entry_ref* ref);
+	status_t ReplaceMessage(const char* name, const BMessage* message);
+	status_t ReplaceMessage(const char* name, int32 index, const BMessage* message);
+	status_t ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes);
+	status_t ReplaceData(const char* name, type_code type, int32 index, const void* data,
+		ssize_t numBytes);
+
+	// Prints the tree to stdout, for debugging.
+	void PrintToStream() const;
+
+private:
+	struct Item {
+		uint32 offset;
+		uint32 size;
+	};
+	struct Field {
+		type_code type;
+		uint32 nameOffset;
+		uint32 count;
+		Item first;
+		uint8 nameLength;
+		bool fixedSize;
+		// Items lie back to back from `first`; otherwise `more` lists items 1….
+		bool strided;
+		std::vector<Item> more;
+	};
+
+	friend class MessageParser;
+
+	const Field* _FindField(const char* name) const;
+	Field* _FindField(const char* name);
+	const char* _Name(const Field& field) const { return fNames.data() + field.nameOffset; }
+	static Item _ItemAt(const Field& field, int32 index);
+	status_t _FindItem(const char* name, type_code type, int32 index, Item* item) const;
+	status_t _FindFixed(const char* name, type_code type, int32 index, void* out,
+		size_t size) const;
+	status_t _AppendBytes(const void* data, size_t size, uint32* offset);
+	status_t _AddItem(const char* name, type_code type, const void* data, size_t size,
+		bool fixedSize);
+	status_t _ReplaceItem(const char* name, type_code type, int32 index, const void* data,
+		size_t size);
+	size_t _FieldDataSize(const Field& field) const;
+	void _FlattenTo(char* out) const;
+	void _Print(int depth) const;
+
+	// Names, NUL-terminated, back to back; item bytes, back to back. Removed and
+	// replaced items leave their old bytes behind until the message is emptied.
+	std::vector<char> fNames;
+	std::vector<char> fData;
+	std::vector<Field> fFields;
+};

@@ -1,0 +1,22 @@
+// The JSON form of a flattened message:
+//   {"what": CODE, "fields": [{"name", "type": CODE, "fixed", "items": [...]}]}
+// CODE is four characters when all four bytes are printable ASCII, else a number.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "BMessage.h"
+
+nlohmann::ordered_json MessageToJson(const BMessage& message);
+
+// Builds `message` from the JSON form; false with `whyNot` filled when the JSON
+// does not describe a message.
+bool MessageFromJson(const nlohmann::ordered_json& json, BMessage* message, std::string* whyNot);
+
+// A float as the shortest decimal that reads back to it, held in a double.
+double ShortestFloat(float value);
+nlohmann::ordered_json FloatToJson(float value);
+nlohmann::ordered_json DoubleToJson(double value);
+nlohmann::ordered_json HexToJson(const void* data, size_t size);

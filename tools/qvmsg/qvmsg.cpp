@@ -1,0 +1,115 @@
+// qvmsg: prints the suite's files as a tree or as JSON, and builds a flattened
+// message from JSON.
+//
+//   qvmsg dump FILE        the indented tree
+//   qvmsg json FILE        the JSON form on stdout
+//   qvmsg build JSON OUT   a flattened message from the JSON form ('-' is stdin)
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include "BMessage.h"
+#include "FileReaders.h"
+#include "MessageDump.h"
+#include "MessageJson.h"
+
+using json = nlohmann::ordered_json;
+
+static int Usage()
+{
+	fprintf(stderr,
+		"usage: qvmsg dump FILE\n"
+		"       qvmsg json FILE\n"
+		"       qvmsg build JSON OUT   (JSON may be '-' for stdin)\n");
+	return 2;
+}
+
+static int Fail(const std::string& file, const std::string& what)
+{
+	fprintf(stderr, "%s: %s\n", file.c_str(), what.c_str());
+	return 1;
+}
+
+static bool ReadAll(const std::string& path, std::string* bytes, std::string* whyNot)
+{
+	if (path == "-") {
+		bytes->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+		return true;
+	}
+	std::ifstream in(path, std::ios::binary);
+	if (!in) {
+		*whyNot = strerror(errno);
+		return false;
+	}
+	bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	if (in.bad()) {
+		*whyNot = "read error";
+		return false;
+	}
+	return true;
+}
+
+static int Show(const std::string& path, bool asJson)
+{
+	std::string bytes, why;
+	if (!ReadAll(path, &bytes, &why))
+		return Fail(path, why);
+	if (IsDataFile(bytes)) {
+		if (!ShowDataFile(bytes, asJson, stdout, &why))
+			return Fail(path, why);
+		return 0;
+	}
+	BMessage message;
+	if (message.Unflatten(bytes.data(), bytes.size(), &why) != B_OK)
+		return Fail(path, "not a flattened message: " + why);
+	if (asJson)
+		std::cout << MessageToJson(message).dump(2) << "\n";
+	else
+		DumpMessage(message, stdout, 0);
+	return 0;
+}
+
+// Writes under a temporary name and renames, so OUT appears whole or not at all.
+static int Build(const std::string& input, const std::string& output)
+{
+	std::string text, why;
+	if (!ReadAll(input, &text, &why))
+		return Fail(input, why);
+	json object = json::parse(text, nullptr, false);
+	if (object.is_discarded())
+		return Fail(input, "not valid JSON");
+	BMessage message;
+	if (!MessageFromJson(object, &message, &why))
+		return Fail(input, why);
+
+	std::string temporary = output + ".tmp-" + std::to_string(getpid());
+	FILE* file = fopen(temporary.c_str(), "wb");
+	if (file == nullptr)
+		return Fail(output, strerror(errno));
+	BMallocIO flat;
+	message.Flatten(&flat);
+	bool written = fwrite(flat.Buffer(), 1, flat.BufferLength(), file) == flat.BufferLength();
+	written = fclose(file) == 0 && written;
+	if (!written || rename(temporary.c_str(), output.c_str()) != 0) {
+		std::string reason = strerror(errno);
+		unlink(temporary.c_str());
+		return Fail(output, reason);
+	}
+	return 0;
+}
+
+int main(int argc, char** argv)
+{
+	if (argc == 3 && strcmp(argv[1], "dump") == 0)
+		return Show(argv[2], false);
+	if (argc == 3 && strcmp(argv[1], "json") == 0)
+		return Show(argv[2], true);
+	if (argc == 4 && strcmp(argv[1], "build") == 0)
+		return Build(argv[2], argv[3]);
+	return Usage();
+}
