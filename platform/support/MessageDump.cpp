@@ -40,9 +40,8 @@ static void PrintHex(FILE* out, const uint8* bytes, size_t size)
 		fprintf(out, "(no bytes)");
 }
 
-// One item on the rest of the current line; false for a nested message, which
-// the caller prints below it.
-static bool PrintItem(FILE* out, type_code type, const void* data, ssize_t size)
+// One item on the rest of the current line; nested messages are the caller's.
+static void PrintItem(FILE* out, type_code type, const void* data, ssize_t size)
 {
 	const uint8* bytes = static_cast<const uint8*>(data);
 	auto get = [&](auto& value) { memcpy(&value, bytes, sizeof(value)); };
@@ -50,35 +49,33 @@ static bool PrintItem(FILE* out, type_code type, const void* data, ssize_t size)
 	switch (type) {
 		case B_STRING_TYPE:
 			PrintQuoted(out, static_cast<const char*>(data), length > 0 ? length - 1 : 0);
-			return true;
-		case B_INT8_TYPE: { int8 v; get(v); fprintf(out, "%d", v); return true; }
-		case B_UINT8_TYPE: { uint8 v; get(v); fprintf(out, "%u", v); return true; }
-		case B_INT16_TYPE: { int16 v; get(v); fprintf(out, "%d", v); return true; }
-		case B_UINT16_TYPE: { uint16 v; get(v); fprintf(out, "%u", v); return true; }
-		case B_INT32_TYPE: { int32 v; get(v); fprintf(out, "%" PRId32, v); return true; }
-		case B_UINT32_TYPE: { uint32 v; get(v); fprintf(out, "%" PRIu32, v); return true; }
-		case B_INT64_TYPE: { int64 v; get(v); fprintf(out, "%" PRId64, v); return true; }
-		case B_UINT64_TYPE: { uint64 v; get(v); fprintf(out, "%" PRIu64, v); return true; }
-		case B_FLOAT_TYPE: { float v; get(v); fprintf(out, "%.9g", v); return true; }
-		case B_DOUBLE_TYPE: { double v; get(v); fprintf(out, "%.17g", v); return true; }
-		case B_BOOL_TYPE: fprintf(out, "%s", bytes[0] ? "true" : "false"); return true;
+			return;
+		case B_INT8_TYPE: { int8 v; get(v); fprintf(out, "%d", v); return; }
+		case B_UINT8_TYPE: { uint8 v; get(v); fprintf(out, "%u", v); return; }
+		case B_INT16_TYPE: { int16 v; get(v); fprintf(out, "%d", v); return; }
+		case B_UINT16_TYPE: { uint16 v; get(v); fprintf(out, "%u", v); return; }
+		case B_INT32_TYPE: { int32 v; get(v); fprintf(out, "%" PRId32, v); return; }
+		case B_UINT32_TYPE: { uint32 v; get(v); fprintf(out, "%" PRIu32, v); return; }
+		case B_INT64_TYPE: { int64 v; get(v); fprintf(out, "%" PRId64, v); return; }
+		case B_UINT64_TYPE: { uint64 v; get(v); fprintf(out, "%" PRIu64, v); return; }
+		case B_FLOAT_TYPE: { float v; get(v); fprintf(out, "%.9g", v); return; }
+		case B_DOUBLE_TYPE: { double v; get(v); fprintf(out, "%.17g", v); return; }
+		case B_BOOL_TYPE: fprintf(out, "%s", bytes[0] ? "true" : "false"); return;
 		case B_POINT_TYPE: {
 			float v[2];
 			memcpy(v, bytes, sizeof(v));
 			fprintf(out, "(%.9g, %.9g)", v[0], v[1]);
-			return true;
+			return;
 		}
 		case B_RECT_TYPE: {
 			float v[4];
 			memcpy(v, bytes, sizeof(v));
 			fprintf(out, "(%.9g, %.9g, %.9g, %.9g)", v[0], v[1], v[2], v[3]);
-			return true;
+			return;
 		}
-		case B_MESSAGE_TYPE:
-			return false;
 		default:
 			PrintHex(out, bytes, length);
-			return true;
+			return;
 	}
 }
 
@@ -90,20 +87,25 @@ void DumpMessage(const BMessage& message, FILE* out, int indent)
 	int32 count;
 	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK; i++) {
 		fprintf(out, "%*s%s %s [%d]", indent + 2, "", name, FourCCString(type).c_str(), count);
+		bool inline_ = count == 1 && type != B_MESSAGE_TYPE;
+		if (!inline_)
+			fputc('\n', out);
 		for (int32 j = 0; j < count; j++) {
+			if (!inline_)
+				fprintf(out, "%*s[%d]", indent + 4, "", j);
+			if (type == B_MESSAGE_TYPE) {
+				BMessage nested;
+				message.FindMessage(name, j, &nested);
+				fputc('\n', out);
+				DumpMessage(nested, out, indent + 6);
+				continue;
+			}
 			const void* data;
 			ssize_t size;
 			message.FindData(name, type, j, &data, &size);
-			fprintf(out, count == 1 ? " " : "\n%*s[%d] ", indent + 4, "", j);
-			if (!PrintItem(out, type, data, size)) {
-				BMessage nested;
-				message.FindMessage(name, j, &nested);
-				fprintf(out, "\n");
-				DumpMessage(nested, out, indent + (count == 1 ? 4 : 6));
-				continue;
-			}
-			if (j == count - 1)
-				fprintf(out, "\n");
+			fputc(' ', out);
+			PrintItem(out, type, data, size);
+			fputc('\n', out);
 		}
 	}
 }

@@ -1,0 +1,20 @@
+// The clock and sleep calls of the core libraries: the wall-clock time in
+// microseconds and a pause of a given length.
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+#include "SupportDefs.h"
+
+inline bigtime_t real_time_clock_usecs()
+{
+	using namespace std::chrono;
+	return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+inline void snooze(bigtime_t microseconds)
+{
+	if (microseconds > 0)
+		std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}

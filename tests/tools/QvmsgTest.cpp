@@ -1,0 +1,166 @@
+// qvmsg as a user runs it: files in, text and files out, one line on a failure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <sys/wait.h>
+
+#include "BMessage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+	int status;
+	std::string out;
+	std::string err;
+};
+
+class QvmsgTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		fDir = fs::temp_directory_path() / ("qvmsg-test-" + std::to_string(getpid()));
+		fs::create_directories(fDir);
+	}
+	void TearDown() override { fs::remove_all(fDir); }
+
+	fs::path Path(const char* name) const { return fDir / name; }
+
+	static std::string Read(const fs::path& path)
+	{
+		std::ifstream in(path, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+
+	static void Write(const fs::path& path, const std::string& bytes)
+	{
+		std::ofstream(path, std::ios::binary) << bytes;
+	}
+
+	Result Qvmsg(const std::string& arguments, const std::string& stdinText = "") const
+	{
+		fs::path out = fDir / "stdout", err = fDir / "stderr", in = fDir / "stdin";
+		Write(in, stdinText);
+		std::string command = std::string(QV_BINARY_DIR) + "/tools/qvmsg/qvmsg " + arguments +
+			" <" + in.string() + " >" + out.string() + " 2>" + err.string();
+		int status = system(command.c_str());
+		return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+	}
+
+	std::string WriteMessage(const BMessage& message, const char* name) const
+	{
+		BMallocIO flat;
+		message.Flatten(&flat);
+		std::string bytes(static_cast<const char*>(flat.Buffer()), flat.BufferLength());
+		Write(Path(name), bytes);
+		return bytes;
+	}
+
+	fs::path fDir;
+};
+
+} // namespace
+
+TEST_F(QvmsgTest, JsonAndBuildGiveBackTheSameBytes)
+{
+	BMessage record('QVrc');
+	record.AddInt64("reckey", 9007199254740993LL); // not exact in a double
+	record.AddString("recname", "caf\xc3\xa9");
+	record.AddString("odd", "\xff\xfe bytes");
+	record.AddFloat("value", 0.1f);
+	record.AddFloat("value", 1.0999998f);
+	float nan = std::numeric_limits<float>::quiet_NaN();
+	record.AddFloat("value", nan);
+	record.AddFloat("value", -std::numeric_limits<float>::infinity());
+	record.AddDouble("precise", 1.0 / 3.0);
+	record.AddBool("ok", true);
+	record.AddPoint("where", BPoint(40, 120));
+	record.AddRect("frame", BRect(40, 80, 100, 120));
+	record.AddInt16("stat", -3);
+	record.AddInt8("byte", -128);
+	uint8 block[48] = {1, 2, 3};
+	record.AddData("typedata", B_ANY_TYPE, block, sizeof(block));
+	record.AddData("raw", B_RAW_TYPE, "abc", 3, false);
+	BMessage top(0x01020304); // not printable: the what code is a number
+	top.AddMessage("qvrecs", &record);
+	top.AddMessage("qvrecs", &record);
+	top.AddInt32("count", 2);
+	std::string original = WriteMessage(top, "in.msg");
+
+	Result json = Qvmsg("json " + Path("in.msg").string());
+	ASSERT_EQ(json.status, 0) << json.err;
+	EXPECT_NE(json.out.find("\"reckey\""), std::string::npos);
+	EXPECT_NE(json.out.find("9007199254740993"), std::string::npos);
+	EXPECT_NE(json.out.find("\"what\": 16909060"), std::string::npos);
+	EXPECT_NE(json.out.find("\"nan\""), std::string::npos);
+	EXPECT_NE(json.out.find("\"hex\": \"fffe206279746573\""), std::string::npos);
+
+	Result build = Qvmsg("build - " + Path("out.msg").string(), json.out);
+	ASSERT_EQ(build.status, 0) << build.err;
+	EXPECT_EQ(Read(Path("out.msg")), original);
+}
+
+TEST_F(QvmsgTest, DumpShowsTheTree)
+{
+	BMessage inner('QVrc');
+	inner.AddString("recname", "run 1");
+	BMessage top('QVda');
+	top.AddMessage("qvdataset", &inner);
+	top.AddInt32("n", 1);
+	top.AddInt32("n", 2);
+	WriteMessage(top, "tree.msg");
+	Result dump = Qvmsg("dump " + Path("tree.msg").string());
+	ASSERT_EQ(dump.status, 0) << dump.err;
+	EXPECT_EQ(dump.out,
+		"'QVda'\n"
+		"  qvdataset 'MSGG' [1]\n"
+		"    [0]\n"
+		"      'QVrc'\n"
+		"        recname 'CSTR' [1] \"run 1\"\n"
+		"  n 'LONG' [2]\n"
+		"    [0] 1\n"
+		"    [1] 2\n");
+}
+
+TEST_F(QvmsgTest, BadInputGetsOneLineAndNoOutputFile)
+{
+	Write(Path("text.msg"), "this is not a message at all");
+	Result notMessage = Qvmsg("dump " + Path("text.msg").string());
+	EXPECT_EQ(notMessage.status, 1);
+	EXPECT_EQ(notMessage.out, "");
+	EXPECT_EQ(notMessage.err.find(Path("text.msg").string() + ": "), 0u) << notMessage.err;
+	EXPECT_EQ(std::count(notMessage.err.begin(), notMessage.err.end(), '\n'), 1);
+
+	Result missing = Qvmsg("json " + Path("absent.msg").string());
+	EXPECT_EQ(missing.status, 1);
+	EXPECT_NE(missing.err.find("absent.msg: "), std::string::npos);
+
+	struct {
+		const char* json;
+		const char* complaint;
+	} cases[] = {
+		{"{not json", "not valid JSON"},
+		{R"({"what": "QVd", "fields": []})", "four characters"},
+		{R"({"what": 1, "fields": [{"name": "n", "type": "SHRT", "items": [40000]}]})",
+			"field \"n\": item 0: expected an integer that fits"},
+		{R"({"what": 1, "fields": [{"name": "n", "type": "LONG", "items": []}]})",
+			"at least one item"},
+		{R"({"what": 1, "fields": [{"name": "m", "type": "MSGG", "items": [{"what": 2}]}]})",
+			"field \"m\": item 0: expected"},
+	};
+	for (const auto& c : cases) {
+		Result build = Qvmsg("build - " + Path("never.msg").string(), c.json);
+		EXPECT_EQ(build.status, 1) << c.json;
+		EXPECT_NE(build.err.find(c.complaint), std::string::npos) << build.err;
+		EXPECT_FALSE(fs::exists(Path("never.msg"))) << c.json;
+	}
+}
