@@ -96,10 +96,14 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 {
 	if (position < 0)
 		return B_BAD_VALUE;
-	size_t end = static_cast<size_t>(position) + size;
-	if (end > fData.size())
-		fData.resize(end);
-	memcpy(fData.data() + position, buffer, size);
+	size_t start = static_cast<size_t>(position);
+	const char* bytes = static_cast<const char*>(buffer);
+	if (start > fData.size())
+		fData.resize(start);
+	// Overwrite what is there, append the rest without zero-filling it first.
+	size_t overlap = std::min(size, fData.size() - start);
+	memcpy(fData.data() + start, bytes, overlap);
+	fData.insert(fData.end(), bytes + overlap, bytes + size);
 	return static_cast<ssize_t>(size);
 }
 

@@ -44,6 +44,9 @@ public:
 	off_t Position() const override { return fPosition; }
 	status_t SetSize(off_t size) override;
 
+	// Room for `size` bytes in all, so a large write grows the buffer once.
+	void Reserve(size_t size) { fData.reserve(size); }
+
 	const void* Buffer() const { return fData.data(); }
 	size_t BufferLength() const { return fData.size(); }
 

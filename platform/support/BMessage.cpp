@@ -63,8 +63,8 @@ public:
 
 private:
 	bool _Fail(size_t offset, const char* format, ...) __attribute__((format(printf, 3, 4)));
-	bool _CheckItem(size_t start, const std::string& name, type_code type, size_t offset,
-		size_t size, int32 index, int depth);
+	bool _CheckItem(size_t start, const char* name, int nameLength, type_code type,
+		size_t offset, size_t size, int32 index, int depth);
 
 	const uint8* fBase;
 	std::string* fWhyNot;
@@ -105,17 +105,17 @@ bool MessageParser::CheckItem(type_code type, const void* data, size_t size)
 	return true;
 }
 
-bool MessageParser::_CheckItem(size_t start, const std::string& name, type_code type,
+bool MessageParser::_CheckItem(size_t start, const char* name, int nameLength, type_code type,
 	size_t offset, size_t size, int32 index, int depth)
 {
 	const uint8* item = fBase + start + offset;
 	size_t known = fixed_type_size(type);
 	if (known != 0 && size != known)
-		return _Fail(start + offset, "field \"%s\": item %d has %zu bytes, its type has %zu",
-			name.c_str(), index, size, known);
+		return _Fail(start + offset, "field \"%.*s\": item %d has %zu bytes, its type has %zu",
+			nameLength, name, index, size, known);
 	if (type == B_STRING_TYPE && (size == 0 || item[size - 1] != '\0'))
-		return _Fail(start + offset, "field \"%s\": string %d does not end in a NUL",
-			name.c_str(), index);
+		return _Fail(start + offset, "field \"%.*s\": string %d does not end in a NUL",
+			nameLength, name, index);
 	if (type == B_MESSAGE_TYPE)
 		return Parse(start + offset, size, depth + 1, nullptr);
 	return true;
@@ -158,7 +158,6 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 		out->fData.assign(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(p) + size);
 	}
 
-	std::string name;
 	while (true) {
 		if (pos >= size)
 			return _Fail(start + pos, "truncated: no end byte after the fields");
@@ -191,16 +190,19 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 		if (size - pos < nameLength)
 			return _Fail(start + pos, "truncated: a field name of %u bytes, %zu remain",
 				nameLength, size - pos);
-		name.assign(reinterpret_cast<const char*>(p + pos), nameLength);
+		const char* name = reinterpret_cast<const char*>(p + pos);
+		const int n = nameLength; // for "%.*s"
 		pos += nameLength;
 		if (count <= 0)
-			return _Fail(start + fieldStart, "field \"%s\" declares %lld items", name.c_str(),
+			return _Fail(start + fieldStart, "field \"%.*s\" declares %lld items", n, name,
 				static_cast<long long>(count));
 		if (dataSize < 0 || static_cast<uint64>(dataSize) > size - pos)
-			return _Fail(start + pos, "truncated: field \"%s\" declares %lld bytes, %zu remain",
-				name.c_str(), static_cast<long long>(dataSize), size - pos);
-		if (memchr(name.data(), '\0', name.size()) != nullptr)
-			return _Fail(start + pos - nameLength, "field name with a NUL in it");
+			return _Fail(start + pos, "truncated: field \"%.*s\" declares %lld bytes, %zu remain",
+				n, name, static_cast<long long>(dataSize), size - pos);
+		for (int i = 0; i < n; i++) {
+			if (name[i] == '\0')
+				return _Fail(start + pos - nameLength, "field name with a NUL in it");
+		}
 
 		BMessage::Field field{};
 		field.type = type;
@@ -209,17 +211,17 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 		field.fixedSize = fixed;
 		if (fixed) {
 			if (type == B_MESSAGE_TYPE)
-				return _Fail(start + fieldStart, "field \"%s\" holds messages as fixed-size items",
-					name.c_str());
+				return _Fail(start + fieldStart, "field \"%.*s\" holds messages as fixed-size items",
+					n, name);
 			if (dataSize % count != 0)
-				return _Fail(start + pos, "field \"%s\": %lld bytes do not divide into %lld items",
-					name.c_str(), static_cast<long long>(dataSize), static_cast<long long>(count));
+				return _Fail(start + pos, "field \"%.*s\": %lld bytes do not divide into %lld items",
+					n, name, static_cast<long long>(dataSize), static_cast<long long>(count));
 			size_t itemSize = static_cast<size_t>(dataSize / count);
 			if (itemSize == 0 && count > 1)
-				return _Fail(start + fieldStart, "field \"%s\": %lld items of no size",
-					name.c_str(), static_cast<long long>(count));
+				return _Fail(start + fieldStart, "field \"%.*s\": %lld items of no size",
+					n, name, static_cast<long long>(count));
 			for (int64 i = 0; i < count; i++) {
-				if (!_CheckItem(start, name, type, pos + i * itemSize, itemSize, int32(i), depth))
+				if (!_CheckItem(start, name, n, type, pos + i * itemSize, itemSize, int32(i), depth))
 					return false;
 			}
 			field.first = BMessage::Item{uint32(pos), uint32(itemSize)};
@@ -231,15 +233,15 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 				field.more.reserve(std::min<size_t>(size_t(count - 1), size_t(dataSize) / 8));
 			for (int64 i = 0; i < count; i++) {
 				if (end - q < 4)
-					return _Fail(start + q, "truncated: field \"%s\": item %lld has no length",
-						name.c_str(), static_cast<long long>(i));
+					return _Fail(start + q, "truncated: field \"%.*s\": item %lld has no length",
+						n, name, static_cast<long long>(i));
 				uint32 length = ReadLE32(p + q);
 				q += 4;
 				if (length > end - q)
 					return _Fail(start + q,
-						"truncated: field \"%s\": item %lld declares %u bytes, %zu remain",
-						name.c_str(), static_cast<long long>(i), length, end - q);
-				if (!_CheckItem(start, name, type, q, length, int32(i), depth))
+						"truncated: field \"%.*s\": item %lld declares %u bytes, %zu remain",
+						n, name, static_cast<long long>(i), length, end - q);
+				if (!_CheckItem(start, name, n, type, q, length, int32(i), depth))
 					return false;
 				BMessage::Item item{uint32(q), length};
 				if (i == 0)
@@ -250,14 +252,14 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 				q += std::min(PaddedItemSize(length) - 4 - length, end - q);
 			}
 			if (q != end)
-				return _Fail(start + q, "field \"%s\": %zu bytes after its last item",
-					name.c_str(), end - q);
+				return _Fail(start + q, "field \"%.*s\": %zu bytes after its last item",
+					n, name, end - q);
 		}
 		pos += static_cast<size_t>(dataSize);
 
 		if (out != nullptr) {
 			field.nameOffset = uint32(out->fNames.size());
-			out->fNames.insert(out->fNames.end(), name.begin(), name.end());
+			out->fNames.insert(out->fNames.end(), name, name + n);
 			out->fNames.push_back('\0');
 			out->fFields.push_back(std::move(field));
 		}
@@ -601,6 +603,8 @@ status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
 	header[16] = kHeaderValid;
 	WriteLE32(header + 4, HeaderChecksum(reinterpret_cast<const uint8*>(header), kHeaderSize));
 
+	if (auto* memory = dynamic_cast<BMallocIO*>(stream))
+		memory->Reserve(size_t(memory->Position()) + size_t(total));
 	FlatWriter writer(stream);
 	writer.Put(header, kHeaderSize);
 	for (const Field& field : fFields) {
