@@ -102,7 +102,8 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 		fData.resize(start);
 	// Overwrite what is there, append the rest without zero-filling it first.
 	size_t overlap = std::min(size, fData.size() - start);
-	memcpy(fData.data() + start, bytes, overlap);
+	if (overlap > 0)
+		memcpy(fData.data() + start, bytes, overlap);
 	fData.insert(fData.end(), bytes + overlap, bytes + size);
 	return static_cast<ssize_t>(size);
 }
