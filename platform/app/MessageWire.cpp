@@ -1,0 +1,159 @@
+// MessageWire: the sending side, on a non-blocking socket with one deadline
+// for connecting, writing and the receipt.
+#include "MessageWire.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class Deadline
+{
+public:
+	explicit Deadline(bigtime_t timeout)
+	    : fEnd(timeout == B_INFINITE_TIMEOUT ? -1 : system_time() + timeout)
+	{
+	}
+	// Milliseconds for poll: -1 for ever, 0 when passed.
+	int PollTimeout() const
+	{
+		if (fEnd < 0)
+			return -1;
+		bigtime_t left = fEnd - system_time();
+		return left <= 0 ? 0 : int((left + 999) / 1000);
+	}
+	bool Passed() const { return fEnd >= 0 && system_time() >= fEnd; }
+
+private:
+	bigtime_t fEnd;
+};
+
+// Waits for `events` on `fd`; B_OK, B_TIMED_OUT, or B_BAD_PORT_ID on a hang-up.
+status_t WaitFor(int fd, short events, const Deadline& deadline)
+{
+	for (;;) {
+		pollfd entry{fd, events, 0};
+		int ready = poll(&entry, 1, deadline.PollTimeout());
+		if (ready < 0 && errno == EINTR)
+			continue;
+		if (ready < 0)
+			return B_IO_ERROR;
+		if (ready == 0)
+			return B_TIMED_OUT;
+		if ((entry.revents & events) != 0)
+			return B_OK;
+		return B_BAD_PORT_ID;
+	}
+}
+
+status_t Connect(int fd, const std::string& path, const Deadline& deadline)
+{
+	sockaddr_un address{};
+	unsigned length = 0;
+	if (!MessageWire::MakeAddress(path, &address, &length))
+		return B_BAD_VALUE;
+	// A listener whose backlog is full refuses with EAGAIN; it is retried
+	// until the deadline.
+	for (;;) {
+		if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0)
+			return B_OK;
+		if (errno == EINTR)
+			continue;
+		if (errno != EAGAIN)
+			return B_BAD_PORT_ID;
+		if (deadline.Passed())
+			return B_TIMED_OUT;
+		usleep(1000);
+	}
+}
+
+status_t CheckListener(int fd)
+{
+	ucred peer{};
+	socklen_t length = sizeof(peer);
+	if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
+		return B_PERMISSION_DENIED;
+	return peer.uid == geteuid() ? B_OK : B_PERMISSION_DENIED;
+}
+
+status_t WriteAll(int fd, const char* data, size_t size, const Deadline& deadline)
+{
+	while (size > 0) {
+		ssize_t written = send(fd, data, size, MSG_NOSIGNAL);
+		if (written > 0) {
+			data += written;
+			size -= size_t(written);
+			continue;
+		}
+		if (written < 0 && errno == EINTR)
+			continue;
+		if (written < 0 && errno != EAGAIN)
+			return B_BAD_PORT_ID;
+		if (status_t status = WaitFor(fd, POLLOUT, deadline); status != B_OK)
+			return status;
+	}
+	return B_OK;
+}
+
+status_t ReadReceipt(int fd, const Deadline& deadline)
+{
+	for (;;) {
+		char receipt = 0;
+		ssize_t got = recv(fd, &receipt, 1, 0);
+		if (got == 1)
+			return receipt == MessageWire::kReceipt ? B_OK : B_ERROR;
+		if (got == 0)
+			return B_BAD_PORT_ID;
+		if (errno == EINTR)
+			continue;
+		if (errno != EAGAIN)
+			return B_BAD_PORT_ID;
+		if (status_t status = WaitFor(fd, POLLIN, deadline); status != B_OK)
+			return status;
+	}
+}
+
+} // namespace
+
+bool MessageWire::MakeAddress(const std::string& path, void* address, unsigned* length)
+{
+	sockaddr_un* unixAddress = static_cast<sockaddr_un*>(address);
+	if (path.size() >= sizeof(unixAddress->sun_path))
+		return false;
+	memset(unixAddress, 0, sizeof(*unixAddress));
+	unixAddress->sun_family = AF_UNIX;
+	memcpy(unixAddress->sun_path, path.c_str(), path.size() + 1);
+	*length = unsigned(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+	return true;
+}
+
+status_t MessageWire::Send(const std::string& path, const BMessage& message, bigtime_t timeout)
+{
+	ssize_t flatSize = message.FlattenedSize();
+	if (flatSize < 0 || uint64(flatSize) > kMaxMessageSize)
+		return B_BAD_VALUE;
+	std::vector<char> bytes(size_t(flatSize) + 4);
+	for (int shift = 0; shift < 4; ++shift)
+		bytes[size_t(shift)] = char(uint32(flatSize) >> (shift * 8));
+	if (status_t status = message.Flatten(bytes.data() + 4, flatSize); status != B_OK)
+		return status;
+
+	Deadline deadline(timeout);
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+	if (fd < 0)
+		return B_IO_ERROR;
+	status_t status = Connect(fd, path, deadline);
+	if (status == B_OK)
+		status = CheckListener(fd);
+	if (status == B_OK)
+		status = WriteAll(fd, bytes.data(), bytes.size(), deadline);
+	if (status == B_OK)
+		status = ReadReceipt(fd, deadline);
+	close(fd);
+	return status;
+}

@@ -1,0 +1,27 @@
+// MessageWire: how a message crosses to another program. The sender writes a
+// 4-byte little-endian length and the flattened message; the receiver answers
+// one receipt byte once the message is queued on its application.
+#pragma once
+
+#include <string>
+
+#include "BMessage.h"
+#include "Clock.h"
+
+class MessageWire
+{
+public:
+	// The largest message that crosses; a longer one is refused on both ends.
+	static constexpr uint32 kMaxMessageSize = 1u << 30;
+	static constexpr char kReceipt = 'k';
+
+	// Connects to the socket at `path`, sends, and waits for the receipt, all
+	// within `timeout` (B_INFINITE_TIMEOUT waits for ever). B_OK;
+	// B_BAD_PORT_ID when nobody listens there or the receiver hung up;
+	// B_PERMISSION_DENIED when the listener is another user; B_TIMED_OUT;
+	// B_BAD_VALUE for a message over the limit.
+	static status_t Send(const std::string& path, const BMessage& message, bigtime_t timeout);
+
+	// Fills `address` for a socket path; false when the path is too long.
+	static bool MakeAddress(const std::string& path, void* address, unsigned* length);
+};

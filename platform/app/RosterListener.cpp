@@ -1,0 +1,250 @@
+// RosterListener: accept, check the peer, read length-prefixed messages with
+// every size checked, queue them and answer the receipt.
+#include "RosterListener.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "AppDefs.h"
+#include "MessageWire.h"
+
+namespace {
+
+const size_t kMaxConnections = 256;
+const size_t kFirstChunk = 64 * 1024;
+
+std::atomic<int> sSignalFd{-1};
+std::atomic<bool> sQuitSignalled{false};
+
+void OnTerminationSignal(int)
+{
+	sQuitSignalled = true;
+	uint64_t one = 1;
+	int fd = sSignalFd.load();
+	if (fd >= 0)
+		(void)!write(fd, &one, sizeof(one));
+}
+
+void Complain(const std::string& what)
+{
+	fprintf(stderr, "%s: %s\n", program_invocation_short_name, what.c_str());
+}
+
+} // namespace
+
+struct RosterListener::Connection
+{
+	int fd = -1;
+	uint8 header[4] = {};
+	size_t headerGot = 0;
+	uint32 expected = 0;
+	std::vector<char> body;
+	size_t bodyGot = 0;
+};
+
+RosterListener::RosterListener(Delivery delivery)
+    : fDelivery(std::move(delivery)), fWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
+RosterListener::~RosterListener()
+{
+	_Stop();
+	int expected = fWakeFd;
+	sSignalFd.compare_exchange_strong(expected, -1);
+	for (Connection* connection : fConnections) {
+		close(connection->fd);
+		delete connection;
+	}
+	if (fListenFd >= 0)
+		close(fListenFd);
+	if (!fPath.empty())
+		unlink(fPath.c_str());
+	if (fWakeFd >= 0)
+		close(fWakeFd);
+}
+
+status_t RosterListener::Listen(const std::string& path)
+{
+	sockaddr_un address{};
+	unsigned length = 0;
+	if (!MessageWire::MakeAddress(path, &address, &length))
+		return B_NAME_IN_USE;
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+	if (fd < 0)
+		return B_IO_ERROR;
+	unlink(path.c_str());
+	if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, 64) != 0) {
+		close(fd);
+		return B_IO_ERROR;
+	}
+	chmod(path.c_str(), 0600);
+	fListenFd = fd;
+	fPath = path;
+	return B_OK;
+}
+
+void RosterListener::Start()
+{
+	fThread = std::thread([this] { _Run(); });
+}
+
+void RosterListener::WatchTerminationSignals()
+{
+	sSignalFd = fWakeFd;
+	for (int signalNumber : {SIGTERM, SIGINT}) {
+		struct sigaction current
+		{
+		};
+		sigaction(signalNumber, nullptr, &current);
+		if (current.sa_handler != SIG_DFL)
+			continue;
+		struct sigaction handler
+		{
+		};
+		handler.sa_handler = OnTerminationSignal;
+		sigemptyset(&handler.sa_mask);
+		sigaction(signalNumber, &handler, nullptr);
+	}
+}
+
+void RosterListener::_Stop()
+{
+	if (!fThread.joinable())
+		return;
+	fStopping = true;
+	uint64_t one = 1;
+	(void)!write(fWakeFd, &one, sizeof(one));
+	fThread.join();
+}
+
+void RosterListener::_Run()
+{
+	std::vector<pollfd> polled;
+	while (!fStopping) {
+		polled.clear();
+		polled.push_back({fWakeFd, POLLIN, 0});
+		if (fListenFd >= 0)
+			polled.push_back({fListenFd, POLLIN, 0});
+		size_t firstConnection = polled.size();
+		for (Connection* connection : fConnections)
+			polled.push_back({connection->fd, POLLIN, 0});
+		if (poll(polled.data(), polled.size(), -1) < 0) {
+			if (errno == EINTR)
+				continue;
+			return;
+		}
+		if (polled[0].revents != 0) {
+			uint64_t count = 0;
+			(void)!read(fWakeFd, &count, sizeof(count));
+			if (sQuitSignalled.exchange(false))
+				fDelivery(new BMessage(B_QUIT_REQUESTED));
+		}
+		if (fListenFd >= 0 && polled[1].revents != 0)
+			_Accept();
+		// Connections accepted just now come after the polled ones.
+		std::vector<Connection*> closing;
+		for (size_t index = firstConnection; index < polled.size(); ++index) {
+			Connection* connection = fConnections[index - firstConnection];
+			if (polled[index].revents != 0 && !_Read(*connection))
+				closing.push_back(connection);
+		}
+		for (Connection* connection : closing) {
+			close(connection->fd);
+			fConnections.erase(std::find(fConnections.begin(), fConnections.end(), connection));
+			delete connection;
+		}
+	}
+}
+
+void RosterListener::_Accept()
+{
+	for (;;) {
+		int fd = accept4(fListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+		if (fd < 0)
+			return;
+		ucred peer{};
+		socklen_t length = sizeof(peer);
+		if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != geteuid()) {
+			Complain("closed a connection from user " + std::to_string(peer.uid) + " unread");
+			close(fd);
+			continue;
+		}
+		if (fConnections.size() >= kMaxConnections) {
+			close(fd);
+			continue;
+		}
+		Connection* connection = new Connection();
+		connection->fd = fd;
+		fConnections.push_back(connection);
+	}
+}
+
+bool RosterListener::_Read(Connection& connection)
+{
+	for (;;) {
+		ssize_t got;
+		if (connection.headerGot < 4) {
+			got = recv(connection.fd, connection.header + connection.headerGot,
+			           4 - connection.headerGot, 0);
+		} else {
+			if (connection.bodyGot == connection.body.size()) {
+				size_t grown = std::max(connection.bodyGot * 2, kFirstChunk);
+				connection.body.resize(std::min<size_t>(grown, connection.expected));
+			}
+			got = recv(connection.fd, connection.body.data() + connection.bodyGot,
+			           connection.body.size() - connection.bodyGot, 0);
+		}
+		if (got == 0)
+			return false;
+		if (got < 0)
+			return errno == EAGAIN || errno == EINTR;
+		if (connection.headerGot < 4) {
+			connection.headerGot += size_t(got);
+			if (connection.headerGot < 4)
+				continue;
+			const uint8* h = connection.header;
+			connection.expected =
+			    uint32(h[0]) | uint32(h[1]) << 8 | uint32(h[2]) << 16 | uint32(h[3]) << 24;
+			if (connection.expected > MessageWire::kMaxMessageSize) {
+				Complain("refused a message of " + std::to_string(connection.expected) +
+				         " bytes (over 1 GiB) and disconnected its sender");
+				return false;
+			}
+			if (connection.expected == 0) {
+				Complain("disconnected a peer that sent bytes that are not a message");
+				return false;
+			}
+			continue;
+		}
+		connection.bodyGot += size_t(got);
+		if (connection.bodyGot == connection.expected && !_Complete(connection))
+			return false;
+	}
+}
+
+bool RosterListener::_Complete(Connection& connection)
+{
+	BMessage* message = new BMessage();
+	std::string whyNot;
+	status_t status = message->Unflatten(connection.body.data(), connection.expected, &whyNot);
+	connection.body = std::vector<char>();
+	connection.bodyGot = 0;
+	connection.headerGot = 0;
+	if (status != B_OK) {
+		delete message;
+		Complain("disconnected a peer that sent bytes that are not a message (" + whyNot + ")");
+		return false;
+	}
+	fDelivery(message);
+	char receipt = MessageWire::kReceipt;
+	return send(connection.fd, &receipt, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+}

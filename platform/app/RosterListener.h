@@ -1,0 +1,52 @@
+// RosterListener: the thread that receives other programs' messages on the
+// program's roster socket and hands each to a delivery function (the
+// application queues it). It also turns SIGTERM and SIGINT into a quit request.
+//
+// A connection from another user is closed unread. A peer whose bytes are not
+// a message, or that announces one over the size limit, is disconnected; the
+// program goes on, and a line on stderr says what happened.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BMessage.h"
+
+class RosterListener
+{
+public:
+	typedef std::function<void(BMessage*)> Delivery;
+
+	explicit RosterListener(Delivery delivery);
+	~RosterListener();
+	RosterListener(const RosterListener&) = delete;
+	RosterListener& operator=(const RosterListener&) = delete;
+
+	// Binds and listens at `path`; call before Start.
+	status_t Listen(const std::string& path);
+	void Start();
+	// SIGTERM and SIGINT, when nobody else handles them, become a
+	// B_QUIT_REQUESTED delivery.
+	void WatchTerminationSignals();
+
+private:
+	struct Connection;
+
+	void _Run();
+	void _Accept();
+	// False when the connection is to be closed.
+	bool _Read(Connection& connection);
+	bool _Complete(Connection& connection);
+	void _Stop();
+
+	Delivery fDelivery;
+	int fListenFd = -1;
+	int fWakeFd = -1;
+	std::string fPath;
+	std::vector<Connection*> fConnections;
+	std::thread fThread;
+	std::atomic<bool> fStopping{false};
+};
