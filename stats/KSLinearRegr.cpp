@@ -1,0 +1,223 @@
+// The running-sum regression and the Student-t probability of its r.
+#include "KSLinearRegr.h"
+
+#include <cmath>
+
+namespace {
+
+const float kMinFloat = 1.17549435e-38f;
+const float kMaxFloat = 3.40282347e38f;
+// 1 - r^2 never drops below this, so a perfect fit still has a finite t.
+const double kMinUnexplained = double(1e-6f);
+const double kTwoOverPi = 0.6366197723657157;
+
+} // namespace
+
+KSLinearRegr::KSLinearRegr()
+    : fXLow(kMinFloat), fXHigh(kMaxFloat), fYLow(kMinFloat), fYHigh(kMaxFloat), fMeanX(0),
+      fMeanY(0), fSDX(0), fSDY(0), fSlope(0), fIntercept(0), fSDSlope(0), fSDIntercept(0),
+      fStdError(0), fT(0), fP(0), fR(0), fLimitRange(false)
+{
+	ClearData();
+}
+
+float KSLinearRegr::CalcYFromX(float x)
+{
+	if (!fRegressionValid) {
+		fMathErr = -1;
+		return 0.0f;
+	}
+	fMathErr = 0;
+	return fSlope * x + fIntercept;
+}
+
+float KSLinearRegr::CalcXFromY(float y)
+{
+	if (!fRegressionValid) {
+		fMathErr = -1;
+		return 0.0f;
+	}
+	fMathErr = 0;
+	return (y - fIntercept) / fSlope;
+}
+
+void KSLinearRegr::SetLimits(float xLow, float xHigh, float yLow, float yHigh)
+{
+	fXLow = xLow;
+	fXHigh = xHigh;
+	fYLow = yLow;
+	fYHigh = yHigh;
+	fLimitRange = true;
+}
+
+bool KSLinearRegr::_Outside(float x, float y) const
+{
+	return fLimitRange && (x > fXHigh || x < fXLow || y > fYHigh || y < fYLow);
+}
+
+void KSLinearRegr::_Accumulate(float x, float y, double sign)
+{
+	double dx = double(x) - fShiftX;
+	double dy = double(y) - fShiftY;
+	fSumX += sign * dx;
+	fSumY += sign * dy;
+	fSumXX += sign * dx * dx;
+	fSumYY += sign * dy * dy;
+	fSumXY += sign * dx * dy;
+	ResetFlags();
+}
+
+void KSLinearRegr::AddData(float x, float y)
+{
+	if (_Outside(x, y)) {
+		fPointsOut++;
+		return;
+	}
+	if (fPointsIn == 0) {
+		fShiftX = x;
+		fShiftY = y;
+	}
+	fPointsIn++;
+	_Accumulate(x, y, 1.0);
+}
+
+void KSLinearRegr::RemoveData(float x, float y)
+{
+	if (_Outside(x, y)) {
+		if (fPointsOut > 0)
+			fPointsOut--;
+		return;
+	}
+	if (fPointsIn <= 0)
+		return;
+	fPointsIn--;
+	_Accumulate(x, y, -1.0);
+}
+
+void KSLinearRegr::ClearData()
+{
+	fPointsIn = 0;
+	fPointsOut = 0;
+	fShiftX = 0;
+	fShiftY = 0;
+	fSumX = fSumY = fSumXX = fSumYY = fSumXY = 0;
+	ResetFlags();
+}
+
+void KSLinearRegr::ResetFlags()
+{
+	fSDValid = false;
+	fRegressionValid = false;
+	fProbabilityValid = false;
+}
+
+// Everything is worked out in double from the shifted sums and rounded to float
+// only when stored. With d = x - shift, Sxx = sum d^2 - (sum d)^2 / N is the same
+// quantity as sum x^2 - (sum x)^2 / N without its cancellation, likewise Syy and
+// Sxy, and the residual sum of squares Syy - slope * Sxy equals the textbook
+// |sum y^2 - (intercept * sum y + slope * sum xy)|.
+void KSLinearRegr::CalcRegression()
+{
+	ResetFlags();
+	const int32 count = fPointsIn;
+	if (count <= 0)
+		return;
+	const double n = count;
+	fSDValid = true;
+	double meanX = fShiftX + fSumX / n;
+	double meanY = fShiftY + fSumY / n;
+	fMeanX = float(meanX);
+	fMeanY = float(meanY);
+	if (count <= 2)
+		return;
+
+	fRegressionValid = true;
+	const int32 freedom = count - 2;
+	double sxx = fSumXX - fSumX * fSumX / n;
+	double syy = fSumYY - fSumY * fSumY / n;
+	double sxy = fSumXY - fSumX * fSumY / n;
+	// What is left of a constant column after rounding is not a spread.
+	if (sxx < fSumXX * 1e-12)
+		sxx = 0;
+	if (syy < fSumYY * 1e-12)
+		syy = 0;
+	fSDX = float(std::sqrt(sxx / (n - 1)));
+	fSDY = float(std::sqrt(syy / (n - 1)));
+
+	double sse;
+	if (sxx != 0) {
+		double slope = sxy / sxx;
+		fSlope = float(slope);
+		fIntercept = float(meanY - slope * meanX);
+		sse = std::fabs(syy - slope * sxy);
+	} else {
+		fSlope = kMaxFloat;
+		fIntercept = kMinFloat;
+		sse = kMaxFloat;
+	}
+
+	double r = 0;
+	if (sxx > 0 && syy > 0)
+		r = sxy / std::sqrt(sxx * syy);
+	if (r > 1)
+		r = 1;
+	if (r < -1)
+		r = -1;
+	fR = float(r);
+
+	double stdError = std::sqrt(sse / freedom);
+	fStdError = float(stdError);
+	double unexplained = 1 - r * r;
+	if (unexplained < kMinUnexplained)
+		unexplained = kMinUnexplained;
+	double t = std::sqrt(freedom * r * r / unexplained);
+	fT = float(t);
+
+	if (sxx != 0) {
+		double sdSlope = stdError * std::sqrt(1 / sxx);
+		// sum x^2 / N from the shifted sums: mean of d^2 plus the shift's share.
+		double meanSquareX = fSumXX / n + 2 * fShiftX * fSumX / n + fShiftX * fShiftX;
+		fSDSlope = float(sdSlope);
+		fSDIntercept = float(sdSlope * std::sqrt(meanSquareX));
+	} else {
+		fSDSlope = kMaxFloat;
+		fSDIntercept = kMaxFloat;
+	}
+
+	if (count <= 4)
+		return;
+	fProbabilityValid = true;
+	fP = float(StudentTTail(t, freedom));
+}
+
+// The finite series for the t distribution with whole degrees of freedom
+// (even and odd forms), summed in double: the terms shrink only like 1/sqrt(i)
+// when t is small, so a float sum over a large set drifts well past 1e-5.
+double KSLinearRegr::StudentTTail(double t, int32 freedom)
+{
+	const double nu = freedom;
+	double theta = std::atan(std::fabs(t) / std::sqrt(nu));
+	double c = std::cos(theta);
+	double s = std::sin(theta);
+	double c2 = c * c;
+	double term = 1;
+	double p;
+	if (freedom % 2 == 0) {
+		double sum = 1;
+		for (int32 i = 2; i <= freedom - 2; i += 2) {
+			term *= c2 * (i - 1.0) / i;
+			sum += term;
+		}
+		p = 1 - s * sum;
+	} else {
+		double sum = c;
+		for (int32 i = 3; i <= freedom - 2; i += 2) {
+			term *= c2 * (i - 1.0) / i;
+			sum += term * c;
+		}
+		p = 1 - (theta + s * sum) * kTwoOverPi;
+	}
+	if (p < 0)
+		return 0;
+	return p > 1 ? 1 : p;
+}

@@ -1,0 +1,93 @@
+// KSLinearRegr: least-squares line of Y on X from running sums, with the
+// standard deviations of slope and intercept, the standard error of Y, r, its t
+// and the two-sided p of that t. No pairs are stored. As a function it is the
+// fitted line, so the graph can draw it.
+#pragma once
+
+#include "KMFunctBase.h"
+
+class KSLinearRegr : public KMFunctBase
+{
+public:
+	KSLinearRegr();
+	~KSLinearRegr() override = default;
+
+	// slope * x + intercept; a math error and 0 without a valid regression.
+	float CalcYFromX(float x) override;
+
+	// Takes the pair into the sums, or counts it out when range limiting is on
+	// and the pair lies outside the limits (a value equal to a limit is in).
+	virtual void AddData(float x, float y);
+	virtual void CalcRegression();
+	// (y - intercept) / slope; a math error and 0 without a valid regression.
+	virtual float CalcXFromY(float y);
+	// Empties the sums and counts; the results keep their last values.
+	virtual void ClearData();
+	// Takes a pair added earlier back out; nothing happens when empty.
+	virtual void RemoveData(float x, float y);
+	void ResetFlags();
+
+	// Range limiting: pairs outside these limits are counted out, not used.
+	void SetLimits(float xLow, float xHigh, float yLow, float yHigh);
+	void NoLimits() { fLimitRange = false; }
+
+	float MeanX() const { return fMeanX; }
+	float MeanY() const { return fMeanY; }
+	float StdDevX() const { return fSDX; }
+	float StdDevY() const { return fSDY; }
+	float RegressionSlope() const { return fSlope; }
+	float RegressionIntercept() const { return fIntercept; }
+	float RegressionSDSlope() const { return fSDSlope; }
+	float RegressionSDIntercept() const { return fSDIntercept; }
+	float RegressionStdError() const { return fStdError; }
+	float CorrelRValue() const { return fR; }
+	float CorrelTValue() const { return fT; }
+	float PValue() const { return fP; }
+	// From one pair: the means. From three: the line, r and t. From five: p.
+	bool SDValid() const { return fSDValid; }
+	bool RegressionValid() const { return fRegressionValid; }
+	bool ProbabilityValid() const { return fProbabilityValid; }
+	int32 PointsIn() const { return fPointsIn; }
+	int32 PointsOut() const { return fPointsOut; }
+
+	// The two-sided probability that |T| >= t for Student's t with `freedom`
+	// degrees of freedom (at least 1); exact for whole degrees.
+	static double StudentTTail(double t, int32 freedom);
+
+private:
+	bool _Outside(float x, float y) const;
+	void _Accumulate(float x, float y, double sign);
+
+	float fXLow;
+	float fXHigh;
+	float fYLow;
+	float fYHigh;
+	// The sums are kept in double and about the first pair taken in (the
+	// shift), so that data far from zero keep their spread; see CalcRegression.
+	double fShiftX;
+	double fShiftY;
+	double fSumX;
+	double fSumY;
+	double fSumXX;
+	double fSumYY;
+	double fSumXY;
+	float fMeanX;
+	float fMeanY;
+	float fSDX;
+	float fSDY;
+	float fSlope;
+	float fIntercept;
+	float fSDSlope;
+	float fSDIntercept;
+	float fStdError;
+	float fT;
+	float fP;
+	float fR;
+	// Counted in 32 bits: a set holds far more than 32,767 records.
+	int32 fPointsIn;
+	int32 fPointsOut;
+	bool fLimitRange;
+	bool fSDValid;
+	bool fRegressionValid;
+	bool fProbabilityValid;
+};

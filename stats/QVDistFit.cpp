@@ -1,0 +1,76 @@
+// Fitting a normal distribution through probits, and evaluating it.
+#include "QVDistFit.h"
+
+namespace {
+
+const float kNoPreviousX = 1e11f;
+const QVGroupWidthSource* sGroupWidthSource = nullptr;
+
+} // namespace
+
+void QVDistFit::SetGroupWidthSource(const QVGroupWidthSource* source)
+{
+	sGroupWidthSource = source;
+}
+
+// The lowest and the highest 5 % stay out: at the top the percentile reaches
+// 100, where there is no probit, and the tails are where a sample strays most.
+QVDistFit::QVDistFit(const QVDistSample* set)
+    : fSet(set), fGroupWidth(0), fPreviousX(kNoPreviousX), fFitType(eDistHistogram),
+      fCount(set != nullptr ? set->DataPoints() : 0)
+{
+	long first = fCount / 20;
+	long end = (fCount * 95) / 100;
+	for (long i = first; i < end; i++) {
+		float value;
+		float percent;
+		bool marked;
+		rgb_color color;
+		if (!fSet->Value(i, value, marked, color) || !fSet->Percentile(i, percent))
+			continue;
+		float probit = fProbits.XformTo(percent);
+		if (fProbits.MathError())
+			continue;
+		fRegression.AddData(value, probit);
+	}
+	fRegression.CalcRegression();
+}
+
+float QVDistFit::_Line(float x)
+{
+	return fRegression.CalcYFromX(x);
+}
+
+float QVDistFit::CalcYFromX(float x)
+{
+	if (!fRegression.RegressionValid()) {
+		fMathErr = -1;
+		return 0.0f;
+	}
+	fMathErr = 0;
+	switch (fFitType) {
+	case eDistHistogram: {
+		if (fPreviousX > x) {
+			fPreviousX = x;
+			fGroupWidth = sGroupWidthSource != nullptr ? sGroupWidthSource->GroupWidth() : 0;
+			fMathErr = -1;
+			return 0.0f;
+		}
+		if (x == fPreviousX || !(fGroupWidth > 0)) {
+			fMathErr = -1;
+			return 0.0f;
+		}
+		float below = fProbits.XformFrom(_Line(fPreviousX));
+		float above = fProbits.XformFrom(_Line(x));
+		float result = fGroupWidth / (x - fPreviousX) * float(fCount) * (above - below) / 100.0f;
+		fPreviousX = x;
+		return result;
+	}
+	case eDistPercentile:
+		return fProbits.XformFrom(_Line(x));
+	case eDistProbit:
+		return _Line(x) - 5.0f;
+	}
+	fMathErr = -1;
+	return 0.0f;
+}

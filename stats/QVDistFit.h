@@ -1,0 +1,42 @@
+// QVDistFit: the normal distribution fitted to one set, as a straight line of
+// probit against value through the middle 90 % of its sorted values. It is
+// evaluated in the form the plot type needs: the expected count per group, the
+// cumulative percentage, or standard deviations.
+#pragma once
+
+#include "EDistType.h"
+#include "KMProbits.h"
+#include "KSLinearRegr.h"
+#include "QVDistSample.h"
+
+class QVDistFit : public KMFunctBase
+{
+public:
+	// Fits the set's values now; the set is not read again afterwards.
+	explicit QVDistFit(const QVDistSample* set);
+
+	void SetFitType(EDistType type) { fFitType = type; }
+	EDistType FitType() const { return fFitType; }
+	// The fitted curve at x. The histogram form is a finite difference over
+	// the sampling step, so the first sample of every left-to-right sweep is
+	// a gap (math error) that starts the sweep.
+	float CalcYFromX(float x) override;
+
+	const KSLinearRegr& Regression() const { return fRegression; }
+	const QVDistSample* Set() const { return fSet; }
+
+	// The application registers itself here; without a source the histogram
+	// curve has no points.
+	static void SetGroupWidthSource(const QVGroupWidthSource* source);
+
+private:
+	float _Line(float x);
+
+	const QVDistSample* fSet;
+	KMProbits fProbits;
+	KSLinearRegr fRegression;
+	float fGroupWidth;
+	float fPreviousX;
+	EDistType fFitType;
+	long fCount;
+};

@@ -1,0 +1,296 @@
+// The running-sum regression: validity by count, the degenerate sets, the
+// probability series, accuracy against long double, and Anscombe's quartet.
+#include "KSLinearRegr.h"
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "IdentityLine.h"
+
+namespace {
+
+const float kMaxFloat = 3.40282347e38f;
+const float kMinFloat = 1.17549435e-38f;
+
+void Feed(KSLinearRegr& regr, const std::vector<float>& x, const std::vector<float>& y)
+{
+	regr.ClearData();
+	for (size_t i = 0; i < x.size(); i++)
+		regr.AddData(x[i], y[i]);
+	regr.CalcRegression();
+}
+
+// Two-sided tail of Student's t, 1 - 2 * integral of the density from 0 to t, by
+// Simpson's rule in long double.
+long double ExactTail(long double t, int nu)
+{
+	long double logScale = std::lgamma((nu + 1) / 2.0L) - std::lgamma(nu / 2.0L) -
+	                       0.5L * std::log(nu * 3.14159265358979323846264338327950288L);
+	auto density = [&](long double x) {
+		return std::exp(logScale - (nu + 1) / 2.0L * std::log1p(x * x / nu));
+	};
+	const int steps = 20000;
+	long double h = t / steps;
+	long double sum = density(0) + density(t);
+	for (int i = 1; i < steps; i++)
+		sum += density(i * h) * (i % 2 != 0 ? 4 : 2);
+	return 1 - 2 * sum * h / 3;
+}
+
+TEST(KSLinearRegrTest, ValidityGrowsWithTheCount)
+{
+	const struct
+	{
+		int pairs;
+		bool sd, regression, probability;
+	} cases[] = {
+	    {0, false, false, false}, {1, true, false, false}, {2, true, false, false},
+	    {3, true, true, false},   {4, true, true, false},  {5, true, true, true},
+	};
+	for (const auto& c : cases) {
+		KSLinearRegr regr;
+		for (int i = 0; i < c.pairs; i++)
+			regr.AddData(float(i), float(i * i % 7));
+		regr.CalcRegression();
+		EXPECT_EQ(regr.PointsIn(), c.pairs);
+		EXPECT_EQ(regr.SDValid(), c.sd) << c.pairs << " pairs";
+		EXPECT_EQ(regr.RegressionValid(), c.regression) << c.pairs << " pairs";
+		EXPECT_EQ(regr.ProbabilityValid(), c.probability) << c.pairs << " pairs";
+		if (c.pairs == 2) {
+			EXPECT_FLOAT_EQ(regr.MeanX(), 0.5f);
+			EXPECT_FLOAT_EQ(regr.MeanY(), 0.5f);
+		}
+		// Any accepted pair makes the results stale again.
+		regr.AddData(1, 1);
+		EXPECT_FALSE(regr.SDValid());
+	}
+}
+
+TEST(KSLinearRegrTest, LineNeedsAValidRegression)
+{
+	KSLinearRegr regr;
+	EXPECT_EQ(regr.CalcYFromX(2), 0);
+	EXPECT_TRUE(regr.MathError());
+	regr.AddData(1, 2);
+	regr.AddData(2, 4);
+	regr.CalcRegression();
+	EXPECT_EQ(regr.CalcXFromY(2), 0);
+	EXPECT_TRUE(regr.MathError());
+	regr.AddData(3, 6);
+	regr.CalcRegression();
+	EXPECT_FLOAT_EQ(regr.CalcYFromX(10), 20);
+	EXPECT_FALSE(regr.MathError());
+	EXPECT_FLOAT_EQ(regr.CalcXFromY(8), 4);
+
+	IdentityLine identity;
+	EXPECT_EQ(identity.CalcYFromX(-7.25f), -7.25f);
+	EXPECT_FALSE(identity.MathError());
+}
+
+TEST(KSLinearRegrTest, ConstantColumns)
+{
+	KSLinearRegr flatY;
+	Feed(flatY, {1, 2, 3, 4, 5, 6}, {4, 4, 4, 4, 4, 4});
+	EXPECT_TRUE(flatY.RegressionValid());
+	EXPECT_EQ(flatY.CorrelRValue(), 0);
+	EXPECT_EQ(flatY.CorrelTValue(), 0);
+	EXPECT_EQ(flatY.PValue(), 1);
+	EXPECT_EQ(flatY.RegressionSlope(), 0);
+
+	KSLinearRegr flatX;
+	Feed(flatX, {3, 3, 3, 3, 3}, {1, 5, 2, 8, 3});
+	EXPECT_TRUE(flatX.RegressionValid());
+	EXPECT_EQ(flatX.RegressionSlope(), kMaxFloat);
+	EXPECT_EQ(flatX.RegressionIntercept(), kMinFloat);
+	EXPECT_EQ(flatX.RegressionSDSlope(), kMaxFloat);
+	EXPECT_EQ(flatX.RegressionSDIntercept(), kMaxFloat);
+	EXPECT_EQ(flatX.CorrelRValue(), 0);
+	EXPECT_EQ(flatX.StdDevX(), 0);
+}
+
+TEST(KSLinearRegrTest, ExactLineHasAFiniteT)
+{
+	for (int n : {5, 6, 12}) {
+		std::vector<float> x, y;
+		for (int i = 0; i < n; i++) {
+			x.push_back(float(i));
+			y.push_back(float(2 * i + 1));
+		}
+		KSLinearRegr regr;
+		Feed(regr, x, y);
+		int nu = n - 2;
+		EXPECT_FLOAT_EQ(regr.CorrelRValue(), 1);
+		EXPECT_NEAR(regr.CorrelTValue(), 1000 * std::sqrt(nu), 0.05 * std::sqrt(nu)) << n;
+		EXPECT_GE(regr.PValue(), 0) << n;
+		EXPECT_LT(regr.PValue(), 1e-6) << n;
+		EXPECT_EQ(regr.RegressionStdError(), 0) << n;
+	}
+}
+
+// Five pairs give three degrees of freedom: the odd series has no loop terms.
+// Six give four: p = 1 - s (1 + c^2 / 2).
+TEST(KSLinearRegrTest, ShortSeries)
+{
+	KSLinearRegr three;
+	Feed(three, {1, 2, 3, 4, 5}, {2.1f, 3.9f, 6.2f, 7.8f, 10.1f});
+	double theta = std::atan(three.CorrelTValue() / std::sqrt(3.0));
+	double expected = 1 - (theta + std::sin(theta) * std::cos(theta)) * 2 / M_PI;
+	EXPECT_NEAR(three.PValue(), expected, 1e-6);
+	EXPECT_NEAR(three.PValue(), double(ExactTail(three.CorrelTValue(), 3)), 1e-6);
+
+	KSLinearRegr four;
+	Feed(four, {1, 2, 3, 4, 5, 6}, {1, 3, 2, 5, 4, 6});
+	theta = std::atan(four.CorrelTValue() / 2.0);
+	double c2 = std::cos(theta) * std::cos(theta);
+	EXPECT_NEAR(four.PValue(), 1 - std::sin(theta) * (1 + c2 / 2), 1e-6);
+	EXPECT_NEAR(four.PValue(), double(ExactTail(four.CorrelTValue(), 4)), 1e-6);
+}
+
+TEST(KSLinearRegrTest, TailAgainstTheIntegral)
+{
+	for (int nu : {3, 4, 5, 8, 11, 30, 101, 1000}) {
+		for (double t : {0.0, 0.3, 1.0, 2.0, 4.24, 8.0}) {
+			EXPECT_NEAR(KSLinearRegr::StudentTTail(t, nu), double(ExactTail(t, nu)), 1e-5)
+			    << "t " << t << ", " << nu << " d.f.";
+		}
+	}
+}
+
+TEST(KSLinearRegrTest, RemoveAndCountOut)
+{
+	KSLinearRegr regr;
+	regr.RemoveData(1, 1);
+	EXPECT_EQ(regr.PointsIn(), 0);
+	EXPECT_EQ(regr.PointsOut(), 0);
+
+	Feed(regr, {1, 2, 3, 4}, {2, 4, 7, 8});
+	float slope = regr.RegressionSlope();
+	regr.AddData(100, -50);
+	regr.RemoveData(100, -50);
+	EXPECT_FALSE(regr.RegressionValid());
+	regr.CalcRegression();
+	EXPECT_EQ(regr.PointsIn(), 4);
+	EXPECT_FLOAT_EQ(regr.RegressionSlope(), slope);
+
+	// A pair on a limit is in; outside, it is counted out and back.
+	regr.SetLimits(0, 10, 0, 10);
+	regr.AddData(10, 0);
+	regr.AddData(11, 5);
+	regr.AddData(5, -1);
+	EXPECT_EQ(regr.PointsIn(), 5);
+	EXPECT_EQ(regr.PointsOut(), 2);
+	regr.RemoveData(11, 5);
+	EXPECT_EQ(regr.PointsOut(), 1);
+	regr.ClearData();
+	EXPECT_EQ(regr.PointsIn(), 0);
+	EXPECT_EQ(regr.PointsOut(), 0);
+	EXPECT_FLOAT_EQ(regr.RegressionSlope(), slope);
+}
+
+// y = 3 + 0.5 x + noise on x far from zero (mean up to 10^4 times its SD),
+// against a long double two-pass reference over the same floats.
+TEST(KSLinearRegrTest, AccurateFarFromZero)
+{
+	std::mt19937 random(3);
+	for (double centre : {0.0, 50.0, 1e4, -2e4}) {
+		std::normal_distribution<float> xs(float(centre), 1.0f);
+		std::normal_distribution<float> noise(0.0f, 0.25f);
+		std::vector<float> x(100000), y(100000);
+		for (size_t i = 0; i < x.size(); i++) {
+			x[i] = xs(random);
+			y[i] = 3.0f + 0.5f * x[i] + noise(random);
+		}
+		long double n = x.size(), mx = 0, my = 0;
+		for (size_t i = 0; i < x.size(); i++) {
+			mx += x[i];
+			my += y[i];
+		}
+		mx /= n;
+		my /= n;
+		long double sxx = 0, syy = 0, sxy = 0;
+		for (size_t i = 0; i < x.size(); i++) {
+			sxx += (x[i] - mx) * (x[i] - mx);
+			syy += (y[i] - my) * (y[i] - my);
+			sxy += (x[i] - mx) * (y[i] - my);
+		}
+		long double slope = sxy / sxx;
+		long double intercept = my - slope * mx;
+		long double r = sxy / std::sqrt(sxx * syy);
+
+		KSLinearRegr regr;
+		Feed(regr, x, y);
+		auto near = [](double got, long double want) {
+			return std::fabs(got - double(want)) <= 1e-5 * std::fabs(double(want));
+		};
+		EXPECT_PRED2(near, regr.MeanX(), mx) << centre;
+		EXPECT_PRED2(near, regr.MeanY(), my) << centre;
+		EXPECT_PRED2(near, regr.StdDevX(), std::sqrt(sxx / (n - 1))) << centre;
+		EXPECT_PRED2(near, regr.StdDevY(), std::sqrt(syy / (n - 1))) << centre;
+		EXPECT_PRED2(near, regr.RegressionSlope(), slope) << centre;
+		EXPECT_PRED2(near, regr.RegressionIntercept(), intercept) << centre;
+		EXPECT_PRED2(near, regr.CorrelRValue(), r) << centre;
+	}
+}
+
+struct QuartetSet
+{
+	std::vector<float> x;
+	std::vector<float> y;
+};
+
+std::vector<QuartetSet> ReadQuartet()
+{
+	std::ifstream file(QV_SOURCE_DIR "/tests/data/anscombe.csv");
+	std::vector<QuartetSet> sets(4);
+	std::string line;
+	std::getline(file, line);
+	while (std::getline(file, line)) {
+		std::stringstream fields(line);
+		std::string cell;
+		std::vector<float> row;
+		while (std::getline(fields, cell, ','))
+			row.push_back(std::stof(cell));
+		if (row.size() != 8)
+			continue;
+		for (int s = 0; s < 4; s++) {
+			sets[s].x.push_back(row[s]);
+			sets[s].y.push_back(row[4 + s]);
+		}
+	}
+	return sets;
+}
+
+// Four very different shapes with the same fitted line and r.
+TEST(KSLinearRegrTest, AnscombeQuartet)
+{
+	std::vector<QuartetSet> sets = ReadQuartet();
+	const struct
+	{
+		double intercept, slope, r, p;
+	} reference[] = {
+	    {3.000091, 0.5000909, 0.8164205, 0.002169629},
+	    {3.000909, 0.5000000, 0.8162365, 0.002178816},
+	    {3.002455, 0.4997273, 0.8162867, 0.002176305},
+	    {3.001727, 0.4999091, 0.8165214, 0.002164602},
+	};
+	for (int s = 0; s < 4; s++) {
+		ASSERT_EQ(sets[s].x.size(), 11u);
+		KSLinearRegr regr;
+		Feed(regr, sets[s].x, sets[s].y);
+		EXPECT_NEAR(regr.RegressionIntercept(), reference[s].intercept, 1e-5) << "set " << s + 1;
+		EXPECT_NEAR(regr.RegressionSlope(), reference[s].slope, 1e-6) << "set " << s + 1;
+		EXPECT_NEAR(regr.CorrelRValue(), reference[s].r, 1e-6) << "set " << s + 1;
+		EXPECT_NEAR(regr.PValue(), reference[s].p, 1e-6) << "set " << s + 1;
+		EXPECT_NEAR(regr.CorrelTValue(), 4.24, 0.01) << "set " << s + 1;
+		EXPECT_NEAR(regr.MeanX(), 9, 1e-6);
+		EXPECT_NEAR(regr.MeanY(), 7.50, 0.01);
+	}
+}
+
+} // namespace
