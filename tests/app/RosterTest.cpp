@@ -1,0 +1,296 @@
+// The roster inside one program: registering, the folder's safety checks,
+// stale entries, and what the receiver does with peers it must not trust.
+#include <cstdio>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "AppTestSupport.h"
+#include "BApplication.h"
+#include "BRoster.h"
+#include "MessageWire.h"
+
+namespace {
+
+const char* kSignature = "application/x-QV.Test.Roster";
+enum
+{
+	kMsgProbe = 'prob'
+};
+
+class CountingApplication : public BApplication
+{
+public:
+	CountingApplication() : BApplication(kSignature, B_MULTIPLE_LAUNCH | B_ARGV_ONLY) {}
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what == kMsgProbe)
+			++received;
+	}
+	int received = 0;
+};
+
+bool Exists(const std::string& path)
+{
+	struct stat info
+	{
+	};
+	return lstat(path.c_str(), &info) == 0;
+}
+
+std::string OwnSocket(const PrivateRoster& roster)
+{
+	return roster.RosterFolder() + "/" + std::to_string(getpid()) + ".sock";
+}
+
+TEST(RosterTest, ProgramIsListedWithItsSignatureAndExecutable)
+{
+	PrivateRoster roster;
+	CountingApplication application;
+	ASSERT_EQ(application.InitCheck(), B_OK);
+	ASSERT_TRUE(application.IsRegistered());
+
+	struct stat folder
+	{
+	};
+	ASSERT_EQ(stat(roster.RosterFolder().c_str(), &folder), 0);
+	EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+	std::vector<team_id> teams;
+	be_roster->GetAppList(&teams);
+	EXPECT_EQ(teams, std::vector<team_id>{getpid()});
+	app_info info;
+	ASSERT_EQ(be_roster->GetRunningAppInfo(getpid(), &info), B_OK);
+	EXPECT_STREQ(info.signature, kSignature);
+	EXPECT_EQ(info.ref.directory, ExecutableFolder());
+	EXPECT_EQ(be_roster->TeamFor(kSignature), getpid());
+	EXPECT_EQ(be_roster->GetRunningAppInfo(getpid() + 100000, &info), B_BAD_TEAM_ID);
+
+	// Its own signature is reached locally, without the socket.
+	application.BLooper::Run();
+	BMessenger messenger(kSignature);
+	EXPECT_TRUE(messenger.IsTargetLocal());
+	messenger.SendMessage(kMsgProbe);
+	EXPECT_TRUE(PumpUntil([&] { return application.received == 1; }));
+}
+
+TEST(RosterTest, UnsafeFolderRegistersNothingAndSaysWhy)
+{
+	struct Case
+	{
+		const char* name;
+		std::function<void(const std::string&)> spoil;
+		const char* why;
+		bool needsRoot;
+	};
+	const Case cases[] = {
+	    {"open to the group", [](const std::string& f) { chmod(f.c_str(), 0750); },
+	     "open to other users (mode 0750)", false},
+	    {"open to everyone", [](const std::string& f) { chmod(f.c_str(), 0777); },
+	     "open to other users (mode 0777)", false},
+	    {"another user's", [](const std::string& f) { (void)!chown(f.c_str(), 65534, 65534); },
+	     "belongs to user 65534", true},
+	    {"a link to a private folder",
+	     [](const std::string& f) {
+		     std::string target = f + "-target";
+		     mkdir(target.c_str(), 0700);
+		     rmdir(f.c_str());
+		     (void)!symlink(target.c_str(), f.c_str());
+	     },
+	     "not a directory", false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		if (c.needsRoot && geteuid() != 0)
+			continue;
+		PrivateRoster roster;
+		mkdir(roster.RosterFolder().c_str(), 0700);
+		c.spoil(roster.RosterFolder());
+		testing::internal::CaptureStderr();
+		{
+			CountingApplication application;
+			std::string errors = testing::internal::GetCapturedStderr();
+			EXPECT_EQ(application.InitCheck(), B_NOT_ALLOWED);
+			EXPECT_FALSE(application.IsRegistered());
+			EXPECT_NE(errors.find("not registered"), std::string::npos) << errors;
+			EXPECT_NE(errors.find(c.why), std::string::npos) << errors;
+			EXPECT_FALSE(Exists(OwnSocket(roster)));
+			// Nor does it talk to what is in there.
+			std::vector<team_id> teams;
+			be_roster->GetAppList(&teams);
+			EXPECT_TRUE(teams.empty());
+		}
+		rmdir((roster.RosterFolder() + "-target").c_str());
+	}
+}
+
+TEST(RosterTest, StaleEntriesAreSkippedAndRemoved)
+{
+	PrivateRoster roster;
+	CountingApplication application;
+	ASSERT_TRUE(application.IsRegistered());
+
+	// A program that died, and a live process whose id was reused since.
+	pid_t dead = fork();
+	if (dead == 0)
+		_exit(0);
+	waitpid(dead, nullptr, 0);
+	pid_t reused = fork();
+	if (reused == 0) {
+		pause();
+		_exit(0);
+	}
+	for (pid_t pid : {dead, reused}) {
+		std::string base = roster.RosterFolder() + "/" + std::to_string(pid);
+		FILE* file = fopen((base + ".info").c_str(), "w");
+		fprintf(file, "signature application/x-QV.Test.Stale\nexecutable /bin/true\nflags 0\n"
+		              "start 1\nregistered 1\n");
+		fclose(file);
+		close(open((base + ".sock").c_str(), O_CREAT | O_WRONLY, 0600));
+	}
+
+	std::vector<team_id> teams;
+	be_roster->GetAppList(&teams);
+	EXPECT_EQ(teams, std::vector<team_id>{getpid()});
+	EXPECT_FALSE(be_roster->IsRunning("application/x-QV.Test.Stale"));
+	for (pid_t pid : {dead, reused}) {
+		std::string base = roster.RosterFolder() + "/" + std::to_string(pid);
+		EXPECT_FALSE(Exists(base + ".info")) << pid;
+		EXPECT_FALSE(Exists(base + ".sock")) << pid;
+	}
+	kill(reused, SIGKILL);
+	waitpid(reused, nullptr, 0);
+}
+
+int ConnectRaw(const std::string& path)
+{
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_un address{};
+	unsigned length = 0;
+	MessageWire::MakeAddress(path, &address, &length);
+	if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+		close(fd);
+		return -1;
+	}
+	timeval wait{5, 0};
+	setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+	return fd;
+}
+
+// True when the receiver closed the connection without a receipt.
+bool ClosedWithoutReceipt(int fd)
+{
+	char byte = 0;
+	ssize_t got = recv(fd, &byte, 1, 0);
+	return got == 0 || (got < 0 && errno == ECONNRESET);
+}
+
+std::string WithLength(uint32 length, const std::string& body)
+{
+	std::string bytes(4, '\0');
+	for (int shift = 0; shift < 4; ++shift)
+		bytes[size_t(shift)] = char(length >> (shift * 8));
+	return bytes + body;
+}
+
+TEST(RosterTest, PeerSendingWhatIsNotAMessageIsDisconnectedAndTheProgramGoesOn)
+{
+	PrivateRoster roster;
+	CountingApplication application;
+	ASSERT_TRUE(application.IsRegistered());
+	application.BLooper::Run();
+
+	BMessage probe(kMsgProbe);
+	std::string flat = FlatBytes(probe);
+	std::string corrupt = flat;
+	corrupt[4] ^= 0x55;
+	struct Case
+	{
+		const char* name;
+		std::string bytes;
+	};
+	const Case cases[] = {
+	    {"not a flattened message", WithLength(12, "hello, world")},
+	    {"a message with a broken checksum", WithLength(uint32(corrupt.size()), corrupt)},
+	    {"an empty message", WithLength(0, "")},
+	    {"a message over 1 GiB", WithLength(MessageWire::kMaxMessageSize + 1, flat)},
+	    {"a message and then garbage", WithLength(uint32(flat.size()), flat) + "junk"},
+	};
+	int expected = 0;
+	testing::internal::CaptureStderr();
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		int fd = ConnectRaw(OwnSocket(roster));
+		ASSERT_GE(fd, 0);
+		ASSERT_EQ(send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL), ssize_t(c.bytes.size()));
+		char receipt = 0;
+		if (c.bytes.size() > flat.size() + 4 && c.bytes.compare(4, flat.size(), flat) == 0) {
+			// The whole message before the garbage is taken.
+			ASSERT_EQ(recv(fd, &receipt, 1, 0), 1);
+			++expected;
+		}
+		EXPECT_TRUE(ClosedWithoutReceipt(fd));
+		close(fd);
+		// The program still takes a proper message.
+		ASSERT_EQ(MessageWire::Send(OwnSocket(roster), probe, 5'000'000), B_OK);
+		++expected;
+		EXPECT_TRUE(PumpUntil([&] { return application.received == expected; }));
+	}
+	std::string errors = testing::internal::GetCapturedStderr();
+	EXPECT_NE(errors.find("not a message"), std::string::npos) << errors;
+	EXPECT_NE(errors.find("over 1 GiB"), std::string::npos) << errors;
+}
+
+TEST(RosterTest, ConnectionFromAnotherUserIsClosedUnread)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "needs root to connect as another user";
+	PrivateRoster roster;
+	CountingApplication application;
+	ASSERT_TRUE(application.IsRegistered());
+	application.BLooper::Run();
+
+	// The other user reaches the socket through a descriptor opened for it,
+	// since the folder itself stays closed to it.
+	std::string socketPath = OwnSocket(roster);
+	chmod(socketPath.c_str(), 0666);
+	int pathFd = open(socketPath.c_str(), O_PATH | O_CLOEXEC);
+	ASSERT_GE(pathFd, 0);
+	int report[2];
+	ASSERT_EQ(pipe(report), 0);
+	testing::internal::CaptureStderr();
+	pid_t child = fork();
+	if (child == 0) {
+		if (setgid(65534) != 0 || setuid(65534) != 0)
+			_exit(2);
+		char viaFd[64];
+		snprintf(viaFd, sizeof(viaFd), "/proc/self/fd/%d", pathFd);
+		int fd = ConnectRaw(viaFd);
+		if (fd < 0)
+			_exit(3);
+		BMessage probe(kMsgProbe);
+		std::string bytes = WithLength(uint32(FlatBytes(probe).size()), FlatBytes(probe));
+		(void)!send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+		_exit(ClosedWithoutReceipt(fd) ? 0 : 4);
+	}
+	int status = WaitForExit(child, 10);
+	close(pathFd);
+	std::string errors = testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(WIFEXITED(status));
+	if (WEXITSTATUS(status) == 3)
+		GTEST_SKIP() << "the kernel would not connect through the descriptor";
+	EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's message got a receipt";
+	EXPECT_NE(errors.find("from user 65534 unread"), std::string::npos) << errors;
+	QCoreApplication::processEvents();
+	EXPECT_EQ(application.received, 0);
+}
+
+} // namespace
