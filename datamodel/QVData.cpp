@@ -1,0 +1,420 @@
+// Data sets: building, lookup, selection, marks and the message archive, the
+// same in both generations.
+#include "QVData.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "AppServices.h"
+#include "DataModel.h"
+#include "QVDataRec.h"
+#include "QVDataType.h"
+
+static constexpr uint32 kEmptySlot = UINT32_MAX;
+
+QVData::QVData()
+{
+	Initialize();
+}
+
+void QVData::Initialize()
+{
+	strcpy(fName, "Untitled Set");
+	fKey = QVDataRec::MakeKey();
+	fLargestKey = 0;
+	fSmallestKey = 0;
+	fCurrent = nullptr;
+	fTypes.clear();
+	fTypes.reserve(32);
+	fRecordBlocks.clear();
+	fRecordCount = 0;
+	fKeySlots.clear();
+	fIndexed = 0;
+	fX = fY = fZ = -1;
+	fHasMarked = fHasSuppressed = fHasDeleted = false;
+}
+
+QVData::~QVData()
+{
+	for (long i = 0; i < fRecordCount; i++)
+		delete DataRecord(i);
+	for (QVDataType* type : fTypes)
+		delete type;
+}
+
+void QVData::SetSetName(const char* name)
+{
+	snprintf(fName, sizeof(fName), "%s", name != nullptr ? name : "");
+}
+
+// #pragma mark - building
+
+void QVData::AddField(QVDataType* type)
+{
+	if (type == nullptr)
+		return;
+	fTypes.push_back(type);
+	for (long i = 0; i < fRecordCount; i++)
+		DataRecord(i)->AddField();
+}
+
+void QVData::AddRecord(QVDataRec* record)
+{
+	if (record == nullptr)
+		return;
+	int64 key = record->Key();
+	if (fLargestKey == 0) {
+		fLargestKey = fSmallestKey = key;
+	} else if (key > fLargestKey) {
+		fLargestKey = key;
+	} else if (key < fSmallestKey) {
+		fSmallestKey = key;
+	}
+	if (fRecordCount % kRecordBlock == 0)
+		fRecordBlocks.emplace_back(new QVDataRec*[kRecordBlock]);
+	fRecordBlocks.back()[fRecordCount % kRecordBlock] = record;
+	fRecordCount++;
+	_IndexInsert(fRecordCount - 1);
+	fCurrent = record;
+}
+
+QVDataType* QVData::FieldType(short i) const
+{
+	return i >= 0 && size_t(i) < fTypes.size() ? fTypes[size_t(i)] : nullptr;
+}
+
+QVDataRec* QVData::DataRecord(long i) const
+{
+	if (i < 0 || i >= fRecordCount)
+		return nullptr;
+	return fRecordBlocks[size_t(i / kRecordBlock)][i % kRecordBlock];
+}
+
+// #pragma mark - the key index
+
+// Keys are microsecond times, close together: Fibonacci hashing spreads them.
+static size_t KeyHash(int64 key, size_t mask)
+{
+	return size_t((uint64(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+long QVData::_IndexFind(int64 key) const
+{
+	if (fKeySlots.empty())
+		return -1;
+	size_t mask = fKeySlots.size() - 1;
+	for (size_t slot = KeyHash(key, mask);; slot = (slot + 1) & mask) {
+		uint32 position = fKeySlots[slot];
+		if (position == kEmptySlot)
+			return -1;
+		if (DataRecord(long(position))->Key() == key)
+			return long(position);
+	}
+}
+
+// The first record added with a key keeps it; later ones are found only by
+// position or name, as a scan in list order would have it.
+void QVData::_IndexInsert(long position)
+{
+	if (size_t(fIndexed + 1) * 2 > fKeySlots.size())
+		_IndexGrow();
+	int64 key = DataRecord(position)->Key();
+	size_t mask = fKeySlots.size() - 1;
+	for (size_t slot = KeyHash(key, mask);; slot = (slot + 1) & mask) {
+		uint32 held = fKeySlots[slot];
+		if (held == kEmptySlot) {
+			fKeySlots[slot] = uint32(position);
+			fIndexed++;
+			return;
+		}
+		if (DataRecord(long(held))->Key() == key)
+			return;
+	}
+}
+
+void QVData::_IndexGrow()
+{
+	std::vector<uint32> old;
+	old.swap(fKeySlots);
+	fKeySlots.assign(old.empty() ? 1024 : old.size() * 2, kEmptySlot);
+	size_t mask = fKeySlots.size() - 1;
+	for (uint32 position : old) {
+		if (position == kEmptySlot)
+			continue;
+		size_t slot = KeyHash(DataRecord(long(position))->Key(), mask);
+		while (fKeySlots[slot] != kEmptySlot)
+			slot = (slot + 1) & mask;
+		fKeySlots[slot] = position;
+	}
+}
+
+// #pragma mark - lookup
+
+bool QVData::FindRecord(int64 key)
+{
+	fCurrent = nullptr;
+	if (key < fSmallestKey || key > fLargestKey)
+		return false;
+	long position = _IndexFind(key);
+	if (position < 0)
+		return false;
+	fCurrent = DataRecord(position);
+	return true;
+}
+
+bool QVData::FindRecord(const char* name, short occurrence)
+{
+	fCurrent = nullptr;
+	if (name == nullptr)
+		return false;
+	int remaining = occurrence;
+	for (long i = 0; i < fRecordCount; i++) {
+		QVDataRec* record = DataRecord(i);
+		if (strcmp(record->RecordName(), name) == 0 && --remaining < 0) {
+			fCurrent = record;
+			return true;
+		}
+	}
+	return false;
+}
+
+bool QVData::FindRecord(int32 index)
+{
+	fCurrent = DataRecord(index);
+	return fCurrent != nullptr;
+}
+
+bool QVData::_RoleValue(short role, float& value) const
+{
+	value = 0;
+	if (fCurrent == nullptr || role < 0)
+		return false;
+	return fCurrent->Value(role, value);
+}
+
+bool QVData::XValue(float& value) const
+{
+	return _RoleValue(fX, value);
+}
+
+bool QVData::YValue(float& value) const
+{
+	return _RoleValue(fY, value);
+}
+
+bool QVData::ZValue(float& value) const
+{
+	return _RoleValue(fZ, value);
+}
+
+// #pragma mark - selection, status and marks
+
+void QVData::SetXYZFields(short x, short y, short z)
+{
+	if (x >= 0 && y == x)
+		y = -1;
+	if (y >= 0 && z == y)
+		z = -1;
+	short count = NumFields();
+	fX = x >= 0 && x < count ? x : -1;
+	fY = y >= 0 && y < count ? y : -1;
+	fZ = z >= 0 && z < count ? z : -1;
+}
+
+void QVData::_NoteStatus(EDataStatus status)
+{
+	switch (status) {
+	case eDataMarked:
+		fHasMarked = true;
+		break;
+	case eDataSuppressed:
+		fHasSuppressed = true;
+		break;
+	case eDataDeleted:
+		fHasDeleted = true;
+		break;
+	default:
+		break;
+	}
+}
+
+void QVData::ClearStatus(EDataStatus status)
+{
+	for (long i = 0; i < fRecordCount; i++) {
+		fCurrent = DataRecord(i);
+		if (fCurrent->DataStatus() == status)
+			fCurrent->SetDataStatus(eDataNormal);
+	}
+	switch (status) {
+	case eDataMarked:
+		fHasMarked = false;
+		break;
+	case eDataSuppressed:
+		fHasSuppressed = false;
+		break;
+	case eDataDeleted:
+		fHasDeleted = false;
+		break;
+	default:
+		break;
+	}
+}
+
+// Every key of the message is applied, however many there are. Without
+// "mkcolor" the records get the default mark colour.
+void QVData::MarkData(BMessage* marks)
+{
+	if (marks == nullptr)
+		return;
+	type_code type;
+	int32 count = 0;
+	if (marks->GetInfo("reckeys", &type, &count) != B_OK || type != B_INT64_TYPE)
+		return;
+	int16 status = eDataNormal;
+	marks->FindInt16("mkstat", &status);
+	int32 packed;
+	rgb_color color =
+	    marks->FindInt32("mkcolor", &packed) == B_OK ? ValueToColor(packed) : kDefaultMarkColor;
+	for (int32 i = 0; i < count; i++) {
+		int64 key;
+		if (marks->FindInt64("reckeys", i, &key) != B_OK || !FindRecord(key))
+			continue;
+		fCurrent->SetDataStatus(EDataStatus(status));
+		fCurrent->SetMarkColor(color);
+		_NoteStatus(EDataStatus(status));
+	}
+}
+
+void QVData::MakeTitleString(BString* title, bool withSetName) const
+{
+	if (title == nullptr)
+		return;
+	if (withSetName) {
+		title->Append(fName);
+		if (fX >= 0 || fY >= 0)
+			title->Append(":");
+	}
+	if (QVDataType* type = FieldType(fX))
+		title->Append(type->FieldName()).Append("/");
+	if (QVDataType* type = FieldType(fY))
+		title->Append(type->FieldName());
+	if (title->Length() > 32)
+		title->Truncate(32);
+}
+
+// #pragma mark - the message archive
+
+void QVData::_SubsetRoles(short* x, short* y, short* z) const
+{
+	*x = fX >= 0 ? 0 : -1;
+	*y = *x == 0 && fY >= 0 ? 1 : -1;
+	*z = *y == 1 && fZ >= 0 ? 2 : -1;
+}
+
+bool QVData::_CheckSubset(bool deep) const
+{
+	if (deep || fX >= 0)
+		return true;
+	BString text("No Data Fields Were Selected For ");
+	text.Append(fName);
+	ShowDataAlert("archAlert", text.String());
+	return false;
+}
+
+// The sub-set holds every selected field in the order X, Y, Z, so that a Z
+// without a Y moves up into the Y position.
+std::vector<QVDataType*> QVData::_ArchivedTypes(bool deep) const
+{
+	if (deep)
+		return fTypes;
+	std::vector<QVDataType*> types;
+	for (short role : {fX, fY, fZ}) {
+		if (QVDataType* type = FieldType(role))
+			types.push_back(type);
+	}
+	return types;
+}
+
+status_t QVData::Archive(BMessage* into, bool deep) const
+{
+	if (into == nullptr)
+		return B_BAD_VALUE;
+	if (!_CheckSubset(deep))
+		return B_ERROR;
+	into->AddString("class", "QVData");
+	into->AddInt64("qvkey", fKey);
+	into->AddString("qvname", fName);
+	into->AddBool("qvsubs", deep);
+
+	for (QVDataType* type : _ArchivedTypes(deep)) {
+		BMessage typeArchive('QVTy');
+		type->Archive(&typeArchive, true);
+		into->AddMessage("qvtypes", &typeArchive);
+	}
+	if (deep) {
+		into->AddInt16("qvfsel", fX);
+		into->AddInt16("qvfsel", fY);
+		into->AddInt16("qvfsel", fZ);
+	}
+
+	BMessage recordArchive('QVDr');
+	for (long i = 0; i < fRecordCount; i++) {
+		recordArchive.MakeEmpty();
+		if (deep)
+			DataRecord(i)->Archive(&recordArchive, true);
+		else
+			DataRecord(i)->Archive(&recordArchive, fX, fY, fZ);
+		into->AddMessage("qvrecs", &recordArchive);
+	}
+	return B_OK;
+}
+
+QVData::QVData(BMessage* archive)
+{
+	Initialize();
+	if (archive == nullptr)
+		return;
+	archive->FindInt64("qvkey", &fKey);
+	const char* name;
+	if (archive->FindString("qvname", &name) == B_OK)
+		SetSetName(name);
+
+	BMessage item;
+	for (int32 i = 0; archive->FindMessage("qvtypes", i, &item) == B_OK; i++) {
+		BArchivable* object = instantiate_object(&item);
+		if (QVDataType* type = dynamic_cast<QVDataType*>(object))
+			AddField(type);
+		else
+			delete object;
+	}
+	for (int32 i = 0; archive->FindMessage("qvrecs", i, &item) == B_OK; i++) {
+		QVDataRec* record = static_cast<QVDataRec*>(QVDataRec::Instantiate(&item));
+		if (record == nullptr)
+			continue;
+		AddRecord(record);
+		_NoteStatus(record->DataStatus());
+	}
+	_ReadRoles(archive);
+}
+
+void QVData::_ReadRoles(BMessage* archive)
+{
+	bool deep = false;
+	if (archive->FindBool("qvsubs", &deep) == B_OK && deep) {
+		archive->FindInt16("qvfsel", 0, &fX);
+		archive->FindInt16("qvfsel", 1, &fY);
+		archive->FindInt16("qvfsel", 2, &fZ);
+		return;
+	}
+	short count = NumFields();
+	fX = 0;
+	fY = count > 1 ? 1 : -1;
+	fZ = count > 2 ? 2 : -1;
+}
+
+BArchivable* QVData::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "QVData"))
+		return nullptr;
+	return new QVData(archive);
+}

@@ -1,0 +1,159 @@
+// A data set: a named table of field types (columns) and records (rows), a
+// selection of up to three fields for the roles X, Y and Z, a current record
+// used as a cursor, and flags for marked, suppressed and deleted records. Built
+// in both data-model generations; the version-2 one also has a stream form.
+// Not locked: whoever owns a set serialises its use.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "BArchivable.h"
+#include "BString.h"
+#include "EDataStatus.h"
+
+class BDataIO;
+class QVDataRec;
+class QVDataType;
+
+class QVData : public BArchivable
+{
+public:
+	QVData();
+	explicit QVData(BMessage* archive);
+#if QV_DATAMODEL_GENERATION >= 2
+	explicit QVData(BDataIO* stream);
+#endif
+	~QVData() override;
+	QVData(const QVData&) = delete;
+	QVData& operator=(const QVData&) = delete;
+
+	static BArchivable* Instantiate(BMessage* archive);
+	// Deep: every field and the X/Y/Z selection. Otherwise the sub-set of the
+	// selected fields, in the order X, Y, Z; with no X field that is an
+	// "archAlert" and B_ERROR, and nothing is written.
+	status_t Archive(BMessage* into, bool deep = true) const override;
+#if QV_DATAMODEL_GENERATION >= 2
+	// The set chunk of the data file; the same sub-set rule as above.
+	status_t Archive(BDataIO* into, bool deep) const;
+#endif
+
+	// Every field to its default, a new key, no fields and no records.
+	void Initialize();
+
+	// Both take ownership. AddField gives every record one more empty slot;
+	// AddRecord does not check the record's slot count and makes it current.
+	void AddField(QVDataType* type);
+	void AddRecord(QVDataRec* record);
+
+	int64 Key() const
+	{
+		return fKey;
+	}
+	const char* SetName() const
+	{
+		return fName;
+	}
+	// Keeps at most 31 bytes.
+	void SetSetName(const char* name);
+	long NumRecords() const
+	{
+		return fRecordCount;
+	}
+	short NumFields() const
+	{
+		return short(fTypes.size());
+	}
+	QVDataType* FieldType(short i) const;
+	QVDataRec* DataRecord(long i) const;
+	QVDataRec* CurrentRec() const
+	{
+		return fCurrent;
+	}
+	short XField() const
+	{
+		return fX;
+	}
+	short YField() const
+	{
+		return fY;
+	}
+	short ZField() const
+	{
+		return fZ;
+	}
+	bool HasMarkedData() const
+	{
+		return fHasMarked;
+	}
+	bool HasSuppressedData() const
+	{
+		return fHasSuppressed;
+	}
+	bool HasDeletedData() const
+	{
+		return fHasDeleted;
+	}
+
+	// Each makes what it finds the current record, and clears it when it finds
+	// nothing. By key: the first record added with that key; keys outside the
+	// range of the keys added are refused at once.
+	bool FindRecord(int64 key);
+	// The match number `occurrence` (from 0) of an exact name.
+	bool FindRecord(const char* name, short occurrence);
+	// By list position. The position is an int32: with 64-bit longs a long
+	// would be taken for a key.
+	bool FindRecord(int32 index);
+
+	// The current record's float in the role's slot; 0 and false without one.
+	bool XValue(float& value) const;
+	bool YValue(float& value) const;
+	bool ZValue(float& value) const;
+
+	// A repeated index drops the later role (Y equal to X, Z equal to Y);
+	// indices outside the fields become -1.
+	void SetXYZFields(short x, short y, short z);
+	// Every record of `status` becomes eDataNormal, and its flag is cleared.
+	void ClearStatus(EDataStatus status);
+	// Applies "mkstat" and "mkcolor" to every record listed in "reckeys".
+	void MarkData(BMessage* marks);
+	// Appends "Set:X/Y" (or less, when roles are unselected), at most 32 bytes
+	// in all.
+	void MakeTitleString(BString* title, bool withSetName) const;
+
+private:
+	bool _RoleValue(short role, float& value) const;
+	void _NoteStatus(EDataStatus status);
+	// The roles renumbered as a sub-set archive counts them: (0, 1, 2) while
+	// they are selected, -1 from the first unselected one.
+	void _SubsetRoles(short* x, short* y, short* z) const;
+	bool _CheckSubset(bool deep) const;
+	// The field types an archive holds, in the order written.
+	std::vector<QVDataType*> _ArchivedTypes(bool deep) const;
+	void _ReadRoles(BMessage* archive);
+
+	// The key index: open addressing over record positions.
+	long _IndexFind(int64 key) const;
+	void _IndexInsert(long position);
+	void _IndexGrow();
+
+	static constexpr long kRecordBlock = 1000;
+
+	char fName[32];
+	int64 fKey;
+	int64 fLargestKey;
+	int64 fSmallestKey;
+	QVDataRec* fCurrent;
+	std::vector<QVDataType*> fTypes;
+	// Records in insertion order, in blocks of kRecordBlock.
+	std::vector<std::unique_ptr<QVDataRec*[]>> fRecordBlocks;
+	long fRecordCount;
+	std::vector<uint32> fKeySlots;
+	long fIndexed;
+	short fX;
+	short fY;
+	short fZ;
+	bool fHasMarked;
+	bool fHasSuppressed;
+	bool fHasDeleted;
+};

@@ -1,0 +1,63 @@
+// Record list items and their archive.
+#include "QVDataItem.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Formatting.h"
+#include "QVData.h"
+#include "QVDataRec.h"
+#include "QVDataType.h"
+
+QVDataItem::QVDataItem(QVData* set, long index) : fName{}, fXText{}, fYText{}, fKey(0)
+{
+	QVDataRec* record = set != nullptr ? set->DataRecord(index) : nullptr;
+	if (record == nullptr)
+		return;
+	fKey = record->Key();
+	_SetText(fName, sizeof(fName), record->RecordName(), 15);
+	if (QVDataType* type = set->FieldType(set->XField()))
+		_SetText(fXText, sizeof(fXText), type->DataString(record, set->XField()), 11);
+	if (QVDataType* type = set->FieldType(set->YField()))
+		_SetText(fYText, sizeof(fYText), type->DataString(record, set->YField()), 11);
+}
+
+// An archive without "qvkey" gives key 0, which no record has.
+QVDataItem::QVDataItem(BMessage* archive) : fName{}, fXText{}, fYText{}, fKey(0)
+{
+	archive->FindInt64("qvkey", &fKey);
+	const char* text;
+	if (archive->FindString("qvname", &text) == B_OK)
+		snprintf(fName, sizeof(fName), "%s", text);
+	if (archive->FindString("qvitemx", &text) == B_OK)
+		snprintf(fXText, sizeof(fXText), "%s", text);
+	if (archive->FindString("qvitemy", &text) == B_OK)
+		snprintf(fYText, sizeof(fYText), "%s", text);
+}
+
+BArchivable* QVDataItem::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "QVDataItem"))
+		return nullptr;
+	return new QVDataItem(archive);
+}
+
+status_t QVDataItem::Archive(BMessage* into, bool deep) const
+{
+	status_t status = BArchivable::Archive(into, deep);
+	if (status != B_OK)
+		return status;
+	into->AddString("class", "QVDataItem");
+	into->AddInt64("qvkey", fKey);
+	into->AddString("qvname", fName);
+	into->AddString("qvitemx", fXText);
+	return into->AddString("qvitemy", fYText);
+}
+
+void QVDataItem::_SetText(char* field, size_t size, const char* text, int width)
+{
+	std::string copy = text != nullptr ? text : "";
+	CenterTruncate(copy.data(), width);
+	snprintf(field, size, "%s", copy.c_str());
+}

@@ -1,0 +1,212 @@
+// Version-1 records, their slots and their message archive.
+#include "QVDataRec.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "AppServices.h"
+#include "RecordKey.h"
+
+QVDataRec::QVDataRec(short fieldCount)
+    : fKey(MakeKey()), fName{}, fMarkColor(kDefaultMarkColor), fStatus(eDataNormal),
+      fFieldCount(0), fInline{}
+{
+	_Resize(std::max<short>(fieldCount, 0));
+}
+
+QVDataRec::QVDataRec(QVDataRec* other)
+    : fKey(other->fKey), fName{}, fMarkColor(other->fMarkColor), fStatus(other->fStatus),
+      fFieldCount(0), fInline{}
+{
+	memcpy(fName, other->fName, sizeof(fName));
+	_Resize(other->fFieldCount);
+	for (short i = 0; i < fFieldCount; i++)
+		_CopySlot(*other, i, i);
+}
+
+// Indices that are not slots of `other` are left out, as the version-2 sub-set
+// archive does: stored X/Y/Z selections are not checked against the records.
+QVDataRec::QVDataRec(QVDataRec* other, short x, short y, short z)
+    : fKey(other->fKey), fName{}, fMarkColor(kDefaultMarkColor), fStatus(other->fStatus),
+      fFieldCount(0), fInline{}
+{
+	memcpy(fName, other->fName, sizeof(fName));
+	short picked[3];
+	short count = 0;
+	for (short index : {x, y, z}) {
+		if (other->_InRange(index))
+			picked[count++] = index;
+	}
+	_Resize(count);
+	for (short i = 0; i < count; i++)
+		_CopySlot(*other, picked[i], i);
+}
+
+// A missing "drkey" gets a new key; a missing or negative "drnumf" gives no
+// slots; a "drdata" item that is not 8 bytes leaves its value 0.
+QVDataRec::QVDataRec(BMessage* archive)
+    : fKey(0), fName{}, fMarkColor(kDefaultMarkColor), fStatus(eDataNormal),
+      fFieldCount(0), fInline{}
+{
+	if (archive->FindInt64("drkey", &fKey) != B_OK)
+		fKey = MakeKey();
+	const char* name;
+	if (archive->FindString("drname", &name) == B_OK)
+		SetRecordName(name);
+	int16 count = 0;
+	archive->FindInt16("drnumf", &count);
+	int16 status = eDataNormal;
+	archive->FindInt16("drstat", &status);
+	fStatus = status;
+	int32 color;
+	if (archive->FindInt32("drmkcol", &color) == B_OK)
+		fMarkColor = ValueToColor(color);
+
+	_Resize(std::max<int16>(count, 0));
+	for (short i = 0; i < fFieldCount; i++) {
+		const void* bytes;
+		ssize_t size;
+		if (archive->FindData("drdata", B_ANY_TYPE, i, &bytes, &size) == B_OK && size == 8)
+			memcpy(_Slots() + 8 * i, bytes, 8);
+		bool valid = false;
+		archive->FindBool("drvalid", i, &valid);
+		_UseFlags()[i] = valid;
+		_ValidFlags()[i] = valid;
+	}
+}
+
+QVDataRec::~QVDataRec()
+{
+	if (fFieldCount > kInlineFields)
+		delete[] fHeap;
+}
+
+BArchivable* QVDataRec::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "QVDataRec"))
+		return nullptr;
+	return new QVDataRec(archive);
+}
+
+status_t QVDataRec::Archive(BMessage* into, bool) const
+{
+	if (into == nullptr)
+		return B_BAD_VALUE;
+	into->AddString("class", "QVDataRec");
+	into->AddInt64("drkey", fKey);
+	into->AddString("drname", fName);
+	into->AddInt16("drnumf", fFieldCount);
+	into->AddInt16("drstat", int16(fStatus));
+	into->AddInt32("drmkcol", int32(ColorToValue(fMarkColor)));
+	for (short i = 0; i < fFieldCount; i++) {
+		into->AddData("drdata", B_ANY_TYPE, _Slots() + 8 * i, 8, true);
+		into->AddBool("drvalid", _ValidFlags()[i] != 0);
+	}
+	return B_OK;
+}
+
+status_t QVDataRec::Archive(BMessage* into, short x, short y, short z) const
+{
+	QVDataRec subset(const_cast<QVDataRec*>(this), x, y, z);
+	return subset.Archive(into, true);
+}
+
+int64 QVDataRec::MakeKey()
+{
+	return MakeRecordKey();
+}
+
+void QVDataRec::SetRecordName(const char* name)
+{
+	memset(fName, 0, sizeof(fName));
+	if (name != nullptr)
+		strncpy(fName, name, sizeof(fName) - 1);
+}
+
+void QVDataRec::AddField()
+{
+	if (fFieldCount < INT16_MAX)
+		_Resize(short(fFieldCount + 1));
+}
+
+bool QVDataRec::ValidField(short i) const
+{
+	return _InRange(i) && _ValidFlags()[i] != 0;
+}
+
+bool QVDataRec::CanUseFld(short i) const
+{
+	return _InRange(i) && _UseFlags()[i] != 0;
+}
+
+void QVDataRec::SetUse(short i, bool use)
+{
+	if (ValidField(i))
+		_UseFlags()[i] = use;
+}
+
+void QVDataRec::SetFieldValue(short i, float value)
+{
+	if (!_InRange(i))
+		return;
+	memcpy(_Slots() + 8 * i, &value, sizeof(value));
+	_UseFlags()[i] = 1;
+	_ValidFlags()[i] = 1;
+}
+
+void QVDataRec::SetFieldValue(short i, short value)
+{
+	if (!ValidField(i))
+		return;
+	memcpy(_Slots() + 8 * i, &value, sizeof(value));
+	_UseFlags()[i] = 1;
+}
+
+bool QVDataRec::Value(short i, float& value) const
+{
+	value = 0;
+	if (!_InRange(i))
+		return false;
+	memcpy(&value, _Slots() + 8 * i, sizeof(value));
+	return _UseFlags()[i] != 0;
+}
+
+bool QVDataRec::Value(short i, short& value) const
+{
+	value = 0;
+	if (!_InRange(i))
+		return false;
+	memcpy(&value, _Slots() + 8 * i, sizeof(value));
+	return _UseFlags()[i] != 0;
+}
+
+const uint8* QVDataRec::ValueBytes(short i) const
+{
+	return _InRange(i) ? _Slots() + 8 * i : nullptr;
+}
+
+// Keeps the slots below the new count; new slots are empty.
+void QVDataRec::_Resize(short fieldCount)
+{
+	uint8 fresh[10 * kInlineFields] = {};
+	uint8* storage = fieldCount <= kInlineFields ? fresh : new uint8[10 * size_t(fieldCount)]();
+	short kept = std::min(fieldCount, fFieldCount);
+	const uint8* old = _Slots();
+	memcpy(storage, old, 8 * size_t(kept));
+	memcpy(storage + 8 * fieldCount, _UseFlags(), size_t(kept));
+	memcpy(storage + 9 * fieldCount, _ValidFlags(), size_t(kept));
+	if (fFieldCount > kInlineFields)
+		delete[] fHeap;
+	fFieldCount = fieldCount;
+	if (fieldCount <= kInlineFields)
+		memcpy(fInline, fresh, sizeof(fresh));
+	else
+		fHeap = storage;
+}
+
+void QVDataRec::_CopySlot(const QVDataRec& from, short fromIndex, short toIndex)
+{
+	memcpy(_Slots() + 8 * toIndex, from._Slots() + 8 * fromIndex, 8);
+	_UseFlags()[toIndex] = from._UseFlags()[fromIndex];
+	_ValidFlags()[toIndex] = from._ValidFlags()[fromIndex];
+}

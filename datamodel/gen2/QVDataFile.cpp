@@ -1,0 +1,196 @@
+// Version-2 data files.
+#include "QVDataFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "BEntry.h"
+#include "DataModel.h"
+#include "QVData.h"
+
+namespace {
+
+// Collects the writes of one set and passes them on in large pieces.
+class BufferedWriter : public BDataIO
+{
+public:
+	explicit BufferedWriter(BDataIO* target) : fTarget(target) { fBuffer.reserve(kSize); }
+
+	ssize_t Read(void*, size_t) override { return B_NOT_ALLOWED; }
+	ssize_t Write(const void* buffer, size_t size) override
+	{
+		if (fBuffer.size() + size > kSize && Flush() != B_OK)
+			return B_IO_ERROR;
+		if (size >= kSize) {
+			if (fTarget->WriteExactly(buffer, size) != B_OK)
+				return B_IO_ERROR;
+			return ssize_t(size);
+		}
+		const char* bytes = static_cast<const char*>(buffer);
+		fBuffer.insert(fBuffer.end(), bytes, bytes + size);
+		return ssize_t(size);
+	}
+	status_t Flush()
+	{
+		status_t status = B_OK;
+		if (!fBuffer.empty())
+			status = fTarget->WriteExactly(fBuffer.data(), fBuffer.size());
+		fBuffer.clear();
+		return status;
+	}
+
+private:
+	static constexpr size_t kSize = 256 * 1024;
+	BDataIO* fTarget;
+	std::vector<char> fBuffer;
+};
+
+} // namespace
+
+QVDataFile::QVDataFile(const char* path) : BFile(path, B_READ_WRITE | B_CREATE_FILE)
+{
+}
+
+QVDataFile::QVDataFile(const entry_ref* ref) : BFile(ref, B_READ_WRITE | B_CREATE_FILE)
+{
+}
+
+QVDataFile::QVDataFile(const BEntry* entry) : BFile(entry, B_READ_WRITE | B_CREATE_FILE)
+{
+}
+
+status_t QVDataFile::ReadHeader(BPositionIO* io, SDataFileHeader* header)
+{
+	*header = SDataFileHeader();
+	uint8 bytes[kHeaderSize];
+	ssize_t got = io->ReadAt(0, bytes, sizeof(bytes));
+	if (got < 4)
+		return B_BAD_DATA;
+	memcpy(&header->magic, bytes, 4);
+	if (header->magic != uint32(kMagic))
+		return kWrongVersion;
+	if (got < kHeaderSize)
+		return B_BAD_DATA;
+	int16 count;
+	memcpy(&count, bytes + 8, sizeof(count));
+	header->count = std::clamp<int16>(count, 0, kMaxSets);
+	memcpy(&header->end, bytes + 16, sizeof(header->end));
+	memcpy(header->table, bytes + 24, sizeof(int64) * size_t(header->count));
+	return B_OK;
+}
+
+status_t QVDataFile::InitCheck()
+{
+	status_t status = BFile::InitCheck();
+	if (status != B_OK)
+		return status;
+	uint32 magic = 0;
+	if (ReadAt(0, &magic, sizeof(magic)) != sizeof(magic) || magic != uint32(kMagic))
+		return kWrongVersion;
+	ReadData();
+	return B_OK;
+}
+
+// A header cut short reads as a file without sets.
+short QVDataFile::ReadData()
+{
+	if (ReadHeader(this, &fHeader) != B_OK) {
+		uint32 magic = fHeader.magic;
+		fHeader = SDataFileHeader();
+		fHeader.magic = magic;
+	}
+	return fHeader.count;
+}
+
+status_t QVDataFile::_WriteHeader()
+{
+	uint8 bytes[kHeaderSize] = {};
+	uint32 magic = kMagic;
+	memcpy(bytes, &magic, 4);
+	memcpy(bytes + 8, &fHeader.count, sizeof(fHeader.count));
+	memcpy(bytes + 16, &fHeader.end, sizeof(fHeader.end));
+	int64 table[kMaxSets];
+	for (int i = 0; i < kMaxSets; i++)
+		table[i] = i < fHeader.count ? fHeader.table[i] : -1;
+	memcpy(bytes + 24, table, sizeof(table));
+	return WriteAt(0, bytes, sizeof(bytes)) == ssize_t(sizeof(bytes)) ? B_OK : B_IO_ERROR;
+}
+
+void QVDataFile::Clear()
+{
+	fHeader = SDataFileHeader();
+	fHeader.magic = kMagic;
+	_WriteHeader();
+	SetSize(kHeaderSize);
+}
+
+// A file shorter than the header is made an empty data file first, so that the
+// set can never land on the header.
+status_t QVDataFile::AddData(const QVData* set, bool deep)
+{
+	if (fHeader.count >= kMaxSets)
+		return -1;
+	if (set == nullptr || BFile::InitCheck() != B_OK)
+		return B_BAD_VALUE;
+	off_t size = 0;
+	if (GetSize(&size) != B_OK)
+		return B_IO_ERROR;
+	if (size < kHeaderSize) {
+		Clear();
+		size = kHeaderSize;
+	}
+
+	SDataFileHeader before = fHeader;
+	short index = fHeader.count++;
+	fHeader.magic = kMagic;
+	fHeader.table[index] = size;
+	if (Seek(size, SEEK_SET) != size)
+		return B_IO_ERROR;
+	BufferedWriter writer(this);
+	status_t status = set->Archive(&writer, deep);
+	if (status == B_OK)
+		status = writer.Flush();
+	if (status != B_OK) {
+		fHeader = before;
+		SetSize(size);
+		return status;
+	}
+	fHeader.end = Position();
+	return _WriteHeader();
+}
+
+QVData* QVDataFile::ReadSet(BPositionIO* io, const SDataFileHeader& header, short index)
+{
+	if (index < 0 || index >= header.count)
+		return nullptr;
+	off_t size;
+	if (io->GetSize(&size) != B_OK)
+		return nullptr;
+	int64 start = header.table[index];
+	if (start < kHeaderSize || start >= size)
+		return nullptr;
+	int64 stop = size;
+	for (short i = 0; i < header.count; i++) {
+		if (header.table[i] > start)
+			stop = std::min(stop, header.table[i]);
+	}
+	std::vector<char> chunk(size_t(stop - start));
+	if (io->ReadAt(start, chunk.data(), chunk.size()) != ssize_t(chunk.size()))
+		return nullptr;
+	BMemoryIO stream(static_cast<const void*>(chunk.data()), chunk.size());
+	return new QVData(&stream);
+}
+
+QVData* QVDataFile::GetSet(short index)
+{
+	return ReadSet(this, fHeader, index);
+}
+
+void QVDataFile::ShowFileAlert(long code)
+{
+	if (code == kWrongVersion)
+		ShowDataAlert("alert", "File Version Not Compatable");
+	else if (code == kCannotInitialize)
+		ShowDataAlert("alert", "File Can't Be Initialized");
+}

@@ -1,0 +1,71 @@
+// The version-2 data file: a header with a table of up to eight set offsets,
+// then the set chunks one after the other.
+//
+//   0  'DFv2'         8  set count (int16)   16  end position (int64)
+//   24 8 × set offset (int64, -1 unused)     88  set chunks
+#pragma once
+
+#include "BFile.h"
+#include "SupportDefs.h"
+
+class BEntry;
+class QVData;
+
+// The header as read from a file, with the set count taken between 0 and 8.
+struct SDataFileHeader
+{
+	uint32 magic = 0;
+	int16 count = 0;
+	int64 end = -1;
+	int64 table[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+class QVDataFile : public BFile
+{
+public:
+	enum
+	{
+		kMagic = 'DFv2',
+		kMaxSets = 8,
+		kHeaderSize = 88,
+		kWrongVersion = -2,
+		kCannotInitialize = -3,
+	};
+
+	// Opens for reading and writing, creating the file when absent; nothing is
+	// read or written yet.
+	explicit QVDataFile(const char* path);
+	explicit QVDataFile(const entry_ref* ref);
+	explicit QVDataFile(const BEntry* entry);
+
+	// The file's own failure; kWrongVersion when it does not start with 'DFv2';
+	// else B_OK with the header read.
+	status_t InitCheck();
+	// Reads the count, end position and table; gives the count.
+	short ReadData();
+	// Makes the file an empty data file of 88 bytes.
+	void Clear();
+	// Appends the set at the end of the file; -1 when it holds 8 sets already.
+	// A set that refuses its sub-set archive leaves the file as it was.
+	status_t AddData(const QVData* set, bool deep);
+	// The set at `index`, owned by the caller, or nullptr.
+	QVData* GetSet(short index);
+	// An alert for kWrongVersion and kCannotInitialize; nothing for other codes.
+	void ShowFileAlert(long code);
+
+	short CountSets() const { return fHeader.count; }
+	int64 EndPosition() const { return fHeader.end; }
+
+	// The header of any positionable stream, checked: B_OK, kWrongVersion, or
+	// B_BAD_DATA when it is shorter than a header.
+	static status_t ReadHeader(BPositionIO* io, SDataFileHeader* header);
+	// The set at `index` of a stream whose header is `header`: nullptr when the
+	// index is not below the count or its offset lies outside the stream. The
+	// chunk is read as far as the next set or the end of the stream.
+	static QVData* ReadSet(BPositionIO* io, const SDataFileHeader& header, short index);
+
+private:
+	status_t _WriteHeader();
+
+	SDataFileHeader fHeader;
+};

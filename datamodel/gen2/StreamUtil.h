@@ -1,0 +1,12 @@
+// Chunk tags and bounded reads on the data model's byte streams.
+#pragma once
+
+#include "BDataIO.h"
+#include "SupportDefs.h"
+
+status_t WriteTag(BDataIO* stream, uint32 tag);
+// Reads a 4-byte tag; when it is not `tag` the stream goes back to where it was
+// (when it can seek), so that the next reader sees the same bytes.
+bool ReadTag(BDataIO* stream, uint32 tag);
+// The bytes left in a positionable stream, or -1 when the stream cannot tell.
+off_t BytesLeft(BDataIO* stream);

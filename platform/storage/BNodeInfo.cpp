@@ -1,0 +1,114 @@
+// Node type and preferred application: the attributes "user.mime_type" and
+// "user.quorvel.preferred_app", and the suite's patterns for untyped files.
+#include "BNodeInfo.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "BMimeType.h"
+#include "StorageDefs.h"
+
+static const char* const kTypeAttr = "user.mime_type";
+static const char* const kAppAttr = "user.quorvel.preferred_app";
+
+status_t BNodeInfo::SetTo(BNode* node)
+{
+	fNode = node != nullptr && node->InitCheck() == B_OK ? node : nullptr;
+	return InitCheck();
+}
+
+static bool EndsWith(const char* text, const char* suffix)
+{
+	size_t length = strlen(text), suffixLength = strlen(suffix);
+	return length >= suffixLength && strcmp(text + length - suffixLength, suffix) == 0;
+}
+
+const char* BNodeInfo::GuessType(const char* path, const void* head, size_t headSize)
+{
+	struct Pattern
+	{
+		const char* suffix;
+		const char* type;
+	};
+	static const Pattern kPatterns[] = {
+	    {".qvdist", "application/x-ruvazoze-native"},
+	    {".qvregr", "application/x-zoziraze-native"},
+	    {".qvdata", "application/x-quorvel-native"},
+	    {".qvd2", "application/x-quorvel.V2"},
+	};
+	if (path != nullptr) {
+		for (const Pattern& pattern : kPatterns) {
+			if (EndsWith(path, pattern.suffix))
+				return pattern.type;
+		}
+	}
+	// The version-2 data file's magic 'DFv2' is stored little-endian: "2vFD".
+	if (head != nullptr && headSize >= 4 && memcmp(head, "2vFD", 4) == 0)
+		return "application/x-quorvel.V2";
+	return nullptr;
+}
+
+status_t BNodeInfo::GetType(char* type) const
+{
+	if (fNode == nullptr)
+		return B_NO_INIT;
+	if (type == nullptr)
+		return B_BAD_VALUE;
+	std::string stored;
+	if (fNode->ReadAttrString(kTypeAttr, &stored) == B_OK && BMimeType::IsValid(stored.c_str())) {
+		snprintf(type, B_MIME_TYPE_LENGTH, "%s", stored.c_str());
+		return B_OK;
+	}
+	char head[4] = {};
+	ssize_t headSize = 0;
+	int fd = open(fNode->NodePath().c_str(), O_RDONLY | O_CLOEXEC);
+	if (fd >= 0) {
+		headSize = read(fd, head, sizeof(head));
+		close(fd);
+	}
+	const char* guessed =
+	    GuessType(fNode->NodePath().c_str(), head, headSize > 0 ? size_t(headSize) : 0);
+	if (guessed == nullptr)
+		return B_ENTRY_NOT_FOUND;
+	snprintf(type, B_MIME_TYPE_LENGTH, "%s", guessed);
+	return B_OK;
+}
+
+status_t BNodeInfo::SetType(const char* type)
+{
+	if (fNode == nullptr)
+		return B_NO_INIT;
+	if (type == nullptr)
+		return fNode->RemoveAttr(kTypeAttr);
+	if (!BMimeType::IsValid(type))
+		return B_BAD_VALUE;
+	return fNode->WriteAttr(kTypeAttr, type, strlen(type));
+}
+
+status_t BNodeInfo::GetPreferredApp(char* signature) const
+{
+	if (fNode == nullptr)
+		return B_NO_INIT;
+	if (signature == nullptr)
+		return B_BAD_VALUE;
+	std::string stored;
+	status_t status = fNode->ReadAttrString(kAppAttr, &stored);
+	if (status != B_OK)
+		return status;
+	snprintf(signature, B_MIME_TYPE_LENGTH, "%s", stored.c_str());
+	return B_OK;
+}
+
+status_t BNodeInfo::SetPreferredApp(const char* signature)
+{
+	if (fNode == nullptr)
+		return B_NO_INIT;
+	if (signature == nullptr)
+		return fNode->RemoveAttr(kAppAttr);
+	if (!BMimeType::IsValid(signature))
+		return B_BAD_VALUE;
+	return fNode->WriteAttr(kAppAttr, signature, strlen(signature));
+}

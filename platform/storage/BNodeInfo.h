@@ -1,0 +1,29 @@
+// A file's type and preferred application, kept in extended attributes; a file
+// without a type attribute is typed by its name and its first bytes.
+#pragma once
+
+#include "BNode.h"
+#include "SupportDefs.h"
+
+class BNodeInfo
+{
+public:
+	BNodeInfo() = default;
+	explicit BNodeInfo(BNode* node) { SetTo(node); }
+
+	status_t SetTo(BNode* node);
+	status_t InitCheck() const { return fNode != nullptr ? B_OK : B_NO_INIT; }
+
+	// `type` holds B_MIME_TYPE_LENGTH bytes.
+	status_t GetType(char* type) const;
+	status_t SetType(const char* type);
+	status_t GetPreferredApp(char* signature) const;
+	status_t SetPreferredApp(const char* signature);
+
+	// The type the suite's file-name patterns and magic give `path` (whose first
+	// bytes are `head`), or nullptr.
+	static const char* GuessType(const char* path, const void* head, size_t headSize);
+
+private:
+	BNode* fNode = nullptr;
+};

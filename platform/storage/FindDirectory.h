@@ -1,0 +1,16 @@
+// The user's well-known folders.
+#pragma once
+
+#include "BPath.h"
+#include "SupportDefs.h"
+
+enum directory_which
+{
+	B_USER_DIRECTORY,
+	B_USER_SETTINGS_DIRECTORY,
+	B_USER_DATA_DIRECTORY,
+};
+
+// The home folder, the settings folder ($XDG_CONFIG_HOME, else ~/.config) or the
+// data folder ($XDG_DATA_HOME, else ~/.local/share); `create` makes it when missing.
+status_t find_directory(directory_which which, BPath* path, bool create = false);

@@ -1,0 +1,55 @@
+// Number and text formatting shared by every program: real values in six
+// display forms, shortening names to fit fixed buffers, justification and the
+// four-character type codes. All work on caller-supplied NUL-terminated buffers.
+#pragma once
+
+#include "SupportDefs.h"
+
+enum ERealFormat : int32
+{
+	eFormatGeneral = 0,     // "%.*G"
+	eFormatFixed = 1,       // "%.*f"
+	eFormatExponent = 2,    // "%.*E"
+	eFormatSignificant = 3, // precision significant digits, no exponent, zeros kept
+	eFormatSigTrimmed = 4,  // as eFormatSignificant, trailing zeros and point removed
+	eFormatThousands = 5,   // "%.*f" with "," between groups of three integer digits
+};
+
+// The longest text FormatReal writes, without the terminator.
+constexpr int kMaxRealText = 31;
+
+// Writes `value` into `out` (kMaxRealText + 1 bytes) and returns true, or writes a
+// range text and returns false; an unknown format writes nothing and gives false.
+// Precision is taken between 0 and 9. The plot programs carry the form without
+// the range test of |value| above 1e9 or below 1e-9; which form a program has is
+// decided by the library it links (qv_format_v1 or qv_format_v2).
+bool FormatReal(float value, ERealFormat format, int precision, char* out);
+
+// Shortens `text` in place to width - 1 bytes with "…" in the middle when it is
+// longer than `width` bytes: a 16-byte text at width 14 keeps 5 bytes of each
+// end. Widths of 3 and below change nothing; the cut counts bytes.
+void CenterTruncate(char* text, int width);
+
+// Both make `text` exactly `width` bytes long, padded with spaces; false, and the
+// text unchanged, when width is below 2 or does not fit the buffer of `size`.
+bool LeftJustify(char* text, int width, int size);
+bool RightJustify(char* text, int width, int size);
+
+// Removes every `c` from `text`.
+void Strip(char* text, char c);
+
+// A leading decimal integer, else a four-character code (one leading apostrophe
+// skipped, the first character in the top byte); 0 for an empty or blank text.
+long AlphaToLong(const char* text);
+
+// The four characters of `code` in `out` (5 bytes), or an empty text when none
+// of its bytes is above the character "0".
+void Long2Str(long code, char* out);
+
+// The platform's constant name of a type code ("B_FLOAT_TYPE"), else its four
+// characters; `out` holds 32 bytes.
+void TypeString(uint32 code, char* out);
+
+// The number of bytes before the first "." of `text`, or its whole length when it
+// has none: the width of a number's integer part, for aligning on the point.
+int DecTabWidth(const char* text);

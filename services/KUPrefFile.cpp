@@ -1,0 +1,34 @@
+// Preferences files.
+#include "KUPrefFile.h"
+
+#include "BDirectory.h"
+#include "FindDirectory.h"
+
+KUPrefFile::KUPrefFile(const char* folder, const char* file)
+{
+	BPath path;
+	if (find_directory(B_USER_SETTINGS_DIRECTORY, &path) != B_OK || path.Append(folder) != B_OK)
+		return;
+	if (create_directory(path.Path(), 0777) != B_OK || path.Append(file) != B_OK)
+		return;
+	SetTo(path.Path(), B_READ_WRITE | B_CREATE_FILE);
+}
+
+BMessage* KUPrefFile::GetPrefData()
+{
+	if (InitCheck() != B_OK)
+		return nullptr;
+	BMessage* prefs = new BMessage;
+	if (prefs->Unflatten(this) != B_OK) {
+		delete prefs;
+		return nullptr;
+	}
+	return prefs;
+}
+
+bool KUPrefFile::SetPrefData(BMessage* prefs)
+{
+	if (InitCheck() != B_OK || prefs == nullptr || Seek(0, SEEK_SET) != 0)
+		return false;
+	return prefs->Flatten(this) == B_OK;
+}
