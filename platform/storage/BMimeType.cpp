@@ -169,5 +169,7 @@ status_t BMimeType::Delete()
 	std::string package = _PackagePath();
 	if (package.empty() || unlink(package.c_str()) != 0)
 		return B_ENTRY_NOT_FOUND;
+	std::string folder = package.substr(0, package.rfind('/'));
+	RefreshDatabase(folder.substr(0, folder.rfind('/')));
 	return B_OK;
 }
