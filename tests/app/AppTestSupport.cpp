@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -111,10 +113,36 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
 	return pid;
 }
 
+namespace {
+
+bool IsZombie(pid_t pid)
+{
+	std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+	std::string line;
+	std::getline(stat, line);
+	size_t close = line.rfind(')');
+	return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+} // namespace
+
 int WaitForExit(pid_t pid, double seconds)
 {
+	// A launched program is not this process's child: it has ended when it no
+	// longer exists (or is a zombie nobody reaped yet).
 	int status = -1;
-	bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
+	bool ended = WaitUntil(
+	    [&] {
+		    pid_t result = waitpid(pid, &status, WNOHANG);
+		    if (result == pid)
+			    return true;
+		    if (result < 0 && errno == ECHILD) {
+			    status = 0;
+			    return kill(pid, 0) != 0 || IsZombie(pid);
+		    }
+		    return false;
+	    },
+	    seconds);
 	return ended ? status : -1;
 }
 
