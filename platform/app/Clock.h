@@ -1,15 +1,13 @@
-// The wall clock and sleeping.
+// The clocks of the application kit: the wall clock and snooze come from the
+// support kit; the kit adds a clock for timeouts and the infinite timeout.
 #pragma once
 
 #include <cstdint>
 
+#include "OS.h"
 #include "SupportDefs.h"
 
 constexpr bigtime_t B_INFINITE_TIMEOUT = INT64_MAX;
 
-// Microseconds since the epoch, wall-clock time.
-bigtime_t real_time_clock_usecs();
 // Microseconds on a clock that never goes back, for timeouts.
 bigtime_t system_time();
-// Sleeps for at least `microseconds`; B_OK, or B_BAD_VALUE for a negative time.
-status_t snooze(bigtime_t microseconds);
