@@ -18,7 +18,11 @@
 #include "MessageWire.h"
 #include "RosterFolder.h"
 
-const BRoster* be_roster = new BRoster();
+namespace {
+BRoster sRoster;
+}
+
+const BRoster* be_roster = &sRoster;
 
 namespace {
 

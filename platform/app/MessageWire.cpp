@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -137,10 +137,12 @@ status_t MessageWire::Send(const std::string& path, const BMessage& message, big
 	ssize_t flatSize = message.FlattenedSize();
 	if (flatSize < 0 || uint64(flatSize) > kMaxMessageSize)
 		return B_BAD_VALUE;
-	std::vector<char> bytes(size_t(flatSize) + 4);
+	// Not zeroed first: every byte is written by the flattening.
+	size_t total = size_t(flatSize) + 4;
+	std::unique_ptr<char[]> bytes(new char[total]);
 	for (int shift = 0; shift < 4; ++shift)
 		bytes[size_t(shift)] = char(uint32(flatSize) >> (shift * 8));
-	if (status_t status = message.Flatten(bytes.data() + 4, flatSize); status != B_OK)
+	if (status_t status = message.Flatten(bytes.get() + 4, flatSize); status != B_OK)
 		return status;
 
 	Deadline deadline(timeout);
@@ -151,7 +153,7 @@ status_t MessageWire::Send(const std::string& path, const BMessage& message, big
 	if (status == B_OK)
 		status = CheckListener(fd);
 	if (status == B_OK)
-		status = WriteAll(fd, bytes.data(), bytes.size(), deadline);
+		status = WriteAll(fd, bytes.get(), total, deadline);
 	if (status == B_OK)
 		status = ReadReceipt(fd, deadline);
 	close(fd);

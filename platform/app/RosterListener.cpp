@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -46,8 +47,30 @@ struct RosterListener::Connection
 	uint8 header[4] = {};
 	size_t headerGot = 0;
 	uint32 expected = 0;
-	std::vector<char> body;
+	// Grown with realloc as bytes arrive, so a peer that announces a large
+	// message costs only what it really sent (large blocks move by remapping,
+	// not copying).
+	char* body = nullptr;
+	size_t bodySize = 0;
 	size_t bodyGot = 0;
+
+	~Connection() { free(body); }
+	bool Grow()
+	{
+		size_t grown = std::min<size_t>(std::max(bodySize * 2, kFirstChunk), expected);
+		char* larger = static_cast<char*>(realloc(body, grown));
+		if (larger == nullptr)
+			return false;
+		body = larger;
+		bodySize = grown;
+		return true;
+	}
+	void Reset()
+	{
+		free(body);
+		body = nullptr;
+		bodySize = bodyGot = headerGot = 0;
+	}
 };
 
 RosterListener::RosterListener(Delivery delivery)
@@ -196,12 +219,10 @@ bool RosterListener::_Read(Connection& connection)
 			got = recv(connection.fd, connection.header + connection.headerGot,
 			           4 - connection.headerGot, 0);
 		} else {
-			if (connection.bodyGot == connection.body.size()) {
-				size_t grown = std::max(connection.bodyGot * 2, kFirstChunk);
-				connection.body.resize(std::min<size_t>(grown, connection.expected));
-			}
-			got = recv(connection.fd, connection.body.data() + connection.bodyGot,
-			           connection.body.size() - connection.bodyGot, 0);
+			if (connection.bodyGot == connection.bodySize && !connection.Grow())
+				return false;
+			got = recv(connection.fd, connection.body + connection.bodyGot,
+			           connection.bodySize - connection.bodyGot, 0);
 		}
 		if (got == 0)
 			return false;
@@ -235,10 +256,8 @@ bool RosterListener::_Complete(Connection& connection)
 {
 	BMessage* message = new BMessage();
 	std::string whyNot;
-	status_t status = message->Unflatten(connection.body.data(), connection.expected, &whyNot);
-	connection.body = std::vector<char>();
-	connection.bodyGot = 0;
-	connection.headerGot = 0;
+	status_t status = message->Unflatten(connection.body, connection.expected, &whyNot);
+	connection.Reset();
 	if (status != B_OK) {
 		delete message;
 		Complain("disconnected a peer that sent bytes that are not a message (" + whyNot + ")");
