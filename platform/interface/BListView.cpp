@@ -1,0 +1,219 @@
+// List views drawn row by row through their items.
+#include "BListView.h"
+
+#include <algorithm>
+
+#include "BListItem.h"
+#include "BWindow.h"
+
+BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
+                     uint32 flags)
+    : BView(frame, name, resizingMode, flags), BInvoker(nullptr, nullptr), fType(type)
+{
+}
+
+BListView::~BListView() = default;
+
+void BListView::AttachedToWindow()
+{
+	if (!HasTarget() && Window() != nullptr)
+		SetTarget(Window());
+}
+
+void BListView::Draw(BRect updateRect)
+{
+	for (int32 i = 0; i < CountItems(); i++) {
+		BRect frame = ItemFrame(i);
+		if (frame.top > updateRect.bottom)
+			break;
+		if (frame.bottom >= updateRect.top)
+			fItems[i]->DrawItem(this, frame, true);
+	}
+}
+
+void BListView::MouseDown(BPoint where)
+{
+	int32 index = IndexOf(where);
+	if (index < 0)
+		return;
+	int32 clicks = 1;
+	if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
+		clicks = Window()->CurrentMessage()->FindInt32("clicks", 0);
+	bool extend = fType == B_MULTIPLE_SELECTION_LIST && (modifiers() & B_SHIFT_KEY);
+	Select(index, extend);
+	if (clicks >= 2 && Message() != nullptr)
+		Invoke();
+}
+
+void BListView::KeyDown(const char* bytes, int32 numBytes)
+{
+	if (numBytes != 1 || IsEmpty())
+		return;
+	int32 current = CurrentSelection();
+	if (bytes[0] == 0x1e)
+		Select(current <= 0 ? 0 : current - 1);
+	else if (bytes[0] == 0x1f)
+		Select(current < 0 ? 0 : std::min(current + 1, CountItems() - 1));
+	else if (bytes[0] == '\n' && Message() != nullptr)
+		Invoke();
+}
+
+void BListView::SetFont(const BFont* font, uint32 mask)
+{
+	BView::SetFont(font, mask);
+	BFont current;
+	GetFont(&current);
+	for (BListItem* item : fItems)
+		item->Update(this, &current);
+	Invalidate();
+}
+
+bool BListView::AddItem(BListItem* item)
+{
+	return AddItem(item, CountItems());
+}
+
+bool BListView::AddItem(BListItem* item, int32 index)
+{
+	if (item == nullptr || index < 0 || index > CountItems())
+		return false;
+	BFont font;
+	GetFont(&font);
+	item->Update(this, &font);
+	fItems.insert(fItems.begin() + index, item);
+	Invalidate();
+	return true;
+}
+
+BListItem* BListView::RemoveItem(int32 index)
+{
+	BListItem* item = ItemAt(index);
+	if (item == nullptr)
+		return nullptr;
+	bool wasSelected = item->IsSelected();
+	fItems.erase(fItems.begin() + index);
+	Invalidate();
+	if (wasSelected)
+		_SelectionChanged();
+	return item;
+}
+
+bool BListView::RemoveItem(BListItem* item)
+{
+	return RemoveItem(IndexOf(item)) != nullptr;
+}
+
+void BListView::MakeEmpty()
+{
+	fItems.clear();
+	Invalidate();
+}
+
+BListItem* BListView::ItemAt(int32 index) const
+{
+	if (index < 0 || index >= CountItems())
+		return nullptr;
+	return fItems[index];
+}
+
+int32 BListView::IndexOf(const BListItem* item) const
+{
+	for (int32 i = 0; i < CountItems(); i++)
+		if (fItems[i] == item)
+			return i;
+	return -1;
+}
+
+int32 BListView::IndexOf(BPoint point) const
+{
+	float top = 0;
+	for (int32 i = 0; i < CountItems(); i++) {
+		float bottom = top + fItems[i]->Height() - 1;
+		if (point.y >= top && point.y <= bottom)
+			return i;
+		top = bottom + 1;
+	}
+	return -1;
+}
+
+BRect BListView::ItemFrame(int32 index) const
+{
+	if (index < 0 || index >= CountItems())
+		return BRect();
+	float top = 0;
+	for (int32 i = 0; i < index; i++)
+		top += fItems[i]->Height();
+	return BRect(0, top, Bounds().right, top + fItems[index]->Height() - 1);
+}
+
+void BListView::Select(int32 index, bool extend)
+{
+	BListItem* item = ItemAt(index);
+	if (item == nullptr)
+		return;
+	bool changed = !item->IsSelected();
+	if (!extend || fType == B_SINGLE_SELECTION_LIST) {
+		for (BListItem* other : fItems) {
+			if (other != item && other->IsSelected()) {
+				other->Deselect();
+				changed = true;
+			}
+		}
+	}
+	item->Select();
+	if (changed) {
+		Invalidate();
+		_SelectionChanged();
+	}
+}
+
+void BListView::Deselect(int32 index)
+{
+	BListItem* item = ItemAt(index);
+	if (item == nullptr || !item->IsSelected())
+		return;
+	item->Deselect();
+	Invalidate();
+	_SelectionChanged();
+}
+
+void BListView::DeselectAll()
+{
+	bool changed = false;
+	for (BListItem* item : fItems) {
+		if (item->IsSelected()) {
+			item->Deselect();
+			changed = true;
+		}
+	}
+	if (changed) {
+		Invalidate();
+		_SelectionChanged();
+	}
+}
+
+bool BListView::IsItemSelected(int32 index) const
+{
+	BListItem* item = ItemAt(index);
+	return item != nullptr && item->IsSelected();
+}
+
+int32 BListView::CurrentSelection(int32 index) const
+{
+	for (int32 i = 0; i < CountItems(); i++)
+		if (fItems[i]->IsSelected() && index-- == 0)
+			return i;
+	return -1;
+}
+
+void BListView::SetSelectionMessage(BMessage* message)
+{
+	fSelectionMessage.reset(message);
+}
+
+void BListView::_SelectionChanged()
+{
+	SelectionChanged();
+	if (fSelectionMessage != nullptr)
+		Invoke(fSelectionMessage.get());
+}

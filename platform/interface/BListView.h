@@ -1,0 +1,71 @@
+// BListView: a column of BListItem rows, each drawn by the item itself. A click
+// selects the row under it; a double click invokes the list.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "BInvoker.h"
+#include "BView.h"
+
+class BListItem;
+
+enum list_view_type
+{
+	B_SINGLE_SELECTION_LIST,
+	B_MULTIPLE_SELECTION_LIST,
+};
+
+class BListView : public BView, public BInvoker
+{
+public:
+	BListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
+	          uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+	          uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+	// Deletes no item: the items belong to whoever added them, as on the
+	// framework; MakeEmpty only forgets them.
+	~BListView() override;
+
+	void AttachedToWindow() override;
+	void Draw(BRect updateRect) override;
+	void MouseDown(BPoint where) override;
+	void KeyDown(const char* bytes, int32 numBytes) override;
+	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
+	virtual void SelectionChanged() {}
+
+	bool AddItem(BListItem* item);
+	bool AddItem(BListItem* item, int32 index);
+	BListItem* RemoveItem(int32 index);
+	bool RemoveItem(BListItem* item);
+	void MakeEmpty();
+	int32 CountItems() const { return int32(fItems.size()); }
+	bool IsEmpty() const { return fItems.empty(); }
+	BListItem* ItemAt(int32 index) const;
+	BListItem* FirstItem() const { return ItemAt(0); }
+	BListItem* LastItem() const { return ItemAt(CountItems() - 1); }
+	int32 IndexOf(const BListItem* item) const;
+	// The row under a point of the view, or -1.
+	int32 IndexOf(BPoint point) const;
+	BRect ItemFrame(int32 index) const;
+
+	list_view_type ListType() const { return fType; }
+	void Select(int32 index, bool extend = false);
+	void Deselect(int32 index);
+	void DeselectAll();
+	bool IsItemSelected(int32 index) const;
+	// The index'th selected row, or -1.
+	int32 CurrentSelection(int32 index = 0) const;
+
+	// Sent when the selection changes; the invocation message goes on a double click.
+	void SetSelectionMessage(BMessage* message);
+	BMessage* SelectionMessage() const { return fSelectionMessage.get(); }
+	void SetInvocationMessage(BMessage* message) { SetMessage(message); }
+	BMessage* InvocationMessage() const { return Message(); }
+
+private:
+	void _SelectionChanged();
+
+	list_view_type fType;
+	std::vector<BListItem*> fItems;
+	std::unique_ptr<BMessage> fSelectionMessage;
+};

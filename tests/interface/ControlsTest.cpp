@@ -1,0 +1,153 @@
+// Buttons, radio buttons, list views and alerts.
+#include <string>
+#include <vector>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "BAlert.h"
+#include "BButton.h"
+#include "BListItem.h"
+#include "BListView.h"
+#include "BRadioButton.h"
+#include "BStringView.h"
+#include "BWindow.h"
+#include "GuiTestUtil.h"
+
+namespace {
+
+class ReceivingWindow : public BWindow
+{
+public:
+	ReceivingWindow()
+	    : BWindow(BRect(0, 0, 199, 199), "controls", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0)
+	{
+	}
+	void MessageReceived(BMessage* message) override { received.push_back(*message); }
+	std::vector<BMessage> received;
+};
+
+class ControlsTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		window = new ReceivingWindow;
+		background = new BView(window->Bounds(), "background", B_FOLLOW_ALL, B_WILL_DRAW);
+		window->AddChild(background);
+		window->Show();
+	}
+	void TearDown() override
+	{
+		window->Lock();
+		window->Quit();
+		ProcessEvents();
+	}
+	ReceivingWindow* window;
+	BView* background;
+};
+
+TEST_F(ControlsTest, ButtonSendsItsMessageToTheWindow)
+{
+	auto* button = new BButton(BRect(10, 10, 20, 20), "apply", "Apply", new BMessage('Aply'));
+	background->AddChild(button);
+	button->ResizeToPreferred();
+	EXPECT_GT(button->Frame().Width(), 20);
+	QTest::mouseClick(button->Widget()->findChild<QWidget*>(), Qt::LeftButton);
+	ProcessEvents();
+	ASSERT_EQ(window->received.size(), 1u);
+	EXPECT_EQ(window->received[0].what, uint32('Aply'));
+}
+
+TEST_F(ControlsTest, RadioButtonsOfOneParentAreOneGroup)
+{
+	std::vector<BRadioButton*> radios;
+	for (const char* label : {"Mark", "Suppress", "Delete"}) {
+		radios.push_back(new BRadioButton(BRect(0, 0, 10, 10), "", label, nullptr));
+		background->AddChild(radios.back());
+		radios.back()->ResizeToPreferred();
+	}
+	radios[0]->SetValue(B_CONTROL_ON);
+	radios[2]->Click();
+	ProcessEvents();
+	EXPECT_EQ(radios[0]->Value(), B_CONTROL_OFF);
+	EXPECT_EQ(radios[1]->Value(), B_CONTROL_OFF);
+	EXPECT_EQ(radios[2]->Value(), B_CONTROL_ON);
+	radios[2]->Click();
+	EXPECT_EQ(radios[2]->Value(), B_CONTROL_ON);
+	EXPECT_TRUE(window->received.empty());
+}
+
+class TextItem : public BListItem
+{
+public:
+	explicit TextItem(const char* text) : fText(text) {}
+	void DrawItem(BView* owner, BRect frame, bool) override
+	{
+		owner->DrawString(fText.c_str(), BPoint(frame.left + 2, frame.bottom - 2));
+		drawnAt.push_back(frame);
+	}
+	std::vector<BRect> drawnAt;
+
+private:
+	std::string fText;
+};
+
+TEST_F(ControlsTest, ListRowsStackAndAClickSelects)
+{
+	auto* list = new BListView(BRect(0, 0, 99, 99), "list");
+	TextItem first("one"), second("two");
+	list->AddItem(&first);
+	list->AddItem(&second);
+	background->AddChild(list);
+	font_height height;
+	be_plain_font->GetHeight(&height);
+	float rowHeight = std::ceil(height.ascent + height.descent + height.leading) + 1;
+	EXPECT_EQ(first.Height(), rowHeight);
+	EXPECT_EQ(list->ItemFrame(1), BRect(0, rowHeight, 99, 2 * rowHeight - 1));
+
+	Render(list);
+	ASSERT_EQ(second.drawnAt.size(), 1u);
+	EXPECT_EQ(second.drawnAt[0], list->ItemFrame(1));
+
+	QTest::mouseClick(list->Widget(), Qt::LeftButton, Qt::NoModifier,
+	                  QPoint(5, int(rowHeight) + 2));
+	ProcessEvents();
+	EXPECT_EQ(list->CurrentSelection(), 1);
+	EXPECT_TRUE(second.IsSelected());
+	list->Select(0);
+	EXPECT_FALSE(second.IsSelected());
+	list->MakeEmpty();
+}
+
+TEST(StringViewTest, PreferredSizeFitsTheText)
+{
+	BStringView view(BRect(0, 0, 1, 1), "caption", "Select Color:");
+	view.ResizeToPreferred();
+	EXPECT_EQ(view.Frame().Width(), std::ceil(be_plain_font->StringWidth("Select Color:")));
+	QImage image = Render(&view);
+	EXPECT_GT(image.width() * image.height() - CountPixels(image, kWhitePixel), 10);
+}
+
+TEST(AlertTest, ARecorderAnswersInsteadOfTheScreen)
+{
+	std::vector<alert_record> seen;
+	set_alert_hook([&seen](const alert_record& alert) {
+		seen.push_back(alert);
+		return 1;
+	});
+	int32 pressed = (new BAlert("theAlert", "Not A Recognized FileType", "OK", "Cancel"))->Go();
+	show_info_alert("OFile", "Can't Open The File");
+	set_alert_hook(nullptr);
+	EXPECT_EQ(pressed, 1);
+	ASSERT_EQ(seen.size(), 2u);
+	EXPECT_EQ(seen[0].title, "theAlert");
+	EXPECT_EQ(seen[0].text, "Not A Recognized FileType");
+	EXPECT_EQ(seen[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+	EXPECT_EQ(seen[1].title, "OFile");
+	EXPECT_EQ(seen[1].buttons, (std::vector<std::string>{"OK"}));
+	EXPECT_EQ(seen[1].type, B_INFO_ALERT);
+}
+
+} // namespace
