@@ -1,0 +1,420 @@
+// Data sets, the same in both generations: building, lookup, selection, marks,
+// titles and the message archive. Compiled into the test program of each.
+#include <thread>
+#include <unordered_set>
+
+#include <gtest/gtest.h>
+
+#include "AppServices.h"
+#include "DataModel.h"
+#include "DataModelTestUtil.h"
+
+namespace {
+
+using test::Column;
+using test::FieldNames;
+using test::Keys;
+using test::MakeSet;
+
+class DataSetTest : public testing::Test
+{
+protected:
+	static void SetUpTestSuite() { RegisterDataModelClasses(); }
+	void SetUp() override { ClearDataAlerts(); }
+};
+
+TEST_F(DataSetTest, DefaultsAndBuilding)
+{
+	QVData set;
+	EXPECT_STREQ(set.SetName(), "Untitled Set");
+	EXPECT_EQ(set.NumRecords(), 0);
+	EXPECT_EQ(set.CurrentRec(), nullptr);
+	EXPECT_EQ(set.XField(), -1);
+	EXPECT_FALSE(set.FindRecord(set.Key()));
+
+	QVDataRec* record = new QVDataRec(1);
+	set.AddRecord(record);
+	EXPECT_EQ(set.CurrentRec(), record);
+	set.AddField(new QVDataType(B_FLOAT_TYPE));
+	set.AddField(new QVDataType(B_FLOAT_TYPE));
+	EXPECT_EQ(record->FieldCount(), 3); // its own slot and one per field added
+	EXPECT_FALSE(record->ValidField(2));
+	EXPECT_EQ(set.FieldType(2), nullptr);
+	EXPECT_EQ(set.DataRecord(1), nullptr);
+	EXPECT_EQ(set.DataRecord(-1), nullptr);
+	EXPECT_NE(set.Key(), record->Key());
+}
+
+TEST_F(DataSetTest, FindRecordByKeyNameAndPosition)
+{
+	std::unique_ptr<QVData> set(MakeSet("S", {"A"}, {{1}, {2}, {3}}));
+	set->DataRecord(2)->SetRecordName("R0");
+	std::vector<int64> keys = Keys(*set);
+
+	EXPECT_TRUE(set->FindRecord(keys[1]));
+	EXPECT_EQ(set->CurrentRec(), set->DataRecord(1));
+	EXPECT_FALSE(set->FindRecord(keys[0] - 1));
+	EXPECT_EQ(set->CurrentRec(), nullptr);
+	set->FindRecord(keys[0]);
+	EXPECT_FALSE(set->FindRecord(keys[2] + 1));
+	EXPECT_EQ(set->CurrentRec(), nullptr);
+
+	EXPECT_TRUE(set->FindRecord("R0", short(1)));
+	EXPECT_EQ(set->CurrentRec(), set->DataRecord(2));
+	EXPECT_TRUE(set->FindRecord("R0", short(0)));
+	EXPECT_EQ(set->CurrentRec(), set->DataRecord(0));
+	EXPECT_FALSE(set->FindRecord("R0", short(2)));
+	EXPECT_EQ(set->CurrentRec(), nullptr);
+	EXPECT_FALSE(set->FindRecord("r0", short(0)));
+
+	EXPECT_TRUE(set->FindRecord(int32(2)));
+	EXPECT_EQ(set->CurrentRec(), set->DataRecord(2));
+	EXPECT_FALSE(set->FindRecord(int32(3)));
+	EXPECT_FALSE(set->FindRecord(int32(-1)));
+	EXPECT_EQ(set->CurrentRec(), nullptr);
+}
+
+// Keys inside the range that no record has, and a key two records share: the
+// first record added with it is the one found, as a scan in list order finds.
+TEST_F(DataSetTest, FindRecordByKeyMatchesAScan)
+{
+	std::unique_ptr<QVData> set(MakeSet("S", {"A"}, {}));
+	const int64 keys[] = {500, 100, 300, 300, 200, 900, 700};
+	for (int64 key : keys)
+		set->AddRecord(test::RecordWithKey(key));
+	for (int64 key = 0; key <= 1000; key++) {
+		long expected = -1;
+		for (long i = 0; i < set->NumRecords() && expected < 0; i++) {
+			if (set->DataRecord(i)->Key() == key)
+				expected = i;
+		}
+		bool found = set->FindRecord(key);
+		ASSERT_EQ(found, expected >= 0) << key;
+		EXPECT_EQ(set->CurrentRec(), found ? set->DataRecord(expected) : nullptr) << key;
+	}
+}
+
+TEST_F(DataSetTest, ValuesOfTheCurrentRecord)
+{
+	std::unique_ptr<QVData> set(MakeSet("S", {"A", "B", "C"}, {{1, 2, 3}}));
+	set->SetXYZFields(2, 0, -1);
+	float value;
+	ASSERT_TRUE(set->FindRecord(int32(0)));
+	EXPECT_TRUE(set->XValue(value));
+	EXPECT_EQ(value, 3);
+	EXPECT_TRUE(set->YValue(value));
+	EXPECT_EQ(value, 1);
+	EXPECT_FALSE(set->ZValue(value));
+	EXPECT_EQ(value, 0);
+	set->FindRecord(int32(5));
+	EXPECT_FALSE(set->XValue(value));
+	EXPECT_EQ(value, 0);
+}
+
+TEST_F(DataSetTest, SetXYZFields)
+{
+	const struct
+	{
+		short x, y, z;
+		short wantX, wantY, wantZ;
+	} cases[] = {
+	    {2, 2, 2, 2, -1, 2},    {0, 1, 1, 0, 1, -1}, {5, 0, 1, -1, 0, 1},
+	    {-1, -1, 0, -1, -1, 0}, {1, 0, 1, 1, 0, 1},  {0, 3, -7, 0, -1, -1},
+	};
+	std::unique_ptr<QVData> set(MakeSet("S", {"A", "B", "C"}, {}));
+	for (const auto& c : cases) {
+		set->SetXYZFields(c.x, c.y, c.z);
+		EXPECT_EQ(set->XField(), c.wantX) << c.x << "," << c.y << "," << c.z;
+		EXPECT_EQ(set->YField(), c.wantY) << c.x << "," << c.y << "," << c.z;
+		EXPECT_EQ(set->ZField(), c.wantZ) << c.x << "," << c.y << "," << c.z;
+	}
+}
+
+TEST_F(DataSetTest, MakeTitleString)
+{
+	const struct
+	{
+		const char* set;
+		const char* x;
+		const char* y;
+		short xField, yField;
+		bool withSetName;
+		const char* prefix;
+		const char* title;
+	} cases[] = {
+	    {"Trial", "Dose", "Weight", 0, 1, true, "", "Trial:Dose/Weight"},
+	    {"Trial", "Dose", "Weight", 0, -1, true, "", "Trial:Dose/"},
+	    {"Trial", "Dose", "Weight", -1, -1, true, "", "Trial"},
+	    {"Trial", "Dose", "Weight", -1, 1, true, "", "Trial:Weight"},
+	    {"Trial", "Dose", "Weight", 0, 1, false, "Plot ", "Plot Dose/Weight"},
+	    {"A very long data set name here", "FieldNameNumber1", "FieldNameNumber2", 0, 1, true, "",
+	     "A very long data set name here:F"},
+	};
+	for (const auto& c : cases) {
+		std::unique_ptr<QVData> set(MakeSet(c.set, {c.x, c.y}, {}));
+		set->SetXYZFields(c.xField, c.yField, -1);
+		BString title(c.prefix);
+		set->MakeTitleString(&title, c.withSetName);
+		EXPECT_STREQ(title.String(), c.title);
+		EXPECT_LE(title.Length(), 32);
+	}
+}
+
+TEST_F(DataSetTest, ClearStatusResetsOneStatus)
+{
+	std::unique_ptr<QVData> set(MakeSet("S", {"A"}, {{1}, {2}, {3}}));
+	BMessage marks('Mmrk');
+	marks.AddInt16("mkstat", eDataMarked);
+	marks.AddInt64("reckeys", set->DataRecord(0)->Key());
+	set->MarkData(&marks);
+	marks.ReplaceInt16("mkstat", eDataSuppressed);
+	marks.ReplaceInt64("reckeys", set->DataRecord(1)->Key());
+	set->MarkData(&marks);
+	ASSERT_TRUE(set->HasMarkedData());
+	ASSERT_TRUE(set->HasSuppressedData());
+
+	set->ClearStatus(eDataMarked);
+	EXPECT_EQ(set->DataRecord(0)->DataStatus(), eDataNormal);
+	EXPECT_EQ(set->DataRecord(1)->DataStatus(), eDataSuppressed);
+	EXPECT_FALSE(set->HasMarkedData());
+	EXPECT_TRUE(set->HasSuppressedData());
+	EXPECT_EQ(set->CurrentRec(), set->DataRecord(2));
+}
+
+TEST_F(DataSetTest, MarkDataAppliesStatusAndColourByKey)
+{
+	std::unique_ptr<QVData> set(MakeSet("S", {"A"}, {{1}, {2}, {3}}));
+	BMessage marks('Mmrk');
+	marks.AddInt16("mkstat", eDataMarked);
+	marks.AddInt32("mkcolor", int32(ColorToValue(rgb_color{0, 128, 255, 255})));
+	marks.AddInt64("reckeys", set->DataRecord(1)->Key());
+	marks.AddInt64("reckeys", set->DataRecord(2)->Key() + 1000000);
+	set->MarkData(&marks);
+	EXPECT_EQ(set->DataRecord(1)->DataStatus(), eDataMarked);
+	EXPECT_EQ(set->DataRecord(1)->MarkColor(), (rgb_color{0, 128, 255, 255}));
+	EXPECT_EQ(set->DataRecord(0)->DataStatus(), eDataNormal);
+	EXPECT_EQ(set->DataRecord(0)->MarkColor(), kDefaultMarkColor);
+	EXPECT_TRUE(set->HasMarkedData());
+	EXPECT_FALSE(set->HasSuppressedData());
+
+	// Back to normal: the flag stays until ClearStatus.
+	marks.ReplaceInt16("mkstat", eDataNormal);
+	set->MarkData(&marks);
+	EXPECT_EQ(set->DataRecord(1)->DataStatus(), eDataNormal);
+	EXPECT_TRUE(set->HasMarkedData());
+
+	// A status changed on the record itself does not touch the flags.
+	set->DataRecord(0)->SetDataStatus(eDataDeleted);
+	EXPECT_FALSE(set->HasDeletedData());
+}
+
+TEST_F(DataSetTest, MarkDataWithoutKeysOrColour)
+{
+	std::unique_ptr<QVData> set(MakeSet("S", {"A"}, {{1}}));
+	set->DataRecord(0)->SetMarkColor(rgb_color{1, 2, 3, 4});
+	BMessage noKeys('Mmrk');
+	noKeys.AddInt16("mkstat", eDataDeleted);
+	set->MarkData(&noKeys);
+	EXPECT_FALSE(set->HasDeletedData());
+
+	BMessage noColour('Mmrk');
+	noColour.AddInt16("mkstat", eDataDeleted);
+	noColour.AddInt64("reckeys", set->DataRecord(0)->Key());
+	set->MarkData(&noColour);
+	EXPECT_EQ(set->DataRecord(0)->DataStatus(), eDataDeleted);
+	EXPECT_EQ(set->DataRecord(0)->MarkColor(), kDefaultMarkColor);
+	EXPECT_TRUE(set->HasDeletedData());
+}
+
+// Far more keys than a 16-bit index reaches: every one is applied.
+TEST_F(DataSetTest, MarkDataAppliesEveryKey)
+{
+	std::vector<std::vector<float>> rows(40000, std::vector<float>{1});
+	std::unique_ptr<QVData> set(MakeSet("S", {"A"}, rows));
+	BMessage marks('Mmrk');
+	marks.AddInt16("mkstat", eDataSuppressed);
+	marks.AddInt32("mkcolor", 0x00FF00FF);
+	for (long i = 0; i < set->NumRecords(); i++)
+		marks.AddInt64("reckeys", set->DataRecord(i)->Key());
+	set->MarkData(&marks);
+	for (long i : {0L, 32766L, 32767L, 32768L, 39999L})
+		EXPECT_EQ(set->DataRecord(i)->DataStatus(), eDataSuppressed) << i;
+}
+
+TEST_F(DataSetTest, KeysAreDistinctAcrossThreads)
+{
+	const int kThreads = 8, kPerThread = 100000;
+	std::vector<std::vector<int64>> keys(kThreads);
+	std::vector<std::thread> threads;
+	for (int t = 0; t < kThreads; t++) {
+		threads.emplace_back([&keys, t] {
+			keys[size_t(t)].reserve(kPerThread);
+			for (int i = 0; i < kPerThread; i++) {
+				QVDataRec record(short(0));
+				keys[size_t(t)].push_back(record.Key());
+			}
+		});
+	}
+	for (std::thread& thread : threads)
+		thread.join();
+	std::unordered_set<int64> distinct;
+	for (const std::vector<int64>& list : keys) {
+		for (size_t i = 1; i < list.size(); i++)
+			ASSERT_LT(list[i - 1], list[i]) << "keys of one thread increase";
+		distinct.insert(list.begin(), list.end());
+	}
+	EXPECT_EQ(distinct.size(), size_t(kThreads * kPerThread));
+}
+
+// #pragma mark - the message archive
+
+TEST_F(DataSetTest, DeepArchiveRoundTripsEverything)
+{
+	std::unique_ptr<QVData> set(MakeSet("Trial", {"Dose", "Weight", "Age"},
+	                                    {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}));
+	set->SetXYZFields(2, 0, 1);
+	set->DataRecord(3)->SetUse(1, false);
+	BMessage marks('Mmrk');
+	marks.AddInt16("mkstat", eDataDeleted);
+	marks.AddInt64("reckeys", set->DataRecord(1)->Key());
+	set->MarkData(&marks);
+
+	BMessage archive('QVda');
+	ASSERT_EQ(set->Archive(&archive, true), B_OK);
+	type_code type;
+	int32 count;
+	ASSERT_EQ(archive.GetInfo("qvtypes", &type, &count), B_OK);
+	EXPECT_EQ(count, 3);
+	ASSERT_EQ(archive.GetInfo("qvfsel", &type, &count), B_OK);
+	EXPECT_EQ(count, 3);
+	ASSERT_EQ(archive.GetInfo("qvrecs", &type, &count), B_OK);
+	EXPECT_EQ(count, 4);
+	EXPECT_TRUE(archive.FindBool("qvsubs", 0));
+	BMessage first;
+	ASSERT_EQ(archive.FindMessage("qvtypes", 0, &first), B_OK);
+	EXPECT_EQ(first.what, uint32('QVTy'));
+	ASSERT_EQ(archive.FindMessage("qvrecs", 0, &first), B_OK);
+	EXPECT_EQ(first.what, uint32('QVDr'));
+
+	// Through the flattened form, as it travels.
+	BMallocIO flat;
+	ASSERT_EQ(archive.Flatten(&flat), B_OK);
+	BMessage travelled;
+	ASSERT_EQ(travelled.Unflatten(flat.Buffer(), flat.BufferLength()), B_OK);
+	std::unique_ptr<QVData> copy(dynamic_cast<QVData*>(instantiate_object(&travelled)));
+	ASSERT_NE(copy, nullptr);
+	EXPECT_EQ(copy->Key(), set->Key());
+	EXPECT_STREQ(copy->SetName(), "Trial");
+	EXPECT_EQ(FieldNames(*copy), FieldNames(*set));
+	EXPECT_EQ(Keys(*copy), Keys(*set));
+	for (short f : {0, 2})
+		EXPECT_EQ(Column(*copy, f), Column(*set, f)) << f;
+	float value;
+	copy->DataRecord(3)->Value(1, value);
+	EXPECT_EQ(value, 11);
+	EXPECT_EQ(copy->XField(), 2);
+	EXPECT_EQ(copy->YField(), 0);
+	EXPECT_EQ(copy->ZField(), 1);
+	EXPECT_TRUE(copy->HasDeletedData());
+	EXPECT_FALSE(copy->HasMarkedData());
+	EXPECT_EQ(copy->DataRecord(1)->DataStatus(), eDataDeleted);
+	EXPECT_TRUE(copy->DataRecord(3)->ValidField(1));
+#if QV_DATAMODEL_GENERATION >= 2
+	EXPECT_FALSE(copy->DataRecord(3)->CanUseFld(1)); // the slot carries its use flag
+#else
+	EXPECT_TRUE(copy->DataRecord(3)->CanUseFld(1)); // the archive has the valid flag only
+#endif
+
+	// Marks sent by key find the rebuilt records.
+	marks.ReplaceInt16("mkstat", eDataMarked);
+	marks.ReplaceInt64("reckeys", set->DataRecord(2)->Key());
+	copy->MarkData(&marks);
+	EXPECT_EQ(copy->DataRecord(2)->DataStatus(), eDataMarked);
+}
+
+TEST_F(DataSetTest, SubsetArchiveKeepsSelectedFieldsInRoleOrder)
+{
+	std::unique_ptr<QVData> set(
+	    MakeSet("S", {"F0", "F1", "F2", "F3"}, {{0, 1, 2, 3}, {10, 11, 12, 13}}));
+	const struct
+	{
+		short x, y, z;
+		std::vector<std::string> fields;
+		std::vector<float> firstRecord;
+		short readX, readY, readZ;
+	} cases[] = {
+	    {2, 0, -1, {"F2", "F0"}, {2, 0}, 0, 1, -1},
+	    {1, -1, 3, {"F1", "F3"}, {1, 3}, 0, 1, -1},
+	    {3, 2, 1, {"F3", "F2", "F1"}, {3, 2, 1}, 0, 1, 2},
+	    {0, -1, -1, {"F0"}, {0}, 0, -1, -1},
+	};
+	for (const auto& c : cases) {
+		set->SetXYZFields(c.x, c.y, c.z);
+		BMessage archive('QVda');
+		ASSERT_EQ(set->Archive(&archive, false), B_OK);
+		EXPECT_FALSE(archive.FindBool("qvsubs", 0));
+		EXPECT_FALSE(archive.HasData("qvfsel", B_INT16_TYPE));
+		std::unique_ptr<QVData> subset(new QVData(&archive));
+		EXPECT_EQ(FieldNames(*subset), c.fields) << c.x << c.y << c.z;
+		EXPECT_EQ(Keys(*subset), Keys(*set));
+		ASSERT_EQ(subset->NumRecords(), 2);
+		QVDataRec* record = subset->DataRecord(0);
+		ASSERT_EQ(size_t(record->FieldCount()), c.firstRecord.size());
+		for (short f = 0; f < record->FieldCount(); f++) {
+			float value;
+			EXPECT_TRUE(record->Value(f, value));
+			EXPECT_EQ(value, c.firstRecord[size_t(f)]);
+		}
+		EXPECT_EQ(record->MarkColor(), kDefaultMarkColor);
+		EXPECT_EQ(subset->XField(), c.readX);
+		EXPECT_EQ(subset->YField(), c.readY);
+		EXPECT_EQ(subset->ZField(), c.readZ);
+	}
+}
+
+TEST_F(DataSetTest, SubsetArchiveWithoutXAlertsAndWritesNothing)
+{
+	QVData set;
+	BMessage archive('QVda');
+	archive.AddInt32("before", 1);
+	EXPECT_EQ(set.Archive(&archive, false), B_ERROR);
+	DataAlertRecord alert = LastDataAlert();
+	EXPECT_EQ(alert.title, "archAlert");
+	EXPECT_EQ(alert.text, "No Data Fields Were Selected For Untitled Set");
+	EXPECT_EQ(alert.count, 1);
+	EXPECT_EQ(archive.CountNames(B_ANY_TYPE), 1);
+	EXPECT_EQ(set.Archive(&archive, true), B_OK);
+	EXPECT_EQ(LastDataAlert().count, 1);
+}
+
+TEST_F(DataSetTest, ReaderFallsBackToDefaults)
+{
+	BMessage empty;
+	EXPECT_EQ(QVData::Instantiate(&empty), nullptr);
+	empty.AddString("class", "QVDataRec");
+	EXPECT_EQ(QVData::Instantiate(&empty), nullptr);
+
+	BMessage archive;
+	archive.AddString("class", "QVData");
+	BMessage notAType;
+	notAType.AddString("class", "QVDataRec");
+	archive.AddMessage("qvtypes", &notAType);
+	archive.AddInt32("qvrecs", 5); // the wrong type: no records
+	std::unique_ptr<QVData> set(static_cast<QVData*>(QVData::Instantiate(&archive)));
+	ASSERT_NE(set, nullptr);
+	EXPECT_STREQ(set->SetName(), "Untitled Set");
+	EXPECT_EQ(set->NumFields(), 0);
+	EXPECT_EQ(set->NumRecords(), 0);
+	EXPECT_EQ(set->XField(), 0);
+	EXPECT_EQ(set->YField(), -1);
+
+	archive.AddString("qvname", std::string(40, 'n').c_str());
+	archive.AddBool("qvsubs", true);
+	archive.AddInt16("qvfsel", 4);
+	std::unique_ptr<QVData> named(new QVData(&archive));
+	EXPECT_EQ(std::string(named->SetName()), std::string(31, 'n'));
+	EXPECT_EQ(named->XField(), 4); // stored indices are taken as they are
+	EXPECT_EQ(named->YField(), -1);
+}
+
+} // namespace

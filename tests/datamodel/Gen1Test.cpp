@@ -1,0 +1,218 @@
+// The version-1 field types and records, and their message archives.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppServices.h"
+#include "DataModel.h"
+#include "QVDataRec.h"
+#include "QVDataType.h"
+
+namespace {
+
+// The names and types of a message's fields in the order they were created.
+std::vector<std::string> Layout(const BMessage& message)
+{
+	std::vector<std::string> layout;
+	const char* name;
+	type_code type;
+	int32 count;
+	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK; i++) {
+		char code[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
+		layout.push_back(std::string(name) + ":" + code + "x" + std::to_string(count));
+	}
+	return layout;
+}
+
+TEST(Gen1Type, NamesDefaultsAndTexts)
+{
+	QVDataType type(B_FLOAT_TYPE);
+	EXPECT_EQ(type.Precision(), 3);
+	EXPECT_EQ(type.RealFormat(), eFormatSigTrimmed);
+	const struct
+	{
+		const char* name;
+		const char* stored;
+	} names[] = {
+	    {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+	    {"ABCDEFGHIJKLMNOPQ", "ABCDE\xE2\x80\xA6LMNOPQ"},
+	    {"", ""},
+	};
+	for (const auto& c : names) {
+		type.SetFieldName(c.name);
+		EXPECT_STREQ(type.FieldName(), c.stored);
+	}
+
+	QVDataRec record(short(2));
+	record.SetFieldValue(0, 1234.5f);
+	EXPECT_STREQ(type.DataString(&record, 0), "1230");
+	EXPECT_STREQ(type.DataString(&record, 1), "InvalFld");
+	record.SetUse(0, false);
+	EXPECT_STREQ(type.DataString(&record, 0), "InvalFld");
+	QVDataType other('DBLE');
+	EXPECT_STREQ(other.DataString(&record, 0), "Not Supported");
+	// Without the range test, large values still fit the text buffer.
+	record.SetFieldValue(1, 3.4e38f);
+	type.SetRealFormat(eFormatFixed, 9);
+	EXPECT_STREQ(type.DataString(&record, 1), ">Range");
+}
+
+TEST(Gen1Type, ArchiveEntries)
+{
+	QVDataType type(B_FLOAT_TYPE);
+	type.SetFieldName("Speed");
+	type.SetRealFormat(eFormatThousands, 2);
+	type.AddEnum("ignored", 3);
+	BMessage archive;
+	ASSERT_EQ(type.Archive(&archive, true), B_OK);
+	EXPECT_EQ(Layout(archive),
+	          (std::vector<std::string>{"class:CSTRx1", "qvdtype:LONGx1", "qvdtitl:CSTRx1",
+	                                    "qvprec:SHRTx1", "qvrtype:SHRTx1"}));
+	std::unique_ptr<QVDataType> copy(static_cast<QVDataType*>(QVDataType::Instantiate(&archive)));
+	ASSERT_NE(copy, nullptr);
+	EXPECT_STREQ(copy->FieldName(), "Speed");
+	EXPECT_EQ(copy->DataType(), uint32(B_FLOAT_TYPE));
+	EXPECT_EQ(copy->Precision(), 2);
+	EXPECT_EQ(copy->RealFormat(), eFormatThousands);
+
+	BMessage bare;
+	bare.AddString("class", "QVDataType");
+	QVDataType fallback(&bare);
+	EXPECT_STREQ(fallback.FieldName(), "Unknown");
+	EXPECT_EQ(fallback.DataType(), 0u);
+	EXPECT_EQ(fallback.Precision(), 0);
+	EXPECT_EQ(fallback.RealFormat(), eFormatGeneral);
+	bare.ReplaceString("class", "QVData");
+	EXPECT_EQ(QVDataType::Instantiate(&bare), nullptr);
+}
+
+TEST(Gen1Record, Slots)
+{
+	QVDataRec empty(short(0));
+	EXPECT_EQ(empty.FieldCount(), 0);
+	empty.AddField();
+	EXPECT_EQ(empty.FieldCount(), 1);
+	EXPECT_FALSE(empty.ValidField(0));
+
+	QVDataRec record(short(5));
+	short small;
+	record.SetFieldValue(0, short(7));
+	EXPECT_FALSE(record.ValidField(0));
+	record.SetFieldValue(0, 1.5f);
+	record.SetFieldValue(0, short(7));
+	EXPECT_TRUE(record.Value(0, small));
+	EXPECT_EQ(small, 7);
+	float value;
+	EXPECT_TRUE(record.Value(0, value)); // the float's upper bytes with 7 below
+
+	// Any slot in range is copied; the result is its use flag.
+	EXPECT_FALSE(record.Value(1, value));
+	record.SetFieldValue(2, 2.5f);
+	record.SetUse(2, false);
+	EXPECT_FALSE(record.Value(2, value));
+	EXPECT_EQ(value, 2.5f);
+	EXPECT_TRUE(record.ValidField(2));
+	EXPECT_FALSE(record.Value(9, value));
+	EXPECT_EQ(value, 0);
+	record.SetFieldValue(-1, 9.0f); // ignored
+
+	record.SetFieldValue(4, 4.5f);
+	record.SetFieldValue(1, 1.25f);
+	record.SetMarkColor(rgb_color{9, 9, 9, 9});
+	record.SetRecordName("ABCDEFGHIJKLMNOPQRS");
+	EXPECT_STREQ(record.RecordName(), "ABCDEFGHIJKLMNO");
+	QVDataRec subset(&record, 4, -1, 1);
+	EXPECT_EQ(subset.FieldCount(), 2);
+	EXPECT_EQ(subset.Key(), record.Key());
+	EXPECT_STREQ(subset.RecordName(), record.RecordName());
+	EXPECT_EQ(subset.MarkColor(), kDefaultMarkColor);
+	EXPECT_TRUE(subset.Value(0, value));
+	EXPECT_EQ(value, 4.5f);
+	EXPECT_TRUE(subset.Value(1, value));
+	EXPECT_EQ(value, 1.25f);
+
+	QVDataRec copy(&record);
+	EXPECT_EQ(copy.Key(), record.Key());
+	EXPECT_EQ(copy.MarkColor(), record.MarkColor());
+	EXPECT_EQ(copy.FieldCount(), 5);
+	EXPECT_FALSE(copy.CanUseFld(2));
+}
+
+// Growing from inline slots to a separate array keeps every slot.
+TEST(Gen1Record, AddFieldKeepsSlots)
+{
+	QVDataRec record(short(1));
+	record.SetFieldValue(0, 10.0f);
+	for (short i = 1; i < 6; i++) {
+		record.AddField();
+		record.SetFieldValue(i, 10.0f + i);
+	}
+	record.SetUse(3, false);
+	for (short i = 0; i < 6; i++) {
+		float value;
+		EXPECT_EQ(record.Value(i, value), i != 3) << i;
+		EXPECT_EQ(value, 10.0f + i);
+	}
+}
+
+TEST(Gen1Record, ArchiveEntries)
+{
+	QVDataRec record(short(2));
+	record.SetRecordName("Run 7");
+	record.SetFieldValue(0, 850.0f);
+	record.SetDataStatus(eDataSuppressed);
+	record.SetMarkColor(rgb_color{1, 2, 3, 4});
+	BMessage archive;
+	ASSERT_EQ(record.Archive(&archive, true), B_OK);
+	EXPECT_EQ(Layout(archive),
+	          (std::vector<std::string>{"class:CSTRx1", "drkey:LLNGx1", "drname:CSTRx1",
+	                                    "drnumf:SHRTx1", "drstat:SHRTx1", "drmkcol:LONGx1",
+	                                    "drdata:ANYTx2", "drvalid:BOOLx2"}));
+	EXPECT_EQ(uint32(archive.FindInt32("drmkcol", 0)), 0x01020304u);
+
+	// The items of drdata and drvalid alternate in the flattened message.
+	BMallocIO flat;
+	archive.Flatten(&flat);
+	BMessage back;
+	ASSERT_EQ(back.Unflatten(flat.Buffer(), flat.BufferLength()), B_OK);
+	std::unique_ptr<QVDataRec> copy(static_cast<QVDataRec*>(QVDataRec::Instantiate(&back)));
+	ASSERT_NE(copy, nullptr);
+	EXPECT_EQ(copy->Key(), record.Key());
+	EXPECT_STREQ(copy->RecordName(), "Run 7");
+	EXPECT_EQ(copy->DataStatus(), eDataSuppressed);
+	EXPECT_EQ(copy->MarkColor(), (rgb_color{1, 2, 3, 4}));
+	float value;
+	EXPECT_TRUE(copy->Value(0, value));
+	EXPECT_EQ(value, 850.0f);
+	EXPECT_FALSE(copy->ValidField(1));
+}
+
+TEST(Gen1Record, ReaderFallbacks)
+{
+	BMessage archive;
+	archive.AddString("class", "QVDataRec");
+	archive.AddString("drname", "A name far too long to keep");
+	archive.AddInt16("drnumf", 3);
+	archive.AddData("drdata", B_ANY_TYPE, "1234567", 7, true); // one byte short
+	archive.AddBool("drvalid", true);
+	QVDataRec record(&archive);
+	EXPECT_NE(record.Key(), 0);
+	EXPECT_STREQ(record.RecordName(), "A name far too ");
+	EXPECT_EQ(record.FieldCount(), 3);
+	EXPECT_EQ(record.DataStatus(), eDataNormal);
+	EXPECT_EQ(record.MarkColor(), kDefaultMarkColor);
+	float value;
+	EXPECT_TRUE(record.Value(0, value));
+	EXPECT_EQ(value, 0);
+	EXPECT_FALSE(record.ValidField(2));
+
+	BMessage negative;
+	negative.AddString("class", "QVDataRec");
+	negative.AddInt16("drnumf", -4);
+	EXPECT_EQ(QVDataRec(&negative).FieldCount(), 0);
+}
+
+} // namespace
