@@ -34,7 +34,7 @@ float KMProbits::XformTo(float percent)
 		p = 1.0f - p;
 	// sqrt(ln(1 / p^2)), taken as sqrt(-2 ln p) so that a tiny p cannot
 	// underflow in the square.
-	float t = float(std::sqrt(-2.0 * std::log(double(p))));
+	float t = std::sqrt(-2.0f * std::log(p));
 	float z = t - Series(t, kQuantileNumerator, 3) / Series(t, kQuantileDenominator, 4);
 	if (!upper)
 		z = -z;

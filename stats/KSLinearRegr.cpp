@@ -10,6 +10,8 @@ const float kMaxFloat = 3.40282347e38f;
 // 1 - r^2 never drops below this, so a perfect fit still has a finite t.
 const double kMinUnexplained = double(1e-6f);
 const double kTwoOverPi = 0.6366197723657157;
+// A term below this part of the sum is under half its last bit.
+const double kNegligible = 0x1p-54;
 
 } // namespace
 
@@ -192,7 +194,9 @@ void KSLinearRegr::CalcRegression()
 
 // The finite series for the t distribution with whole degrees of freedom
 // (even and odd forms), summed in double: the terms shrink only like 1/sqrt(i)
-// when t is small, so a float sum over a large set drifts well past 1e-5.
+// when t is small, so a float sum over a large set drifts well past 1e-5. The
+// terms only ever shrink, so once one is below the sum's last bit the rest
+// cannot change it and the loop stops.
 double KSLinearRegr::StudentTTail(double t, int32 freedom)
 {
 	const double nu = freedom;
@@ -204,14 +208,14 @@ double KSLinearRegr::StudentTTail(double t, int32 freedom)
 	double p;
 	if (freedom % 2 == 0) {
 		double sum = 1;
-		for (int32 i = 2; i <= freedom - 2; i += 2) {
+		for (int32 i = 2; i <= freedom - 2 && term >= sum * kNegligible; i += 2) {
 			term *= c2 * (i - 1.0) / i;
 			sum += term;
 		}
 		p = 1 - s * sum;
 	} else {
 		double sum = c;
-		for (int32 i = 3; i <= freedom - 2; i += 2) {
+		for (int32 i = 3; i <= freedom - 2 && term >= sum * kNegligible; i += 2) {
 			term *= c2 * (i - 1.0) / i;
 			sum += term * c;
 		}

@@ -36,6 +36,13 @@ QVDistFit::QVDistFit(const QVDistSample* set)
 	fRegression.CalcRegression();
 }
 
+void QVDistFit::Restart()
+{
+	fPreviousX = kNoPreviousX;
+	fFitType = eDistHistogram;
+	fGroupWidth = 0;
+}
+
 float QVDistFit::_Line(float x)
 {
 	return fRegression.CalcYFromX(x);

@@ -15,6 +15,10 @@ public:
 	// Fits the set's values now; the set is not read again afterwards.
 	explicit QVDistFit(const QVDistSample* set);
 
+	// Back to the state of a fit just built over the same values, without
+	// reading them again.
+	void Restart();
+
 	void SetFitType(EDistType type) { fFitType = type; }
 	EDistType FitType() const { return fFitType; }
 	// The fitted curve at x. The histogram form is a finite difference over

@@ -1,21 +1,56 @@
 // QVDistSample: the sorted values of one displayed set as its fitted
-// distribution reads them (freqchart's per-set data provides it).
+// distribution reads them. freqchart's per-set data is one; it points the sample
+// at its values whenever it rebuilds them.
 #pragma once
 
-#include "GraphicsDefs.h"
-#include "SupportDefs.h"
+#include "KSDistribution.h"
 
 class QVDistSample
 {
 public:
-	virtual ~QVDistSample() = default;
+	long DataPoints() const { return fCount; }
 
-	virtual long DataPoints() const = 0;
+	// (index + 1) * 100 / count; 0 and false out of range.
+	bool Percentile(long index, float& percent) const
+	{
+		if (index < 0 || index >= fCount) {
+			percent = 0;
+			return false;
+		}
+		percent = float(index + 1) * 100.0f / float(fCount);
+		return true;
+	}
+
 	// The index-th value in ascending order, whether it is marked and its mark
-	// colour; false for an index out of range.
-	virtual bool Value(long index, float& value, bool& marked, rgb_color& color) const = 0;
-	// (index + 1) * 100 / count; false for an index out of range.
-	virtual bool Percentile(long index, float& percent) const = 0;
+	// colour; 0, false and unmarked grey out of range.
+	bool Value(long index, float& value, bool& marked, rgb_color& color) const
+	{
+		if (index < 0 || index >= fCount) {
+			value = 0;
+			marked = false;
+			color = {216, 216, 216, 0};
+			return false;
+		}
+		value = fEntries[index].value;
+		color = fEntries[index].color;
+		marked = color.alpha != 0;
+		return true;
+	}
+
+protected:
+	QVDistSample() = default;
+	~QVDistSample() = default;
+
+	// The entries stay the owner's; they must outlive every use of the sample.
+	void SetSample(const SDistData* entries, long count)
+	{
+		fEntries = entries;
+		fCount = entries != nullptr && count > 0 ? count : 0;
+	}
+
+private:
+	const SDistData* fEntries = nullptr;
+	long fCount = 0;
 };
 
 // Where the histogram curve learns the group width the plot is drawn with: the

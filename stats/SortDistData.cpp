@@ -30,7 +30,7 @@ inline uint32 Digit(uint32 key, int pass)
 
 } // namespace
 
-void SortDistData(SDistData* values, size_t count)
+void SortDistData(SDistData* values, size_t count, std::vector<SDistData>* scratch)
 {
 	if (count < 2)
 		return;
@@ -48,9 +48,12 @@ void SortDistData(SDistData* values, size_t count)
 			histogram[pass * kBuckets + Digit(key, pass)]++;
 	}
 
-	std::unique_ptr<SDistData[]> scratch(new SDistData[count]);
+	std::vector<SDistData> ownBuffer;
+	std::vector<SDistData>& buffer = scratch != nullptr ? *scratch : ownBuffer;
+	if (buffer.size() < count)
+		buffer.resize(count);
 	SDistData* from = values;
-	SDistData* to = scratch.get();
+	SDistData* to = buffer.data();
 	for (int pass = 0; pass < 3; pass++) {
 		size_t* offsets = histogram.get() + pass * kBuckets;
 		if (offsets[Digit(SortKey(from[0].value), pass)] == count)

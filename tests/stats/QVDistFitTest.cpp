@@ -2,46 +2,40 @@
 #include "QVDistFit.h"
 
 #include <cmath>
-#include <set>
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A sorted sample that remembers which indexes the fit read.
+// A sample over its own sorted values.
 class Sample : public QVDistSample
 {
 public:
-	explicit Sample(std::vector<float> values) : fValues(std::move(values)) {}
-
-	long DataPoints() const override { return long(fValues.size()); }
-	bool Value(long index, float& value, bool& marked, rgb_color& color) const override
+	explicit Sample(std::vector<float> values)
 	{
-		marked = false;
-		color = {216, 216, 216, 0};
-		if (index < 0 || index >= DataPoints()) {
-			value = 0;
-			return false;
-		}
-		fRead.insert(index);
-		value = fValues[index];
-		return true;
+		std::sort(values.begin(), values.end());
+		for (float v : values)
+			fEntries.push_back({v, {216, 216, 216, 0}});
+		SetSample(fEntries.data(), long(fEntries.size()));
 	}
-	bool Percentile(long index, float& percent) const override
+	Sample(const Sample& other) : QVDistSample(), fEntries(other.fEntries)
 	{
-		if (index < 0 || index >= DataPoints()) {
-			percent = 0;
-			return false;
-		}
-		percent = float(index + 1) * 100.0f / float(DataPoints());
-		return true;
+		SetSample(fEntries.data(), long(fEntries.size()));
 	}
 
-	mutable std::set<long> fRead;
+	// The mean of the values at first..last, as the fit should see them.
+	double Mean(long first, long last) const
+	{
+		double sum = 0;
+		for (long i = first; i <= last; i++)
+			sum += fEntries[i].value;
+		return sum / double(last - first + 1);
+	}
 
 private:
-	std::vector<float> fValues;
+	std::vector<SDistData> fEntries;
 };
 
 class Width : public QVGroupWidthSource
@@ -75,11 +69,11 @@ TEST(QVDistFitTest, FitsTheMiddleNinetyPercent)
 	for (const auto& c : cases) {
 		Sample sample(Ramp(c.count));
 		QVDistFit fit(&sample);
-		ASSERT_FALSE(sample.fRead.empty());
-		EXPECT_EQ(*sample.fRead.begin(), c.first) << c.count << " values";
-		EXPECT_EQ(*sample.fRead.rbegin(), c.last) << c.count << " values";
-		EXPECT_EQ(long(sample.fRead.size()), c.last - c.first + 1) << c.count << " values";
-		EXPECT_EQ(fit.Regression().RegressionValid(), c.valid) << c.count << " values";
+		const KSLinearRegr& line = fit.Regression();
+		EXPECT_EQ(line.PointsIn(), c.last - c.first + 1) << c.count << " values";
+		// Squares: the mean tells exactly which of them went in.
+		EXPECT_FLOAT_EQ(line.MeanX(), float(sample.Mean(c.first, c.last))) << c.count << " values";
+		EXPECT_EQ(line.RegressionValid(), c.valid) << c.count << " values";
 		EXPECT_EQ(fit.FitType(), eDistHistogram);
 	}
 }
