@@ -84,41 +84,42 @@ double Seconds(bigtime_t start)
 	return double(system_time() - start) / 1e6;
 }
 
-void BM_SmallMessageRoundTrip(benchmark::State& state)
+// Sends `message` once per iteration and waits for the echo's answer; the
+// median goes into `counter` in units of `scale` seconds.
+void MeasureAnswers(benchmark::State& state, const BMessage& message, const char* counter,
+                    double scale)
 {
 	BMessenger echo(kEchoSignature);
-	BMessage ping(kMsgPing);
-	ping.AddInt32("n", 1);
 	std::vector<double> samples;
 	for (auto _ : state) {
 		bigtime_t start = system_time();
-		echo.SendMessage(&ping);
+		echo.SendMessage(&message);
 		WaitForAnswer();
 		samples.push_back(Seconds(start));
 		state.SetIterationTime(samples.back());
 	}
-	state.counters["median_us"] = Median(samples) * 1e6;
+	state.counters[counter] = Median(samples) * scale;
+}
+
+void BM_SmallMessageRoundTrip(benchmark::State& state)
+{
+	BMessage ping(kMsgPing);
+	ping.AddInt32("n", 1);
+	MeasureAnswers(state, ping, "median_us", 1e6);
 }
 BENCHMARK(BM_SmallMessageRoundTrip)
     ->UseManualTime()
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
 
+// Timed from the send until the receiver's handler has the message (its
+// small answer's way back is in the figure too).
 void BM_100MBMessageDelivery(benchmark::State& state)
 {
-	BMessenger echo(kEchoSignature);
 	BMessage big(kMsgBig);
 	std::vector<char> bytes(100 * 1000 * 1000, 'q');
 	big.AddData("data", B_RAW_TYPE, bytes.data(), ssize_t(bytes.size()));
-	std::vector<double> samples;
-	for (auto _ : state) {
-		bigtime_t start = system_time();
-		echo.SendMessage(&big);
-		WaitForAnswer();
-		samples.push_back(Seconds(start));
-		state.SetIterationTime(samples.back());
-	}
-	state.counters["median_ms"] = Median(samples) * 1e3;
+	MeasureAnswers(state, big, "median_ms", 1e3);
 }
 BENCHMARK(BM_100MBMessageDelivery)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -174,13 +174,19 @@ void BApplication::_MakeQtApplication()
 		fArguments.push_back(program_invocation_name);
 }
 
-void BApplication::_QueueArgumentRefs()
+BMessage BApplication::_ArgumentRefs() const
 {
 	BMessage refs(B_REFS_RECEIVED);
 	for (size_t index = 1; index < fArguments.size(); ++index) {
 		entry_ref ref = RefForPath(fArguments[index]);
 		refs.AddRef("refs", &ref);
 	}
+	return refs;
+}
+
+void BApplication::_QueueArgumentRefs()
+{
+	BMessage refs = _ArgumentRefs();
 	if (!refs.IsEmpty())
 		PostMessage(&refs);
 }
@@ -256,11 +262,7 @@ void BApplication::_HandOverAndExit()
 {
 	// Only the start-up files travel: nothing else has been queued yet.
 	if ((fFlags & B_ARGV_ONLY) == 0) {
-		BMessage refs(B_REFS_RECEIVED);
-		for (size_t index = 1; index < fArguments.size(); ++index) {
-			entry_ref ref = RefForPath(fArguments[index]);
-			refs.AddRef("refs", &ref);
-		}
+		BMessage refs = _ArgumentRefs();
 		if (!refs.IsEmpty()) {
 			status_t status = MessageWire::Send(fRunningInstance, refs, BRoster::kLaunchTimeout);
 			if (status != B_OK) {

@@ -91,6 +91,7 @@ public:
 
 private:
 	void _MakeQtApplication();
+	BMessage _ArgumentRefs() const;
 	void _QueueArgumentRefs();
 	void _Register();
 	// False when another instance of this single-launch signature runs.

@@ -7,31 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "BApplication.h"
-#include "MessageRecorder.h"
-
-namespace {
-
-class TestApplication : public BApplication
-{
-public:
-	TestApplication(const char* signature, uint32 flags, const std::string& folder)
-	    : BApplication(signature, flags), fRecorder(folder, std::to_string(getpid()) + "-")
-	{
-	}
-
-	void DispatchMessage(BMessage* message, BHandler* target) override
-	{
-		if (message->what != B_QUIT_REQUESTED && message->what != B_READY_TO_RUN)
-			fRecorder.Record(*message);
-		BApplication::DispatchMessage(message, target);
-	}
-
-private:
-	MessageRecorder fRecorder;
-};
-
-} // namespace
+#include "RecordingApplication.h"
 
 int main()
 {
@@ -51,7 +27,7 @@ int main()
 		return 0;
 	}
 	uint32 flags = getenv("QV_TEST_MULTIPLE") != nullptr ? B_MULTIPLE_LAUNCH : B_SINGLE_LAUNCH;
-	TestApplication application(signature, flags, folder);
+	RecordingApplication application(signature, flags, folder, std::to_string(getpid()) + "-");
 	if (application.InitCheck() != B_OK)
 		return 1;
 	application.Run();

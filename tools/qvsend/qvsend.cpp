@@ -16,7 +16,7 @@
 #include "BApplication.h"
 #include "BRoster.h"
 #include "BroadcastToClients.h"
-#include "MessageRecorder.h"
+#include "RecordingApplication.h"
 
 namespace {
 
@@ -75,27 +75,6 @@ int Launch(const char* signature, const char* path)
 	return 1;
 }
 
-class ListenApplication : public BApplication
-{
-public:
-	ListenApplication(const char* signature, const char* folder)
-	    : BApplication(signature, B_MULTIPLE_LAUNCH | B_ARGV_ONLY), fRecorder(folder)
-	{
-	}
-
-	void DispatchMessage(BMessage* message, BHandler* target) override
-	{
-		if (message->what != B_QUIT_REQUESTED && message->what != B_READY_TO_RUN &&
-		    fRecorder.Record(*message) != B_OK)
-			fprintf(stderr, "qvsend: could not write message %d\n",
-			        int(fRecorder.CountRecorded() + 1));
-		BApplication::DispatchMessage(message, target);
-	}
-
-private:
-	MessageRecorder fRecorder;
-};
-
 int Listen(const char* signature, const char* folder)
 {
 	struct stat info
@@ -105,7 +84,7 @@ int Listen(const char* signature, const char* folder)
 		fprintf(stderr, "qvsend: %s: not a directory\n", folder);
 		return 1;
 	}
-	ListenApplication application(signature, folder);
+	RecordingApplication application(signature, B_MULTIPLE_LAUNCH | B_ARGV_ONLY, folder);
 	if (application.InitCheck() != B_OK)
 		return 1;
 	application.Run();
