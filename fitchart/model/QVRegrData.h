@@ -1,0 +1,40 @@
+// QVRegrData: one data set as fitchart shows it — its mark, its line kind and
+// the least-squares line of Y on X over its normal and marked records.
+#pragma once
+
+#include "EPlotMark.h"
+#include "ERegrLineType.h"
+#include "KSLinearRegr.h"
+#include "QVStatData.h"
+
+class QVRegrData : public QVStatData
+{
+public:
+	// Takes the set and calculates its regression.
+	explicit QVRegrData(QVData* data);
+
+	EPlotMark PlotMark() const { return fPlotMark; }
+	void SetPlotMark(EPlotMark mark) { fPlotMark = mark; }
+	ERegrLineType LineType() const { return fLineType; }
+	void SetLineType(ERegrLineType type) { fLineType = type; }
+
+	const KSLinearRegr* RegressionData() const { return &fRegression; }
+	// The regression line for the graph to draw.
+	KMFunctBase* PlotFunction() { return &fRegression; }
+
+	// Marks reach the data set directly; nothing to do here.
+	void MarkData() override {}
+	// Clears the regression and feeds it every record that is normal or
+	// marked and has both an X and a Y value.
+	void Recalculate() override;
+	void UserSelections() override {}
+	void MakePatternForFunct() override {}
+
+	// Exchanges the set's X and Y fields and recalculates.
+	void SwapAxes();
+
+private:
+	KSLinearRegr fRegression;
+	EPlotMark fPlotMark;
+	ERegrLineType fLineType;
+};

@@ -1,0 +1,10 @@
+// The owner of a displayed data set.
+#include "QVStatData.h"
+
+#include "QVData.h"
+
+QVStatData::QVStatData(QVData* data) : fData(data), fColor{0, 0, 0, 0}
+{
+}
+
+QVStatData::~QVStatData() = default;

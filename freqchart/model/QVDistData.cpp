@@ -1,0 +1,247 @@
+// Values, groups and fit of one displayed set.
+#include "QVDistData.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "QVData.h"
+#include "QVDataRec.h"
+#include "SortDistData.h"
+
+namespace {
+
+const rgb_color kUnmarked = {216, 216, 216, 0};
+// Fewer usable records than this give no distribution.
+const int32 kMinimumRecords = 3;
+
+uint32 FloatBits(float value)
+{
+	uint32 bits;
+	memcpy(&bits, &value, sizeof(bits));
+	return bits;
+}
+
+float BitsFloat(uint32 bits)
+{
+	float value;
+	memcpy(&value, &bits, sizeof(value));
+	return value;
+}
+
+} // namespace
+
+QVDistData::QVDistData(QVData* data) : fData(data), fLargestGroup(0), fColor{0, 0, 0, 0}
+{
+	if (fData != nullptr)
+		fStatistics.SetTitle(fData->SetName());
+}
+
+QVDistData::~QVDistData()
+{
+	// The fit and the statistics point into the values; they go first.
+	fFit.reset();
+	fStatistics.SetData(nullptr, 0);
+}
+
+// A record takes part when it is normal or marked and its first field holds a
+// number: a NaN or an infinity has no place in a histogram and would turn every
+// figure of the set into NaN.
+void QVDistData::CalcDistribution()
+{
+	SetSample(nullptr, 0);
+	fStatistics.SetData(nullptr, 0);
+	fFit.reset();
+	fValues.clear();
+	if (fData == nullptr)
+		return;
+
+	long records = fData->NumRecords();
+	fValues.reserve(size_t(records));
+	for (long i = 0; i < records; i++) {
+		const QVDataRec* record = fData->DataRecord(i);
+		if (record == nullptr)
+			continue;
+		EDataStatus status = record->DataStatus();
+		if (status != eDataNormal && status != eDataMarked)
+			continue;
+		float value = 0;
+		record->Value(0, value);
+		if (!std::isfinite(value))
+			continue;
+		rgb_color color = kUnmarked;
+		if (status == eDataMarked) {
+			color = record->MarkColor();
+			color.alpha = 1;
+		}
+		fValues.push_back({value, color});
+	}
+
+	if (fValues.size() < size_t(kMinimumRecords)) {
+		fValues.clear();
+		fValues.shrink_to_fit();
+		return;
+	}
+	SortDistData(fValues.data(), fValues.size(), &fSortBuffer);
+	SetSample(fValues.data(), long(fValues.size()));
+	_Refit();
+	fStatistics.SetData(fValues.data(), DataPoints());
+}
+
+void QVDistData::_Refit()
+{
+	fFit.reset();
+	fFit = std::make_unique<QVDistFit>(this);
+}
+
+void QVDistData::CreateGroups(float start, float width)
+{
+	fGroups.clear();
+	fLargestGroup = 0;
+	const long count = DataPoints();
+	if (count == 0 || !std::isfinite(start))
+		return;
+	width = _FittingWidth(start, width);
+	if (!(width > 0))
+		return;
+
+	float mode = 0;
+	float end = start + width;
+	long i = 0;
+	while (i < count) {
+		auto group = std::make_unique<DistGroup>(end - width, end);
+		for (; i < count && fValues[i].value <= end; i++)
+			group->AddMarked(fValues[i].color);
+		if (group->Points() > fLargestGroup) {
+			fLargestGroup = int32(group->Points());
+			mode = end - width / 2;
+		}
+		group->SortColors();
+		fGroups.push_back(std::move(group));
+		end = end + width;
+	}
+	fStatistics.SetMode(mode);
+	// The values have not changed since the fit was made from them (only
+	// CalcDistribution changes them, and it makes a new fit): a fresh fit
+	// would be the same line, so the one there starts over instead of
+	// reading a million values again.
+	if (fFit != nullptr)
+		fFit->Restart();
+	else
+		_Refit();
+}
+
+// Groups needed from `start` in steps of `width` (float additions, as
+// CreateGroups makes them) until the largest value is placed; kMaxGroups + 1
+// when that is more, or when the steps stop moving.
+long QVDistData::_GroupsNeeded(float start, float width) const
+{
+	float largest = Max();
+	float end = start + width;
+	long groups = 1;
+	while (end < largest) {
+		float next = end + width;
+		if (!(next > end) || ++groups > kMaxGroups)
+			return kMaxGroups + 1;
+		end = next;
+	}
+	return groups;
+}
+
+// The width itself when its grid needs at most kMaxGroups groups; otherwise the
+// smallest float width above it whose grid fits (0 when none does).
+float QVDistData::_FittingWidth(float start, float width) const
+{
+	bool usable = width > 0 && std::isfinite(width);
+	if (usable && _GroupsNeeded(start, width) <= kMaxGroups)
+		return width;
+
+	double span = double(Max()) - start;
+	float fits = float(span / kMaxGroups);
+	if (usable && !(fits >= width))
+		fits = width;
+	if (!(fits > 0))
+		fits = 1.0f;
+	while (_GroupsNeeded(start, fits) > kMaxGroups) {
+		fits = fits * 2;
+		if (!std::isfinite(fits))
+			return 0;
+	}
+	// Positive floats order as their bits: bisect between a width known to
+	// need too many groups and one known to fit.
+	uint32 tooSmall = usable && width < fits ? FloatBits(width) : 0;
+	uint32 fitting = FloatBits(fits);
+	while (fitting - tooSmall > 1) {
+		uint32 middle = tooSmall + (fitting - tooSmall) / 2;
+		if (_GroupsNeeded(start, BitsFloat(middle)) <= kMaxGroups)
+			fitting = middle;
+		else
+			tooSmall = middle;
+	}
+	return BitsFloat(fitting);
+}
+
+// Walks the grid of CreateGroups laid from the smallest value, but a group's
+// count is carried into the next while it does not beat the best so far, and
+// the first value of every later group is not counted. The window's automatic
+// width rests on exactly this figure.
+long QVDistData::MaxGroupSize(float width) const
+{
+	const long count = DataPoints();
+	if (count == 0)
+		return 0;
+	float bound = Min() + width;
+	long current = 0;
+	long best = 0;
+	for (long i = 0; i < count; i++) {
+		float v = fValues[i].value;
+		if (v <= bound) {
+			current++;
+			continue;
+		}
+		if (current > best) {
+			best = current;
+			current = 0;
+		}
+		while (bound < v) {
+			float next = bound + width;
+			// A grid that cannot step any further holds everything left.
+			if (!(next > bound)) {
+				bound = std::numeric_limits<float>::infinity();
+				break;
+			}
+			bound = next;
+		}
+	}
+	return current > best ? current : best;
+}
+
+float QVDistData::Min() const
+{
+	return DataPoints() > 0 ? fValues.front().value : 0.0f;
+}
+
+float QVDistData::Max() const
+{
+	return DataPoints() > 0 ? fValues.back().value : 0.0f;
+}
+
+bool QVDistData::Value(long index, float& value, bool& marked) const
+{
+	rgb_color color;
+	return Value(index, value, marked, color);
+}
+
+DistGroup* QVDistData::GroupInfo(long index) const
+{
+	if (index < 0 || index >= NumGroups())
+		return nullptr;
+	return fGroups[index].get();
+}
+
+int QVDistData::CompareValues(const SDistData* a, const SDistData* b)
+{
+	if (a->value > b->value)
+		return 1;
+	return a->value == b->value ? 0 : -1;
+}

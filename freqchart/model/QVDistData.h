@@ -1,0 +1,76 @@
+// QVDistData: one data set as freqchart shows it. It owns the set, keeps the
+// values of its first field sorted (each with its record's mark), their
+// descriptive statistics, the histogram groups and the fitted normal curve.
+// Only normal and marked records take part.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "DistGroup.h"
+#include "KSDistribution.h"
+#include "QVDistFit.h"
+#include "QVDistSample.h"
+
+class QVData;
+
+class QVDistData : public QVDistSample
+{
+public:
+	// Takes the set; nothing is calculated until CalcDistribution.
+	explicit QVDistData(QVData* data);
+	virtual ~QVDistData();
+	QVDistData(const QVDistData&) = delete;
+	QVDistData& operator=(const QVDistData&) = delete;
+
+	// Rebuilds the sorted values, the statistics and the fit from the records;
+	// the groups wait for CreateGroups. A set with fewer than three usable
+	// records keeps no values and no fit, and its statistics are invalid.
+	virtual void CalcDistribution();
+	// Groups of `width` laid from `start` up to the largest value, the modal
+	// value, and a new fit. At most kMaxGroups groups are built: a width that
+	// would need more (or one that is not a positive number) is raised to the
+	// smallest that fits.
+	void CreateGroups(float start, float width);
+	// The count the window's automatic width rests on (see the .cpp); built
+	// without groups.
+	long MaxGroupSize(float width) const;
+
+	// The smallest and the largest value; 0 without values.
+	float Min() const;
+	float Max() const;
+	// Percentile(), Value() and DataPoints() come from the sample; this form
+	// leaves out the colour.
+	using QVDistSample::Value;
+	bool Value(long index, float& value, bool& marked) const;
+
+	long NumGroups() const { return long(fGroups.size()); }
+	// Groups are addressed by a long: a set may have more than 32,767.
+	DistGroup* GroupInfo(long index) const;
+	long MaxGroup() const { return fLargestGroup; }
+	QVDistFit* FitFunct() const { return fFit.get(); }
+	const KSDistribution* DistributionData() const { return &fStatistics; }
+	QVData* Data() const { return fData.get(); }
+	rgb_color Color() const { return fColor; }
+	void SetDataColor(rgb_color color) { fColor = color; }
+
+	static int CompareValues(const SDistData* a, const SDistData* b);
+
+	static constexpr long kMaxGroups = 100000;
+
+private:
+	void _Refit();
+	float _FittingWidth(float start, float width) const;
+	long _GroupsNeeded(float start, float width) const;
+
+	std::vector<std::unique_ptr<DistGroup>> fGroups;
+	std::unique_ptr<QVData> fData;
+	std::vector<SDistData> fValues;
+	// Kept between recalculations: a fresh buffer of this size costs more in
+	// page faults than the sort pass that writes it.
+	std::vector<SDistData> fSortBuffer;
+	std::unique_ptr<QVDistFit> fFit;
+	KSDistribution fStatistics;
+	int32 fLargestGroup;
+	rgb_color fColor;
+};

@@ -1,0 +1,313 @@
+// freqchart's per-set data: the usable values, grouping, the trial count of the
+// automatic width, and sets with too few records.
+#include "QVDistData.h"
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SetBuilder.h"
+
+namespace {
+
+struct GroupShape
+{
+	float beginning;
+	float end;
+	long points;
+};
+
+struct GroupingCase
+{
+	const char* what;
+	std::vector<float> values;
+	float start;
+	float width;
+	std::vector<GroupShape> groups;
+	long largest;
+	float mode;
+};
+
+std::vector<Row> Rows(const std::vector<float>& values)
+{
+	std::vector<Row> rows;
+	for (float v : values)
+		rows.push_back({{v}});
+	return rows;
+}
+
+TEST(QVDistDataTest, Grouping)
+{
+	const GroupingCase cases[] = {
+	    {"1..5 from 0 by 2", {1, 2, 3, 4, 5}, 0, 2, {{0, 2, 2}, {2, 4, 2}, {4, 6, 1}}, 2, 1},
+	    {"empty groups between",
+	     {1, 5, 10},
+	     0,
+	     1,
+	     {{0, 1, 1},
+	      {1, 2, 0},
+	      {2, 3, 0},
+	      {3, 4, 0},
+	      {4, 5, 1},
+	      {5, 6, 0},
+	      {6, 7, 0},
+	      {7, 8, 0},
+	      {8, 9, 0},
+	      {9, 10, 1}},
+	     1,
+	     0.5f},
+	    {"below the start lands in the first",
+	     {3, 11.5f, 12},
+	     10,
+	     1,
+	     {{10, 11, 1}, {11, 12, 2}},
+	     2,
+	     11.5f},
+	};
+	for (const GroupingCase& c : cases) {
+		QVDistData set(MakeSet(1, Rows(c.values)));
+		set.CalcDistribution();
+		set.CreateGroups(c.start, c.width);
+		ASSERT_EQ(set.NumGroups(), long(c.groups.size())) << c.what;
+		for (long i = 0; i < set.NumGroups(); i++) {
+			const DistGroup* group = set.GroupInfo(i);
+			EXPECT_EQ(group->Beginning(), c.groups[i].beginning) << c.what << ", group " << i;
+			EXPECT_EQ(group->End(), c.groups[i].end) << c.what << ", group " << i;
+			EXPECT_EQ(group->Points(), c.groups[i].points) << c.what << ", group " << i;
+		}
+		EXPECT_EQ(set.MaxGroup(), c.largest) << c.what;
+		EXPECT_EQ(set.DistributionData()->ModalValue(), c.mode) << c.what;
+		EXPECT_EQ(set.GroupInfo(set.NumGroups()), nullptr);
+		EXPECT_EQ(set.GroupInfo(-1), nullptr);
+	}
+}
+
+// Every value lands in exactly one group: the one whose end is the first at or
+// above it (the first group also takes what lies below the start).
+TEST(QVDistDataTest, GroupsCoverEveryValueOnce)
+{
+	std::mt19937 random(2);
+	std::normal_distribution<float> normal(40, 12);
+	std::vector<float> values(5000);
+	for (float& v : values)
+		v = normal(random);
+	QVDistData set(MakeSet(1, Rows(values)));
+	set.CalcDistribution();
+	set.CreateGroups(20, 1.5f);
+
+	long total = 0;
+	for (long g = 0; g < set.NumGroups(); g++)
+		total += set.GroupInfo(g)->Points();
+	EXPECT_EQ(total, set.DataPoints());
+	for (float v : values) {
+		long holding = 0;
+		for (long g = 0; g < set.NumGroups(); g++) {
+			const DistGroup* group = set.GroupInfo(g);
+			if (v <= group->End() && (g == 0 || v > set.GroupInfo(g - 1)->End()))
+				holding = group->Points() > 0 ? holding + 1 : holding + 100;
+		}
+		EXPECT_EQ(holding, 1) << v;
+	}
+	EXPECT_GE(set.GroupInfo(set.NumGroups() - 1)->End(), set.Max());
+}
+
+TEST(QVDistDataTest, MaxGroupSizeOfTheWindowsTrials)
+{
+	const struct
+	{
+		std::vector<float> values;
+		float width;
+		long expected;
+	} cases[] = {
+	    {{1, 2, 3, 4, 5}, 2, 3},
+	    {{1, 1.5f, 2.5f, 3.5f}, 1, 2},
+	    {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2, 4},
+	    {{4, 4, 4}, 0, 3},
+	    // A grid that cannot move holds everything after the value that
+	    // would open the next group.
+	    {{1, 2, 3, 4}, 0, 2},
+	    {{1, 2, 3, 4}, std::nanf(""), 0},
+	    {{1e8f, 1.1e8f, 1.2e8f, 1.3e8f}, 1, 2},
+	};
+	for (const auto& c : cases) {
+		QVDistData set(MakeSet(1, Rows(c.values)));
+		set.CalcDistribution();
+		EXPECT_EQ(set.MaxGroupSize(c.width), c.expected)
+		    << c.values.size() << " values, width " << c.width;
+	}
+	QVDistData empty(MakeSample({1, 2}));
+	empty.CalcDistribution();
+	EXPECT_EQ(empty.MaxGroupSize(1), 0);
+}
+
+TEST(QVDistDataTest, OnlyNormalAndMarkedRecordsWithNumbersCount)
+{
+	const rgb_color blue = {0, 0, 255, 0};
+	QVDistData set(MakeSet(1,
+	                       {
+	                           {{5}, eDataNormal},
+	                           {{3}, eDataMarked, blue},
+	                           {{9}, eDataSuppressed},
+	                           {{1}, eDataDeleted},
+	                           {{std::nanf("")}, eDataNormal},
+	                           {{INFINITY}, eDataMarked},
+	                           {{7}, eDataNormal},
+	                       },
+	                       "Counted"));
+	set.CalcDistribution();
+	ASSERT_EQ(set.DataPoints(), 3);
+	EXPECT_STREQ(set.DistributionData()->Title(), "Counted");
+	EXPECT_EQ(set.Min(), 3);
+	EXPECT_EQ(set.Max(), 7);
+
+	float value;
+	bool marked;
+	rgb_color color;
+	ASSERT_TRUE(set.Value(0, value, marked, color));
+	EXPECT_EQ(value, 3);
+	EXPECT_TRUE(marked);
+	EXPECT_EQ(color, (rgb_color{0, 0, 255, 1}));
+	ASSERT_TRUE(set.Value(1, value, marked, color));
+	EXPECT_FALSE(marked);
+	EXPECT_EQ(color, (rgb_color{216, 216, 216, 0}));
+	EXPECT_FALSE(set.Value(3, value, marked));
+	EXPECT_EQ(value, 0);
+}
+
+TEST(QVDistDataTest, Percentiles)
+{
+	QVDistData set(MakeSample({4, 1, 3, 2}));
+	set.CalcDistribution();
+	const float expected[] = {25, 50, 75, 100};
+	for (long i = 0; i < 4; i++) {
+		float percent;
+		ASSERT_TRUE(set.Percentile(i, percent));
+		EXPECT_EQ(percent, expected[i]);
+	}
+	float percent = 9;
+	EXPECT_FALSE(set.Percentile(4, percent));
+	EXPECT_EQ(percent, 0);
+	EXPECT_FALSE(set.Percentile(-1, percent));
+}
+
+TEST(QVDistDataTest, FewerThanThreeUsableRecords)
+{
+	QVDistData set(MakeSet(1, {{{1}}, {{2}}, {{3}, eDataSuppressed}}));
+	set.CalcDistribution();
+	EXPECT_EQ(set.DataPoints(), 0);
+	EXPECT_FALSE(set.DistributionData()->ValidDistribution());
+	EXPECT_EQ(set.Min(), 0);
+	EXPECT_EQ(set.Max(), 0);
+	float percent;
+	EXPECT_FALSE(set.Percentile(0, percent));
+	EXPECT_EQ(set.FitFunct(), nullptr);
+	set.CreateGroups(0, 1);
+	EXPECT_EQ(set.NumGroups(), 0);
+	EXPECT_EQ(set.MaxGroup(), 0);
+}
+
+// A set that had a distribution and falls below three usable records loses its
+// fit at once (it would draw a curve for values no longer shown) and its groups
+// at the next regrouping.
+TEST(QVDistDataTest, FallingBelowThreeDropsFitAndGroups)
+{
+	QVDistData set(MakeSample({1, 2, 3, 4, 5}));
+	set.CalcDistribution();
+	set.CreateGroups(0, 2);
+	ASSERT_NE(set.FitFunct(), nullptr);
+	ASSERT_EQ(set.NumGroups(), 3);
+
+	QVData* data = set.Data();
+	for (long i = 0; i < 3; i++)
+		data->DataRecord(i)->SetDataStatus(eDataSuppressed);
+	set.CalcDistribution();
+	EXPECT_EQ(set.FitFunct(), nullptr);
+	EXPECT_FALSE(set.DistributionData()->ValidDistribution());
+	set.CreateGroups(0, 2);
+	EXPECT_EQ(set.NumGroups(), 0);
+	EXPECT_EQ(set.MaxGroup(), 0);
+}
+
+TEST(QVDistDataTest, StatisticsAndFitFollowTheValues)
+{
+	QVDistData set(MakeSample({9, 1, 7, 3, 5}));
+	EXPECT_EQ(set.FitFunct(), nullptr);
+	set.CalcDistribution();
+	const KSDistribution* stats = set.DistributionData();
+	ASSERT_TRUE(stats->ValidDistribution());
+	EXPECT_FLOAT_EQ(stats->MeanValue(), 5);
+	EXPECT_FLOAT_EQ(stats->MedianValue(), 5);
+	EXPECT_EQ(stats->Min(), 1);
+	ASSERT_NE(set.FitFunct(), nullptr);
+	EXPECT_TRUE(set.FitFunct()->Regression().RegressionValid());
+	EXPECT_EQ(set.FitFunct()->Regression().PointsIn(), 4);
+	set.CreateGroups(0, 4);
+	EXPECT_EQ(stats->ModalValue(), 2) << "the lowest of the fullest groups";
+	EXPECT_EQ(set.FitFunct()->FitType(), eDistHistogram);
+}
+
+// The number of groups is bounded: a width that would need more than
+// kMaxGroups groups, or that is no positive number, is raised to the smallest
+// float width whose grid reaches the largest value within the bound.
+TEST(QVDistDataTest, GroupCountIsBounded)
+{
+	const struct
+	{
+		const char* what;
+		std::vector<float> values;
+		float start;
+		float width;
+	} cases[] = {
+	    {"tiny width", {0, 1, 1e6f}, 0, 1e-3f},
+	    {"width lost in the rounding", {1e8f, 1.5e8f, 2e8f}, 1e8f, 1},
+	    {"zero width", {0, 5, 10}, 0, 0},
+	    {"negative width", {0, 5, 10}, 0, -2},
+	    {"no number", {0, 5, 10}, 0, std::nanf("")},
+	    {"infinite", {0, 5, 10}, 0, INFINITY},
+	};
+	for (const auto& c : cases) {
+		QVDistData set(MakeSet(1, Rows(c.values)));
+		set.CalcDistribution();
+		set.CreateGroups(c.start, c.width);
+		ASSERT_GT(set.NumGroups(), 0) << c.what;
+		EXPECT_LE(set.NumGroups(), QVDistData::kMaxGroups) << c.what;
+		const DistGroup* last = set.GroupInfo(set.NumGroups() - 1);
+		EXPECT_GE(last->End(), set.Max()) << c.what;
+		long total = 0;
+		for (long g = 0; g < set.NumGroups(); g++)
+			total += set.GroupInfo(g)->Points();
+		EXPECT_EQ(total, 3) << c.what;
+	}
+
+	// Widths that fit are used as they are.
+	QVDistData fits(MakeSample({0, 1, 100000}));
+	fits.CalcDistribution();
+	fits.CreateGroups(0, 1);
+	EXPECT_EQ(fits.NumGroups(), 100000);
+	QVDistData over(MakeSample({0, 1, 100001}));
+	over.CalcDistribution();
+	over.CreateGroups(0, 1);
+	// Raised just enough. Summed in floats, each step above 65,536 rounds to
+	// a whole 1, so the width that reaches 100,001 in 100,000 steps is a
+	// little above 1.0001; one float less does not reach it.
+	EXPECT_EQ(over.NumGroups(), 100000);
+	float used = over.GroupInfo(0)->End();
+	EXPECT_GT(used, 1.0f);
+	EXPECT_LT(used, 1.001f);
+	QVDistData tighter(MakeSample({0, 1, 100001}));
+	tighter.CalcDistribution();
+	tighter.CreateGroups(0, std::nextafter(used, 0.0f));
+	EXPECT_EQ(tighter.GroupInfo(0)->End(), used) << "raised to the same width";
+}
+
+TEST(QVDistDataTest, CompareValues)
+{
+	SDistData a{1, {}}, b{2, {}};
+	EXPECT_EQ(QVDistData::CompareValues(&a, &b), -1);
+	EXPECT_EQ(QVDistData::CompareValues(&b, &a), 1);
+	EXPECT_EQ(QVDistData::CompareValues(&a, &a), 0);
+}
+
+} // namespace

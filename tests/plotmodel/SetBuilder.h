@@ -1,0 +1,44 @@
+// Small data sets for the plot models' tests: float fields, one record per row.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "QVData.h"
+#include "QVDataRec.h"
+#include "QVDataType.h"
+#include "TypeConstants.h"
+
+struct Row
+{
+	std::vector<float> values;
+	EDataStatus status = eDataNormal;
+	rgb_color mark = kDefaultMarkColor;
+};
+
+inline QVData* MakeSet(short fields, const std::vector<Row>& rows, const char* name = "Trial")
+{
+	QVData* data = new QVData;
+	data->SetSetName(name);
+	for (short f = 0; f < fields; f++)
+		data->AddField(new QVDataType(B_FLOAT_TYPE));
+	for (const Row& row : rows) {
+		QVDataRec* record = new QVDataRec(fields);
+		for (short f = 0; f < short(row.values.size()) && f < fields; f++)
+			record->SetFieldValue(f, row.values[f]);
+		record->SetDataStatus(row.status);
+		record->SetMarkColor(row.mark);
+		data->AddRecord(record);
+	}
+	data->SetXYZFields(0, fields > 1 ? 1 : -1, -1);
+	return data;
+}
+
+// One field, every record normal.
+inline QVData* MakeSample(std::initializer_list<float> values)
+{
+	std::vector<Row> rows;
+	for (float v : values)
+		rows.push_back({{v}});
+	return MakeSet(1, rows);
+}
