@@ -19,7 +19,7 @@ enum : uint32
 	B_QUIT_REQUESTED = '_QRQ',
 	B_ABOUT_REQUESTED = '_ABR',
 	B_READY_TO_RUN = '_RTR',
-	B_REFS_RECEIVED = 'RREF',
+	B_REFS_RECEIVED = '_RRC',
 	B_NO_REPLY = '_NRP',
 };
 

@@ -207,7 +207,7 @@ TEST_F(AppE2ETest, FileArgumentsArriveAsRefsReceived)
 	ASSERT_TRUE(WaitUntil([&] { return HasFiles(received.Path(), 1); }));
 	BMessage refs;
 	ASSERT_TRUE(ReadMessageFile(received / (std::to_string(pid) + "-0001.msg"), &refs));
-	EXPECT_EQ(refs.what, uint32('RREF'));
+	EXPECT_EQ(refs.what, uint32(B_REFS_RECEIVED));
 	entry_ref first, second, none;
 	ASSERT_EQ(refs.FindRef("refs", 0, &first), B_OK);
 	ASSERT_EQ(refs.FindRef("refs", 1, &second), B_OK);
