@@ -57,8 +57,11 @@ BLooper::~BLooper()
 		std::lock_guard<std::mutex> registry(sRegistryLock);
 		sLoopers.erase(fToken);
 	}
-	for (BHandler* handler : fHandlers)
+	for (BHandler* handler : fHandlers) {
 		handler->fLooper = nullptr;
+		if (handler->fNextHandler == this)
+			handler->fNextHandler = nullptr;
+	}
 	std::lock_guard<std::mutex> queue(fQueueLock);
 	for (const Queued& queued : fQueue)
 		delete queued.message;
