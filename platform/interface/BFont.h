@@ -60,7 +60,7 @@ public:
 	QFont ToQFont() const;
 
 private:
-	float fSize = 12;
+	float fSize = 10;
 	float fRotation = 0;
 	Face fFace = kRegular;
 };

@@ -5,19 +5,36 @@
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include "BApplication.h"
 #include "BBitmap.h"
 #include "BCursor.h"
+#include "BFont.h"
 #include "BPicture.h"
 #include "BView.h"
 
 namespace {
 
+// The same style and fonts on every display, so that a window measures the
+// same on the screen, offscreen and in a test.
+void SetUpToolkit()
+{
+	static QCoreApplication* configured = nullptr;
+	QCoreApplication* application = QCoreApplication::instance();
+	if (application == configured || qobject_cast<QApplication*>(application) == nullptr)
+		return;
+	configured = application;
+	QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+	QApplication::setFont(be_plain_font->ToQFont());
+}
+
 QCoreApplication* MakeWidgetsApplication(int& argc, char** argv)
 {
-	return new QApplication(argc, argv);
+	auto* application = new QApplication(argc, argv);
+	SetUpToolkit();
+	return application;
 }
 
 // The 16 x 16 one-bit cursor as a toolkit cursor; the system default as the arrow.
@@ -49,6 +66,7 @@ const bool kInitialised = (interface_kit_init(), true);
 void interface_kit_init()
 {
 	static bool done = false;
+	SetUpToolkit();
 	if (done)
 		return;
 	done = true;

@@ -205,7 +205,7 @@ TEST(DrawingTest, FontHeightsComeFromTheToolkit)
 	EXPECT_GT(height.ascent, 5);
 	EXPECT_GT(height.descent, 1);
 	BFont big(be_plain_font);
-	big.SetSize(24);
+	big.SetSize(2 * be_plain_font->Size());
 	EXPECT_NEAR(big.StringWidth("Record"), 2 * be_plain_font->StringWidth("Record"), 2);
 }
 

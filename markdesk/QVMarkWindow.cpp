@@ -1,0 +1,120 @@
+// The marker window: its layout and Apply.
+#include "QVMarkWindow.h"
+
+#include <cmath>
+
+#include "AppDefs.h"
+#include "BApplication.h"
+#include "BButton.h"
+#include "BRadioButton.h"
+#include "BTextView.h"
+#include "BroadcastToClients.h"
+#include "KColorControl.h"
+#include "QVDataItemRow.h"
+#include "QVDataList.h"
+
+namespace {
+
+constexpr uint32 kFollowLeftTop = B_FOLLOW_LEFT | B_FOLLOW_TOP;
+constexpr uint32 kMsgMarks = 'Mmrk';
+const char* const kHeadingText = "Record                        X-val  Y-val";
+
+} // namespace
+
+QVMarkWindow::QVMarkWindow(const BMessage* message, BRect frame, const char* title,
+                           window_look look, window_feel feel, uint32 flags)
+    : BWindow(frame, title, look, feel, flags)
+{
+	fBackground = new BView(Bounds(), "", B_FOLLOW_ALL, B_WILL_DRAW);
+	fBackground->SetViewColor(216, 216, 216);
+	AddChild(fBackground);
+
+	fList = new QVDataList(message, BRect(5, 5, 50, 50), "datalist", B_SINGLE_SELECTION_LIST,
+	                       kFollowLeftTop, B_WILL_DRAW | B_NAVIGABLE);
+	fMark = new BRadioButton(BRect(5, 5, 50, 20), "", "Mark", nullptr, kFollowLeftTop,
+	                         B_WILL_DRAW | B_NAVIGABLE);
+	fSuppress = new BRadioButton(BRect(5, 5, 50, 20), "", "Suppress", nullptr);
+	fDelete = new BRadioButton(BRect(5, 5, 50, 20), "", "Delete", nullptr);
+	fColor = new KColorControl(BRect(5, 5, 10, 10), "wcolor", "Select Color:", nullptr);
+	fApply = new BButton(BRect(5, 5, 50, 20), "", "Apply", new BMessage(kMsgApply), kFollowLeftTop,
+	                     B_WILL_DRAW | B_NAVIGABLE);
+	for (BView* view :
+	     {static_cast<BView*>(fList), static_cast<BView*>(fMark), static_cast<BView*>(fSuppress),
+	      static_cast<BView*>(fDelete), static_cast<BView*>(fColor), static_cast<BView*>(fApply)}) {
+		fBackground->AddChild(view);
+		view->ResizeToPreferred();
+	}
+	_LayoutViews();
+	fMark->SetValue(B_CONTROL_ON);
+	Show();
+}
+
+// Heading, list, the three choices and the colour control stacked at x = 5;
+// Apply centred in the room right of the choices.
+void QVMarkWindow::_LayoutViews()
+{
+	// A list without rows has no preferred size: it keeps the size of twelve
+	// empty rows of its font.
+	font_height height;
+	be_plain_font->GetHeight(&height);
+	float listWidth = 170;
+	float listHeight =
+	    (std::ceil(height.ascent + height.descent + height.leading) + 1) * QVDataList::kVisibleRows;
+	fList->GetPreferredSize(&listWidth, &listHeight);
+	fList->ResizeTo(listWidth, listHeight);
+
+	fHeading = new BTextView(BRect(5, 0, listWidth + 5, 23), "", BRect(0, 0, listWidth, 23),
+	                         kFollowLeftTop, B_WILL_DRAW);
+	fHeading->SetText(kHeadingText);
+	fBackground->AddChild(fHeading);
+
+	float radioHeight = fSuppress->Frame().Height();
+	float colorHeight = fColor->Frame().Height();
+	ResizeTo(listWidth + 10, listHeight + 18 + 3 * radioHeight + colorHeight + 35);
+
+	fList->MoveTo(5, fHeading->Frame().bottom + 5);
+	fMark->MoveTo(5, fList->Frame().bottom + 5);
+	fSuppress->MoveTo(5, fMark->Frame().bottom + 5);
+	fDelete->MoveTo(5, fSuppress->Frame().bottom + 5);
+	fColor->MoveTo(5, fDelete->Frame().bottom + 2.5f);
+
+	BRect apply = fApply->Frame();
+	float centreX = (fSuppress->Frame().right + Bounds().right) / 2;
+	float centreY = (fList->Frame().bottom + fColor->Frame().top) / 2;
+	fApply->MoveTo(std::floor(centreX - apply.Width() / 2),
+	               std::floor(centreY - apply.Height() / 2));
+}
+
+void QVMarkWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+	case kMsgApply:
+		_Apply();
+		break;
+	default:
+		BWindow::MessageReceived(message);
+		break;
+	}
+}
+
+BMessage* QVMarkWindow::MakeMarksMessage() const
+{
+	auto* marks = new BMessage(kMsgMarks);
+	marks->AddInt32("mkcolor", fColor->Value());
+	int16 status = 1;
+	if (fSuppress->Value() == B_CONTROL_ON)
+		status = 2;
+	else if (fDelete->Value() == B_CONTROL_ON)
+		status = 3;
+	marks->AddInt16("mkstat", status);
+	for (int32 i = 0; i < fList->CountItems(); i++)
+		marks->AddInt64("reckeys", fList->RowAt(i)->ItemKey());
+	return marks;
+}
+
+// Every listed record goes, selected or not; then the whole program ends.
+void QVMarkWindow::_Apply()
+{
+	BroadcastToClients("Quorvel", MakeMarksMessage());
+	be_app->PostMessage(B_QUIT_REQUESTED);
+}

@@ -1,0 +1,52 @@
+// QVMarkWindow: the records a marking drag selected, the choice of Mark,
+// Suppress or Delete, a mark colour and Apply, which sends the decision to
+// every running program of the suite and ends markdesk.
+#pragma once
+
+#include "BWindow.h"
+
+class BButton;
+class BRadioButton;
+class BTextView;
+class KColorControl;
+class QVDataList;
+
+class QVMarkWindow : public BWindow
+{
+public:
+	enum
+	{
+		kMsgApply = 'Aply'
+	};
+
+	// Reads `message` (a selection-form 'Mmrk') only while it is constructed;
+	// lays itself out and shows itself.
+	QVMarkWindow(const BMessage* message, BRect frame, const char* title, window_look look,
+	             window_feel feel, uint32 flags);
+
+	void MessageReceived(BMessage* message) override;
+
+	// The marks message Apply broadcasts: "mkcolor", "mkstat" and every row's key.
+	BMessage* MakeMarksMessage() const;
+
+	QVDataList* List() const { return fList; }
+	BRadioButton* MarkButton() const { return fMark; }
+	BRadioButton* SuppressButton() const { return fSuppress; }
+	BRadioButton* DeleteButton() const { return fDelete; }
+	KColorControl* ColorControl() const { return fColor; }
+	BButton* ApplyButton() const { return fApply; }
+	BTextView* Heading() const { return fHeading; }
+
+private:
+	void _LayoutViews();
+	void _Apply();
+
+	BView* fBackground;
+	BTextView* fHeading = nullptr;
+	QVDataList* fList;
+	BRadioButton* fMark;
+	BRadioButton* fSuppress;
+	BRadioButton* fDelete;
+	KColorControl* fColor;
+	BButton* fApply;
+};

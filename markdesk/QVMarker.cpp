@@ -1,0 +1,28 @@
+// The marker application.
+#include "QVMarker.h"
+
+#include "QVMarkWindow.h"
+
+namespace {
+
+constexpr uint32 kMsgMarks = 'Mmrk';
+
+} // namespace
+
+QVMarker::QVMarker() : BApplication("application/x-QVMarker", B_SINGLE_LAUNCH)
+{
+}
+
+// The window reads the message while it is built; the loop frees it afterwards.
+void QVMarker::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+	case kMsgMarks:
+		new QVMarkWindow(message, BRect(100, 100, 150, 150), "Selected Data", B_TITLED_WINDOW_LOOK,
+		                 B_NORMAL_WINDOW_FEEL, B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
+		break;
+	default:
+		BApplication::MessageReceived(message);
+		break;
+	}
+}
