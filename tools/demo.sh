@@ -4,9 +4,7 @@ set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")/.." && pwd)
 qvmsg="$build/tools/qvmsg/qvmsg"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
 
-echo "== A data set as a 'QVda' message, built from examples/morley-sample.json"
-"$qvmsg" build "$here/examples/morley-sample.json" "$out/morley.msg"
-"$qvmsg" dump "$out/morley.msg"
+echo "== Michelson's 1879 speed-of-light runs (examples/morley.csv) as the plot programs"
+echo "== receive them: a 'QVda' message holding the data set's version-1 archive"
+"$qvmsg" dump "$here/examples/morley.qvdata"

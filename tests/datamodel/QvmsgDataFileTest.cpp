@@ -1,0 +1,89 @@
+// qvmsg on version-2 data files, run as the real program.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "DataModelTestUtil.h"
+#include "QVDataFile.h"
+
+namespace {
+
+std::string Qvmsg(const std::string& arguments, int* status)
+{
+	std::string command = std::string(QV_BINARY_DIR) + "/tools/qvmsg/qvmsg " + arguments + " 2>&1";
+	FILE* pipe = popen(command.c_str(), "r");
+	std::string out;
+	char buffer[4096];
+	size_t got;
+	while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+		out.append(buffer, got);
+	int result = pclose(pipe);
+	*status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+	return out;
+}
+
+TEST(QvmsgDataFile, JsonAndDumpShowTheSets)
+{
+	std::string path =
+	    std::filesystem::temp_directory_path() / ("qvmsg-" + std::to_string(getpid()) + ".qvd2");
+	std::unique_ptr<QVData> set(test::MakeSet("Trial", {"Dose", "Weight"}, {{1.5f, 60}, {2, 71}}));
+	QVDataType* wide = new QVDataType(B_DOUBLE_TYPE);
+	wide->SetFieldName("Exact");
+	set->AddField(wide);
+	set->DataRecord(0)->SetFieldValue(2, 0.1);
+	set->SetXYZFields(0, 1, -1);
+	set->DataRecord(1)->SetDataStatus(eDataMarked);
+	{
+		QVDataFile file(path.c_str());
+		file.Clear();
+		ASSERT_EQ(file.AddData(set.get(), true), B_OK);
+	}
+
+	int status;
+	std::string out = Qvmsg("json " + path, &status);
+	ASSERT_EQ(status, 0) << out;
+	nlohmann::json file = nlohmann::json::parse(out);
+	EXPECT_EQ(file["magic"], "DFv2");
+	EXPECT_EQ(file["count"], 1);
+	EXPECT_EQ(file["table"].size(), 8u);
+	EXPECT_EQ(file["table"][0], 88);
+	EXPECT_EQ(file["end"], std::filesystem::file_size(path));
+	const nlohmann::json& first = file["sets"][0];
+	EXPECT_EQ(first["key"], set->Key());
+	EXPECT_EQ(first["name"], "Trial");
+	EXPECT_EQ(first["x"], 0);
+	EXPECT_EQ(first["y"], 1);
+	EXPECT_EQ(
+	    first["types"][2],
+	    (nlohmann::json{{"name", "Exact"}, {"kind", "DBLE"}, {"precision", 4}, {"format", 0}}));
+	const nlohmann::json& record = first["records"][1];
+	EXPECT_EQ(record["key"], set->DataRecord(1)->Key());
+	EXPECT_EQ(record["status"], 1);
+	EXPECT_EQ(record["color"], (nlohmann::json{255, 0, 0, 0}));
+	EXPECT_EQ(record["slots"][1]["value"], 71.0);
+	EXPECT_EQ(record["slots"][1]["hex"], "00008e4200000000");
+	EXPECT_FALSE(record["slots"][2]["valid"]);
+	EXPECT_EQ(first["records"][0]["slots"][2]["value"], 0.1);
+
+	out = Qvmsg("dump " + path, &status);
+	EXPECT_EQ(status, 0);
+	EXPECT_NE(out.find("name: \"Weight\""), std::string::npos) << out;
+
+	std::string cut = path + ".cut";
+	std::filesystem::copy_file(path, cut);
+	std::filesystem::resize_file(cut, 40);
+	out = Qvmsg("json " + cut, &status);
+	EXPECT_EQ(status, 1);
+	EXPECT_NE(out.find("cut short"), std::string::npos) << out;
+	std::filesystem::remove(path);
+	std::filesystem::remove(cut);
+}
+
+} // namespace
