@@ -1,0 +1,154 @@
+// qvstats: the panels' figures for every set of a file, counted as each program
+// counts, floats that read back exactly, and one line for a file that is not
+// such a message.
+#include "StatsReport.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "DataModel.h"
+#include "SetBuilder.h"
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+const char* kAnscombe = QV_SOURCE_DIR "/examples/anscombe.qvdata";
+
+BMessage Document(std::initializer_list<QVData*> sets)
+{
+	BMessage message('QVda');
+	for (QVData* set : sets) {
+		BMessage archive;
+		set->Archive(&archive, true);
+		message.AddMessage("qvdataset", &archive);
+		delete set;
+	}
+	return message;
+}
+
+TEST(StatsReportTest, AnscombeExample)
+{
+	BMessage message;
+	std::string why;
+	ASSERT_TRUE(ReadMessageFile(kAnscombe, &message, &why)) << why;
+	json report;
+	ASSERT_TRUE(StatsReport(message, &report, &why)) << why;
+	ASSERT_EQ(report["sets"].size(), 4u);
+	const char* names[] = {"Anscombe I", "Anscombe II", "Anscombe III", "Anscombe IV"};
+	for (int s = 0; s < 4; s++) {
+		const json& set = report["sets"][s];
+		EXPECT_EQ(set["name"], names[s]);
+		EXPECT_EQ(set["distribution"]["points"], 11);
+		EXPECT_EQ(set["distribution"]["valid"], true);
+		EXPECT_EQ(set["distribution"]["mean"], 9.0) << "the X field's mean";
+		const json& regr = set["regression"];
+		EXPECT_EQ(regr["n"], 11);
+		EXPECT_NEAR(regr["slope"].get<double>(), 0.500, 5e-4) << names[s];
+		EXPECT_NEAR(regr["intercept"].get<double>(), 3.00, 5e-3) << names[s];
+		EXPECT_NEAR(regr["r"].get<double>(), 0.816, 1e-3) << names[s];
+		EXPECT_EQ(regr["probability_valid"], true);
+	}
+	// Shortest form that reads back to the same float.
+	EXPECT_EQ(report["sets"][0]["regression"]["slope"].dump(), "0.5000909");
+	EXPECT_EQ(report["sets"][0]["regression"]["p"].dump(), "0.002169629");
+}
+
+TEST(StatsReportTest, CountsAsEachProgramCounts)
+{
+	// Suppressed and deleted records leave both; a record without a Y value
+	// leaves only the regression.
+	std::vector<Row> rows = {
+	    {{1, 2}},  {{2, 4.5f}},  {{3, 5.5f}, eDataMarked},  {{4, 8}},
+	    {{5, 10}}, {{6, 11.5f}}, {{7, 0}, eDataSuppressed}, {{8, 0}, eDataDeleted},
+	    {{9}},
+	};
+	json report;
+	std::string why;
+	ASSERT_TRUE(StatsReport(Document({MakeSet(2, rows, "Counted")}), &report, &why)) << why;
+	const json& set = report["sets"][0];
+	EXPECT_EQ(set["distribution"]["points"], 7);
+	EXPECT_EQ(set["distribution"]["max"], 9.0);
+	EXPECT_EQ(set["regression"]["n"], 6);
+}
+
+TEST(StatsReportTest, FiguresNotShownAreNull)
+{
+	json report;
+	std::string why;
+	ASSERT_TRUE(StatsReport(Document({MakeSet(2, {{{1, 1}}, {{2, 3}}}, "Two")}), &report, &why));
+	const json& distribution = report["sets"][0]["distribution"];
+	EXPECT_EQ(distribution["valid"], false);
+	EXPECT_EQ(distribution["points"], 0);
+	EXPECT_TRUE(distribution["mean"].is_null());
+	EXPECT_TRUE(distribution["percentiles"]["99"].is_null());
+	const json& regr = report["sets"][0]["regression"];
+	EXPECT_EQ(regr["sd_valid"], true);
+	EXPECT_EQ(regr["mean_y"], 2.0);
+	EXPECT_TRUE(regr["slope"].is_null());
+	EXPECT_TRUE(regr["p"].is_null());
+}
+
+TEST(StatsReportTest, RefusesMessagesWithoutDataSets)
+{
+	json report;
+	std::string why;
+	EXPECT_FALSE(StatsReport(BMessage('QVda'), &report, &why));
+	EXPECT_NE(why.find("no \"qvdataset\""), std::string::npos) << why;
+
+	BMessage wrong('QVda');
+	BMessage axis;
+	axis.AddString("class", "KGGraphAxis");
+	wrong.AddMessage("qvdataset", &axis);
+	EXPECT_FALSE(StatsReport(wrong, &report, &why));
+	EXPECT_NE(why.find("not a data-set archive"), std::string::npos) << why;
+}
+
+struct ProgramRun
+{
+	int status;
+	std::string out;
+	std::string err;
+};
+
+ProgramRun RunQvstats(const std::string& file)
+{
+	std::string errPath = std::string(QV_BINARY_DIR) + "/qvstats_test.err";
+	std::string command = std::string(QVSTATS_PATH) + " '" + file + "' 2>'" + errPath + "'";
+	ProgramRun run;
+	FILE* pipe = popen(command.c_str(), "r");
+	char buffer[4096];
+	size_t n;
+	while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+		run.out.append(buffer, n);
+	int status = pclose(pipe);
+	run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	std::ifstream err(errPath);
+	run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+	return run;
+}
+
+TEST(StatsReportTest, Program)
+{
+	ProgramRun good = RunQvstats(kAnscombe);
+	EXPECT_EQ(good.status, 0) << good.err;
+	json parsed = json::parse(good.out);
+	EXPECT_EQ(parsed["sets"].size(), 4u);
+
+	std::string notMessage = std::string(QV_BINARY_DIR) + "/qvstats_test.txt";
+	std::ofstream(notMessage) << "eruptions,waiting\n3.6,79\n";
+	for (const std::string& file : {notMessage, std::string("/nonexistent/file.qvdata")}) {
+		ProgramRun bad = RunQvstats(file);
+		EXPECT_EQ(bad.status, 1) << file;
+		EXPECT_TRUE(bad.out.empty()) << file;
+		ASSERT_FALSE(bad.err.empty()) << file;
+		EXPECT_EQ(bad.err.find('\n'), bad.err.size() - 1) << "one line: " << bad.err;
+		EXPECT_EQ(bad.err.rfind(file, 0), 0u) << bad.err;
+	}
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// Statistics of the data sets in a message, as the plot programs' panels show
+// them.
+#include "StatsReport.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "BArchivable.h"
+#include "DataModel.h"
+#include "MessageJson.h"
+#include "QVData.h"
+#include "QVDistData.h"
+#include "QVRegrData.h"
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+const float kPercentiles[] = {1, 3, 5, 10, 90, 95, 97, 99};
+
+json Figure(bool shown, float value)
+{
+	return shown ? FloatToJson(value) : json(nullptr);
+}
+
+json Distribution(QVData* data)
+{
+	QVDistData set(data);
+	set.CalcDistribution();
+	const KSDistribution& stats = *set.DistributionData();
+	bool valid = stats.ValidDistribution();
+	json percentiles = json::object();
+	for (float percent : kPercentiles)
+		percentiles[std::to_string(int(percent))] = Figure(valid, stats.ValueAtPercentile(percent));
+	return json{
+	    {"points", stats.Points()},
+	    {"valid", valid},
+	    {"min", Figure(valid, valid ? stats.Min() : 0)},
+	    {"max", Figure(valid, valid ? stats.Max() : 0)},
+	    {"mean", Figure(valid, stats.MeanValue())},
+	    {"sd", Figure(valid, stats.StdDeviation())},
+	    {"median", Figure(valid, stats.MedianValue())},
+	    {"percentiles", percentiles},
+	};
+}
+
+json Regression(QVData* data)
+{
+	QVRegrData set(data);
+	const KSLinearRegr& regr = *set.RegressionData();
+	bool sd = regr.SDValid();
+	bool line = regr.RegressionValid();
+	bool probability = regr.ProbabilityValid();
+	return json{
+	    {"n", regr.PointsIn()},
+	    {"mean_x", Figure(sd, regr.MeanX())},
+	    {"mean_y", Figure(sd, regr.MeanY())},
+	    {"sd_x", Figure(sd, regr.StdDevX())},
+	    {"sd_y", Figure(sd, regr.StdDevY())},
+	    {"slope", Figure(line, regr.RegressionSlope())},
+	    {"intercept", Figure(line, regr.RegressionIntercept())},
+	    {"sd_slope", Figure(line, regr.RegressionSDSlope())},
+	    {"sd_intercept", Figure(line, regr.RegressionSDIntercept())},
+	    {"std_error", Figure(line, regr.RegressionStdError())},
+	    {"r", Figure(probability, regr.CorrelRValue())},
+	    {"t", Figure(probability, regr.CorrelTValue())},
+	    {"p", Figure(probability, regr.PValue())},
+	    {"sd_valid", sd},
+	    {"regression_valid", line},
+	    {"probability_valid", probability},
+	};
+}
+
+} // namespace
+
+bool StatsReport(const BMessage& message, json* report, std::string* whyNot)
+{
+	RegisterDataModelClasses();
+	json sets = json::array();
+	BMessage archive;
+	for (int32 i = 0; message.FindMessage("qvdataset", i, &archive) == B_OK; i++) {
+		if (!validate_instantiation(&archive, "QVData")) {
+			*whyNot = "\"qvdataset\" " + std::to_string(i) + " is not a data-set archive";
+			return false;
+		}
+		// Each program holds its own copy of the set.
+		QVData* forDistribution = new QVData(&archive);
+		QVData* forRegression = new QVData(&archive);
+		json set;
+		set["name"] = forDistribution->SetName();
+		set["distribution"] = Distribution(forDistribution);
+		set["regression"] = Regression(forRegression);
+		sets.push_back(std::move(set));
+	}
+	if (sets.empty()) {
+		*whyNot = "no \"qvdataset\" data sets in the message";
+		return false;
+	}
+	*report = json{{"sets", std::move(sets)}};
+	return true;
+}
+
+bool ReadMessageFile(const char* path, BMessage* message, std::string* whyNot)
+{
+	std::ifstream in(path, std::ios::binary);
+	if (!in) {
+		*whyNot = strerror(errno);
+		return false;
+	}
+	std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	if (in.bad()) {
+		*whyNot = "read error";
+		return false;
+	}
+	std::string why;
+	if (message->Unflatten(bytes.data(), bytes.size(), &why) != B_OK) {
+		*whyNot = "not a flattened message: " + why;
+		return false;
+	}
+	return true;
+}
