@@ -1,0 +1,190 @@
+// markdesk as a user meets it: started through the roster with a selection,
+// clicked under a private X server, broadcasting to a listener of the suite.
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "BRoster.h"
+#include "DataModel.h"
+#include "E2EUtil.h"
+#include "GuiTestUtil.h"
+#include "KColorControl.h"
+#include "MarkdeskTestUtil.h"
+#include "QVDataItemRow.h"
+#include "QVDataList.h"
+#include "QVMarkWindow.h"
+#include "BButton.h"
+#include "BRadioButton.h"
+
+namespace {
+
+const std::string kQvsend = QV_BINARY_DIR "/tools/qvsend/qvsend";
+const char* const kListener = "application/x-Quorvel.MarksListener";
+
+std::vector<std::string> SelectedDataWindows()
+{
+	std::istringstream lines(e2e::Capture({"xdotool", "search", "--name", "^Selected Data$"}));
+	std::vector<std::string> windows;
+	for (std::string line; std::getline(lines, line);)
+		if (!line.empty())
+			windows.push_back(line);
+	return windows;
+}
+
+struct Geometry
+{
+	int x = -1, y = -1, width = 0, height = 0;
+};
+
+Geometry WindowGeometry(const std::string& window)
+{
+	std::istringstream lines(e2e::Capture({"xdotool", "getwindowgeometry", "--shell", window}));
+	Geometry geometry;
+	for (std::string line; std::getline(lines, line);) {
+		size_t equals = line.find('=');
+		if (equals == std::string::npos)
+			continue;
+		int value = std::stoi(line.substr(equals + 1));
+		std::string name = line.substr(0, equals);
+		if (name == "X")
+			geometry.x = value;
+		else if (name == "Y")
+			geometry.y = value;
+		else if (name == "WIDTH")
+			geometry.width = value;
+		else if (name == "HEIGHT")
+			geometry.height = value;
+	}
+	return geometry;
+}
+
+void Click(const Geometry& window, BRect frame)
+{
+	int x = window.x + int((frame.left + frame.right) / 2);
+	int y = window.y + int((frame.top + frame.bottom) / 2);
+	e2e::Capture(
+	    {"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+	usleep(150 * 1000);
+}
+
+class MarkdeskE2ETest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		RegisterDataModelClasses();
+		session = std::make_unique<e2e::Session>(true);
+		ASSERT_TRUE(session->HasDisplay()) << "Xvfb did not start";
+		std::string path = std::string(QV_BINARY_DIR "/markdesk:") + getenv("PATH");
+		setenv("PATH", path.c_str(), 1);
+	}
+	void TearDown() override
+	{
+		for (QVMarkWindow* window : layouts) {
+			window->Lock();
+			window->Quit();
+		}
+		ProcessEvents();
+		session.reset();
+	}
+
+	std::string Launch(const BMessage& selection, const char* name)
+	{
+		std::string file = session->Dir() + "/" + name;
+		EXPECT_TRUE(e2e::WriteMessage(selection, file));
+		int status = -1;
+		e2e::Capture({kQvsend, "--launch", "application/x-KT.QV.Mark", file}, &status);
+		EXPECT_EQ(status, 0);
+		return file;
+	}
+
+	// The same window built here, offscreen: where its controls are.
+	QVMarkWindow* Layout(const BMessage& selection)
+	{
+		layouts.push_back(new QVMarkWindow(&selection, BRect(100, 100, 150, 150), "layout",
+		                                   B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+		                                   B_NOT_ZOOMABLE | B_NOT_RESIZABLE));
+		return layouts.back();
+	}
+
+	std::unique_ptr<e2e::Session> session;
+	std::vector<QVMarkWindow*> layouts;
+};
+
+TEST_F(MarkdeskE2ETest, ApplyBroadcastsTheMarksAndEnds)
+{
+	std::string inbox = session->Dir() + "/inbox";
+	mkdir(inbox.c_str(), 0700);
+	session->Start({kQvsend, "--listen", kListener, inbox});
+	ASSERT_TRUE(e2e::WaitUntil([] { return BRoster().IsRunning(kListener); }));
+
+	BMessage selection = SelectionMessage(30);
+	Launch(selection, "selection.msg");
+	std::vector<std::string> windows;
+	ASSERT_TRUE(
+	    e2e::WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 1; }));
+	team_id marker = BRoster().TeamFor("application/x-QVMarker");
+	ASSERT_GT(marker, 0);
+
+	// Twelve rows high, no scroll bar: the window has exactly the size of the
+	// layout computed here.
+	QVMarkWindow* layout = Layout(selection);
+	ASSERT_EQ(layout->List()->CountItems(), 30);
+	EXPECT_EQ(layout->List()->Frame().Height(), 12 * layout->List()->RowAt(0)->Height());
+	Geometry geometry;
+	ASSERT_TRUE(e2e::WaitUntil([&] { return (geometry = WindowGeometry(windows[0])).width > 0; }));
+	EXPECT_EQ(geometry.width, int(layout->Bounds().Width()) + 1);
+	EXPECT_EQ(geometry.height, int(layout->Bounds().Height()) + 1);
+
+	Click(geometry, layout->DeleteButton()->Frame());
+	KColorControl* color = layout->ColorControl();
+	Click(geometry, color->SwatchFrame(5).OffsetByCopy(color->Frame().left, color->Frame().top));
+	Click(geometry, layout->ApplyButton()->Frame());
+
+	std::string received = inbox + "/0001.msg";
+	ASSERT_TRUE(e2e::WaitUntil([&received] { return access(received.c_str(), F_OK) == 0; }));
+	BMessage marks;
+	ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadMessage(received, &marks); }));
+	EXPECT_EQ(marks.what, uint32('Mmrk'));
+	EXPECT_EQ(marks.FindInt16("mkstat", 0), 3);
+	EXPECT_EQ(marks.FindInt32("mkcolor", 0), 0x0000FF00);
+	type_code type;
+	int32 count = 0;
+	marks.GetInfo("reckeys", &type, &count);
+	ASSERT_EQ(count, 30);
+	for (int32 i = 0; i < count; i++) {
+		int64 key = 0;
+		marks.FindInt64("reckeys", i, &key);
+		EXPECT_EQ(key, 1000 + i);
+	}
+	EXPECT_TRUE(e2e::WaitUntil([marker] { return !e2e::ProcessAlive(marker); }));
+}
+
+TEST_F(MarkdeskE2ETest, ASecondSelectionOpensASecondWindowInTheSameProcess)
+{
+	Launch(SelectionMessage(3), "first.msg");
+	ASSERT_TRUE(e2e::WaitUntil([] { return SelectedDataWindows().size() == 1; }));
+	Launch(SelectionMessage(5, 2000), "second.msg");
+	std::vector<std::string> windows;
+	ASSERT_TRUE(
+	    e2e::WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 2; }));
+
+	std::vector<team_id> teams;
+	BRoster().GetAppList("application/x-QVMarker", &teams);
+	ASSERT_EQ(teams.size(), 1u);
+	for (const std::string& window : windows)
+		EXPECT_EQ(std::stoi(e2e::Capture({"xdotool", "getwindowpid", window})), teams[0]);
+	kill(teams[0], SIGTERM);
+}
+
+TEST_F(MarkdeskE2ETest, StartedAloneItShowsNothing)
+{
+	pid_t marker = session->Start({QV_BINARY_DIR "/markdesk/markdesk"});
+	ASSERT_TRUE(e2e::WaitUntil([] { return BRoster().IsRunning("application/x-QVMarker"); }));
+	usleep(300 * 1000);
+	EXPECT_TRUE(SelectedDataWindows().empty());
+	EXPECT_TRUE(e2e::ProcessAlive(marker));
+}
+
+} // namespace
