@@ -18,23 +18,27 @@ void QVRegrData::Recalculate()
 	QVData* data = Data();
 	if (data == nullptr)
 		return;
-	int32 records = int32(data->NumRecords());
-	for (int32 i = 0; i < records; i++) {
-		// By index: a long would pick the lookup by key.
-		if (!data->FindRecord(i))
+	// The records are read in place; the cursor ends where a walk with
+	// FindRecord would leave it, on the last record.
+	const short xField = data->XField();
+	const short yField = data->YField();
+	const long records = data->NumRecords();
+	for (long i = 0; i < records; i++) {
+		const QVDataRec* record = data->DataRecord(i);
+		if (record == nullptr || record->DataStatus() > eDataMarked)
 			continue;
 		float x;
 		float y;
-		if (!data->XValue(x) || !data->YValue(y))
+		if (xField < 0 || yField < 0 || !record->Value(xField, x) || !record->Value(yField, y))
 			continue;
 		// A NaN or an infinity is no value: one would turn every figure of
 		// the regression into NaN.
 		if (!std::isfinite(x) || !std::isfinite(y))
 			continue;
-		if (data->CurrentRec()->DataStatus() > eDataMarked)
-			continue;
 		fRegression.AddData(x, y);
 	}
+	if (records > 0)
+		data->FindRecord(int32(records - 1));
 	fRegression.CalcRegression();
 }
 
