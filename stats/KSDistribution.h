@@ -34,9 +34,9 @@ public:
 
 	long Points() const { return fCount; }
 	bool ValidDistribution() const { return fValid; }
-	// The first and the last value; only asked for with at least one value.
-	float Min() const { return fValues[0].value; }
-	float Max() const { return fValues[fCount - 1].value; }
+	// The first and the last value; 0 without values.
+	float Min() const { return fCount > 0 ? fValues[0].value : 0.0f; }
+	float Max() const { return fCount > 0 ? fValues[fCount - 1].value : 0.0f; }
 	float MeanValue() const { return fMean; }
 	float StdDeviation() const { return fStdDeviation; }
 	float MedianValue() const { return fMedian; }

@@ -24,6 +24,8 @@ TEST(KSDistributionTest, TooFewValuesKeepThePreviousFigures)
 	EXPECT_FALSE(stats.ValidDistribution());
 	EXPECT_EQ(stats.ValueAtPercentile(50), 0);
 	EXPECT_EQ(stats.Points(), 0);
+	EXPECT_EQ(stats.Min(), 0);
+	EXPECT_EQ(stats.Max(), 0);
 
 	std::vector<SDistData> two = Entries({2, 4});
 	stats.SetData(two.data(), 2);

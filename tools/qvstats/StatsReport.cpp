@@ -37,8 +37,8 @@ json Distribution(QVData* data)
 	return json{
 	    {"points", stats.Points()},
 	    {"valid", valid},
-	    {"min", Figure(valid, valid ? stats.Min() : 0)},
-	    {"max", Figure(valid, valid ? stats.Max() : 0)},
+	    {"min", Figure(valid, stats.Min())},
+	    {"max", Figure(valid, stats.Max())},
 	    {"mean", Figure(valid, stats.MeanValue())},
 	    {"sd", Figure(valid, stats.StdDeviation())},
 	    {"median", Figure(valid, stats.MedianValue())},
