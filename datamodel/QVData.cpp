@@ -2,6 +2,7 @@
 // same in both generations.
 #include "QVData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -116,8 +117,15 @@ long QVData::_IndexFind(int64 key) const
 // position or name, as a scan in list order would have it.
 void QVData::_IndexInsert(long position)
 {
-	if (size_t(fIndexed + 1) * 2 > fKeySlots.size())
+	if (size_t(fIndexed + 1) * 2 > fKeySlots.size()) {
 		_IndexGrow();
+		return;
+	}
+	_IndexPlace(position);
+}
+
+void QVData::_IndexPlace(long position)
+{
 	int64 key = DataRecord(position)->Key();
 	size_t mask = fKeySlots.size() - 1;
 	for (size_t slot = KeyHash(key, mask);; slot = (slot + 1) & mask) {
@@ -132,19 +140,40 @@ void QVData::_IndexInsert(long position)
 	}
 }
 
+// Rebuilt in list order: the records lie in memory much as they were added, so
+// the walk is close to sequential, and the first of equal keys stays first.
 void QVData::_IndexGrow()
 {
-	std::vector<uint32> old;
-	old.swap(fKeySlots);
-	fKeySlots.assign(old.empty() ? 1024 : old.size() * 2, kEmptySlot);
+	size_t size = std::max<size_t>(1024, fKeySlots.size() * 2);
+	while (size < size_t(fRecordCount) * 2)
+		size *= 2;
+	fKeySlots.assign(size, kEmptySlot);
+	fIndexed = 0;
+	for (long i = 0; i < fRecordCount; i++)
+		_IndexPlace(i);
+}
+
+// Brings the index slots and records of a batch of keys into the cache
+// together, so that their memory is waited for once rather than once per key.
+void QVData::_PrefetchKeys(const int64* keys, int count) const
+{
+	if (fKeySlots.empty())
+		return;
 	size_t mask = fKeySlots.size() - 1;
-	for (uint32 position : old) {
-		if (position == kEmptySlot)
-			continue;
-		size_t slot = KeyHash(DataRecord(long(position))->Key(), mask);
-		while (fKeySlots[slot] != kEmptySlot)
-			slot = (slot + 1) & mask;
-		fKeySlots[slot] = position;
+	size_t slots[kPrefetchBatch];
+	for (int i = 0; i < count; i++) {
+		slots[i] = KeyHash(keys[i], mask);
+		__builtin_prefetch(&fKeySlots[slots[i]]);
+	}
+	for (int i = 0; i < count; i++) {
+		uint32 position = fKeySlots[slots[i]];
+		if (position != kEmptySlot)
+			__builtin_prefetch(&fRecordBlocks[position / kRecordBlock][position % kRecordBlock]);
+	}
+	for (int i = 0; i < count; i++) {
+		uint32 position = fKeySlots[slots[i]];
+		if (position != kEmptySlot)
+			__builtin_prefetch(DataRecord(long(position)));
 	}
 }
 
@@ -275,13 +304,20 @@ void QVData::MarkData(BMessage* marks)
 	int32 packed;
 	rgb_color color =
 	    marks->FindInt32("mkcolor", &packed) == B_OK ? ValueToColor(packed) : kDefaultMarkColor;
-	for (int32 i = 0; i < count; i++) {
-		int64 key;
-		if (marks->FindInt64("reckeys", i, &key) != B_OK || !FindRecord(key))
-			continue;
-		fCurrent->SetDataStatus(EDataStatus(status));
-		fCurrent->SetMarkColor(color);
-		_NoteStatus(EDataStatus(status));
+	for (int32 start = 0; start < count; start += kPrefetchBatch) {
+		int batch = int(std::min<int32>(kPrefetchBatch, count - start));
+		int64 keys[kPrefetchBatch] = {};
+		bool present[kPrefetchBatch];
+		for (int i = 0; i < batch; i++)
+			present[i] = marks->FindInt64("reckeys", start + i, &keys[i]) == B_OK;
+		_PrefetchKeys(keys, batch);
+		for (int i = 0; i < batch; i++) {
+			if (!present[i] || !FindRecord(keys[i]))
+				continue;
+			fCurrent->SetDataStatus(EDataStatus(status));
+			fCurrent->SetMarkColor(color);
+			_NoteStatus(EDataStatus(status));
+		}
 	}
 }
 

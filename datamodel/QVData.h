@@ -135,9 +135,12 @@ private:
 	// The key index: open addressing over record positions.
 	long _IndexFind(int64 key) const;
 	void _IndexInsert(long position);
+	void _IndexPlace(long position);
 	void _IndexGrow();
+	void _PrefetchKeys(const int64* keys, int count) const;
 
 	static constexpr long kRecordBlock = 1000;
+	static constexpr int kPrefetchBatch = 16;
 
 	char fName[32];
 	int64 fKey;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "AppServices.h"
 #include "RecordKey.h"
@@ -109,6 +112,93 @@ status_t QVDataRec::Archive(BMessage* into, short x, short y, short z) const
 {
 	QVDataRec subset(const_cast<QVDataRec*>(this), x, y, z);
 	return subset.Archive(into, true);
+}
+
+// #pragma mark - the record pool
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_RECORD_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_RECORD_POOL 0
+#endif
+#endif
+#ifndef QV_RECORD_POOL
+#define QV_RECORD_POOL 1
+#endif
+
+namespace {
+
+// Blocks of one record's size carved from 64 KiB slabs; freed blocks are kept
+// for the next records. The plot programs only ever add data sets, so nothing
+// is lost by never handing slabs back. Under AddressSanitizer every record is
+// its own allocation, so that misuse is still caught.
+class RecordPool
+{
+public:
+	void* Take()
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		if (fFree == nullptr)
+			_Carve();
+		Block* block = fFree;
+		fFree = block->next;
+		return block;
+	}
+	void Give(void* memory)
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		Block* block = static_cast<Block*>(memory);
+		block->next = fFree;
+		fFree = block;
+	}
+
+private:
+	struct Block
+	{
+		Block* next;
+	};
+	static constexpr size_t kBlockSize = (sizeof(QVDataRec) + 7) & ~size_t(7);
+	static constexpr size_t kSlabSize = 64 * 1024;
+
+	void _Carve()
+	{
+		char* slab = static_cast<char*>(::operator new(kSlabSize));
+		for (size_t offset = 0; offset + kBlockSize <= kSlabSize; offset += kBlockSize) {
+			Block* block = reinterpret_cast<Block*>(slab + offset);
+			block->next = fFree;
+			fFree = block;
+		}
+	}
+
+	std::mutex fLock;
+	Block* fFree = nullptr;
+};
+
+RecordPool& ThePool()
+{
+	static RecordPool* pool = new RecordPool;
+	return *pool;
+}
+
+} // namespace
+
+void* QVDataRec::operator new(size_t size)
+{
+	if (!QV_RECORD_POOL || size != sizeof(QVDataRec))
+		return ::operator new(size);
+	return ThePool().Take();
+}
+
+void QVDataRec::operator delete(void* block, size_t size)
+{
+	if (block == nullptr)
+		return;
+	if (!QV_RECORD_POOL || size != sizeof(QVDataRec)) {
+		::operator delete(block);
+		return;
+	}
+	ThePool().Give(block);
 }
 
 int64 QVDataRec::MakeKey()

@@ -28,6 +28,11 @@ public:
 
 	static int64 MakeKey();
 
+	// Records come from a pool of fixed-size blocks without a per-object header:
+	// a set of a million records is a million of these.
+	static void* operator new(size_t size);
+	static void operator delete(void* block, size_t size);
+
 	int64 Key() const { return fKey; }
 	const char* RecordName() const { return fName; }
 	// Keeps at most 15 bytes.

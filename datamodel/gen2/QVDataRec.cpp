@@ -61,38 +61,55 @@ QVDataRec::QVDataRec(BMessage* archive) : fFields(nullptr)
 	}
 }
 
+// A chunk that cannot be read gives a record without fields and a new key;
+// one that can keeps the stored key, so no key is taken for it.
+QVDataRec::QVDataRec(BDataIO* stream) : fFields(nullptr)
+{
+	memset(&fData, 0, sizeof(fData));
+	fData.markColor = kDefaultMarkColor;
+	SRecordData stored;
+	if (!ReadTag(stream, kRecordTag) || stream->ReadExactly(&stored, sizeof(stored)) != B_OK ||
+	    !_ReadSlots(stream, std::max<short>(stored.fieldCount, 0))) {
+		_ClearSlots();
+		fData.key = MakeKey();
+		return;
+	}
+	short count = fData.fieldCount;
+	SDataField* slots = fFields;
+	fData = stored;
+	fData.name[sizeof(fData.name) - 1] = '\0';
+	fData.fieldCount = count;
+	fData.hasFields = count > 0;
+	fFields = slots;
+}
+
 // The slots are read in one piece once the stream shows it holds them; a
 // stream that cannot tell is read in bounded steps, so a lying field count
 // costs no more memory than the bytes that are really there.
-QVDataRec::QVDataRec(BDataIO* stream) : fFields(nullptr)
+bool QVDataRec::_ReadSlots(BDataIO* stream, short count)
 {
-	Initialize();
-	if (!ReadTag(stream, kRecordTag))
-		return;
-	SRecordData stored;
-	if (stream->ReadExactly(&stored, sizeof(stored)) != B_OK)
-		return;
-	short count = std::max<short>(stored.fieldCount, 0);
 	off_t left = BytesLeft(stream);
-	if (left >= 0 && off_t(count) * off_t(sizeof(SDataField)) > left)
-		return;
-
-	std::vector<SDataField> slots;
-	const int step = 256;
-	for (int done = 0; done < count; done += step) {
-		int now = std::min(step, count - done);
-		slots.resize(size_t(done) + size_t(now));
-		if (stream->ReadExactly(&slots[size_t(done)], sizeof(SDataField) * size_t(now)) != B_OK)
-			return;
+	if (left >= 0) {
+		if (off_t(count) * off_t(sizeof(SDataField)) > left)
+			return false;
+		_SetSlots(count);
+		if (count > 0 && stream->ReadExactly(fFields, sizeof(SDataField) * size_t(count)) != B_OK)
+			return false;
+	} else {
+		std::vector<SDataField> slots;
+		const int step = 256;
+		for (int done = 0; done < count; done += step) {
+			int now = std::min(step, count - done);
+			slots.resize(size_t(done) + size_t(now));
+			if (stream->ReadExactly(&slots[size_t(done)], sizeof(SDataField) * size_t(now)) != B_OK)
+				return false;
+		}
+		_SetSlots(count);
+		std::copy(slots.begin(), slots.end(), fFields);
 	}
-	fData = stored;
-	fData.name[sizeof(fData.name) - 1] = '\0';
-	fData.fieldCount = 0;
-	_SetSlots(count);
-	for (short i = 0; i < count; i++) {
-		fFields[i] = slots[size_t(i)];
+	for (short i = 0; i < count; i++)
 		memset(fFields[i].padding, 0, sizeof(fFields[i].padding));
-	}
+	return true;
 }
 
 QVDataRec::~QVDataRec()

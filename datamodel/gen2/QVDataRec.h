@@ -75,6 +75,7 @@ public:
 private:
 	bool _InRange(short i) const { return i >= 0 && i < fData.fieldCount; }
 	void _SetSlots(short count);
+	bool _ReadSlots(BDataIO* stream, short count);
 	void _ClearSlots();
 	// The stored block, with `fieldCount` and zero reserved bytes.
 	SRecordData _StoredBlock(short fieldCount) const;

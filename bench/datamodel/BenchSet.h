@@ -1,0 +1,58 @@
+// The benchmarks' data set, the same in both generations: a million records of
+// two float fields, and a clock that prints what it measured.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "QVData.h"
+#include "QVDataRec.h"
+#include "QVDataType.h"
+
+namespace bench {
+
+constexpr long kRecords = 1000000;
+
+inline QVData* BuildSet(long records)
+{
+	QVData* set = new QVData;
+	set->SetSetName("Bench");
+	for (const char* name : {"X", "Y"}) {
+		QVDataType* type = new QVDataType(B_FLOAT_TYPE);
+		type->SetFieldName(name);
+		set->AddField(type);
+	}
+	for (long i = 0; i < records; i++) {
+		QVDataRec* record = new QVDataRec(short(2));
+		record->SetFieldValue(0, float(i));
+		record->SetFieldValue(1, float(i) * 0.5f);
+		set->AddRecord(record);
+	}
+	set->SetXYZFields(0, 1, -1);
+	return set;
+}
+
+class Stopwatch
+{
+public:
+	Stopwatch() : fStart(std::chrono::steady_clock::now()) {}
+	// Milliseconds since the last lap.
+	double Lap()
+	{
+		auto now = std::chrono::steady_clock::now();
+		double ms = std::chrono::duration<double, std::milli>(now - fStart).count();
+		fStart = now;
+		return ms;
+	}
+
+private:
+	std::chrono::steady_clock::time_point fStart;
+};
+
+inline void Figure(const char* what, double value, const char* unit, const char* target)
+{
+	printf("  %-44s %10.1f %-6s (target %s)\n", what, value, unit, target);
+}
+
+} // namespace bench
