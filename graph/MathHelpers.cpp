@@ -5,24 +5,29 @@
 
 uint8 fuMathErr = 0;
 
-float BLog(float x)
+namespace {
+
+// ln(x) times a factor, with the domain check the logarithms share.
+float ScaledLog(float x, double factor)
 {
 	if (!(x > 0)) {
 		fuMathErr = 1;
 		return 0.0f;
 	}
 	fuMathErr = 0;
-	return float(std::log(double(x)) * 1.4426950409);
+	return float(std::log(double(x)) * factor);
+}
+
+} // namespace
+
+float BLog(float x)
+{
+	return ScaledLog(x, 1.4426950409);
 }
 
 float CLog(float x)
 {
-	if (!(x > 0)) {
-		fuMathErr = 1;
-		return 0.0f;
-	}
-	fuMathErr = 0;
-	return float(std::log(double(x)) * 0.4342944819);
+	return ScaledLog(x, 0.4342944819);
 }
 
 float LogOfBase(float x, float base)
