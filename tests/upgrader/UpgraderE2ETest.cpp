@@ -1,0 +1,126 @@
+// upgrader as the desktop runs it: the program started with files, under a
+// private X server where its alerts show.
+#include <memory>
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include "E2EUtil.h"
+#include "OldDataFile.h"
+
+namespace {
+
+const std::string kUpgrader = QV_BINARY_DIR "/upgrader/upgrader";
+const std::string kQvmsg = QV_BINARY_DIR "/tools/qvmsg/qvmsg";
+
+bool Exists(const std::string& path)
+{
+	struct stat info;
+	return lstat(path.c_str(), &info) == 0;
+}
+
+std::string AlertWindow(const char* title)
+{
+	std::string found =
+	    e2e::Capture({"xdotool", "search", "--name", std::string("^") + title + "$"});
+	return found.substr(0, found.find('\n'));
+}
+
+class UpgraderE2ETest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		session = std::make_unique<e2e::Session>(true);
+		ASSERT_TRUE(session->HasDisplay()) << "Xvfb did not start";
+		dir = session->Dir();
+	}
+	void TearDown() override { session.reset(); }
+
+	int Run(const std::vector<std::string>& files)
+	{
+		std::vector<std::string> argv{kUpgrader};
+		argv.insert(argv.end(), files.begin(), files.end());
+		return e2e::Wait(e2e::Spawn(argv));
+	}
+
+	std::unique_ptr<e2e::Session> session;
+	std::string dir;
+};
+
+TEST_F(UpgraderE2ETest, ThreeOldSetsBecomeAVersion2File)
+{
+	std::string path = dir + "/field.qvdata";
+	auto written = WriteOldDataFile(path, 3, 5);
+	std::string oldBytes = e2e::ReadFile(path);
+	ASSERT_EQ(Run({path}), 0);
+
+	EXPECT_EQ(e2e::ReadFile(path + ".old"), oldBytes);
+	int status = -1;
+	nlohmann::json file = nlohmann::json::parse(e2e::Capture({kQvmsg, "json", path}, &status));
+	ASSERT_EQ(status, 0);
+	EXPECT_EQ(file["magic"], "DFv2");
+	ASSERT_EQ(file["count"], 3);
+	std::vector<int64> table = file["table"].get<std::vector<int64>>();
+	ASSERT_EQ(table.size(), 8u);
+	EXPECT_EQ(table[0], 88);
+	EXPECT_GT(table[1], table[0]);
+	EXPECT_GT(table[2], table[1]);
+	for (int i = 3; i < 8; i++)
+		EXPECT_EQ(table[i], -1);
+	for (int s = 0; s < 3; s++) {
+		const nlohmann::json& set = file["sets"][s];
+		EXPECT_EQ(set["name"], "Untitled Set");
+		ASSERT_EQ(set["records"].size(), 5u);
+		for (int r = 0; r < 5; r++) {
+			const nlohmann::json& record = set["records"][r];
+			const OldRecord& old = written[s][r];
+			EXPECT_EQ(record["key"].get<int64>(), old.key);
+			EXPECT_EQ(record["name"], old.name);
+			EXPECT_EQ(record["status"], int(old.status));
+			EXPECT_EQ(record["color"], (std::vector<int>{old.color.red, old.color.green,
+			                                             old.color.blue, old.color.alpha}));
+		}
+	}
+}
+
+// A converted file has the version-2 type: dropped again it is refused with
+// the alert, which waits for its button; the file stays as it is.
+TEST_F(UpgraderE2ETest, AFileOfAnotherTypeGetsTheAlert)
+{
+	std::string path = dir + "/again.qvdata";
+	WriteOldDataFile(path, 1, 2);
+	ASSERT_EQ(Run({path}), 0);
+	std::string converted = e2e::ReadFile(path);
+
+	pid_t upgrader = e2e::Spawn({kUpgrader, path});
+	std::string alert;
+	ASSERT_TRUE(e2e::WaitUntil([&alert] { return !(alert = AlertWindow("theAlert")).empty(); }));
+	usleep(300 * 1000);
+	EXPECT_TRUE(e2e::ProcessAlive(upgrader));
+	e2e::Capture({"xdotool", "windowfocus", "--sync", alert, "key", "Return"});
+	EXPECT_EQ(e2e::Wait(upgrader), 0);
+	EXPECT_EQ(e2e::ReadFile(path), converted);
+	EXPECT_FALSE(Exists(path + ".old.old"));
+}
+
+TEST_F(UpgraderE2ETest, AnExistingOldNameConvertsNothing)
+{
+	std::string path = dir + "/kept.qvdata";
+	WriteOldDataFile(path, 2, 3);
+	std::string oldBytes = e2e::ReadFile(path);
+	e2e::WriteMessage(BMessage('keep'), path + ".old");
+	std::string keptBytes = e2e::ReadFile(path + ".old");
+
+	std::string second = dir + "/second.qvdata";
+	WriteOldDataFile(second, 1, 1);
+	ASSERT_EQ(Run({path, second}), 0);
+	EXPECT_EQ(e2e::ReadFile(path), oldBytes);
+	EXPECT_EQ(e2e::ReadFile(path + ".old"), keptBytes);
+	EXPECT_TRUE(Exists(second + ".old"));
+	EXPECT_EQ(e2e::ReadFile(second).substr(0, 4), "2vFD");
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+// Old data sets.
+#include "QVOldData.h"
+
+#include <cstring>
+
+QVOldData::QVOldData(BMessage* archive) : BArchivable(archive), fKey(0)
+{
+	if (archive->FindInt64("qvkey", &fKey) != B_OK)
+		fKey = QVOldDataRec::MakeKey();
+	const char* name = nullptr;
+	if (archive->FindString("qvname", &name) == B_OK)
+		fName.assign(name, strnlen(name, 31));
+
+	// Field types are rebuilt directly: a sub-message of another class is skipped.
+	BMessage entry;
+	for (int32 i = 0; archive->FindMessage("qvtypes", i, &entry) == B_OK; i++)
+		if (QVOldDataType* type = QVOldDataType::Instantiate(&entry))
+			fTypes.emplace_back(type);
+	for (int32 i = 0; archive->FindMessage("qvrecs", i, &entry) == B_OK; i++)
+		if (QVOldDataRec* record = QVOldDataRec::Instantiate(&entry))
+			fRecords.emplace_back(record);
+}
+
+QVOldData::~QVOldData() = default;
+
+BArchivable* QVOldData::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "QVData"))
+		return nullptr;
+	return new QVOldData(archive);
+}
+
+QVOldDataType* QVOldData::FieldType(short i) const
+{
+	return i >= 0 && i < short(fTypes.size()) ? fTypes[i].get() : nullptr;
+}
+
+QVOldDataRec* QVOldData::DataRecord(long i) const
+{
+	return i >= 0 && i < long(fRecords.size()) ? fRecords[i].get() : nullptr;
+}

@@ -1,0 +1,34 @@
+// QVOldData: a data set of an old data file, read from its version-1 archive
+// ("class" "QVData"), with its own field types and records.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BArchivable.h"
+#include "QVOldDataRec.h"
+#include "QVOldDataType.h"
+
+class QVOldData : public BArchivable
+{
+public:
+	explicit QVOldData(BMessage* archive);
+	~QVOldData() override;
+
+	// Checks "class" = "QVData".
+	static BArchivable* Instantiate(BMessage* archive);
+
+	long NumFields() const { return long(fTypes.size()); }
+	QVOldDataType* FieldType(short i) const;
+	long NumRecords() const { return long(fRecords.size()); }
+	QVOldDataRec* DataRecord(long i) const;
+	int64 Key() const { return fKey; }
+	const char* SetName() const { return fName.c_str(); }
+
+private:
+	int64 fKey;
+	std::string fName = "Untitled Set";
+	std::vector<std::unique_ptr<QVOldDataType>> fTypes;
+	std::vector<std::unique_ptr<QVOldDataRec>> fRecords;
+};

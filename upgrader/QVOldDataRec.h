@@ -1,0 +1,47 @@
+// QVOldDataRec: a record of an old data file, read from its version-1 archive
+// ("class" "QVDataRec"): key, name, status, mark colour and 8-byte value slots
+// with their valid and use flags.
+#pragma once
+
+#include <vector>
+
+#include "BArchivable.h"
+#include "EDataStatus.h"
+#include "GraphicsDefs.h"
+
+class QVOldDataRec : public BArchivable
+{
+public:
+	explicit QVOldDataRec(BMessage* archive);
+
+	// Checks "class" = "QVDataRec".
+	static QVOldDataRec* Instantiate(BMessage* archive);
+	// The real-time clock in microseconds, read again after 5 µs while it reads
+	// 0; nothing keeps two keys apart.
+	static int64 MakeKey();
+
+	long NumFields() const { return long(fSlots.size()); }
+	const char* RecordName() const { return fName; }
+	rgb_color MarkColor() const { return fMarkColor; }
+	EDataStatus DataStatus() const { return fStatus; }
+	int64 Key() const { return fKey; }
+	// Takes effect only on a valid value.
+	void SetUse(short i, bool use);
+	// The slot read as a float; false, with `value` untouched, unless the slot
+	// is valid and usable.
+	bool Value(short i, float& value) const;
+
+private:
+	struct Slot
+	{
+		uint8 bytes[8];
+		bool valid;
+		bool use;
+	};
+
+	int64 fKey;
+	char fName[16] = {};
+	EDataStatus fStatus = eDataNormal;
+	rgb_color fMarkColor{255, 0, 0, 0};
+	std::vector<Slot> fSlots;
+};

@@ -1,0 +1,103 @@
+// Reading old data files and writing version-2 ones.
+#include "UpgradeFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "BFile.h"
+#include "BMimeType.h"
+#include "BNode.h"
+#include "BNodeInfo.h"
+#include "QVData.h"
+#include "QVDataFile.h"
+#include "QVOldData.h"
+
+namespace {
+
+const char* const kOldType = "application/x-quorvel-native";
+const char* const kNewType = "application/x-quorvel.V2";
+const char* const kPreferredApp = "application/x-Quorvel";
+
+// Renames `from` to `to` only when nothing is called `to`, in one step, so that
+// no file of that name is ever replaced.
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+	if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+		return true;
+	if (errno != EINVAL && errno != ENOSYS)
+		return false;
+	// A file system without the flag: a hard link fails on an existing name too.
+	if (link(from.c_str(), to.c_str()) != 0)
+		return false;
+	unlink(from.c_str());
+	return true;
+}
+
+} // namespace
+
+file_check CheckFileType(const entry_ref* ref)
+{
+	BNode node(ref);
+	if (node.InitCheck() != B_OK)
+		return kFileUnreadable;
+	BNodeInfo info(&node);
+	char type[B_MIME_TYPE_LENGTH + 1] = {};
+	if (info.GetType(type) != B_OK)
+		return kFileUnreadable;
+	return std::string(type) == kOldType ? kFileOldType : kFileOtherType;
+}
+
+bool ReadOldSets(const entry_ref* ref, std::vector<std::unique_ptr<QVOldData>>* sets)
+{
+	BFile file(ref, B_READ_WRITE);
+	if (file.InitCheck() != B_OK)
+		return false;
+	BMessage content;
+	if (content.Unflatten(&file) != B_OK)
+		return true;
+	BMessage archive;
+	for (int32 i = 0; content.FindMessage("qvdataset", i, &archive) == B_OK; i++) {
+		auto* set = dynamic_cast<QVOldData*>(QVOldData::Instantiate(&archive));
+		if (set == nullptr)
+			break;
+		sets->emplace_back(set);
+	}
+	return true;
+}
+
+bool WriteVersion2File(const entry_ref* ref, const std::vector<std::unique_ptr<QVOldData>>& sets,
+                       QVData* (*convert)(QVOldData* old))
+{
+	std::string path = ref->Path();
+	if (ref->name.empty() || !RenameNoReplace(path, path + ".old"))
+		return false;
+	entry_ref temporary(ref->directory.c_str(),
+	                    ("." + ref->name + ".upgrading-" + std::to_string(getpid())).c_str());
+	bool written = false;
+	{
+		QVDataFile file(&temporary);
+		file.Clear();
+		if (file.InitCheck() == B_OK) {
+			written = true;
+			for (const std::unique_ptr<QVOldData>& old : sets) {
+				std::unique_ptr<QVData> set(convert(old.get()));
+				written = file.AddData(set.get(), true) == B_OK && written;
+			}
+			BNodeInfo info(&file);
+			info.SetType(kNewType);
+			info.SetPreferredApp(kPreferredApp);
+		}
+	}
+	if (!written || !RenameNoReplace(temporary.Path(), path)) {
+		unlink(temporary.Path().c_str());
+		return false;
+	}
+	BMimeType type(kNewType);
+	if (!type.IsInstalled())
+		type.Install();
+	return true;
+}
