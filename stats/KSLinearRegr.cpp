@@ -130,11 +130,7 @@ void KSLinearRegr::CalcRegression()
 	double meanY = fShiftY + fSumY / n;
 	fMeanX = float(meanX);
 	fMeanY = float(meanY);
-	if (count <= 2)
-		return;
 
-	fRegressionValid = true;
-	const int32 freedom = count - 2;
 	double sxx = fSumXX - fSumX * fSumX / n;
 	double syy = fSumYY - fSumY * fSumY / n;
 	double sxy = fSumXY - fSumX * fSumY / n;
@@ -143,8 +139,16 @@ void KSLinearRegr::CalcRegression()
 		sxx = 0;
 	if (syy < fSumYY * 1e-12)
 		syy = 0;
-	fSDX = float(std::sqrt(sxx / (n - 1)));
-	fSDY = float(std::sqrt(syy / (n - 1)));
+	// The deviations go with the means, also for one or two pairs: the
+	// statistics view shows them whenever the means are valid, and figures
+	// left from an earlier, larger set would be shown as this one's.
+	fSDX = count > 1 ? float(std::sqrt(sxx / (n - 1))) : 0.0f;
+	fSDY = count > 1 ? float(std::sqrt(syy / (n - 1))) : 0.0f;
+	if (count <= 2)
+		return;
+
+	fRegressionValid = true;
+	const int32 freedom = count - 2;
 
 	double sse;
 	if (sxx != 0) {

@@ -66,10 +66,26 @@ TEST(KSLinearRegrTest, ValidityGrowsWithTheCount)
 			EXPECT_FLOAT_EQ(regr.MeanX(), 0.5f);
 			EXPECT_FLOAT_EQ(regr.MeanY(), 0.5f);
 		}
+		if (c.pairs == 1) {
+			EXPECT_EQ(regr.StdDevX(), 0);
+		}
 		// Any accepted pair makes the results stale again.
 		regr.AddData(1, 1);
 		EXPECT_FALSE(regr.SDValid());
 	}
+}
+
+// The deviations shown beside the means belong to the pairs now in, not to an
+// earlier calculation over more of them.
+TEST(KSLinearRegrTest, TwoPairsHaveTheirOwnDeviations)
+{
+	KSLinearRegr regr;
+	Feed(regr, {1, 2, 3, 40, 50}, {1, 2, 3, 4, 5});
+	Feed(regr, {2, 4}, {10, 16});
+	ASSERT_TRUE(regr.SDValid());
+	ASSERT_FALSE(regr.RegressionValid());
+	EXPECT_FLOAT_EQ(regr.StdDevX(), std::sqrt(2.0f));
+	EXPECT_FLOAT_EQ(regr.StdDevY(), std::sqrt(18.0f));
 }
 
 TEST(KSLinearRegrTest, LineNeedsAValidRegression)
