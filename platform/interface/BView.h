@@ -33,6 +33,12 @@ class QWidget;
 class ViewWidget;
 struct ViewPainterState;
 
+// Styles of BeginRectTracking.
+enum : uint32 {
+	B_TRACK_WHOLE_RECT,
+	B_TRACK_RECT_CORNER,
+};
+
 class BView : public BHandler, public BArchivable
 {
 public:
@@ -162,6 +168,11 @@ public:
 	void SetMouseEventMask(uint32 mask, uint32 options = 0);
 	uint32 EventMask() const { return fEventMask; }
 	void GetMouse(BPoint* location, uint32* buttons, bool checkQueue = true);
+	// A rubber band over the view from `startRect` while the mouse moves: with
+	// B_TRACK_RECT_CORNER its far corner follows the pointer, with
+	// B_TRACK_WHOLE_RECT the whole rectangle does. Ends with EndRectTracking.
+	void BeginRectTracking(BRect startRect, uint32 style = B_TRACK_WHOLE_RECT);
+	void EndRectTracking();
 	void SetViewCursor(const BCursor* cursor, bool sync = true);
 
 	// The widget behind the view; the window places it.

@@ -1,0 +1,118 @@
+// The plot-mark pop-up control.
+#include "KGPlotMarkMenu.h"
+
+#include "BBitmap.h"
+#include "BPopUpMenu.h"
+#include "BStringView.h"
+#include "KBitmapMenuItem.h"
+
+namespace {
+
+// The picture codes of the items, in menu order.
+constexpr uint32 kItemCodes[] = {kMarkNoneCode,
+                                 kMarkDotCode,
+                                 kMarkPlusCode,
+                                 kMarkSmallCircleCode,
+                                 kMarkDiamondCode,
+                                 kMarkLargeCircleCode,
+                                 kMarkFilledDotCode,
+                                 kMarkFilledSmallCircleCode,
+                                 kMarkFilledLargeCircleCode};
+
+constexpr float kBoxWidth = 24;
+constexpr float kBoxHeight = 18;
+
+} // namespace
+
+KGPlotMarkMenu::KGPlotMarkMenu(BRect frame, const char* name, const char* label, BMessage* message)
+    : BControl(frame, name, label, message, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW),
+      fMenu(new BPopUpMenu("pmark", true, true, B_ITEMS_IN_COLUMN)),
+      fBox(BRect(0, 0, kBoxWidth, kBoxHeight).InsetByCopy(2, 2))
+{
+	for (uint32 code : kItemCodes) {
+		auto* item = new KBitmapMenuItem("", nullptr, 0, 0);
+		item->AddBitmap(code);
+		fMenu->AddItem(item);
+	}
+	fMenu->ItemAt(0)->SetMarked(true);
+	if (label != nullptr) {
+		fCaption = new BStringView(BRect(0, 0, 5, 18), "", label, B_FOLLOW_LEFT | B_FOLLOW_TOP);
+		AddChild(fCaption);
+	}
+}
+
+KGPlotMarkMenu::~KGPlotMarkMenu()
+{
+	delete fMenu;
+}
+
+EPlotMark KGPlotMarkMenu::PlotMark() const
+{
+	int32 index = fMenu->FindMarkedIndex();
+	if (index < 0)
+		return eMarkDot;
+	return index == 0 ? eMarkNone : EPlotMark(index - 1);
+}
+
+void KGPlotMarkMenu::SetDefaultMark(EPlotMark mark)
+{
+	int32 index = mark == eMarkNone
+	                  ? 0
+	                  : (mark >= eMarkDot && mark <= eMarkFilledLargeCircle ? mark + 1 : -1);
+	BMenuItem* item = fMenu->ItemAt(index);
+	if (item == nullptr)
+		return;
+	item->SetMarked(true);
+	Invalidate();
+}
+
+void KGPlotMarkMenu::ResizeToPreferred()
+{
+	float w = 0, h = 15;
+	if (fCaption != nullptr) {
+		fCaption->ResizeToPreferred();
+		w = fCaption->Bounds().Width();
+		h = fCaption->Bounds().Height();
+	}
+	ResizeTo(w + kBoxWidth + 6, h + 4);
+	if (fCaption != nullptr) {
+		fCaption->MoveTo(2, 2);
+		fBox.OffsetTo(fCaption->Frame().right + 2, 2);
+	} else {
+		fBox.OffsetTo(2, 2);
+	}
+}
+
+void KGPlotMarkMenu::GetPreferredSize(float* width, float* height)
+{
+	*width = Bounds().Width();
+	*height = Bounds().Height();
+}
+
+void KGPlotMarkMenu::AllAttached()
+{
+	BControl::AllAttached();
+	ResizeToPreferred();
+}
+
+void KGPlotMarkMenu::Draw(BRect)
+{
+	SetHighColor(0, 0, 0);
+	auto* item = dynamic_cast<KBitmapMenuItem*>(fMenu->FindMarked());
+	if (item != nullptr && item->BitMap() != nullptr) {
+		BRect picture = item->BitMap()->Bounds();
+		DrawBitmap(item->BitMap(), BPoint(fBox.left + (kBoxWidth - picture.Width()) / 2 - 2,
+		                                  fBox.top + (kBoxHeight - picture.Height()) / 2 - 2));
+	}
+	StrokeRoundRect(fBox, 2, 2);
+}
+
+void KGPlotMarkMenu::MouseDown(BPoint where)
+{
+	if (!fBox.Contains(where))
+		return;
+	BMenuItem* chosen = fMenu->Go(ConvertToScreen(fBox.LeftTop()), false, true);
+	if (chosen != nullptr)
+		chosen->SetMarked(true);
+	Invalidate();
+}

@@ -1,0 +1,117 @@
+// KGStdGraph: the plotting surface of both plotters. It owns an X and a Y axis
+// with their captions, lays them out around a rectangular plot area, converts
+// between data values and pixels, and gives its subclasses a small drawing
+// vocabulary: a point with a plot mark, a line between two data points, a pen
+// that draws from point to point and lifts itself where the data leave an
+// axis, and the sampled curve of a function. It tracks a dragged rectangle
+// for the subclass and feeds the pointer position to an odometer.
+//
+// The graph draws no data itself: a subclass draws in its own Draw after
+// calling this one, which only lays the graph out when that is needed.
+#pragma once
+
+#include "BView.h"
+#include "EPlotMark.h"
+#include "GraphicsDefs.h"
+
+class KGAbscissa;
+class KGAbscissaLabel;
+class KGOdometer;
+class KGOrdinate;
+class KGOrdinateLabel;
+class KMFunctBase;
+
+struct SPlotData
+{
+	float x;
+	float y;
+};
+
+class KGStdGraph : public BView
+{
+public:
+	KGStdGraph(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+	// From a view's archive; the children are always made afresh.
+	explicit KGStdGraph(BMessage* archive);
+	~KGStdGraph() override;
+
+	// A new graph when the archive's class list names "StdGraph", else nullptr.
+	static BArchivable* Instantiate(BMessage* archive);
+
+	void Draw(BRect updateRect) override;
+	void MouseDown(BPoint where) override;
+	void MouseUp(BPoint where) override;
+	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+	void FrameResized(float width, float height) override;
+
+	// Plotting; call with the window locked, from Draw or what it calls.
+	virtual void PlotFunct(KMFunctBase* function);
+	virtual bool PlotLine(float x1, float y1, float x2, float y2);
+	virtual bool PlotPoint(float x, float y);
+	virtual bool PlotPoint(SPlotData* data);
+	virtual bool PlotTo(float x, float y);
+
+	// Both coordinates inside their axes; y is converted only when x is.
+	virtual bool PosnToValue(BPoint point, float& x, float& y);
+	// Each edge clamped to its axis; true when at least one edge was inside.
+	virtual bool PosnToValue(BRect rect, float& xMax, float& xMin, float& yMax, float& yMin);
+	virtual bool PosnX(float x, float& px);
+	virtual bool PosnY(float y, float& py);
+
+	// Round-numbered spans covering the ranges; nothing is redrawn.
+	virtual void AutoScale(float& xLo, float& xHi, float& yLo, float& yHi);
+	// Zooms: the axes cover the values under `rect`, rounded out. Locks the window.
+	virtual void ReScaleTo(BRect rect);
+
+	void SetPlotMark(EPlotMark mark) { fPlotMark = mark; }
+	EPlotMark PlotMark() const { return fPlotMark; }
+	void SetPlotColor(rgb_color color) { fPlotColor = color; }
+	rgb_color PlotColor() const { return fPlotColor; }
+	void SelectEnable(bool enable) { fSelectEnabled = enable; }
+	void AttachOdometer(KGOdometer* odometer) { fOdometer = odometer; }
+
+	void SetXLabel(const char* text);
+	void SetYLabel(const char* text);
+	const char* GetXLabel() const;
+	const char* GetYLabel() const;
+
+	// Lays out again and redraws the graph and its axes; locks the window and
+	// does nothing without the lock.
+	void ForceReDraw();
+	// Redraws without laying out again.
+	void Refresh();
+	void SetGraphColor(rgb_color color);
+	// Gives the graph, its axes and the X caption the font, then turns `font`
+	// by 90° for the Y caption.
+	void SetGraphFont(BFont* font);
+	// The layout: axes sized and placed around the plot area. Locks the window.
+	void SetFrame();
+
+	KGAbscissa* XAxis() const { return fXAxis; }
+	KGOrdinate* YAxis() const { return fYAxis; }
+	BRect PlotFrame() const { return fPlotFrame; }
+	// The last dragged rectangle, left ≤ right and top ≤ bottom.
+	BRect Selection() const { return fSelection; }
+	bool IsTracking() const { return fTracking; }
+
+private:
+	void InitGraph();
+	void _PenUp() { fPenX = fPenY = -1; }
+	bool _PenIsUp() const { return fPenX == -1 || fPenY == -1; }
+	void _DrawMark(float px, float py);
+
+	KGAbscissa* fXAxis = nullptr;
+	KGOrdinate* fYAxis = nullptr;
+	KGAbscissaLabel* fXLabel = nullptr;
+	KGOrdinateLabel* fYLabel = nullptr;
+	KGOdometer* fOdometer = nullptr;
+	BRect fPlotFrame;
+	BRect fSelection;
+	float fPenX = -1;
+	float fPenY = -1;
+	rgb_color fPlotColor;
+	bool fNeedsFrame = true;
+	EPlotMark fPlotMark = eMarkDot;
+	bool fSelectEnabled = false;
+	bool fTracking = false;
+};

@@ -1,0 +1,170 @@
+// Menus: their items, radio marking, and their toolkit form.
+#include "BMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <QActionGroup>
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+
+#include "BMenuItem.h"
+
+BMenu::BMenu(const char* name, menu_layout layout)
+    : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW), fLayout(layout)
+{
+	SetViewColor(ui_color(B_MENU_BACKGROUND_COLOR));
+}
+
+BMenu::~BMenu()
+{
+	for (BMenuItem* item : fItems)
+		delete item;
+}
+
+bool BMenu::AddItem(BMenuItem* item)
+{
+	return AddItem(item, CountItems());
+}
+
+bool BMenu::AddItem(BMenuItem* item, int32 index)
+{
+	if (item == nullptr || item->fMenu != nullptr || index < 0 || index > CountItems())
+		return false;
+	fItems.insert(fItems.begin() + index, item);
+	item->fMenu = this;
+	if (item->IsMarked())
+		_ItemMarked(item);
+	else
+		_ItemsChanged();
+	return true;
+}
+
+BMenuItem* BMenu::RemoveItem(int32 index)
+{
+	BMenuItem* item = ItemAt(index);
+	if (item == nullptr)
+		return nullptr;
+	fItems.erase(fItems.begin() + index);
+	item->fMenu = nullptr;
+	_ItemsChanged();
+	return item;
+}
+
+BMenuItem* BMenu::ItemAt(int32 index) const
+{
+	if (index < 0 || index >= CountItems())
+		return nullptr;
+	return fItems[index];
+}
+
+int32 BMenu::IndexOf(const BMenuItem* item) const
+{
+	auto at = std::find(fItems.begin(), fItems.end(), item);
+	return at == fItems.end() ? -1 : int32(at - fItems.begin());
+}
+
+BMenuItem* BMenu::FindItem(const char* label) const
+{
+	for (BMenuItem* item : fItems)
+		if (label != nullptr && std::strcmp(item->Label(), label) == 0)
+			return item;
+	return nullptr;
+}
+
+BMenuItem* BMenu::FindItem(uint32 command) const
+{
+	for (BMenuItem* item : fItems)
+		if (item->Command() == command)
+			return item;
+	return nullptr;
+}
+
+BMenuItem* BMenu::FindMarked() const
+{
+	for (BMenuItem* item : fItems)
+		if (item->IsMarked())
+			return item;
+	return nullptr;
+}
+
+int32 BMenu::FindMarkedIndex() const
+{
+	return IndexOf(FindMarked());
+}
+
+status_t BMenu::SetTargetForItems(BHandler* target)
+{
+	for (BMenuItem* item : fItems)
+		item->SetTarget(target);
+	return B_OK;
+}
+
+status_t BMenu::SetTargetForItems(BMessenger messenger)
+{
+	for (BMenuItem* item : fItems)
+		item->SetTarget(messenger);
+	return B_OK;
+}
+
+void BMenu::_ItemMarked(BMenuItem* item)
+{
+	if (fRadioMode && item->IsMarked())
+		for (BMenuItem* other : fItems)
+			if (other != item)
+				other->fMarked = false;
+	_ItemsChanged();
+}
+
+void BMenu::_ItemsChanged()
+{
+	if (fChanged)
+		fChanged();
+}
+
+void BMenu::Draw(BRect)
+{
+	if (fDrawing != nullptr)
+		fDrawing->DrawContent();
+}
+
+// An item without a label is shown by what it draws itself: the menu becomes
+// the size of the item's content, draws it, and the image is the item's icon.
+void BMenu::_FillToolkitMenu(QMenu* menu)
+{
+	QActionGroup* group = fRadioMode ? new QActionGroup(menu) : nullptr;
+	for (BMenuItem* item : fItems) {
+		QAction* action = menu->addAction(QString::fromUtf8(item->Label()));
+		action->setEnabled(item->IsEnabled());
+		action->setCheckable(fRadioMode || item->IsMarked());
+		action->setChecked(item->IsMarked());
+		if (group != nullptr)
+			group->addAction(action);
+		if (item->Label()[0] != '\0')
+			continue;
+		float width = 0, height = 0;
+		item->GetContentSize(&width, &height);
+		if (width < 0 || height < 0)
+			continue;
+		ResizeTo(std::ceil(width), std::ceil(height));
+		item->fContentLocation = BPoint(0, 0);
+		fDrawing = item;
+		Invalidate();
+		QPixmap image = Widget()->grab();
+		fDrawing = nullptr;
+		action->setIcon(QIcon(image));
+	}
+}
+
+BMenuItem* BMenu::_Track(BPoint screenWhere)
+{
+	QMenu menu;
+	_FillToolkitMenu(&menu);
+	QAction* chosen =
+	    menu.exec(QPoint(int(std::lround(screenWhere.x)), int(std::lround(screenWhere.y))));
+	if (chosen == nullptr)
+		return nullptr;
+	return ItemAt(int32(menu.actions().indexOf(chosen)));
+}

@@ -1,0 +1,77 @@
+// Menu items: label, mark, invocation and the drawing of their content.
+#include "BMenuItem.h"
+
+#include "BMenu.h"
+#include "Clock.h"
+
+BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
+    : BInvoker(message, nullptr), fLabel(label != nullptr ? label : ""), fShortcut(shortcut),
+      fModifiers(modifiers)
+{
+}
+
+BMenuItem::~BMenuItem() = default;
+
+void BMenuItem::SetLabel(const char* label)
+{
+	fLabel = label != nullptr ? label : "";
+	if (fMenu != nullptr)
+		fMenu->_ItemsChanged();
+}
+
+void BMenuItem::SetEnabled(bool enabled)
+{
+	fEnabled = enabled;
+	if (fMenu != nullptr)
+		fMenu->_ItemsChanged();
+}
+
+void BMenuItem::SetMarked(bool marked)
+{
+	if (marked == fMarked)
+		return;
+	fMarked = marked;
+	if (fMenu != nullptr)
+		fMenu->_ItemMarked(this);
+}
+
+char BMenuItem::Shortcut(uint32* modifiers) const
+{
+	if (modifiers != nullptr)
+		*modifiers = fModifiers;
+	return fShortcut;
+}
+
+status_t BMenuItem::Invoke(BMessage* message)
+{
+	if (message == nullptr)
+		message = Message();
+	if (message == nullptr)
+		return B_BAD_VALUE;
+	BMessage copy(*message);
+	copy.AddInt64("when", real_time_clock_usecs());
+	copy.AddInt32("index", fMenu != nullptr ? fMenu->IndexOf(this) : -1);
+	if (fMenu != nullptr)
+		copy.AddString("source", fMenu->Name());
+	return BInvoker::Invoke(&copy);
+}
+
+void BMenuItem::GetContentSize(float* width, float* height)
+{
+	BFont font;
+	if (fMenu != nullptr)
+		fMenu->GetFont(&font);
+	font_height fh;
+	font.GetHeight(&fh);
+	*width = font.StringWidth(fLabel.c_str());
+	*height = fh.ascent + fh.descent;
+}
+
+void BMenuItem::DrawContent()
+{
+	if (fMenu == nullptr)
+		return;
+	font_height fh;
+	fMenu->GetFontHeight(&fh);
+	fMenu->DrawString(fLabel.c_str(), fContentLocation + BPoint(0, fh.ascent));
+}

@@ -1,0 +1,55 @@
+// BMenuItem: one choice of a menu: a label, a message sent to its target when
+// the item is chosen, and a mark. An item draws its content through its menu;
+// a subclass that shows something else than the label (a picture) overrides
+// GetContentSize and DrawContent.
+#pragma once
+
+#include <string>
+
+#include "BInvoker.h"
+#include "BPoint.h"
+
+class BMenu;
+
+class BMenuItem : public BInvoker
+{
+public:
+	// Takes ownership of `message` (nullptr for an item that sends nothing).
+	BMenuItem(const char* label, BMessage* message, char shortcut = 0, uint32 modifiers = 0);
+	~BMenuItem() override;
+
+	virtual void SetLabel(const char* label);
+	const char* Label() const { return fLabel.c_str(); }
+	virtual void SetEnabled(bool enabled);
+	bool IsEnabled() const { return fEnabled; }
+	// In a menu in radio mode, marking an item unmarks the others.
+	virtual void SetMarked(bool marked);
+	bool IsMarked() const { return fMarked; }
+	char Shortcut(uint32* modifiers = nullptr) const;
+
+	BMenu* Menu() const { return fMenu; }
+
+	// Adds "when", "source" and "index" (the item's place in its menu) to a
+	// copy of the message and sends it.
+	status_t Invoke(BMessage* message = nullptr) override;
+
+	// The size of what DrawContent draws, as a rectangle's width and height.
+	virtual void GetContentSize(float* width, float* height);
+
+protected:
+	// Draws the label at ContentLocation() in the menu.
+	virtual void DrawContent();
+	// Where the content's top-left corner lies in the menu's coordinates.
+	BPoint ContentLocation() const { return fContentLocation; }
+
+private:
+	friend class BMenu;
+
+	std::string fLabel;
+	char fShortcut;
+	uint32 fModifiers;
+	bool fEnabled = true;
+	bool fMarked = false;
+	BMenu* fMenu = nullptr;
+	BPoint fContentLocation;
+};
