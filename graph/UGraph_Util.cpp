@@ -93,22 +93,38 @@ void UGraph_Util::AutoScale(KGGraphAxis* axis, float lo, float hi)
 	if (!(interval > 0) || !std::isfinite(interval))
 		return;
 
+	float bottom;
+	float top;
+	if (!_RoundSpan(lo, hi, interval, bottom, top)) {
+		// Far from zero the interval can be below a float step at the grid's
+		// top: the grid cannot be walked, so the axis spans the data as it is.
+		bottom = lo;
+		top = hi;
+	}
+	axis->SetSpan(bottom, top);
+	axis->SetInterval(interval);
+}
+
+// The span on the grid of `interval`: false when a step of the walk does not
+// move the float.
+bool UGraph_Util::_RoundSpan(float lo, float hi, float interval, float& bottom, float& top)
+{
 	// The top is the first grid value at or above hi, on the grid through
 	// ConvertUp(hi).
-	float top = ConvertUp(hi);
+	top = ConvertUp(hi);
 	while (top > hi) {
 		if (!Step(top, -interval))
-			return;
+			return false;
 	}
 	while (top < hi) {
 		if (!Step(top, interval))
-			return;
+			return false;
 	}
 
-	float bottom = top;
+	bottom = top;
 	for (int count = 20; bottom > lo && count > 0; count--) {
 		if (!Step(bottom, -interval))
-			return;
+			return false;
 	}
 
 	// A non-negative range does not get a grid that dips below zero.
@@ -117,10 +133,8 @@ void UGraph_Util::AutoScale(KGGraphAxis* axis, float lo, float hi)
 		top = 0.0f;
 		while (top < hi) {
 			if (!Step(top, interval))
-				return;
+				return false;
 		}
 	}
-
-	axis->SetSpan(bottom, top);
-	axis->SetInterval(interval);
+	return true;
 }

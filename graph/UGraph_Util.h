@@ -14,6 +14,10 @@ public:
 	static float ConvertUp(float x);
 	// Gives the axis a span on round values that holds lo..hi and an interval of
 	// about a tenth of the range. Leaves the axis as it was when lo >= hi, when
-	// either end is not finite, or when the grid cannot be stepped in floats.
+	// either end is not finite, or when a tenth of the range is no float
+	// interval; spans exactly lo..hi when the grid cannot be walked in floats.
 	static void AutoScale(KGGraphAxis* axis, float lo, float hi);
+
+private:
+	static bool _RoundSpan(float lo, float hi, float interval, float& bottom, float& top);
 };

@@ -79,10 +79,8 @@ TEST(UGraph_UtilTest, AutoScaleLeavesTheAxisAlone)
 	const RoundCase ranges[] = {
 	    {5, 5},
 	    {7, 3},
-	    {0, 1.4e-45f},         // a tenth of the range rounds to no interval
-	    {1.0f, 1.0000001f},    // the interval is below a float step at 2
-	    {1e8f, 1.00000048e8f}, // the interval is below a float step at 1e8
-	    {-3e38f, 3e38f},       // the range overflows
+	    {0, 1.4e-45f},   // a tenth of the range rounds to no interval
+	    {-3e38f, 3e38f}, // the range overflows
 	    {0, __builtin_inff()},
 	    {__builtin_nanf(""), 1},
 	};
@@ -95,6 +93,24 @@ TEST(UGraph_UtilTest, AutoScaleLeavesTheAxisAlone)
 		EXPECT_EQ(axis.Min(), -7) << range.x << " .. " << range.expected;
 		EXPECT_EQ(axis.Max(), 13) << range.x << " .. " << range.expected;
 		EXPECT_EQ(axis.Interval(), 4) << range.x << " .. " << range.expected;
+	}
+}
+
+// Far from zero a tenth of a narrow range is below a float step at the round
+// top: no grid can be walked there, and the axis spans the data itself.
+TEST(UGraph_UtilTest, AutoScaleWithoutAGridSpansTheData)
+{
+	const ScaleCase cases[] = {
+	    {1.0f, 1.0000001f, 1.0f, 1.0000001f, 1e-8f},
+	    {1e8f, 1.00000048e8f, 1e8f, 1.00000048e8f, 5},
+	    {1e7f, 1.0000001e7f, 1e7f, 1.0000001e7f, 0.1f},
+	};
+	for (const ScaleCase& c : cases) {
+		KGGraphAxis axis;
+		UGraph_Util::AutoScale(&axis, c.lo, c.hi);
+		EXPECT_EQ(axis.Min(), c.bottom) << c.lo;
+		EXPECT_EQ(axis.Max(), c.top) << c.lo;
+		EXPECT_FLOAT_EQ(axis.Interval(), c.interval) << c.lo;
 	}
 }
 
