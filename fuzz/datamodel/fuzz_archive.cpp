@@ -1,0 +1,40 @@
+// A data-set archive, as another program sends it, on any bytes: rebuilt,
+// marked, titled and archived again in both forms, and the same bytes read as a
+// record list item. Built once per data-model generation.
+#include <cstdint>
+#include <memory>
+
+#include "BMessage.h"
+#include "DataModel.h"
+#include "MessageFormat.h"
+#include "QVData.h"
+#include "QVDataItem.h"
+#include "QVDataRec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	static bool registered = (RegisterDataModelClasses(), true);
+	(void)registered;
+	message_format::gCheckHeaderChecksum = false;
+	BMessage message;
+	if (message.Unflatten(data, size) != B_OK)
+		return 0;
+
+	BMessage archive;
+	BMessage* target = message.FindMessage("qvdataset", 0, &archive) == B_OK ? &archive : &message;
+	std::unique_ptr<BArchivable> object(instantiate_object(target));
+	if (QVData* set = dynamic_cast<QVData*>(object.get())) {
+		BString title;
+		set->MakeTitleString(&title, true);
+		for (long i = 0; i < set->NumRecords() && i < 64; i++)
+			QVDataItem item(set, i);
+		set->MarkData(&message);
+		BMessage deep, subset;
+		set->Archive(&deep, true);
+		set->Archive(&subset, false);
+	}
+	QVDataItem item(target);
+	BMessage again;
+	item.Archive(&again, true);
+	return 0;
+}

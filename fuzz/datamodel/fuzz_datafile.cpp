@@ -1,0 +1,28 @@
+// The version-2 data file reader on any bytes: the header, every set the table
+// names, and a set chunk read straight from the start. Nothing it reads may be
+// more than the bytes hold.
+#include <cstdint>
+#include <memory>
+
+#include "QVData.h"
+#include "QVDataFile.h"
+#include "QVDataRec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	BMemoryIO io(static_cast<const void*>(data), size);
+	SDataFileHeader header;
+	if (QVDataFile::ReadHeader(&io, &header) == B_OK) {
+		for (short i = -1; i <= QVDataFile::kMaxSets; i++) {
+			std::unique_ptr<QVData> set(QVDataFile::ReadSet(&io, header, i));
+			if (set != nullptr && set->NumRecords() > long(size / 52))
+				__builtin_trap();
+		}
+	}
+	io.Seek(0, SEEK_SET);
+	QVData set(&io);
+	BMallocIO again;
+	set.Archive(&again, true);
+	set.Archive(&again, false);
+	return 0;
+}
