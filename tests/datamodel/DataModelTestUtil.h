@@ -76,4 +76,19 @@ inline std::vector<float> Column(const QVData& set, short field)
 	return values;
 }
 
+// The names, types and counts of a message's fields in the order they were
+// created: "drkey:LLNGx1".
+inline std::vector<std::string> Layout(const BMessage& message)
+{
+	std::vector<std::string> layout;
+	const char* name;
+	type_code type;
+	int32 count;
+	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK; i++) {
+		char code[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
+		layout.push_back(std::string(name) + ":" + code + "x" + std::to_string(count));
+	}
+	return layout;
+}
+
 } // namespace test

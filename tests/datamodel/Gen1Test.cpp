@@ -8,24 +8,11 @@
 
 #include "AppServices.h"
 #include "DataModel.h"
+#include "DataModelTestUtil.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
 
 namespace {
-
-// The names and types of a message's fields in the order they were created.
-std::vector<std::string> Layout(const BMessage& message)
-{
-	std::vector<std::string> layout;
-	const char* name;
-	type_code type;
-	int32 count;
-	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK; i++) {
-		char code[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
-		layout.push_back(std::string(name) + ":" + code + "x" + std::to_string(count));
-	}
-	return layout;
-}
 
 TEST(Gen1Type, NamesDefaultsAndTexts)
 {
@@ -68,7 +55,7 @@ TEST(Gen1Type, ArchiveEntries)
 	type.AddEnum("ignored", 3);
 	BMessage archive;
 	ASSERT_EQ(type.Archive(&archive, true), B_OK);
-	EXPECT_EQ(Layout(archive),
+	EXPECT_EQ(test::Layout(archive),
 	          (std::vector<std::string>{"class:CSTRx1", "qvdtype:LONGx1", "qvdtitl:CSTRx1",
 	                                    "qvprec:SHRTx1", "qvrtype:SHRTx1"}));
 	std::unique_ptr<QVDataType> copy(static_cast<QVDataType*>(QVDataType::Instantiate(&archive)));
@@ -167,7 +154,7 @@ TEST(Gen1Record, ArchiveEntries)
 	record.SetMarkColor(rgb_color{1, 2, 3, 4});
 	BMessage archive;
 	ASSERT_EQ(record.Archive(&archive, true), B_OK);
-	EXPECT_EQ(Layout(archive),
+	EXPECT_EQ(test::Layout(archive),
 	          (std::vector<std::string>{"class:CSTRx1", "drkey:LLNGx1", "drname:CSTRx1",
 	                                    "drnumf:SHRTx1", "drstat:SHRTx1", "drmkcol:LONGx1",
 	                                    "drdata:ANYTx2", "drvalid:BOOLx2"}));

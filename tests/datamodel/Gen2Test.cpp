@@ -17,19 +17,6 @@
 
 namespace {
 
-std::vector<std::string> Layout(const BMessage& message)
-{
-	std::vector<std::string> layout;
-	const char* name;
-	type_code type;
-	int32 count;
-	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK; i++) {
-		char code[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
-		layout.push_back(std::string(name) + ":" + code + "x" + std::to_string(count));
-	}
-	return layout;
-}
-
 std::string Flat(const BMessage& message)
 {
 	BMallocIO flat;
@@ -122,7 +109,7 @@ TEST_F(Gen2Test, TypeArchiveIsTheBlock)
 	type.SetRealFormat(eFormatFixed, 2);
 	BMessage archive;
 	ASSERT_EQ(type.Archive(&archive, true), B_OK);
-	EXPECT_EQ(Layout(archive), (std::vector<std::string>{"class:CSTRx1", "qvtdata:ANYTx1"}));
+	EXPECT_EQ(test::Layout(archive), (std::vector<std::string>{"class:CSTRx1", "qvtdata:ANYTx1"}));
 	type.AddEnum("first", 1);
 	BMessage again;
 	type.Archive(&again, true);
@@ -224,7 +211,7 @@ TEST_F(Gen2Test, RecordArchivesFullAndSubset)
 
 	BMessage full;
 	ASSERT_EQ(record.Archive(&full, true), B_OK);
-	EXPECT_EQ(Layout(full),
+	EXPECT_EQ(test::Layout(full),
 	          (std::vector<std::string>{"class:CSTRx1", "drdata:ANYTx1", "drdflds:ANYTx4"}));
 	const void* bytes;
 	ssize_t size;
@@ -239,7 +226,7 @@ TEST_F(Gen2Test, RecordArchivesFullAndSubset)
 
 	BMessage subset;
 	ASSERT_EQ(record.Archive(&subset, 3, -1, 9), B_OK);
-	EXPECT_EQ(Layout(subset),
+	EXPECT_EQ(test::Layout(subset),
 	          (std::vector<std::string>{"class:CSTRx1", "drdflds:ANYTx1", "drdata:ANYTx1"}));
 	std::unique_ptr<QVDataRec> back(static_cast<QVDataRec*>(QVDataRec::Instantiate(&subset)));
 	ASSERT_NE(back, nullptr);
