@@ -24,6 +24,9 @@ bool BMimeType::IsValid(const char* type)
 	const char* slash = strchr(type, '/');
 	if (slash == nullptr || slash == type || slash[1] == '\0' || strchr(slash + 1, '/') != nullptr)
 		return false;
+	// Neither part may start with a dot: the type names files of the database.
+	if (type[0] == '.' || slash[1] == '.')
+		return false;
 	for (const char* c = type; *c != '\0'; c++) {
 		if (c != slash && !isalnum(uint8(*c)) && strchr("+-._", *c) == nullptr)
 			return false;

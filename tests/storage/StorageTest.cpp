@@ -242,7 +242,7 @@ TEST_F(EnvironmentTest, MimeTypeInstallsIntoTheUserPackage)
 	EXPECT_EQ(type.Delete(), B_OK);
 	EXPECT_EQ(type.IsInstalled(), before);
 
-	for (const char* bad : {"noslash", "a/b/c", "/x", "x/", "app/x y"})
+	for (const char* bad : {"noslash", "a/b/c", "/x", "x/", "app/x y", "a/..", "../b"})
 		EXPECT_FALSE(BMimeType::IsValid(bad)) << bad;
 }
 
