@@ -76,10 +76,15 @@ void QVDistData::CalcDistribution()
 		}
 		fValues.push_back({value, color});
 	}
+	// Read in place; the cursor ends where a walk with FindRecord leaves it.
+	if (records > 0)
+		fData->FindRecord(int32(records - 1));
 
 	if (fValues.size() < size_t(kMinimumRecords)) {
 		fValues.clear();
 		fValues.shrink_to_fit();
+		fSortBuffer.clear();
+		fSortBuffer.shrink_to_fit();
 		return;
 	}
 	SortDistData(fValues.data(), fValues.size(), &fSortBuffer);
