@@ -38,12 +38,7 @@ protected:
 		window->AddChild(background);
 		window->Show();
 	}
-	void TearDown() override
-	{
-		window->Lock();
-		window->Quit();
-		ProcessEvents();
-	}
+	void TearDown() override { CloseWindow(window); }
 	ReceivingWindow* window;
 	BView* background;
 };

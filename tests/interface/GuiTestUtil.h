@@ -61,5 +61,13 @@ inline void ProcessEvents()
 		QCoreApplication::processEvents();
 }
 
+// Quits a window as its owner would, and lets it go.
+template <typename Window> void CloseWindow(Window* window)
+{
+	window->Lock();
+	window->Quit();
+	ProcessEvents();
+}
+
 constexpr QRgb kBlackPixel = 0xff000000;
 constexpr QRgb kWhitePixel = 0xffffffff;

@@ -41,12 +41,7 @@ protected:
 		window->Show();
 		ProcessEvents();
 	}
-	void TearDown() override
-	{
-		window->Lock();
-		window->Quit();
-		ProcessEvents();
-	}
+	void TearDown() override { CloseWindow(window); }
 	void Press(int16 swatch, int16 releaseOver)
 	{
 		QWidget* widget = control->Widget();

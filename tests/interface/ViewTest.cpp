@@ -108,12 +108,7 @@ protected:
 		window->Show();
 		ProcessEvents();
 	}
-	void TearDown() override
-	{
-		window->Lock();
-		window->Quit();
-		ProcessEvents();
-	}
+	void TearDown() override { CloseWindow(window); }
 
 	BWindow* window;
 	RecordingView* view;

@@ -1,0 +1,76 @@
+// The old-format readers and the mapping of one record, without files.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "QVDataConversion.h"
+#include "QVData.h"
+#include "QVDataRec.h"
+#include "QVOldData.h"
+
+namespace {
+
+BMessage OldRecord(bool valid)
+{
+	BMessage record('QVDr');
+	record.AddString("class", "QVDataRec");
+	record.AddInt64("drkey", 42);
+	record.AddString("drname", "r1");
+	record.AddInt16("drnumf", 1);
+	record.AddInt16("drstat", 2);
+	record.AddInt32("drmkcol", 0x0000FF00);
+	float value = 2.5f;
+	uint8 bytes[8] = {};
+	memcpy(bytes, &value, sizeof(value));
+	record.AddData("drdata", B_ANY_TYPE, bytes, 8, true);
+	record.AddBool("drvalid", valid);
+	return record;
+}
+
+TEST(OldReadersTest, ValidButUnusedValuesConvertAsValid)
+{
+	BMessage archive = OldRecord(true);
+	std::unique_ptr<QVOldDataRec> old(QVOldDataRec::Instantiate(&archive));
+	ASSERT_NE(old, nullptr);
+	old->SetUse(0, false);
+	float value = 0;
+	EXPECT_FALSE(old->Value(0, value));
+	std::unique_ptr<QVDataRec> converted(QVDataConversion::ConvertRec(old.get()));
+	ASSERT_TRUE(converted->Value(0, value));
+	EXPECT_EQ(value, 2.5f);
+	EXPECT_EQ(converted->Key(), 42);
+	EXPECT_STREQ(converted->RecordName(), "r1");
+	EXPECT_EQ(converted->DataStatus(), eDataSuppressed);
+	EXPECT_EQ(converted->MarkColor(), (rgb_color{0, 0, 255, 0}));
+
+	BMessage invalid = OldRecord(false);
+	std::unique_ptr<QVOldDataRec> empty(QVOldDataRec::Instantiate(&invalid));
+	std::unique_ptr<QVDataRec> stillInvalid(QVDataConversion::ConvertRec(empty.get()));
+	EXPECT_FALSE(stillInvalid->ValidField(0));
+}
+
+TEST(OldReadersTest, ForeignTypesAreSkippedAndAMissingKeyIsMade)
+{
+	BMessage set;
+	set.AddString("class", "QVData");
+	BMessage foreign('QVTy');
+	foreign.AddString("class", "QVOldDataType");
+	set.AddMessage("qvtypes", &foreign);
+	BMessage record = OldRecord(true);
+	set.AddMessage("qvrecs", &record);
+	std::unique_ptr<BArchivable> object(QVOldData::Instantiate(&set));
+	auto* old = dynamic_cast<QVOldData*>(object.get());
+	ASSERT_NE(old, nullptr);
+	EXPECT_EQ(old->NumFields(), 0);
+	EXPECT_EQ(old->NumRecords(), 1);
+	EXPECT_GT(old->Key(), 0);
+
+	BMessage other;
+	other.AddString("class", "QVDataSet");
+	EXPECT_EQ(QVOldData::Instantiate(&other), nullptr);
+	std::unique_ptr<QVData> converted(QVDataConversion::ConvertSet(old));
+	EXPECT_STREQ(converted->SetName(), "Untitled Set");
+	EXPECT_EQ(converted->NumRecords(), 1);
+}
+
+} // namespace
