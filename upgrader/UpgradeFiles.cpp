@@ -45,7 +45,7 @@ file_check CheckFileType(const entry_ref* ref)
 	if (node.InitCheck() != B_OK)
 		return kFileUnreadable;
 	BNodeInfo info(&node);
-	char type[B_MIME_TYPE_LENGTH + 1] = {};
+	char type[B_MIME_TYPE_LENGTH] = {};
 	if (info.GetType(type) != B_OK)
 		return kFileUnreadable;
 	return std::string(type) == kOldType ? kFileOldType : kFileOtherType;

@@ -10,9 +10,6 @@
 typedef int32 team_id;
 typedef int32 thread_id;
 
-// Longest application signature, in bytes, without the terminating NUL.
-constexpr int32 B_MIME_TYPE_LENGTH = 255;
-
 // System message codes.
 enum : uint32
 {

@@ -228,7 +228,7 @@ void FillInfo(const RosterEntry& entry, app_info* info)
 		info->ref = entry_ref(entry.executable.substr(0, slash).c_str(),
 		                      entry.executable.substr(slash + 1).c_str());
 	}
-	strncpy(info->signature, entry.signature.c_str(), B_MIME_TYPE_LENGTH);
+	strncpy(info->signature, entry.signature.c_str(), B_MIME_TYPE_LENGTH - 1);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ struct app_info
 	uint32 flags = 0;
 	// The program's executable.
 	entry_ref ref;
-	char signature[B_MIME_TYPE_LENGTH + 1] = {};
+	char signature[B_MIME_TYPE_LENGTH] = {};
 };
 
 class BRoster

@@ -265,7 +265,7 @@ bool RosterFolder::IsValidSignature(const char* signature)
 	if (signature == nullptr || strncmp(signature, "application/", 12) != 0)
 		return false;
 	size_t length = strlen(signature);
-	if (length <= 12 || length > size_t(B_MIME_TYPE_LENGTH))
+	if (length <= 12 || length >= size_t(B_MIME_TYPE_LENGTH))
 		return false;
 	return std::all_of(signature, signature + length, [](char c) { return c > ' ' && c < 0x7f; });
 }

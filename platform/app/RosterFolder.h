@@ -46,7 +46,7 @@ public:
 
 	// The start time of a process, 0 when it does not exist.
 	static uint64 ProcessStartTime(team_id team);
-	// A signature is "application/" and up to B_MIME_TYPE_LENGTH printable
+	// A signature is "application/" and fewer than B_MIME_TYPE_LENGTH printable
 	// characters without spaces.
 	static bool IsValidSignature(const char* signature);
 };

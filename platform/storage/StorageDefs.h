@@ -20,7 +20,6 @@ enum : uint32
 constexpr int B_FILE_NAME_LENGTH = 256;
 constexpr int B_PATH_NAME_LENGTH = 1024;
 constexpr int B_ATTR_NAME_LENGTH = 256;
-constexpr int B_MIME_TYPE_LENGTH = 256;
 
 // An errno value as a status code.
 status_t status_from_errno(int error);

@@ -54,5 +54,9 @@ enum : status_t {
 	B_APP_NOT_FOUND = B_ENTRY_NOT_FOUND,
 };
 
+// Longest MIME type or application signature, in bytes, the terminating NUL
+// included.
+constexpr int32 B_MIME_TYPE_LENGTH = 256;
+
 // A readable name for a status code, for messages on stderr.
 const char* strerror_status(status_t status);
