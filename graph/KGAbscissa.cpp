@@ -8,6 +8,9 @@
 KGAbscissa::KGAbscissa(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : KGGraphAxis(), BView(frame, name, resizingMode, flags)
 {
+	// The two axis views overlap at the plot area's corner; neither may hide
+	// the other's ticks there.
+	SetViewColor(B_TRANSPARENT_COLOR);
 }
 
 KGAbscissa::~KGAbscissa() = default;

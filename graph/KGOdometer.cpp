@@ -49,6 +49,12 @@ KGOdometer::KGOdometer(KGStdGraph* graph, BRect frame, bool vertical, const char
 	AddChild(fYValue);
 }
 
+KGOdometer::~KGOdometer()
+{
+	if (fGraph != nullptr && fGraph->Odometer() == this)
+		fGraph->AttachOdometer(nullptr);
+}
+
 void KGOdometer::ResizeToPreferred()
 {
 	font_height fh;

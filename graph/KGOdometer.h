@@ -19,6 +19,8 @@ public:
 	// Attaches itself to `graph` (which may be nullptr).
 	KGOdometer(KGStdGraph* graph, BRect frame, bool vertical, const char* name,
 	           const char* xCaption, const char* yCaption, uint32 resizingMode, uint32 flags);
+	// Detaches itself from its graph.
+	~KGOdometer() override;
 
 	// Sizes the captions and values and takes the number formats from the
 	// graph's axes; run it again after the axes change.
@@ -29,6 +31,9 @@ public:
 	void SetHighColor(rgb_color color) override;
 	void SetLowColor(rgb_color color) override;
 	void SetViewColor(rgb_color color) override;
+
+	// The graph is going away: the odometer stays blank from now on.
+	void ForgetGraph() { fGraph = nullptr; }
 
 	const char* XText() const;
 	const char* YText() const;

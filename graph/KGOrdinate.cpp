@@ -10,6 +10,9 @@
 KGOrdinate::KGOrdinate(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : KGGraphAxis(), BView(frame, name, resizingMode, flags)
 {
+	// The two axis views overlap at the plot area's corner; neither may hide
+	// the other's ticks there.
+	SetViewColor(B_TRANSPARENT_COLOR);
 }
 
 KGOrdinate::~KGOrdinate() = default;

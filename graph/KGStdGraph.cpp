@@ -31,7 +31,11 @@ KGStdGraph::KGStdGraph(BMessage* archive) : BView(archive)
 	InitGraph();
 }
 
-KGStdGraph::~KGStdGraph() = default;
+KGStdGraph::~KGStdGraph()
+{
+	if (fOdometer != nullptr)
+		fOdometer->ForgetGraph();
+}
 
 BArchivable* KGStdGraph::Instantiate(BMessage* archive)
 {

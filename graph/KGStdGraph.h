@@ -68,7 +68,10 @@ public:
 	void SetPlotColor(rgb_color color) { fPlotColor = color; }
 	rgb_color PlotColor() const { return fPlotColor; }
 	void SelectEnable(bool enable) { fSelectEnabled = enable; }
+	// The odometer is not owned; whichever of the two goes first detaches
+	// the other.
 	void AttachOdometer(KGOdometer* odometer) { fOdometer = odometer; }
+	KGOdometer* Odometer() const { return fOdometer; }
 
 	void SetXLabel(const char* text);
 	void SetYLabel(const char* text);
