@@ -24,14 +24,12 @@ QVDistFit::QVDistFit(const QVDistSample* set)
 	for (long i = first; i < end; i++) {
 		float value;
 		float percent;
+		float probit;
 		bool marked;
 		rgb_color color;
-		if (!fSet->Value(i, value, marked, color) || !fSet->Percentile(i, percent))
-			continue;
-		float probit = fProbits.XformTo(percent);
-		if (fProbits.MathError())
-			continue;
-		fRegression.AddData(value, probit);
+		if (fSet->Value(i, value, marked, color) && fSet->Percentile(i, percent) &&
+		    KMProbits::Probit(percent, probit))
+			fRegression.AddData(value, probit);
 	}
 	fRegression.CalcRegression();
 }
