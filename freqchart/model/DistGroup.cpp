@@ -20,16 +20,16 @@ DistGroup::DistGroup(float beginning, float end) : fBeginning(beginning), fEnd(e
 {
 }
 
-void DistGroup::AddMarked(rgb_color color)
+void DistGroup::AddMarked(rgb_color color, int32 count)
 {
-	fPoints++;
+	fPoints += count;
 	for (SColorCount& entry : fColors) {
 		if (entry.color == color) {
-			entry.count++;
+			entry.count += count;
 			return;
 		}
 	}
-	fColors.push_back({1, color});
+	fColors.push_back({count, color});
 }
 
 int DistGroup::Compare(const SColorCount* a, const SColorCount* b)

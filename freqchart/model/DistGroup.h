@@ -23,7 +23,9 @@ public:
 	// One more value of this colour. Colours are the same when they pack to
 	// the same number, alpha included: an unmarked grey never shares an entry
 	// with a marked one.
-	void AddMarked(rgb_color color);
+	void AddMarked(rgb_color color) { AddMarked(color, 1); }
+	// `count` more values of this colour at once.
+	void AddMarked(rgb_color color, int32 count);
 	// Orders the entries by their packed colour read as a signed number.
 	void SortColors();
 	static int Compare(const SColorCount* a, const SColorCount* b);

@@ -115,8 +115,15 @@ void QVDistData::CreateGroups(float start, float width)
 	long i = 0;
 	while (i < count) {
 		auto group = std::make_unique<DistGroup>(end - width, end);
-		for (; i < count && fValues[i].value <= end; i++)
-			group->AddMarked(fValues[i].color);
+		// A run of one colour goes in at once.
+		while (i < count && fValues[i].value <= end) {
+			rgb_color color = fValues[i].color;
+			long run = i + 1;
+			while (run < count && fValues[run].value <= end && fValues[run].color == color)
+				run++;
+			group->AddMarked(color, int32(run - i));
+			i = run;
+		}
 		if (group->Points() > fLargestGroup) {
 			fLargestGroup = int32(group->Points());
 			mode = end - width / 2;
