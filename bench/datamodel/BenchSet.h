@@ -52,7 +52,10 @@ private:
 
 inline void Figure(const char* what, double value, const char* unit, const char* target)
 {
-	printf("  %-44s %10.1f %-6s (target %s)\n", what, value, unit, target);
+	printf("  %-44s %10.1f %-6s", what, value, unit);
+	if (target[0] != '\0')
+		printf(" (target %s)", target);
+	printf("\n");
 }
 
 } // namespace bench
