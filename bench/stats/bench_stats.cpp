@@ -41,9 +41,11 @@ void BM_SortRadix(benchmark::State& state)
 {
 	const std::vector<SDistData>& source = Unsorted(size_t(state.range(0)));
 	std::vector<SDistData> entries;
+	// The scratch buffer is kept between sorts, as the per-set data keeps it.
+	std::vector<SDistData> scratch;
 	for (auto _ : state) {
 		entries = source;
-		SortDistData(entries.data(), entries.size());
+		SortDistData(entries.data(), entries.size(), &scratch);
 		benchmark::DoNotOptimize(entries.data());
 	}
 	state.SetItemsProcessed(state.iterations() * state.range(0));
