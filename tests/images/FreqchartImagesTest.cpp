@@ -1,0 +1,22 @@
+// freqchart's images: only the panel button's disclosure pictures.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "AppImages.h"
+#include "BBitmap.h"
+#include "BPicture.h"
+#include "PlotImages.h"
+
+namespace {
+
+TEST(FreqchartImagesTest, OnlyTheDisclosurePicturesAreThere)
+{
+	register_freqchart_images();
+	for (uint32 id : {'Popn', 'Pclo', 'Pcds'})
+		EXPECT_NE(std::unique_ptr<BPicture>(GetAppPicture(id)), nullptr);
+	for (uint32 id : {'DRiL', 'DRiS', 'mDot', 'mNon'})
+		EXPECT_EQ(std::unique_ptr<BBitmap>(GetAppBitmap(id)), nullptr);
+}
+
+} // namespace
