@@ -86,6 +86,28 @@ TEST_F(UpgraderE2ETest, ThreeOldSetsBecomeAVersion2File)
 	}
 }
 
+// Both files arrive in one refs-received message: each is converted, then the
+// program quits by itself.
+TEST_F(UpgraderE2ETest, TwoOldFilesDroppedTogetherAreBothConverted)
+{
+	std::vector<std::string> paths{dir + "/first.qvdata", dir + "/second.qvdata"};
+	std::vector<std::string> oldBytes;
+	for (size_t i = 0; i < paths.size(); i++) {
+		WriteOldDataFile(paths[i], int(i) + 1, 4);
+		oldBytes.push_back(e2e::ReadFile(paths[i]));
+	}
+	ASSERT_EQ(Run(paths), 0);
+	for (size_t i = 0; i < paths.size(); i++) {
+		SCOPED_TRACE(paths[i]);
+		EXPECT_EQ(e2e::ReadFile(paths[i] + ".old"), oldBytes[i]);
+		int status = -1;
+		nlohmann::json file =
+		    nlohmann::json::parse(e2e::Capture({kQvmsg, "json", paths[i]}, &status));
+		ASSERT_EQ(status, 0);
+		EXPECT_EQ(file["count"], int(i) + 1);
+	}
+}
+
 // A converted file has the version-2 type: dropped again it is refused with
 // the alert, which waits for its button; the file stays as it is.
 TEST_F(UpgraderE2ETest, AFileOfAnotherTypeGetsTheAlert)
