@@ -173,8 +173,13 @@ public:
 			fOwn.begin(view->fBacking.get());
 			fPainter = &fOwn;
 		}
-		fPainter->setRenderHint(QPainter::Antialiasing, false);
-		fPainter->setCompositionMode(ToComposition(view->fDrawingMode));
+		// Setting painter state costs even when it does not change; many
+		// small shapes in a row (a graph's points) keep the same state.
+		if (fPainter->testRenderHint(QPainter::Antialiasing))
+			fPainter->setRenderHint(QPainter::Antialiasing, false);
+		QPainter::CompositionMode composition = ToComposition(view->fDrawingMode);
+		if (fPainter->compositionMode() != composition)
+			fPainter->setCompositionMode(composition);
 	}
 	~ViewPainter()
 	{
@@ -738,6 +743,57 @@ QBrush PatternBrush(const pattern& p, rgb_color high, rgb_color low, drawing_mod
 	return QBrush(tile);
 }
 
+// An opaque solid fill of an image drawn on untransformed and unclipped (a
+// view's own image) is written straight into its pixels: a graph plots a
+// million small marks, and the painter's own path costs many times more.
+struct DirectPixels
+{
+	uchar* bits = nullptr;
+	qsizetype stride = 0;
+	int width = 0;
+	int height = 0;
+	QRgb pixel = 0;
+};
+
+// False when the fill must go through the painter.
+bool DirectTarget(QPainter* painter, const pattern& p, rgb_color high, rgb_color low,
+                  drawing_mode mode, DirectPixels* target)
+{
+	if (!(p == B_SOLID_HIGH) && !(p == B_SOLID_LOW))
+		return false;
+	QColor color = ToQColor(p == B_SOLID_HIGH ? high : low, mode);
+	QPaintDevice* device = painter->device();
+	if (color.alpha() != 255 || device == nullptr || device->devType() != QInternal::Image ||
+	    painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+	    painter->opacity() != 1 || painter->hasClipping() ||
+	    painter->worldTransform().type() != QTransform::TxNone)
+		return false;
+	QImage* image = static_cast<QImage*>(device);
+	QImage::Format format = image->format();
+	if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
+	    format != QImage::Format_RGB32)
+		return false;
+	target->bits = image->bits();
+	target->stride = image->bytesPerLine();
+	target->width = image->width();
+	target->height = image->height();
+	target->pixel = color.rgba();
+	return true;
+}
+
+// The pixels l … r, t … b, inside the image.
+void FillPixels(const DirectPixels& target, int l, int t, int r, int b)
+{
+	l = std::max(l, 0);
+	t = std::max(t, 0);
+	r = std::min(r, target.width - 1);
+	b = std::min(b, target.height - 1);
+	for (int y = t; y <= b; y++) {
+		auto* row = reinterpret_cast<QRgb*>(target.bits + y * target.stride);
+		std::fill(row + l, row + r + 1, target.pixel);
+	}
+}
+
 void FillSpans(QPainter* painter, const std::vector<Span>& rows, int32 top, const QBrush& brush)
 {
 	for (size_t i = 0; i < rows.size(); i++)
@@ -813,8 +869,17 @@ void BView::StrokeRect(BRect rect, pattern p)
 	if (!rect.IsValid())
 		return;
 	ViewPainter painter(this);
-	QBrush brush = PatternBrush(p, fHighColor, fLowColor, fDrawingMode);
 	int32 l = Round(rect.left), t = Round(rect.top), r = Round(rect.right), b = Round(rect.bottom);
+	DirectPixels direct;
+	if (fPenSize <= 1 &&
+	    DirectTarget(painter.Get(), p, fHighColor, fLowColor, fDrawingMode, &direct)) {
+		FillPixels(direct, l, t, r, t);
+		FillPixels(direct, l, b, r, b);
+		FillPixels(direct, l, t + 1, l, b - 1);
+		FillPixels(direct, r, t + 1, r, b - 1);
+		return;
+	}
+	QBrush brush = PatternBrush(p, fHighColor, fLowColor, fDrawingMode);
 	if (fPenSize <= 1) {
 		painter->fillRect(QRect(l, t, r - l + 1, 1), brush);
 		if (b > t)
@@ -837,6 +902,11 @@ void BView::FillRect(BRect rect, pattern p)
 		return;
 	ViewPainter painter(this);
 	int32 l = Round(rect.left), t = Round(rect.top), r = Round(rect.right), b = Round(rect.bottom);
+	DirectPixels direct;
+	if (DirectTarget(painter.Get(), p, fHighColor, fLowColor, fDrawingMode, &direct)) {
+		FillPixels(direct, l, t, r, b);
+		return;
+	}
 	painter->fillRect(QRect(l, t, r - l + 1, b - t + 1),
 	                  PatternBrush(p, fHighColor, fLowColor, fDrawingMode));
 }
