@@ -97,14 +97,12 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 	if (position < 0)
 		return B_BAD_VALUE;
 	size_t start = static_cast<size_t>(position);
-	const char* bytes = static_cast<const char*>(buffer);
 	if (start > fData.size())
-		fData.resize(start);
-	// Overwrite what is there, append the rest without zero-filling it first.
-	size_t overlap = std::min(size, fData.size() - start);
-	if (overlap > 0)
-		memcpy(fData.data() + start, bytes, overlap);
-	fData.insert(fData.end(), bytes + overlap, bytes + size);
+		SetSize(position);
+	size_t end = std::max(fData.size(), start + size);
+	fData.resize(end);
+	if (size > 0)
+		memcpy(fData.data() + start, buffer, size);
 	return static_cast<ssize_t>(size);
 }
 
@@ -121,7 +119,10 @@ status_t BMallocIO::SetSize(off_t size)
 {
 	if (size < 0)
 		return B_BAD_VALUE;
+	size_t old = fData.size();
 	fData.resize(static_cast<size_t>(size));
+	if (fData.size() > old)
+		memset(fData.data() + old, 0, fData.size() - old);
 	return B_OK;
 }
 

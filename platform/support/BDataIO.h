@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "SupportDefs.h"
 
 class BDataIO
@@ -51,7 +52,7 @@ public:
 	size_t BufferLength() const { return fData.size(); }
 
 private:
-	std::vector<char> fData;
+	ByteBuffer fData;
 	off_t fPosition = 0;
 };
 

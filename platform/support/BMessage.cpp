@@ -7,6 +7,7 @@
 #include "BMessage.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -53,7 +54,12 @@ size_t fixed_type_size(type_code type)
 class MessageParser
 {
 public:
-	MessageParser(const uint8* base, std::string* whyNot) : fBase(base), fWhyNot(whyNot) {}
+	// A trusting parser checks the top level only: nested messages inside an
+	// existing message were checked when they came in.
+	MessageParser(const uint8* base, std::string* whyNot, bool trustNested = false)
+		: fBase(base), fWhyNot(whyNot), fTrustNested(trustNested)
+	{
+	}
 
 	bool Parse(size_t start, size_t size, int depth, BMessage* out);
 
@@ -68,6 +74,7 @@ private:
 
 	const uint8* fBase;
 	std::string* fWhyNot;
+	bool fTrustNested;
 };
 
 bool MessageParser::_Fail(size_t offset, const char* format, ...)
@@ -109,6 +116,8 @@ bool MessageParser::_CheckItem(size_t start, const char* name, int nameLength, t
 	size_t offset, size_t size, int32 index, int depth)
 {
 	const uint8* item = fBase + start + offset;
+	if (type == B_ANY_TYPE || type == B_RAW_TYPE)
+		return true;
 	size_t known = fixed_type_size(type);
 	if (known != 0 && size != known)
 		return _Fail(start + offset, "field \"%.*s\": item %d has %zu bytes, its type has %zu",
@@ -116,7 +125,7 @@ bool MessageParser::_CheckItem(size_t start, const char* name, int nameLength, t
 	if (type == B_STRING_TYPE && (size == 0 || item[size - 1] != '\0'))
 		return _Fail(start + offset, "field \"%.*s\": string %d does not end in a NUL",
 			nameLength, name, index);
-	if (type == B_MESSAGE_TYPE)
+	if (type == B_MESSAGE_TYPE && !fTrustNested)
 		return Parse(start + offset, size, depth + 1, nullptr);
 	return true;
 }
@@ -155,7 +164,7 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 
 	if (out != nullptr) {
 		out->what = ReadLE32(p + 12);
-		out->fData.assign(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(p) + size);
+		out->fData.assign(p, size);
 	}
 
 	while (true) {
@@ -206,7 +215,7 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 
 		BMessage::Field field{};
 		field.type = type;
-		field.count = static_cast<uint32>(count);
+		field.count = fixed ? static_cast<uint32>(count) : 0; // variable items count as pushed
 		field.nameLength = nameLength;
 		field.fixedSize = fixed;
 		if (fixed) {
@@ -220,7 +229,10 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 			if (itemSize == 0 && count > 1)
 				return _Fail(start + fieldStart, "field \"%.*s\": %lld items of no size",
 					n, name, static_cast<long long>(count));
-			for (int64 i = 0; i < count; i++) {
+			// Same-size items: the size is checked once, only strings item by item.
+			if (!_CheckItem(start, name, n, type, pos, itemSize, 0, depth))
+				return false;
+			for (int64 i = 1; type == B_STRING_TYPE && i < count; i++) {
 				if (!_CheckItem(start, name, n, type, pos + i * itemSize, itemSize, int32(i), depth))
 					return false;
 			}
@@ -229,8 +241,8 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 		} else {
 			size_t end = pos + static_cast<size_t>(dataSize);
 			size_t q = pos;
-			if (out != nullptr)
-				field.more.reserve(std::min<size_t>(size_t(count - 1), size_t(dataSize) / 8));
+			if (out != nullptr && count > 2)
+				field.more.reserve(std::min<size_t>(size_t(count - 2), size_t(dataSize) / 8));
 			for (int64 i = 0; i < count; i++) {
 				if (end - q < 4)
 					return _Fail(start + q, "truncated: field \"%.*s\": item %lld has no length",
@@ -243,11 +255,8 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 						n, name, static_cast<long long>(i), length, end - q);
 				if (!_CheckItem(start, name, n, type, q, length, int32(i), depth))
 					return false;
-				BMessage::Item item{uint32(q), length};
-				if (i == 0)
-					field.first = item;
-				else if (out != nullptr)
-					field.more.push_back(item);
+				if (out != nullptr)
+					BMessage::_PushItem(field, BMessage::Item{uint32(q), length});
 				q += length;
 				q += std::min(PaddedItemSize(length) - 4 - length, end - q);
 			}
@@ -258,9 +267,11 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 		pos += static_cast<size_t>(dataSize);
 
 		if (out != nullptr) {
+			if (out->fFields.capacity() == 0)
+				out->fFields.reserve(8);
 			field.nameOffset = uint32(out->fNames.size());
-			out->fNames.insert(out->fNames.end(), name, name + n);
-			out->fNames.push_back('\0');
+			out->fNames.append(name, size_t(n));
+			out->fNames.append("", 1);
 			out->fFields.push_back(std::move(field));
 		}
 	}
@@ -329,8 +340,13 @@ const BMessage::Field* BMessage::_FindField(const char* name) const
 	if (name == nullptr)
 		return nullptr;
 	size_t length = strlen(name);
+	// Names of one message often share their first letters ("drkey", "drname"),
+	// so the last letter is compared before the rest.
 	for (const Field& field : fFields) {
-		if (field.nameLength == length && memcmp(_Name(field), name, length) == 0)
+		if (field.nameLength != length)
+			continue;
+		const char* candidate = _Name(field);
+		if (candidate[length - 1] == name[length - 1] && memcmp(candidate, name, length) == 0)
 			return &field;
 	}
 	return nullptr;
@@ -347,7 +363,39 @@ BMessage::Item BMessage::_ItemAt(const Field& field, int32 index)
 		return field.first;
 	if (field.strided)
 		return Item{field.first.offset + uint32(index) * field.first.size, field.first.size};
-	return field.more[size_t(index) - 1];
+	if (index == 1)
+		return field.second;
+	return field.more[size_t(index) - 2];
+}
+
+BMessage::Item& BMessage::_ItemSlot(Field& field, int32 index)
+{
+	assert(!field.strided && "strided items have no slots");
+	return index == 0 ? field.first : index == 1 ? field.second : field.more[size_t(index) - 2];
+}
+
+void BMessage::_PushItem(Field& field, Item item)
+{
+	assert(!field.strided && "strided fields grow by their count");
+	if (field.count == 0)
+		field.first = item;
+	else if (field.count == 1)
+		field.second = item;
+	else
+		field.more.push_back(item);
+	field.count++;
+}
+
+// Another field's bytes came in between: list the items one by one.
+void BMessage::_Unstride(Field& field)
+{
+	uint32 count = field.count;
+	Item first = field.first;
+	field.strided = false;
+	field.count = 0;
+	field.more.reserve(count > 2 ? count - 2 : 0);
+	for (uint32 i = 0; i < count; i++)
+		_PushItem(field, Item{first.offset + i * first.size, first.size});
 }
 
 status_t BMessage::_FindItem(const char* name, type_code type, int32 index, Item* item) const
@@ -382,12 +430,23 @@ status_t BMessage::_AppendBytes(const void* data, size_t size, uint32* offset)
 		return B_NO_MEMORY;
 	*offset = uint32(fData.size());
 	if (size > 0)
-		fData.insert(fData.end(), static_cast<const char*>(data), static_cast<const char*>(data) + size);
+		fData.append(data, size);
 	return B_OK;
 }
 
 status_t BMessage::_AddItem(const char* name, type_code type, const void* data, size_t size,
 	bool fixedSize)
+{
+	return _AddItemWith(name, type, size, fixedSize, [&](char* destination) {
+		if (size > 0)
+			memcpy(destination, data, size);
+		return B_OK;
+	});
+}
+
+template <typename Fill>
+status_t BMessage::_AddItemWith(const char* name, type_code type, size_t size, bool fixedSize,
+	Fill fill)
 {
 	if (!ValidName(name) || size > UINT32_MAX || (fixedSize && size == 0))
 		return B_BAD_VALUE;
@@ -401,11 +460,23 @@ status_t BMessage::_AddItem(const char* name, type_code type, const void* data, 
 			return B_NO_MEMORY;
 	}
 	size_t oldEnd = fData.size();
-	uint32 offset;
-	if (_AppendBytes(data, size, &offset) != B_OK)
+	if (oldEnd + size > UINT32_MAX)
 		return B_NO_MEMORY;
+	if (fData.capacity() == 0)
+		fData.reserve(256);
+	fData.resize(oldEnd + size);
+	status_t status = fill(fData.data() + oldEnd);
+	if (status != B_OK) {
+		fData.resize(oldEnd);
+		return status;
+	}
+	uint32 offset = uint32(oldEnd);
 	Item item{offset, uint32(size)};
 	if (field == nullptr) {
+		if (fFields.capacity() == 0) {
+			fFields.reserve(8);
+			fNames.reserve(64);
+		}
 		Field added{};
 		added.type = type;
 		added.nameOffset = uint32(fNames.size());
@@ -414,7 +485,7 @@ status_t BMessage::_AddItem(const char* name, type_code type, const void* data, 
 		added.first = item;
 		added.fixedSize = fixedSize;
 		added.strided = fixedSize;
-		fNames.insert(fNames.end(), name, name + added.nameLength + 1);
+		fNames.append(name, size_t(added.nameLength) + 1);
 		fFields.push_back(std::move(added));
 		return B_OK;
 	}
@@ -423,14 +494,9 @@ status_t BMessage::_AddItem(const char* name, type_code type, const void* data, 
 			field->count++;
 			return B_OK;
 		}
-		// Another field's bytes came in between: list the items one by one.
-		field->more.reserve(field->count);
-		for (uint32 i = 1; i < field->count; i++)
-			field->more.push_back(_ItemAt(*field, int32(i)));
-		field->strided = false;
+		_Unstride(*field);
 	}
-	field->more.push_back(item);
-	field->count++;
+	_PushItem(*field, item);
 	return B_OK;
 }
 
@@ -454,14 +520,14 @@ status_t BMessage::_ReplaceItem(const char* name, type_code type, int32 index, c
 			memcpy(fData.data() + old.offset, data, size);
 		// A strided field's items are fixed-size, so only listed items shrink.
 		if (!field->strided)
-			(index == 0 ? field->first : field->more[size_t(index) - 1]).size = uint32(size);
+			_ItemSlot(*field, index).size = uint32(size);
 		return B_OK;
 	}
 	// Only variable-size items grow, and those are never strided.
 	uint32 offset;
 	if (_AppendBytes(data, size, &offset) != B_OK)
 		return B_NO_MEMORY;
-	(index == 0 ? field->first : field->more[size_t(index) - 1]) = Item{offset, uint32(size)};
+	_ItemSlot(*field, index) = Item{offset, uint32(size)};
 	return B_OK;
 }
 
@@ -555,10 +621,11 @@ status_t BMessage::RemoveData(const char* name, int32 index)
 		if (int32(i) != index)
 			items.push_back(_ItemAt(*field, int32(i)));
 	}
-	field->first = items.front();
-	field->more.assign(items.begin() + 1, items.end());
 	field->strided = false;
-	field->count--;
+	field->count = 0;
+	field->more.clear();
+	for (const Item& item : items)
+		_PushItem(*field, item);
 	return B_OK;
 }
 
@@ -566,17 +633,13 @@ status_t BMessage::RemoveData(const char* name, int32 index)
 
 size_t BMessage::_FieldDataSize(const Field& field) const
 {
-	if (field.fixedSize) {
-		if (field.strided)
-			return size_t(field.count) * field.first.size;
-		size_t total = field.first.size;
-		for (const Item& item : field.more)
-			total += item.size;
-		return total;
+	if (field.fixedSize && field.strided)
+		return size_t(field.count) * field.first.size;
+	size_t total = 0;
+	for (uint32 i = 0; i < field.count; i++) {
+		size_t size = _ItemAt(field, int32(i)).size;
+		total += field.fixedSize ? size : PaddedItemSize(size);
 	}
-	size_t total = PaddedItemSize(field.first.size);
-	for (const Item& item : field.more)
-		total += PaddedItemSize(item.size);
 	return total;
 }
 
@@ -588,25 +651,43 @@ ssize_t BMessage::FlattenedSize() const
 	return ssize_t(total);
 }
 
-status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
+// Writes straight into memory that holds the whole flattened message.
+class MemoryWriter
 {
-	if (stream == nullptr)
-		return B_BAD_VALUE;
-	ssize_t total = FlattenedSize();
-	if (total > INT32_MAX)
-		return B_NO_MEMORY;
+public:
+	explicit MemoryWriter(char* out) : fOut(out) {}
 
+	void Put(const void* data, size_t size)
+	{
+		memcpy(fOut, data, size);
+		fOut += size;
+	}
+	void Put32(uint32 value)
+	{
+		WriteLE32(fOut, value);
+		fOut += 4;
+	}
+	void Put8(uint8 value) { *fOut++ = char(value); }
+	void Zeros(size_t count)
+	{
+		memset(fOut, 0, count);
+		fOut += count;
+	}
+
+private:
+	char* fOut;
+};
+
+template <typename Writer> void BMessage::_WriteFlat(Writer& writer, size_t total) const
+{
 	char header[kHeaderSize];
 	WriteLE32(header, kMagic);
 	WriteLE32(header + 8, uint32(total));
 	WriteLE32(header + 12, what);
 	header[16] = kHeaderValid;
 	WriteLE32(header + 4, HeaderChecksum(reinterpret_cast<const uint8*>(header), kHeaderSize));
-
-	if (auto* memory = dynamic_cast<BMallocIO*>(stream))
-		memory->Reserve(size_t(memory->Position()) + size_t(total));
-	FlatWriter writer(stream);
 	writer.Put(header, kHeaderSize);
+
 	for (const Field& field : fFields) {
 		bool single = field.count == 1;
 		writer.Put8(uint8(kFieldValid | (field.fixedSize ? kFieldFixed : 0) |
@@ -631,6 +712,19 @@ status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
 		}
 	}
 	writer.Put8(0);
+}
+
+status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
+{
+	if (stream == nullptr)
+		return B_BAD_VALUE;
+	ssize_t total = FlattenedSize();
+	if (total > INT32_MAX)
+		return B_NO_MEMORY;
+	if (auto* memory = dynamic_cast<BMallocIO*>(stream))
+		memory->Reserve(size_t(memory->Position()) + size_t(total));
+	FlatWriter writer(stream);
+	_WriteFlat(writer, size_t(total));
 	status_t status = writer.Flush();
 	if (status == B_OK && size != nullptr)
 		*size = total;
@@ -639,10 +733,12 @@ status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
 
 status_t BMessage::Flatten(char* buffer, ssize_t size) const
 {
-	if (buffer == nullptr || size < FlattenedSize())
+	ssize_t total = FlattenedSize();
+	if (buffer == nullptr || size < total || total > INT32_MAX)
 		return B_BAD_VALUE;
-	BMemoryIO stream(buffer, size_t(size));
-	return Flatten(&stream);
+	MemoryWriter writer(buffer);
+	_WriteFlat(writer, size_t(total));
+	return B_OK;
 }
 
 status_t BMessage::Unflatten(const void* data, size_t size, std::string* whyNot)
@@ -654,6 +750,18 @@ status_t BMessage::Unflatten(const void* data, size_t size, std::string* whyNot)
 	if (data == nullptr)
 		return B_BAD_VALUE;
 	MessageParser parser(static_cast<const uint8*>(data), whyNot);
+	if (!parser.Parse(0, size, 0, this)) {
+		MakeEmpty();
+		what = 0;
+		return B_BAD_VALUE;
+	}
+	return B_OK;
+}
+
+status_t BMessage::_UnflattenTrusted(const void* data, size_t size)
+{
+	MakeEmpty();
+	MessageParser parser(static_cast<const uint8*>(data), nullptr, true);
 	if (!parser.Parse(0, size, 0, this)) {
 		MakeEmpty();
 		what = 0;
@@ -761,11 +869,19 @@ status_t BMessage::AddMessage(const char* name, const BMessage* message)
 {
 	if (message == nullptr)
 		return B_BAD_VALUE;
-	BMallocIO flat;
-	status_t status = message->Flatten(&flat);
-	if (status != B_OK)
-		return status;
-	return _AddItem(name, B_MESSAGE_TYPE, flat.Buffer(), flat.BufferLength(), false);
+	if (message == this) {
+		BMessage copy(*this);
+		return AddMessage(name, &copy);
+	}
+	// Flattened straight into this message's own bytes.
+	ssize_t size = message->FlattenedSize();
+	if (size > INT32_MAX)
+		return B_NO_MEMORY;
+	return _AddItemWith(name, B_MESSAGE_TYPE, size_t(size), false, [&](char* destination) {
+		MemoryWriter writer(destination);
+		message->_WriteFlat(writer, size_t(size));
+		return B_OK;
+	});
 }
 
 status_t BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
@@ -880,10 +996,10 @@ status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message)
 	if (status != B_OK || message == nullptr)
 		return status;
 	if (message == this) {
-		std::vector<char> copy(fData.begin() + item.offset, fData.begin() + item.offset + item.size);
-		return message->Unflatten(copy.data(), copy.size());
+		std::vector<char> copy(fData.data() + item.offset, fData.data() + item.offset + item.size);
+		return message->_UnflattenTrusted(copy.data(), copy.size());
 	}
-	return message->Unflatten(fData.data() + item.offset, item.size);
+	return message->_UnflattenTrusted(fData.data() + item.offset, item.size);
 }
 
 status_t BMessage::FindMessage(const char* name, BMessage* message) const

@@ -9,6 +9,7 @@
 #include "BPoint.h"
 #include "BRect.h"
 #include "BString.h"
+#include "ByteBuffer.h"
 #include "SupportDefs.h"
 #include "TypeConstants.h"
 #include "entry_ref.h"
@@ -144,9 +145,11 @@ private:
 		uint32 nameOffset;
 		uint32 count;
 		Item first;
+		// Items lie back to back from `first` when strided; otherwise item 1 is
+		// `second` and `more` lists items 2…, so most fields allocate nothing.
+		Item second;
 		uint8 nameLength;
 		bool fixedSize;
-		// Items lie back to back from `first`; otherwise `more` lists items 1….
 		bool strided;
 		std::vector<Item> more;
 	};
@@ -157,21 +160,31 @@ private:
 	Field* _FindField(const char* name);
 	const char* _Name(const Field& field) const { return fNames.data() + field.nameOffset; }
 	static Item _ItemAt(const Field& field, int32 index);
+	// For fields that are not strided.
+	static Item& _ItemSlot(Field& field, int32 index);
+	static void _PushItem(Field& field, Item item);
+	static void _Unstride(Field& field);
 	status_t _FindItem(const char* name, type_code type, int32 index, Item* item) const;
 	status_t _FindFixed(const char* name, type_code type, int32 index, void* out,
 		size_t size) const;
 	status_t _AppendBytes(const void* data, size_t size, uint32* offset);
+	// Parses bytes whose nested messages were checked when they came in.
+	status_t _UnflattenTrusted(const void* data, size_t size);
 	status_t _AddItem(const char* name, type_code type, const void* data, size_t size,
 		bool fixedSize);
+	// Adds an item of `size` bytes that `fill(destination)` writes in place.
+	template <typename Fill>
+	status_t _AddItemWith(const char* name, type_code type, size_t size, bool fixedSize,
+		Fill fill);
 	status_t _ReplaceItem(const char* name, type_code type, int32 index, const void* data,
 		size_t size);
 	size_t _FieldDataSize(const Field& field) const;
-	void _FlattenTo(char* out) const;
+	template <typename Writer> void _WriteFlat(Writer& writer, size_t total) const;
 	void _Print(int depth) const;
 
 	// Names, NUL-terminated, back to back; item bytes, back to back. Removed and
 	// replaced items leave their old bytes behind until the message is emptied.
-	std::vector<char> fNames;
-	std::vector<char> fData;
+	ByteBuffer fNames;
+	ByteBuffer fData;
 	std::vector<Field> fFields;
 };
