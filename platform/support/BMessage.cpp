@@ -54,10 +54,11 @@ size_t fixed_type_size(type_code type)
 class MessageParser
 {
 public:
-	// A trusting parser checks the top level only: nested messages inside an
-	// existing message were checked when they came in.
-	MessageParser(const uint8* base, std::string* whyNot, bool trustNested = false)
-		: fBase(base), fWhyNot(whyNot), fTrustNested(trustNested)
+	// A trusting parser reads bytes that were checked whole when they came into
+	// a message (an item of an existing message): it keeps the bounds checks
+	// but skips the checksum and the checks of item contents and nested messages.
+	MessageParser(const uint8* base, std::string* whyNot, bool trusted = false)
+		: fBase(base), fWhyNot(whyNot), fTrusted(trusted)
 	{
 	}
 
@@ -74,7 +75,7 @@ private:
 
 	const uint8* fBase;
 	std::string* fWhyNot;
-	bool fTrustNested;
+	bool fTrusted;
 };
 
 bool MessageParser::_Fail(size_t offset, const char* format, ...)
@@ -116,7 +117,7 @@ bool MessageParser::_CheckItem(size_t start, const char* name, int nameLength, t
 	size_t offset, size_t size, int32 index, int depth)
 {
 	const uint8* item = fBase + start + offset;
-	if (type == B_ANY_TYPE || type == B_RAW_TYPE)
+	if (fTrusted || type == B_ANY_TYPE || type == B_RAW_TYPE)
 		return true;
 	size_t known = fixed_type_size(type);
 	if (known != 0 && size != known)
@@ -125,7 +126,7 @@ bool MessageParser::_CheckItem(size_t start, const char* name, int nameLength, t
 	if (type == B_STRING_TYPE && (size == 0 || item[size - 1] != '\0'))
 		return _Fail(start + offset, "field \"%.*s\": string %d does not end in a NUL",
 			nameLength, name, index);
-	if (type == B_MESSAGE_TYPE && !fTrustNested)
+	if (type == B_MESSAGE_TYPE)
 		return Parse(start + offset, size, depth + 1, nullptr);
 	return true;
 }
@@ -157,10 +158,12 @@ bool MessageParser::Parse(size_t start, size_t size, int depth, BMessage* out)
 		pos += 16;
 	if (pos >= size)
 		return _Fail(start + kHeaderSize, "truncated: the header runs past the message's end");
-	uint32 checksum = HeaderChecksum(p, pos);
-	if (gCheckHeaderChecksum && checksum != ReadLE32(p + 4))
-		return _Fail(start + 4, "header checksum is 0x%08x, the header sums to 0x%08x",
-			ReadLE32(p + 4), checksum);
+	if (!fTrusted && gCheckHeaderChecksum) {
+		uint32 checksum = HeaderChecksum(p, pos);
+		if (checksum != ReadLE32(p + 4))
+			return _Fail(start + 4, "header checksum is 0x%08x, the header sums to 0x%08x",
+				ReadLE32(p + 4), checksum);
+	}
 
 	if (out != nullptr) {
 		out->what = ReadLE32(p + 12);
