@@ -149,6 +149,16 @@ void KGAxisEdit::SetDefaultVals(const KGGraphAxis* axis)
 	delete fAxis;
 	fAxis = new KGGraphAxis(*axis);
 	SetDisplay();
+	WindowLock lock(this);
+	_ShowIntervalRole();
+}
+
+// On a log scale the interval field shows the base and cannot be edited.
+void KGAxisEdit::_ShowIntervalRole()
+{
+	bool logScale = IsLog(fAxis->Scale());
+	fIntervalField->SetLabel(logScale ? base_title : int_title);
+	fIntervalField->SetEnabled(!logScale);
 }
 
 void KGAxisEdit::SetLabel(const char* label)
@@ -221,9 +231,7 @@ void KGAxisEdit::MessageReceived(BMessage* message)
 	case kMsgScale: {
 		WindowLock lock(this);
 		result = fAxis->SetScale(EAxisScale(fScaleField->Menu()->FindMarkedIndex()));
-		bool logScale = IsLog(fAxis->Scale());
-		fIntervalField->SetLabel(logScale ? base_title : int_title);
-		fIntervalField->SetEnabled(!logScale);
+		_ShowIntervalRole();
 		break;
 	}
 	case kMsgFormat:

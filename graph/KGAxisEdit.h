@@ -44,7 +44,8 @@ public:
 	void MessageReceived(BMessage* message) override;
 	void Draw(BRect updateRect) override;
 
-	// Edits a copy of `axis` from now on.
+	// Edits a copy of `axis` from now on; on a log axis the interval field
+	// shows the base, disabled, as after choosing a log scale.
 	void SetDefaultVals(const KGGraphAxis* axis);
 	// Sets the axis-label field; locks the window.
 	void SetLabel(const char* label);
@@ -64,6 +65,7 @@ private:
 	// A field still showing a value cut to fit gives that value itself.
 	float _ReadValue(const BTextControl* field, int index, float shown) const;
 	void _ShowValue(BTextControl* field, int index, float value) const;
+	void _ShowIntervalRole();
 
 	KGGraphAxis* fAxis;
 	BTextControl* fLabelField;

@@ -44,30 +44,34 @@ KGPanelView::~KGPanelView()
 }
 
 // The tabs hug the editors with 10 pixels around them; the options stand to
-// their right and the Apply button in the bottom-right corner.
+// their right and the Apply button in the bottom-right corner. The tabs
+// follow the panel's edges, so they take their size again once the window
+// has grown to fit: they would otherwise stretch by all the window grew.
 void KGPanelView::AllAttached()
 {
 	const float tabHeight = fTabView->TabHeight();
 	BRect r = fXEditor->Bounds();
 	r.bottom += tabHeight;
 	r.InsetBy(-10, -10);
-	fTabView->ResizeTo(r.Width(), r.Height());
-	fTabView->MoveTo(10, 10);
-	fXEditor->MoveTo(10, 10);
-	fYEditor->MoveTo(10, 10);
+	const BRect tabs(10, 10, 10 + r.Width(), 10 + r.Height());
 
 	fApplyButton->ResizeToPreferred();
 	const float bw = fApplyButton->Bounds().Width(), bh = fApplyButton->Bounds().Height();
-	float x = fTabView->Frame().right + 10;
+	float x = tabs.right + 10;
 	if (fColorControl != nullptr) {
 		fColorControl->ResizeToPreferred();
-		fColorControl->MoveTo(x, fTabView->Frame().top + tabHeight);
+		fColorControl->MoveTo(x, tabs.top + tabHeight);
 		x += fColorControl->Bounds().Width();
 		fPlotMarkMenu->MoveTo(fColorControl->Frame().left, fColorControl->Frame().bottom + 10);
 	} else {
 		x += bw;
 	}
-	Window()->ResizeTo(x + 10, fTabView->Frame().bottom + 10);
+	Window()->ResizeTo(x + 10, tabs.bottom + 10);
+	fTabView->MoveTo(tabs.LeftTop());
+	fTabView->ResizeTo(tabs.Width(), tabs.Height());
+	fXEditor->MoveTo(10, 10);
+	fYEditor->MoveTo(10, 10);
+
 	const BRect bounds = Bounds();
 	fApplyButton->MoveTo(bounds.right - (bw + 10), bounds.bottom - (bh + 10));
 	fApplyButton->SetTarget(this);

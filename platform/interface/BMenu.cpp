@@ -7,6 +7,7 @@
 
 #include <QActionGroup>
 #include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QPixmap>
 
@@ -15,7 +16,8 @@
 BMenu::BMenu(const char* name, menu_layout layout)
     : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW), fLayout(layout)
 {
-	SetViewColor(ui_color(B_MENU_BACKGROUND_COLOR));
+	// What items draw themselves becomes their icon, over the menu's own background.
+	SetViewColor(B_TRANSPARENT_COLOR);
 }
 
 BMenu::~BMenu()
@@ -152,9 +154,11 @@ void BMenu::_FillToolkitMenu(QMenu* menu)
 		item->fContentLocation = BPoint(0, 0);
 		fDrawing = item;
 		Invalidate();
-		QPixmap image = Widget()->grab();
+		QImage image(Widget()->size(), QImage::Format_ARGB32_Premultiplied);
+		image.fill(Qt::transparent);
+		Widget()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
 		fDrawing = nullptr;
-		action->setIcon(QIcon(image));
+		action->setIcon(QIcon(QPixmap::fromImage(image)));
 	}
 }
 

@@ -17,6 +17,7 @@ public:
 	explicit TabContainer(BRect frame)
 	    : BView(frame, "view container", B_FOLLOW_ALL, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE)
 	{
+		SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	}
 	void Draw(BRect) override
 	{

@@ -13,6 +13,7 @@
 #include "AppServices.h"
 #include "BAlert.h"
 #include "BButton.h"
+#include "BTabView.h"
 #include "BMenuField.h"
 #include "BMessenger.h"
 #include "BTextControl.h"
@@ -112,6 +113,14 @@ protected:
 TEST_F(AxisEditTest, ShowsTheAxisItEdits)
 {
 	EXPECT_FALSE(window->IsHidden());
+	// The tabs hug the editor; Apply sits in the bottom-right corner beside them.
+	BRect tabs = window->Panel()->TabView()->Frame(), bounds = window->Bounds();
+	BRect apply = window->Panel()->ApplyButton()->Frame();
+	EXPECT_EQ(tabs.Width(), editor->Bounds().Width() + 20);
+	EXPECT_NEAR(tabs.bottom + 10, bounds.bottom, 1);
+	EXPECT_EQ(apply.right + 10, bounds.right);
+	EXPECT_EQ(apply.bottom + 10, bounds.bottom);
+	EXPECT_NEAR(apply.left, tabs.right + 10, 1);
 	EXPECT_EQ(Shown("maxval"), "100");
 	EXPECT_EQ(Shown("minval"), "0");
 	EXPECT_EQ(Shown("intval"), "10");
@@ -173,6 +182,15 @@ TEST_F(AxisEditTest, ALogScaleRepairsTheMinimumAndTurnsTheIntervalIntoTheBase)
 	EXPECT_TRUE(interval->IsEnabled());
 	EXPECT_STREQ(interval->Label(), "Interval:");
 	EXPECT_EQ(editor->Axis()->Scale(), eLinearScale);
+
+	// An editor primed with a log axis shows the base the same way.
+	KGGraphAxis log;
+	log.SetSpan(1, 1000);
+	log.SetScale(eLog2Scale);
+	window->SetXDefaults(&log);
+	EXPECT_EQ(Shown("intval"), "2");
+	EXPECT_FALSE(interval->IsEnabled());
+	EXPECT_STREQ(interval->Label(), "Log Base:");
 }
 
 TEST_F(AxisEditTest, AnIntervalOrDivisionsOutOfRangeIsRepairedOrRefused)

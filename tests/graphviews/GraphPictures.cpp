@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "BStringView.h"
@@ -20,8 +21,12 @@
 #include "KGOdometer.h"
 #include "KGOrdinate.h"
 #include "KGPanelView.h"
+#include "KGPlotMarkMenu.h"
 #include "KGStdGraph.h"
 #include "KMFunctBase.h"
+#if QV_HAS_PLOT_IMAGES
+#include "PlotImages.h"
+#endif
 
 namespace {
 
@@ -136,6 +141,18 @@ void RenderEditor(const std::string& dir, bool plotOptions, const char* name)
 	window->SetPlotColorDefault({0, 0, 255, 0});
 	Settle();
 	Save(window->Widget(), dir + "/" + name);
+	if (KGPlotMarkMenu* marks = window->Panel()->PlotMarkMenu()) {
+		// The pop-up of marks, open: grabbed, then dismissed.
+		QTimer::singleShot(300, [&dir] {
+			if (QWidget* popup = QApplication::activePopupWidget()) {
+				Save(popup, dir + "/graph-plotmark-menu.png");
+				popup->close();
+			}
+		});
+		window->Lock();
+		marks->MouseDown(marks->Box().LeftTop() + BPoint(2, 2));
+		window->Unlock();
+	}
 	window->Lock();
 	window->Quit();
 	Settle();
@@ -152,6 +169,10 @@ int main(int argc, char** argv)
 	setenv("QT_QPA_PLATFORM", "offscreen", 0);
 	QApplication application(argc, argv);
 	interface_kit_init();
+#if QV_HAS_PLOT_IMAGES
+	// The plot-mark pictures fitchart carries.
+	register_plot_images();
+#endif
 	const std::string dir = argv[1];
 	RenderGraph(dir);
 	RenderEditor(dir, false, "graph-editor.png");
