@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
 
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include "BMimeType.h"
 #include "BNode.h"
 #include "BNodeInfo.h"
+#include "MessageFormat.h"
 #include "QVData.h"
 #include "QVDataFile.h"
 #include "QVOldData.h"
@@ -37,6 +40,40 @@ bool RenameNoReplace(const std::string& from, const std::string& to)
 	return true;
 }
 
+// The bytes [0, size) of the file, read at once; false when fewer arrive.
+bool ReadWhole(BFile* file, char* bytes, size_t size)
+{
+	size_t have = 0;
+	while (have < size) {
+		ssize_t got = file->ReadAt(off_t(have), bytes + have, size - have);
+		if (got <= 0)
+			return false;
+		have += size_t(got);
+	}
+	return true;
+}
+
+// The file's message, read in one piece: its header declares the message's
+// size, so the bytes need not be gathered as they arrive. A header that does
+// not hold up, or a size past the file's end, goes to the stream reader, which
+// refuses it.
+status_t UnflattenFile(BFile* file, BMessage* content)
+{
+	using namespace message_format;
+	uint8 header[kHeaderSize];
+	off_t fileSize = 0;
+	if (file->GetSize(&fileSize) != B_OK ||
+	    !ReadWhole(file, reinterpret_cast<char*>(header), kHeaderSize))
+		return content->Unflatten(file);
+	uint32 declared = ReadLE32(header + 8);
+	if (ReadLE32(header) != kMagic || declared <= kHeaderSize || off_t(declared) > fileSize)
+		return content->Unflatten(file);
+	std::unique_ptr<char[]> bytes(new (std::nothrow) char[declared]);
+	if (bytes == nullptr || !ReadWhole(file, bytes.get(), declared))
+		return B_BAD_VALUE;
+	return content->Unflatten(bytes.get(), declared);
+}
+
 } // namespace
 
 file_check CheckFileType(const entry_ref* ref)
@@ -57,7 +94,7 @@ bool ReadOldSets(const entry_ref* ref, std::vector<std::unique_ptr<QVOldData>>* 
 	if (file.InitCheck() != B_OK)
 		return false;
 	BMessage content;
-	if (content.Unflatten(&file) != B_OK)
+	if (UnflattenFile(&file, &content) != B_OK)
 		return true;
 	BMessage archive;
 	for (int32 i = 0; content.FindMessage("qvdataset", i, &archive) == B_OK; i++) {
