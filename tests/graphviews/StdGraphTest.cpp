@@ -14,6 +14,7 @@
 #include "BStringView.h"
 #include "BWindow.h"
 #include "GraphTestUtil.h"
+#include "GraphViews.h"
 #include "KGAbscissa.h"
 #include "KGOdometer.h"
 #include "KGOrdinate.h"
@@ -380,6 +381,10 @@ TEST(StdGraphTest, AnArchiveNamingStdGraphBuildsAGraphWithFreshChildren)
 	BMessage view;
 	view.AddString("class", "BView");
 	EXPECT_EQ(KGStdGraph::Instantiate(&view), nullptr);
+
+	register_graph_views();
+	std::unique_ptr<BArchivable> registered(instantiate_object(&archive));
+	EXPECT_NE(dynamic_cast<KGStdGraph*>(registered.get()), nullptr);
 }
 
 } // namespace
