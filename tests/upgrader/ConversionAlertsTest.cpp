@@ -1,5 +1,6 @@
 // The converter's flow in process: what each dropped entry gets, read from the
 // alerts it shows (recorded instead of shown) and the files it leaves.
+#include <fstream>
 #include <memory>
 #include <sys/stat.h>
 
@@ -83,20 +84,40 @@ TEST_F(ConversionAlertsTest, EachEntryGetsItsAlertAndTheOldFileIsConverted)
 	EXPECT_FALSE(Exists(dir + "/newer.qvd2.old"));
 }
 
-// Nothing readable in the file, or its ".old" name taken: no alert, nothing
-// renamed or written.
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+	std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Nothing readable in the file (no sets, or a message cut short), or its
+// ".old" name taken: no alert, nothing renamed or written.
 TEST_F(ConversionAlertsTest, FilesThatConvertNothingStaySilent)
 {
 	e2e::WriteMessage(BMessage('QVda'), dir + "/empty.qvdata");
+	ASSERT_TRUE(WriteOldMessageFile(dir + "/whole.qvdata", 1, 5));
+	std::string whole = e2e::ReadFile(dir + "/whole.qvdata");
+	WriteBytes(dir + "/cut.qvdata", whole.substr(0, whole.size() - 1));
 	ASSERT_TRUE(WriteOldMessageFile(dir + "/taken.qvdata", 1, 1));
 	e2e::WriteMessage(BMessage('keep'), dir + "/taken.qvdata.old");
 	std::string takenBytes = e2e::ReadFile(dir + "/taken.qvdata");
 
-	Drop({"empty.qvdata", "taken.qvdata"});
+	Drop({"empty.qvdata", "cut.qvdata", "taken.qvdata"});
 
 	EXPECT_TRUE(alerts.empty());
 	EXPECT_FALSE(Exists(dir + "/empty.qvdata.old"));
+	EXPECT_FALSE(Exists(dir + "/cut.qvdata.old"));
 	EXPECT_EQ(e2e::ReadFile(dir + "/taken.qvdata"), takenBytes);
+}
+
+// Only the message at the start of the file is read; bytes after it do not
+// stop the conversion.
+TEST_F(ConversionAlertsTest, BytesAfterTheMessageAreIgnored)
+{
+	ASSERT_TRUE(WriteOldMessageFile(dir + "/padded.qvdata", 1, 2));
+	WriteBytes(dir + "/padded.qvdata", e2e::ReadFile(dir + "/padded.qvdata") + "trailing");
+	Drop({"padded.qvdata"});
+	EXPECT_TRUE(alerts.empty());
+	EXPECT_EQ(e2e::ReadFile(dir + "/padded.qvdata").substr(0, 4), "2vFD");
 }
 
 } // namespace
