@@ -57,7 +57,7 @@ void BM_DrawPoints(benchmark::State& state)
 	}
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DrawPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPoints)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
