@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -13,7 +14,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,7 +161,23 @@ public:
 	}
 
 private:
+	// X servers started at the same moment can both take one display number
+	// (each reads the other's half-written lock file as stale), so the tests
+	// start theirs one at a time, and a server that does not answer is replaced.
 	void _StartDisplay()
+	{
+		int lock = open("/tmp/quorvel-tests-xvfb.lock", O_RDWR | O_CREAT, 0666);
+		if (lock >= 0)
+			flock(lock, LOCK_EX);
+		for (int attempt = 0; attempt < 3 && fDisplay.empty(); attempt++)
+			_TryDisplay();
+		if (lock >= 0)
+			close(lock);
+		if (!fDisplay.empty())
+			setenv("DISPLAY", fDisplay.c_str(), 1);
+	}
+
+	void _TryDisplay()
 	{
 		int fds[2];
 		if (pipe(fds) != 0)
@@ -176,10 +196,27 @@ private:
 		char buffer[16] = {};
 		ssize_t length = read(fds[0], buffer, sizeof(buffer) - 1);
 		close(fds[0]);
-		if (length <= 0)
+		std::string number(buffer, length > 0 ? strcspn(buffer, "\n") : 0);
+		if (!number.empty() && _Answers(number)) {
+			fDisplay = ":" + number;
 			return;
-		fDisplay = ":" + std::string(buffer, strcspn(buffer, "\n"));
-		setenv("DISPLAY", fDisplay.c_str(), 1);
+		}
+		kill(fServer, SIGTERM);
+		waitpid(fServer, nullptr, 0);
+		fServer = -1;
+	}
+
+	static bool _Answers(const std::string& number)
+	{
+		int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+		if (fd < 0)
+			return false;
+		sockaddr_un address{};
+		address.sun_family = AF_UNIX;
+		snprintf(address.sun_path, sizeof(address.sun_path), "/tmp/.X11-unix/X%s", number.c_str());
+		bool answers = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+		close(fd);
+		return answers;
 	}
 
 	std::string fDir;
