@@ -16,9 +16,13 @@ QVOldData::QVOldData(BMessage* archive) : BArchivable(archive), fKey(0)
 	for (int32 i = 0; archive->FindMessage("qvtypes", i, &entry) == B_OK; i++)
 		if (QVOldDataType* type = QVOldDataType::Instantiate(&entry))
 			fTypes.emplace_back(type);
+	type_code type;
+	int32 count = 0;
+	if (archive->GetInfo("qvrecs", &type, &count) == B_OK)
+		fRecords.reserve(size_t(count));
 	for (int32 i = 0; archive->FindMessage("qvrecs", i, &entry) == B_OK; i++)
-		if (QVOldDataRec* record = QVOldDataRec::Instantiate(&entry))
-			fRecords.emplace_back(record);
+		if (QVOldDataRec::IsRecordArchive(&entry))
+			fRecords.emplace_back(&entry);
 }
 
 QVOldData::~QVOldData() = default;
@@ -37,5 +41,7 @@ QVOldDataType* QVOldData::FieldType(short i) const
 
 QVOldDataRec* QVOldData::DataRecord(long i) const
 {
-	return i >= 0 && i < long(fRecords.size()) ? fRecords[i].get() : nullptr;
+	if (i < 0 || i >= long(fRecords.size()))
+		return nullptr;
+	return const_cast<QVOldDataRec*>(&fRecords[size_t(i)]);
 }

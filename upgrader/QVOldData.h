@@ -30,5 +30,6 @@ private:
 	int64 fKey;
 	std::string fName = "Untitled Set";
 	std::vector<std::unique_ptr<QVOldDataType>> fTypes;
-	std::vector<std::unique_ptr<QVOldDataRec>> fRecords;
+	// The records lie side by side: a set of an old file has many, each small.
+	std::vector<QVOldDataRec> fRecords;
 };

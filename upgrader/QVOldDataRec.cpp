@@ -30,9 +30,12 @@ QVOldDataRec::QVOldDataRec(BMessage* archive) : BArchivable(archive), fKey(0)
 		fMarkColor = ValueToColor(color);
 	int16 count = 0;
 	archive->FindInt16("drnumf", &count);
-	count = std::min(count, kMaxFields);
-	for (int16 i = 0; i < count; i++) {
-		Slot slot{};
+	fSlotCount = std::clamp<int16>(count, 0, kMaxFields);
+	if (fSlotCount > kInlineSlots)
+		fMoreSlots.resize(size_t(fSlotCount));
+	Slot* slots = _Slots();
+	for (int16 i = 0; i < fSlotCount; i++) {
+		Slot& slot = slots[i];
 		const void* data = nullptr;
 		ssize_t size = 0;
 		if (archive->FindData("drdata", B_ANY_TYPE, i, &data, &size) == B_OK && size == 8)
@@ -40,15 +43,19 @@ QVOldDataRec::QVOldDataRec(BMessage* archive) : BArchivable(archive), fKey(0)
 		bool valid = false;
 		archive->FindBool("drvalid", i, &valid);
 		slot.valid = slot.use = valid;
-		fSlots.push_back(slot);
 	}
 }
 
 QVOldDataRec* QVOldDataRec::Instantiate(BMessage* archive)
 {
-	if (!validate_instantiation(archive, "QVDataRec"))
+	if (!IsRecordArchive(archive))
 		return nullptr;
 	return new QVOldDataRec(archive);
+}
+
+bool QVOldDataRec::IsRecordArchive(BMessage* archive)
+{
+	return validate_instantiation(archive, "QVDataRec");
 }
 
 int64 QVOldDataRec::MakeKey()
@@ -63,15 +70,18 @@ int64 QVOldDataRec::MakeKey()
 
 void QVOldDataRec::SetUse(short i, bool use)
 {
-	if (i < 0 || i >= short(fSlots.size()) || !fSlots[i].valid)
+	if (i < 0 || i >= fSlotCount || !_Slots()[i].valid)
 		return;
-	fSlots[i].use = use;
+	_Slots()[i].use = use;
 }
 
 bool QVOldDataRec::Value(short i, float& value) const
 {
-	if (i < 0 || i >= short(fSlots.size()) || !fSlots[i].valid || !fSlots[i].use)
+	if (i < 0 || i >= fSlotCount)
 		return false;
-	std::memcpy(&value, fSlots[i].bytes, sizeof(value));
+	const Slot& slot = _Slots()[i];
+	if (!slot.valid || !slot.use)
+		return false;
+	std::memcpy(&value, slot.bytes, sizeof(value));
 	return true;
 }

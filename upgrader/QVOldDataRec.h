@@ -16,11 +16,12 @@ public:
 
 	// Checks "class" = "QVDataRec".
 	static QVOldDataRec* Instantiate(BMessage* archive);
+	static bool IsRecordArchive(BMessage* archive);
 	// The real-time clock in microseconds, read again after 5 µs while it reads
 	// 0; nothing keeps two keys apart.
 	static int64 MakeKey();
 
-	long NumFields() const { return long(fSlots.size()); }
+	long NumFields() const { return fSlotCount; }
 	const char* RecordName() const { return fName; }
 	rgb_color MarkColor() const { return fMarkColor; }
 	EDataStatus DataStatus() const { return fStatus; }
@@ -39,9 +40,21 @@ private:
 		bool use;
 	};
 
+	// A record of a few fields keeps its slots in itself, one of more in
+	// fMoreSlots: a set has many records and few fields.
+	static constexpr int16 kInlineSlots = 4;
+
+	Slot* _Slots() { return fSlotCount <= kInlineSlots ? fInlineSlots : fMoreSlots.data(); }
+	const Slot* _Slots() const
+	{
+		return fSlotCount <= kInlineSlots ? fInlineSlots : fMoreSlots.data();
+	}
+
 	int64 fKey;
 	char fName[16] = {};
 	EDataStatus fStatus = eDataNormal;
 	rgb_color fMarkColor{255, 0, 0, 0};
-	std::vector<Slot> fSlots;
+	int16 fSlotCount = 0;
+	Slot fInlineSlots[kInlineSlots] = {};
+	std::vector<Slot> fMoreSlots;
 };

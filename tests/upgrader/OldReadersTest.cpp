@@ -1,4 +1,5 @@
 // The old-format readers and the mapping of one record, without files.
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,47 @@ TEST(OldReadersTest, ForeignTypesAreSkippedAndAMissingKeyIsMade)
 	std::unique_ptr<QVData> converted(QVDataConversion::ConvertSet(old));
 	EXPECT_STREQ(converted->SetName(), "Untitled Set");
 	EXPECT_EQ(converted->NumRecords(), 1);
+}
+
+// Records of few and of many fields side by side in one set, each value in
+// its own slot; a sub-message of another class among them is skipped.
+TEST(OldReadersTest, RecordsOfAnyWidthKeepTheirValues)
+{
+	BMessage set;
+	set.AddString("class", "QVData");
+	const int16 widths[] = {1, 4, 5, 9, 2};
+	for (int16 width : widths) {
+		BMessage record('QVDr');
+		record.AddString("class", "QVDataRec");
+		record.AddInt16("drnumf", width);
+		for (int16 f = 0; f < width; f++) {
+			uint8 bytes[8] = {};
+			float value = float(width * 10 + f);
+			memcpy(bytes, &value, sizeof(value));
+			record.AddData("drdata", B_ANY_TYPE, bytes, 8, true);
+			record.AddBool("drvalid", f % 3 != 2);
+		}
+		set.AddMessage("qvrecs", &record);
+		BMessage foreign('QVDr');
+		foreign.AddString("class", "QVOldDataRec");
+		set.AddMessage("qvrecs", &foreign);
+	}
+	std::unique_ptr<BArchivable> object(QVOldData::Instantiate(&set));
+	auto* old = dynamic_cast<QVOldData*>(object.get());
+	ASSERT_NE(old, nullptr);
+	ASSERT_EQ(old->NumRecords(), long(std::size(widths)));
+	for (long r = 0; r < old->NumRecords(); r++) {
+		QVOldDataRec* record = old->DataRecord(r);
+		ASSERT_EQ(record->NumFields(), widths[r]);
+		for (short f = 0; f < widths[r]; f++) {
+			float value = -1;
+			EXPECT_EQ(record->Value(f, value), f % 3 != 2) << r << ", " << f;
+			if (f % 3 != 2) {
+				EXPECT_EQ(value, float(widths[r] * 10 + f)) << r << ", " << f;
+			}
+		}
+	}
+	EXPECT_EQ(old->DataRecord(long(std::size(widths))), nullptr);
 }
 
 } // namespace
