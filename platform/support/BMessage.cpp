@@ -343,14 +343,28 @@ const BMessage::Field* BMessage::_FindField(const char* name) const
 	if (name == nullptr)
 		return nullptr;
 	size_t length = strlen(name);
-	// Names of one message often share their first letters ("drkey", "drname"),
-	// so the last letter is compared before the rest.
-	for (const Field& field : fFields) {
+	auto matches = [&](const Field& field) {
+		// Names of one message often share their first letters ("drkey",
+		// "drname"), so the last letter is compared before the rest.
 		if (field.nameLength != length)
-			continue;
+			return false;
 		const char* candidate = _Name(field);
-		if (candidate[length - 1] == name[length - 1] && memcmp(candidate, name, length) == 0)
-			return &field;
+		return candidate[length - 1] == name[length - 1] && memcmp(candidate, name, length) == 0;
+	};
+	// Readers mostly ask for fields in the order they were written, or for the
+	// same field again: try the one after the last found, then that one.
+	size_t count = fFields.size();
+	for (size_t guess : {fLastFound + 1, fLastFound}) {
+		if (guess < count && matches(fFields[guess])) {
+			fLastFound = guess;
+			return &fFields[guess];
+		}
+	}
+	for (size_t i = 0; i < count; i++) {
+		if (matches(fFields[i])) {
+			fLastFound = i;
+			return &fFields[i];
+		}
 	}
 	return nullptr;
 }

@@ -187,4 +187,6 @@ private:
 	ByteBuffer fNames;
 	ByteBuffer fData;
 	std::vector<Field> fFields;
+	// Where the last name lookup ended, to start the next one there.
+	mutable size_t fLastFound = 0;
 };
