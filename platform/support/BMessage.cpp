@@ -330,19 +330,15 @@ private:
 
 // #pragma mark - fields and items
 
-static bool ValidName(const char* name)
-{
-	if (name == nullptr)
-		return false;
-	size_t length = strlen(name);
-	return length >= 1 && length <= 255;
-}
-
 const BMessage::Field* BMessage::_FindField(const char* name) const
 {
 	if (name == nullptr)
 		return nullptr;
-	size_t length = strlen(name);
+	return _FindField(name, strlen(name));
+}
+
+const BMessage::Field* BMessage::_FindField(const char* name, size_t length) const
+{
 	auto matches = [&](const Field& field) {
 		// Names of one message often share their first letters ("drkey",
 		// "drname"), so the last letter is compared before the rest.
@@ -465,9 +461,10 @@ template <typename Fill>
 status_t BMessage::_AddItemWith(const char* name, type_code type, size_t size, bool fixedSize,
 	Fill fill)
 {
-	if (!ValidName(name) || size > UINT32_MAX || (fixedSize && size == 0))
+	size_t nameLength = name != nullptr ? strlen(name) : 0;
+	if (nameLength < 1 || nameLength > 255 || size > UINT32_MAX || (fixedSize && size == 0))
 		return B_BAD_VALUE;
-	Field* field = _FindField(name);
+	Field* field = const_cast<Field*>(_FindField(name, nameLength));
 	if (field != nullptr) {
 		if (field->type != type)
 			return B_BAD_TYPE;
@@ -497,7 +494,7 @@ status_t BMessage::_AddItemWith(const char* name, type_code type, size_t size, b
 		Field added{};
 		added.type = type;
 		added.nameOffset = uint32(fNames.size());
-		added.nameLength = uint8(strlen(name));
+		added.nameLength = uint8(nameLength);
 		added.count = 1;
 		added.first = item;
 		added.fixedSize = fixedSize;

@@ -157,6 +157,7 @@ private:
 	friend class MessageParser;
 
 	const Field* _FindField(const char* name) const;
+	const Field* _FindField(const char* name, size_t length) const;
 	Field* _FindField(const char* name);
 	const char* _Name(const Field& field) const { return fNames.data() + field.nameOffset; }
 	static Item _ItemAt(const Field& field, int32 index);
