@@ -5,6 +5,7 @@
 // Not locked: whoever owns a set serialises its use.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,19 @@ public:
 	}
 	QVDataType* FieldType(short i) const;
 	QVDataRec* DataRecord(long i) const;
+	// The records from position `first` to the end of its block of the list,
+	// so that a walk over every record looks up a block, not each record;
+	// nullptr and 0 outside the list.
+	QVDataRec* const* RecordRun(long first, long* count) const
+	{
+		if (first < 0 || first >= fRecordCount) {
+			*count = 0;
+			return nullptr;
+		}
+		long offset = first % kRecordBlock;
+		*count = std::min(kRecordBlock - offset, fRecordCount - first);
+		return fRecordBlocks[size_t(first / kRecordBlock)].get() + offset;
+	}
 	QVDataRec* CurrentRec() const
 	{
 		return fCurrent;

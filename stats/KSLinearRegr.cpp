@@ -83,6 +83,51 @@ void KSLinearRegr::AddData(float x, float y)
 	_Accumulate(x, y, 1.0);
 }
 
+// Alternate pairs go to two sets of partial sums: every running sum waits for
+// the addition before it, and two of them keep the adder busy.
+void KSLinearRegr::AddPairs(const float* xs, const float* ys, int32 count)
+{
+	if (count <= 0)
+		return;
+	if (fLimitRange) {
+		for (int32 i = 0; i < count; i++)
+			AddData(xs[i], ys[i]);
+		return;
+	}
+	if (fPointsIn == 0) {
+		fShiftX = xs[0];
+		fShiftY = ys[0];
+	}
+	double sumX[2] = {};
+	double sumY[2] = {};
+	double sumXX[2] = {};
+	double sumYY[2] = {};
+	double sumXY[2] = {};
+	auto take = [&](int half, int32 i) {
+		double dx = double(xs[i]) - fShiftX;
+		double dy = double(ys[i]) - fShiftY;
+		sumX[half] += dx;
+		sumY[half] += dy;
+		sumXX[half] += dx * dx;
+		sumYY[half] += dy * dy;
+		sumXY[half] += dx * dy;
+	};
+	int32 i = 0;
+	for (; i + 1 < count; i += 2) {
+		take(0, i);
+		take(1, i + 1);
+	}
+	if (i < count)
+		take(0, i);
+	fSumX += sumX[0] + sumX[1];
+	fSumY += sumY[0] + sumY[1];
+	fSumXX += sumXX[0] + sumXX[1];
+	fSumYY += sumYY[0] + sumYY[1];
+	fSumXY += sumXY[0] + sumXY[1];
+	fPointsIn += count;
+	ResetFlags();
+}
+
 void KSLinearRegr::RemoveData(float x, float y)
 {
 	if (_Outside(x, y)) {

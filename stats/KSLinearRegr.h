@@ -18,6 +18,8 @@ public:
 	// Takes the pair into the sums, or counts it out when range limiting is on
 	// and the pair lies outside the limits (a value equal to a limit is in).
 	virtual void AddData(float x, float y);
+	// The same as AddData on each pair in turn, with less work per pair.
+	void AddPairs(const float* xs, const float* ys, int32 count);
 	virtual void CalcRegression();
 	// (y - intercept) / slope; a math error and 0 without a valid regression.
 	virtual float CalcXFromY(float y);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "QVData.h"
@@ -13,6 +14,14 @@
 namespace bench {
 
 constexpr long kRecords = 1000000;
+
+// The record count from the command line, so that a profiler can run a smaller
+// set; kRecords without one.
+inline long RecordCount(int argc, char** argv)
+{
+	long count = argc > 1 ? strtol(argv[1], nullptr, 10) : 0;
+	return count > 0 ? count : kRecords;
+}
 
 inline QVData* BuildSet(long records)
 {

@@ -9,14 +9,15 @@
 #include "BenchUtil.h"
 #include "DataModel.h"
 
-int main()
+int main(int argc, char** argv)
 {
 	RegisterDataModelClasses();
-	printf("version-1 data set, %ld records x 2 float fields\n", bench::kRecords);
+	const long records = bench::RecordCount(argc, argv);
+	printf("version-1 data set, %ld records x 2 float fields\n", records);
 
 	size_t before = bench::ResidentBytes();
 	bench::Stopwatch clock;
-	std::unique_ptr<QVData> set(bench::BuildSet(bench::kRecords));
+	std::unique_ptr<QVData> set(bench::BuildSet(records));
 	double build = clock.Lap();
 	size_t resident = bench::ResidentBytes() - before;
 
@@ -41,10 +42,10 @@ int main()
 	bench::Figure("instantiate", instantiating, "ms", "");
 	bench::Figure("build + archive + flatten + unflatten + inst.", total, "ms", "< 2000 ms");
 	printf("  flattened size %.1f MiB (%.0f bytes a record)\n", bench::MiB(flat.BufferLength()),
-	       double(flat.BufferLength()) / double(bench::kRecords));
-	bench::Figure("resident size of the built set", double(resident) / double(bench::kRecords),
-	              "B/rec", "< 96 B/rec");
-	if (rebuilt == nullptr || rebuilt->NumRecords() != bench::kRecords)
+	       double(flat.BufferLength()) / double(records));
+	bench::Figure("resident size of the built set", double(resident) / double(records), "B/rec",
+	              "< 96 B/rec");
+	if (rebuilt == nullptr || rebuilt->NumRecords() != records)
 		printf("  REBUILT SET IS WRONG\n");
 
 	std::vector<int64> keys;
@@ -54,7 +55,7 @@ int main()
 	BMessage marks('Mmrk');
 	marks.AddInt16("mkstat", eDataMarked);
 	marks.AddInt32("mkcolor", 0x00FF00FF);
-	for (long i = 0; i < 100000; i++)
+	for (long i = 0; i < std::min(records, 100000L); i++)
 		marks.AddInt64("reckeys", keys[size_t(i)]);
 	clock.Lap();
 	set->MarkData(&marks);

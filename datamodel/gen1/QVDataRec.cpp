@@ -2,24 +2,25 @@
 #include "QVDataRec.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <vector>
+#include <sys/mman.h>
 
 #include "AppServices.h"
 #include "RecordKey.h"
 
 QVDataRec::QVDataRec(short fieldCount)
-    : fKey(MakeKey()), fName{}, fMarkColor(kDefaultMarkColor), fStatus(eDataNormal),
-      fFieldCount(0), fInline{}
+    : fKey(MakeKey()), fStatus(eDataNormal), fSlots{}, fFieldCount(0),
+      fMarkColor(kDefaultMarkColor), fName{}
 {
 	_Resize(std::max<short>(fieldCount, 0));
 }
 
 QVDataRec::QVDataRec(QVDataRec* other)
-    : fKey(other->fKey), fName{}, fMarkColor(other->fMarkColor), fStatus(other->fStatus),
-      fFieldCount(0), fInline{}
+    : fKey(other->fKey), fStatus(other->fStatus), fSlots{}, fFieldCount(0),
+      fMarkColor(other->fMarkColor), fName{}
 {
 	memcpy(fName, other->fName, sizeof(fName));
 	_Resize(other->fFieldCount);
@@ -30,8 +31,8 @@ QVDataRec::QVDataRec(QVDataRec* other)
 // Indices that are not slots of `other` are left out, as the version-2 sub-set
 // archive does: stored X/Y/Z selections are not checked against the records.
 QVDataRec::QVDataRec(QVDataRec* other, short x, short y, short z)
-    : fKey(other->fKey), fName{}, fMarkColor(kDefaultMarkColor), fStatus(other->fStatus),
-      fFieldCount(0), fInline{}
+    : fKey(other->fKey), fStatus(other->fStatus), fSlots{}, fFieldCount(0),
+      fMarkColor(kDefaultMarkColor), fName{}
 {
 	memcpy(fName, other->fName, sizeof(fName));
 	short picked[3];
@@ -48,8 +49,8 @@ QVDataRec::QVDataRec(QVDataRec* other, short x, short y, short z)
 // A missing "drkey" gets a new key; a missing or negative "drnumf" gives no
 // slots; a "drdata" item that is not 8 bytes leaves its value 0.
 QVDataRec::QVDataRec(BMessage* archive)
-    : fKey(0), fName{}, fMarkColor(kDefaultMarkColor), fStatus(eDataNormal),
-      fFieldCount(0), fInline{}
+    : fKey(0), fStatus(eDataNormal), fSlots{}, fFieldCount(0),
+      fMarkColor(kDefaultMarkColor), fName{}
 {
 	if (archive->FindInt64("drkey", &fKey) != B_OK)
 		fKey = MakeKey();
@@ -80,8 +81,8 @@ QVDataRec::QVDataRec(BMessage* archive)
 
 QVDataRec::~QVDataRec()
 {
-	if (fFieldCount > kInlineFields)
-		delete[] fHeap;
+	if (!_IsInline())
+		delete[] _Heap();
 }
 
 BArchivable* QVDataRec::Instantiate(BMessage* archive)
@@ -129,20 +130,31 @@ status_t QVDataRec::Archive(BMessage* into, short x, short y, short z) const
 
 namespace {
 
-// Blocks of one record's size carved from 64 KiB slabs; freed blocks are kept
-// for the next records. The plot programs only ever add data sets, so nothing
-// is lost by never handing slabs back. Under AddressSanitizer every record is
-// its own allocation, so that misuse is still caught.
+static_assert(sizeof(QVDataRec) <= 64, "a record fills one cache line");
+
+// Records carved one after another from slabs, so that a walk over a set in
+// list order reads memory in order; freed blocks are kept for the next records.
+// The plot programs only ever add data sets, so nothing is lost by never
+// handing slabs back. Slabs start small and double up to 2 MiB; those are
+// aligned to 2 MiB and asked to be backed by huge pages, which lets the
+// processor stream through a large set without stopping at every 4 KiB page.
+// Under AddressSanitizer every record is its own allocation, so that misuse is
+// still caught.
 class RecordPool
 {
 public:
 	void* Take()
 	{
 		std::lock_guard<std::mutex> guard(fLock);
-		if (fFree == nullptr)
-			_Carve();
-		Block* block = fFree;
-		fFree = block->next;
+		if (fFree != nullptr) {
+			Block* block = fFree;
+			fFree = block->next;
+			return block;
+		}
+		if (fNext == fEnd)
+			_NewSlab();
+		void* block = fNext;
+		fNext += kBlockSize;
 		return block;
 	}
 	void Give(void* memory)
@@ -158,21 +170,52 @@ private:
 	{
 		Block* next;
 	};
-	static constexpr size_t kBlockSize = (sizeof(QVDataRec) + 7) & ~size_t(7);
-	static constexpr size_t kSlabSize = 64 * 1024;
+	static constexpr size_t kBlockSize = 64;
+	static constexpr size_t kFirstSlab = 64 * 1024;
+	static constexpr size_t kLargeSlab = 2 * 1024 * 1024;
 
-	void _Carve()
+	void _NewSlab()
 	{
-		char* slab = static_cast<char*>(::operator new(kSlabSize));
-		for (size_t offset = 0; offset + kBlockSize <= kSlabSize; offset += kBlockSize) {
-			Block* block = reinterpret_cast<Block*>(slab + offset);
-			block->next = fFree;
-			fFree = block;
+		char* slab = fSlabSize < kLargeSlab ? _SmallSlab(fSlabSize) : _LargeSlab();
+		if (slab == nullptr) {
+			fSlabSize = kFirstSlab;
+			slab = _SmallSlab(fSlabSize);
 		}
+		fNext = slab;
+		fEnd = slab + fSlabSize;
+		if (fSlabSize < kLargeSlab)
+			fSlabSize *= 2;
+	}
+	static char* _SmallSlab(size_t size)
+	{
+		return static_cast<char*>(::operator new(size, std::align_val_t(kBlockSize)));
+	}
+	// Mapped with room to cut an aligned slab out of it; nullptr when the
+	// system has no memory to map.
+	static char* _LargeSlab()
+	{
+		size_t mapped = 2 * kLargeSlab;
+		void* memory =
+		    mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+		if (memory == MAP_FAILED)
+			return nullptr;
+		uintptr_t start = reinterpret_cast<uintptr_t>(memory);
+		uintptr_t aligned = (start + kLargeSlab - 1) & ~uintptr_t(kLargeSlab - 1);
+		if (aligned > start)
+			munmap(memory, aligned - start);
+		if (aligned + kLargeSlab < start + mapped)
+			munmap(reinterpret_cast<void*>(aligned + kLargeSlab),
+			       start + mapped - aligned - kLargeSlab);
+		char* slab = reinterpret_cast<char*>(aligned);
+		madvise(slab, kLargeSlab, MADV_HUGEPAGE);
+		return slab;
 	}
 
 	std::mutex fLock;
 	Block* fFree = nullptr;
+	char* fNext = nullptr;
+	char* fEnd = nullptr;
+	size_t fSlabSize = kFirstSlab;
 };
 
 RecordPool& ThePool()
@@ -252,24 +295,6 @@ void QVDataRec::SetFieldValue(short i, short value)
 	_UseFlags()[i] = 1;
 }
 
-bool QVDataRec::Value(short i, float& value) const
-{
-	value = 0;
-	if (!_InRange(i))
-		return false;
-	memcpy(&value, _Slots() + 8 * i, sizeof(value));
-	return _UseFlags()[i] != 0;
-}
-
-bool QVDataRec::Value(short i, short& value) const
-{
-	value = 0;
-	if (!_InRange(i))
-		return false;
-	memcpy(&value, _Slots() + 8 * i, sizeof(value));
-	return _UseFlags()[i] != 0;
-}
-
 const uint8* QVDataRec::ValueBytes(short i) const
 {
 	return _InRange(i) ? _Slots() + 8 * i : nullptr;
@@ -278,20 +303,21 @@ const uint8* QVDataRec::ValueBytes(short i) const
 // Keeps the slots below the new count; new slots are empty.
 void QVDataRec::_Resize(short fieldCount)
 {
-	uint8 fresh[10 * kInlineFields] = {};
-	uint8* storage = fieldCount <= kInlineFields ? fresh : new uint8[10 * size_t(fieldCount)]();
-	short kept = std::min(fieldCount, fFieldCount);
-	const uint8* old = _Slots();
-	memcpy(storage, old, 8 * size_t(kept));
-	memcpy(storage + 8 * fieldCount, _UseFlags(), size_t(kept));
-	memcpy(storage + 9 * fieldCount, _ValidFlags(), size_t(kept));
-	if (fFieldCount > kInlineFields)
-		delete[] fHeap;
+	const bool inPlace = fieldCount <= kInlineFields;
+	const short stride = inPlace ? kInlineFields : fieldCount;
+	uint8 fresh[kSlotBytes] = {};
+	uint8* storage = inPlace ? fresh : new uint8[10 * size_t(fieldCount)]();
+	const short kept = std::min(fieldCount, fFieldCount);
+	memcpy(storage, _Slots(), 8 * size_t(kept));
+	memcpy(storage + 8 * stride, _UseFlags(), size_t(kept));
+	memcpy(storage + 9 * stride, _ValidFlags(), size_t(kept));
+	if (!_IsInline())
+		delete[] _Heap();
 	fFieldCount = fieldCount;
-	if (fieldCount <= kInlineFields)
-		memcpy(fInline, fresh, sizeof(fresh));
+	if (inPlace)
+		memcpy(fSlots, fresh, sizeof(fresh));
 	else
-		fHeap = storage;
+		memcpy(fSlots, &storage, sizeof(storage));
 }
 
 void QVDataRec::_CopySlot(const QVDataRec& from, short fromIndex, short toIndex)

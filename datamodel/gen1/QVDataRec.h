@@ -2,6 +2,8 @@
 // one value slot per field, each with a valid and a use flag.
 #pragma once
 
+#include <cstring>
+
 #include "BArchivable.h"
 #include "EDataStatus.h"
 #include "GraphicsDefs.h"
@@ -54,34 +56,58 @@ public:
 	void SetFieldValue(short i, short value);
 	// Copy the slot's bytes as the requested type and give its use flag; 0 and
 	// false for an index out of range. Slots never convert between kinds.
-	bool Value(short i, float& value) const;
-	bool Value(short i, short& value) const;
+	// Inline: a walk over a million records reads them without a call.
+	bool Value(short i, float& value) const { return _Value(i, value); }
+	bool Value(short i, short& value) const { return _Value(i, value); }
 
 	// The 8 value bytes of slot `i`, or nullptr.
 	const uint8* ValueBytes(short i) const;
 
 private:
-	// Value bytes (8 per slot), then the use flags, then the valid flags.
-	uint8* _Slots() { return fFieldCount <= kInlineFields ? fInline : fHeap; }
-	const uint8* _Slots() const { return fFieldCount <= kInlineFields ? fInline : fHeap; }
-	uint8* _UseFlags() { return _Slots() + 8 * fFieldCount; }
-	const uint8* _UseFlags() const { return _Slots() + 8 * fFieldCount; }
-	uint8* _ValidFlags() { return _UseFlags() + fFieldCount; }
-	const uint8* _ValidFlags() const { return _UseFlags() + fFieldCount; }
-	bool _InRange(short i) const { return i >= 0 && i < fFieldCount; }
+	// Records of one or two fields, the usual plot data, keep their slots in
+	// the record itself; larger ones keep a pointer to them there.
+	static constexpr short kInlineFields = 2;
+	static constexpr size_t kSlotBytes = 10 * kInlineFields;
+
+	bool _IsInline() const { return fFieldCount <= kInlineFields; }
+	uint8* _Heap() const
+	{
+		uint8* heap;
+		memcpy(&heap, fSlots, sizeof(heap));
+		return heap;
+	}
+	// Value bytes (8 per slot), then the use flags, then the valid flags; the
+	// inline slots always have room for kInlineFields.
+	short _Stride() const { return _IsInline() ? kInlineFields : fFieldCount; }
+	uint8* _Slots() { return _IsInline() ? fSlots : _Heap(); }
+	const uint8* _Slots() const { return _IsInline() ? fSlots : _Heap(); }
+	uint8* _UseFlags() { return _Slots() + 8 * _Stride(); }
+	const uint8* _UseFlags() const { return _Slots() + 8 * _Stride(); }
+	uint8* _ValidFlags() { return _UseFlags() + _Stride(); }
+	const uint8* _ValidFlags() const { return _UseFlags() + _Stride(); }
+	bool _InRange(short i) const { return uint16(i) < uint16(fFieldCount); }
+	// Without a call, so that a walk over many records keeps its values in
+	// registers.
+	template <typename T> bool _Value(short i, T& value) const
+	{
+		if (!_InRange(i)) {
+			value = 0;
+			return false;
+		}
+		const uint8* slots = _Slots();
+		memcpy(&value, slots + 8 * i, sizeof(value));
+		return slots[8 * _Stride() + i] != 0;
+	}
 	void _Resize(short fieldCount);
 	void _CopySlot(const QVDataRec& from, short fromIndex, short toIndex);
 
-	// Records of one or two fields, the usual plot data, keep their slots inline.
-	static constexpr short kInlineFields = 2;
-
+	// Ordered so that what a walk over the records reads (status, values and
+	// their use flags) lies in the first 40 bytes, and the record fills one
+	// 64-byte cache line.
 	int64 fKey;
-	char fName[16];
-	rgb_color fMarkColor;
 	int32 fStatus;
+	uint8 fSlots[kSlotBytes];
 	short fFieldCount;
-	union {
-		uint8 fInline[10 * kInlineFields];
-		uint8* fHeap;
-	};
+	rgb_color fMarkColor;
+	char fName[16];
 };

@@ -7,6 +7,8 @@
 #include "KSLinearRegr.h"
 #include "QVStatData.h"
 
+class QVDataRec;
+
 class QVRegrData : public QVStatData
 {
 public:
@@ -34,6 +36,13 @@ public:
 	void SwapAxes();
 
 private:
+	// Pairs handed to the regression at once, and how many records ahead of
+	// the one being read the walk asks for.
+	static constexpr long kBatch = 256;
+	static constexpr long kAhead = 32;
+
+	void _AddRun(QVDataRec* const* records, long count, short xField, short yField);
+
 	KSLinearRegr fRegression;
 	EPlotMark fPlotMark;
 	ERegrLineType fLineType;

@@ -94,6 +94,29 @@ TEST_F(DataSetTest, FindRecordByKeyMatchesAScan)
 	}
 }
 
+// Runs of the record list take every record once, in list order, over the
+// blocks the list grows by.
+TEST_F(DataSetTest, RecordRunsCoverTheListInOrder)
+{
+	std::unique_ptr<QVData> set(MakeSet("S", {"A"}, {}));
+	long count = 0;
+	EXPECT_EQ(set->RecordRun(0, &count), nullptr);
+	EXPECT_EQ(count, 0);
+	for (int i = 0; i < 2345; i++)
+		set->AddRecord(new QVDataRec(short(1)));
+	long next = 0;
+	while (QVDataRec* const* run = set->RecordRun(next, &count)) {
+		ASSERT_GT(count, 0);
+		for (long i = 0; i < count; i++)
+			ASSERT_EQ(run[i], set->DataRecord(next + i)) << next + i;
+		next += count;
+	}
+	EXPECT_EQ(next, set->NumRecords());
+	EXPECT_EQ(set->RecordRun(-1, &count), nullptr);
+	EXPECT_EQ(set->RecordRun(1500, &count)[0], set->DataRecord(1500));
+	EXPECT_EQ(1500 + count, 2000) << "a run ends with its block";
+}
+
 TEST_F(DataSetTest, ValuesOfTheCurrentRecord)
 {
 	std::unique_ptr<QVData> set(MakeSet("S", {"A", "B", "C"}, {{1, 2, 3}}));

@@ -145,6 +145,32 @@ TEST(Gen1Record, AddFieldKeepsSlots)
 	}
 }
 
+// Indices outside the slots read as 0 and false, whether the record keeps its
+// slots in itself (up to two) or apart.
+TEST(Gen1Record, IndicesOutsideTheSlots)
+{
+	for (short count : {0, 1, 2, 3}) {
+		QVDataRec record(count);
+		for (short i = 0; i < count; i++)
+			record.SetFieldValue(i, 7.0f);
+		for (short i : {short(-1), count, short(count + 1), short(INT16_MIN)}) {
+			float value = 1;
+			short small = 1;
+			EXPECT_FALSE(record.Value(i, value)) << count << " slots, index " << i;
+			EXPECT_EQ(value, 0) << count << " slots, index " << i;
+			EXPECT_FALSE(record.Value(i, small)) << count << " slots, index " << i;
+			EXPECT_EQ(small, 0) << count << " slots, index " << i;
+			EXPECT_FALSE(record.ValidField(i));
+			EXPECT_EQ(record.ValueBytes(i), nullptr);
+		}
+		for (short i = 0; i < count; i++) {
+			float value;
+			EXPECT_TRUE(record.Value(i, value)) << count << " slots, index " << i;
+			EXPECT_EQ(value, 7.0f);
+		}
+	}
+}
+
 TEST(Gen1Record, ArchiveEntries)
 {
 	QVDataRec record(short(2));

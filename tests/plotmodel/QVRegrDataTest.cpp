@@ -72,6 +72,52 @@ TEST(QVRegrDataTest, RecordsWithoutBothValuesAreSkipped)
 	EXPECT_EQ(set.RegressionData()->PointsIn(), 0);
 }
 
+// A set over several blocks of the record list, with every kind of record that
+// is left out, gives what feeding its records one by one gives; so does one
+// whose records keep their slots apart from themselves (three fields).
+TEST(QVRegrDataTest, LargeSetMatchesPairByPair)
+{
+	for (short fields : {2, 3}) {
+		std::vector<Row> rows;
+		for (int i = 0; i < 2600; i++) {
+			float x = 500.0f + float(i % 97);
+			Row row{{x, 0.5f * x + float(i % 11)}};
+			if (fields == 3)
+				row.values.push_back(row.values[1]);
+			row.status = i % 7 == 0 ? eDataMarked : i % 13 == 0 ? eDataSuppressed : eDataNormal;
+			if (i % 29 == 0)
+				row.status = eDataDeleted;
+			if (i % 31 == 0)
+				row.values.resize(1); // no Y
+			if (i % 37 == 0)
+				row.values[0] = NAN;
+			rows.push_back(row);
+		}
+		QVData* data = MakeSet(fields, rows);
+		const short yField = fields - 1;
+		data->SetXYZFields(0, yField, -1);
+		QVRegrData set(data);
+
+		KSLinearRegr reference;
+		for (long i = 0; i < data->NumRecords(); i++) {
+			const QVDataRec* record = data->DataRecord(i);
+			float x, y;
+			if (record->DataStatus() <= eDataMarked && record->Value(0, x) &&
+			    record->Value(yField, y) && std::isfinite(x))
+				reference.AddData(x, y);
+		}
+		reference.CalcRegression();
+		const KSLinearRegr* regr = set.RegressionData();
+		EXPECT_EQ(regr->PointsIn(), reference.PointsIn()) << fields;
+		EXPECT_GT(regr->PointsIn(), 2000) << fields;
+		EXPECT_FLOAT_EQ(regr->MeanX(), reference.MeanX()) << fields;
+		EXPECT_FLOAT_EQ(regr->RegressionSlope(), reference.RegressionSlope()) << fields;
+		EXPECT_FLOAT_EQ(regr->RegressionIntercept(), reference.RegressionIntercept()) << fields;
+		EXPECT_FLOAT_EQ(regr->CorrelRValue(), reference.CorrelRValue()) << fields;
+		EXPECT_EQ(data->CurrentRec(), data->DataRecord(data->NumRecords() - 1));
+	}
+}
+
 TEST(QVRegrDataTest, SwapAxesTwiceGivesBackTheSet)
 {
 	QVData* data = MakeSet(3, Line(9));

@@ -2,6 +2,7 @@
 // probability series, accuracy against long double, and Anscombe's quartet.
 #include "KSLinearRegr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -209,6 +210,57 @@ TEST(KSLinearRegrTest, RemoveAndCountOut)
 	EXPECT_FLOAT_EQ(regr.RegressionSlope(), slope);
 }
 
+// Batches give what pair after pair gives: the same counts, the shift taken
+// from the very first pair, the limits applied to every pair.
+TEST(KSLinearRegrTest, AddPairsMatchesAddData)
+{
+	std::vector<float> x, y;
+	for (int i = 0; i < 41; i++) {
+		x.push_back(1000.0f + float(i % 13) * 0.75f);
+		y.push_back(2.0f * x.back() + float((i * 7) % 5) - 2.0f);
+	}
+	struct Case
+	{
+		const char* what;
+		size_t before; // pairs added one by one first
+		size_t batch;
+		bool limits;
+	};
+	const Case cases[] = {
+	    {"odd batches from empty", 0, 7, false}, {"after one pair", 1, 8, false},
+	    {"one batch of all", 0, 41, false},      {"batches of one", 3, 1, false},
+	    {"limits count pairs out", 0, 6, true},
+	};
+	for (const Case& c : cases) {
+		KSLinearRegr single;
+		KSLinearRegr batched;
+		if (c.limits) {
+			single.SetLimits(1001, 1008, 0, 1e6f);
+			batched.SetLimits(1001, 1008, 0, 1e6f);
+		}
+		for (size_t i = 0; i < x.size(); i++)
+			single.AddData(x[i], y[i]);
+		for (size_t i = 0; i < c.before; i++)
+			batched.AddData(x[i], y[i]);
+		batched.AddPairs(x.data(), y.data(), 0);
+		for (size_t i = c.before; i < x.size(); i += c.batch) {
+			int32 count = int32(std::min(c.batch, x.size() - i));
+			batched.AddPairs(x.data() + i, y.data() + i, count);
+		}
+		single.CalcRegression();
+		batched.CalcRegression();
+		EXPECT_EQ(batched.PointsIn(), single.PointsIn()) << c.what;
+		EXPECT_EQ(batched.PointsOut(), single.PointsOut()) << c.what;
+		EXPECT_TRUE(batched.ProbabilityValid()) << c.what;
+		EXPECT_FLOAT_EQ(batched.MeanX(), single.MeanX()) << c.what;
+		EXPECT_FLOAT_EQ(batched.StdDevY(), single.StdDevY()) << c.what;
+		EXPECT_FLOAT_EQ(batched.RegressionSlope(), single.RegressionSlope()) << c.what;
+		EXPECT_FLOAT_EQ(batched.RegressionIntercept(), single.RegressionIntercept()) << c.what;
+		EXPECT_FLOAT_EQ(batched.CorrelRValue(), single.CorrelRValue()) << c.what;
+		EXPECT_FLOAT_EQ(batched.RegressionSDIntercept(), single.RegressionSDIntercept()) << c.what;
+	}
+}
+
 // y = 3 + 0.5 x + noise on x far from zero (mean up to 10^4 times its SD),
 // against a long double two-pass reference over the same floats.
 TEST(KSLinearRegrTest, AccurateFarFromZero)
@@ -241,16 +293,24 @@ TEST(KSLinearRegrTest, AccurateFarFromZero)
 
 		KSLinearRegr regr;
 		Feed(regr, x, y);
+		// The batched form, as a plot program's recalculation feeds it.
+		KSLinearRegr batched;
+		for (size_t i = 0; i < x.size(); i += 256)
+			batched.AddPairs(&x[i], &y[i], int32(std::min<size_t>(256, x.size() - i)));
+		batched.CalcRegression();
 		auto near = [](double got, long double want) {
 			return std::fabs(got - double(want)) <= 1e-5 * std::fabs(double(want));
 		};
-		EXPECT_PRED2(near, regr.MeanX(), mx) << centre;
-		EXPECT_PRED2(near, regr.MeanY(), my) << centre;
-		EXPECT_PRED2(near, regr.StdDevX(), std::sqrt(sxx / (n - 1))) << centre;
-		EXPECT_PRED2(near, regr.StdDevY(), std::sqrt(syy / (n - 1))) << centre;
-		EXPECT_PRED2(near, regr.RegressionSlope(), slope) << centre;
-		EXPECT_PRED2(near, regr.RegressionIntercept(), intercept) << centre;
-		EXPECT_PRED2(near, regr.CorrelRValue(), r) << centre;
+		for (const KSLinearRegr* fed : {&regr, &batched}) {
+			const char* how = fed == &regr ? " pair by pair" : " in batches";
+			EXPECT_PRED2(near, fed->MeanX(), mx) << centre << how;
+			EXPECT_PRED2(near, fed->MeanY(), my) << centre << how;
+			EXPECT_PRED2(near, fed->StdDevX(), std::sqrt(sxx / (n - 1))) << centre << how;
+			EXPECT_PRED2(near, fed->StdDevY(), std::sqrt(syy / (n - 1))) << centre << how;
+			EXPECT_PRED2(near, fed->RegressionSlope(), slope) << centre << how;
+			EXPECT_PRED2(near, fed->RegressionIntercept(), intercept) << centre << how;
+			EXPECT_PRED2(near, fed->CorrelRValue(), r) << centre << how;
+		}
 	}
 }
 
