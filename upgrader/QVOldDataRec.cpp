@@ -1,7 +1,6 @@
 // Old records.
 #include "QVOldDataRec.h"
 
-#include <cstdio>
 #include <algorithm>
 #include <cstring>
 
@@ -21,7 +20,7 @@ QVOldDataRec::QVOldDataRec(BMessage* archive) : BArchivable(archive), fKey(0)
 		fKey = MakeKey();
 	const char* name = nullptr;
 	if (archive->FindString("drname", &name) == B_OK)
-		snprintf(fName, sizeof(fName), "%s", name);
+		std::memcpy(fName, name, strnlen(name, sizeof(fName) - 1));
 	int16 status = 0;
 	if (archive->FindInt16("drstat", &status) == B_OK && status >= 0 && status <= 3)
 		fStatus = EDataStatus(status);
