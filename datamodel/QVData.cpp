@@ -29,6 +29,8 @@ void QVData::Initialize()
 	fTypes.reserve(32);
 	fRecordBlocks.clear();
 	fRecordCount = 0;
+	fKeys.clear();
+	fKeysAscending = true;
 	fKeySlots.clear();
 	fIndexed = 0;
 	fX = fY = fZ = -1;
@@ -75,7 +77,11 @@ void QVData::AddRecord(QVDataRec* record)
 		fRecordBlocks.emplace_back(new QVDataRec*[kRecordBlock]);
 	fRecordBlocks.back()[fRecordCount % kRecordBlock] = record;
 	fRecordCount++;
-	_IndexInsert(fRecordCount - 1);
+	if (fKeysAscending && !fKeys.empty() && key < fKeys.back())
+		fKeysAscending = false;
+	fKeys.push_back(key);
+	if (!fKeysAscending)
+		_HashInsert(fRecordCount - 1);
 	fCurrent = record;
 }
 
@@ -99,7 +105,51 @@ static size_t KeyHash(int64 key, size_t mask)
 	return size_t((uint64(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
-long QVData::_IndexFind(int64 key) const
+// Where `key` would lie among keys[lo, hi) if the keys were evenly spaced, for
+// keys[lo] < key <= keys[hi - 1]. The differences are taken unsigned, so that
+// keys of any sign and spread give their true distance.
+static long GuessPosition(const int64* keys, long lo, long hi, int64 key)
+{
+	double span = double(uint64(keys[hi - 1]) - uint64(keys[lo]));
+	double part = double(uint64(key) - uint64(keys[lo]));
+	long guess = lo + long(part / span * double(hi - 1 - lo));
+	return std::clamp(guess, lo, hi - 1);
+}
+
+// The first record added with a key keeps it; later ones are found only by
+// position or name, as a scan in list order would have it.
+long QVData::_KeyPosition(int64 key) const
+{
+	return fKeysAscending ? _SearchAscending(key) : _HashFind(key);
+}
+
+// The first position whose key is not below `key`: a few guesses from the
+// spread of the keys, which as clock readings are close to evenly spaced, and
+// then halving, so that keys spaced any other way still take no more than
+// about twice the steps of a binary search.
+long QVData::_SearchAscending(int64 key) const
+{
+	const int64* keys = fKeys.data();
+	long lo = 0;
+	long hi = long(fKeys.size());
+	for (int guesses = 0; lo < hi;) {
+		if (keys[lo] >= key)
+			break;
+		if (keys[hi - 1] < key) {
+			lo = hi;
+			break;
+		}
+		long middle =
+		    guesses++ < kKeyGuesses ? GuessPosition(keys, lo, hi, key) : lo + (hi - lo) / 2;
+		if (keys[middle] < key)
+			lo = middle + 1;
+		else
+			hi = middle;
+	}
+	return lo < long(fKeys.size()) && keys[lo] == key ? lo : -1;
+}
+
+long QVData::_HashFind(int64 key) const
 {
 	if (fKeySlots.empty())
 		return -1;
@@ -108,25 +158,23 @@ long QVData::_IndexFind(int64 key) const
 		uint32 position = fKeySlots[slot];
 		if (position == kEmptySlot)
 			return -1;
-		if (DataRecord(long(position))->Key() == key)
+		if (fKeys[position] == key)
 			return long(position);
 	}
 }
 
-// The first record added with a key keeps it; later ones are found only by
-// position or name, as a scan in list order would have it.
-void QVData::_IndexInsert(long position)
+void QVData::_HashInsert(long position)
 {
 	if (size_t(fIndexed + 1) * 2 > fKeySlots.size()) {
-		_IndexGrow();
+		_HashGrow();
 		return;
 	}
-	_IndexPlace(position);
+	_HashPlace(position);
 }
 
-void QVData::_IndexPlace(long position)
+void QVData::_HashPlace(long position)
 {
-	int64 key = DataRecord(position)->Key();
+	int64 key = fKeys[size_t(position)];
 	size_t mask = fKeySlots.size() - 1;
 	for (size_t slot = KeyHash(key, mask);; slot = (slot + 1) & mask) {
 		uint32 held = fKeySlots[slot];
@@ -135,14 +183,13 @@ void QVData::_IndexPlace(long position)
 			fIndexed++;
 			return;
 		}
-		if (DataRecord(long(held))->Key() == key)
+		if (fKeys[held] == key)
 			return;
 	}
 }
 
-// Rebuilt in list order: the records lie in memory much as they were added, so
-// the walk is close to sequential, and the first of equal keys stays first.
-void QVData::_IndexGrow()
+// Rebuilt in list order, so that the first of equal keys stays first.
+void QVData::_HashGrow()
 {
 	size_t size = std::max<size_t>(1024, fKeySlots.size() * 2);
 	while (size < size_t(fRecordCount) * 2)
@@ -150,31 +197,44 @@ void QVData::_IndexGrow()
 	fKeySlots.assign(size, kEmptySlot);
 	fIndexed = 0;
 	for (long i = 0; i < fRecordCount; i++)
-		_IndexPlace(i);
+		_HashPlace(i);
 }
 
-// Brings the index slots and records of a batch of keys into the cache
-// together, so that their memory is waited for once rather than once per key.
+// Brings what the lookups of a batch of keys will read into the cache together,
+// so that their memory is waited for once rather than once per key: the first
+// guess among the keys, or the hash slot and the position it holds, and then
+// the record found there.
 void QVData::_PrefetchKeys(const int64* keys, int count) const
 {
-	if (fKeySlots.empty())
+	if (fKeys.empty())
 		return;
-	size_t mask = fKeySlots.size() - 1;
-	size_t slots[kPrefetchBatch];
-	for (int i = 0; i < count; i++) {
-		slots[i] = KeyHash(keys[i], mask);
-		__builtin_prefetch(&fKeySlots[slots[i]]);
+	long positions[kPrefetchBatch];
+	if (fKeysAscending) {
+		const long last = long(fKeys.size()) - 1;
+		for (int i = 0; i < count; i++) {
+			positions[i] = keys[i] > fKeys[0] && keys[i] <= fKeys[size_t(last)]
+			                   ? GuessPosition(fKeys.data(), 0, last + 1, keys[i])
+			                   : 0;
+			__builtin_prefetch(&fKeys[size_t(positions[i])]);
+		}
+	} else {
+		size_t mask = fKeySlots.size() - 1;
+		size_t slots[kPrefetchBatch];
+		for (int i = 0; i < count; i++) {
+			slots[i] = KeyHash(keys[i], mask);
+			__builtin_prefetch(&fKeySlots[slots[i]]);
+		}
+		for (int i = 0; i < count; i++) {
+			uint32 position = fKeySlots[slots[i]];
+			positions[i] = position != kEmptySlot ? long(position) : 0;
+			__builtin_prefetch(&fKeys[size_t(positions[i])]);
+		}
 	}
-	for (int i = 0; i < count; i++) {
-		uint32 position = fKeySlots[slots[i]];
-		if (position != kEmptySlot)
-			__builtin_prefetch(&fRecordBlocks[position / kRecordBlock][position % kRecordBlock]);
-	}
-	for (int i = 0; i < count; i++) {
-		uint32 position = fKeySlots[slots[i]];
-		if (position != kEmptySlot)
-			__builtin_prefetch(DataRecord(long(position)));
-	}
+	for (int i = 0; i < count; i++)
+		__builtin_prefetch(
+		    &fRecordBlocks[size_t(positions[i] / kRecordBlock)][positions[i] % kRecordBlock]);
+	for (int i = 0; i < count; i++)
+		__builtin_prefetch(DataRecord(positions[i]));
 }
 
 // #pragma mark - lookup
@@ -184,7 +244,7 @@ bool QVData::FindRecord(int64 key)
 	fCurrent = nullptr;
 	if (key < fSmallestKey || key > fLargestKey)
 		return false;
-	long position = _IndexFind(key);
+	long position = _KeyPosition(key);
 	if (position < 0)
 		return false;
 	fCurrent = DataRecord(position);

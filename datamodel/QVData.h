@@ -146,15 +146,21 @@ private:
 	std::vector<QVDataType*> _ArchivedTypes(bool deep) const;
 	void _ReadRoles(BMessage* archive);
 
-	// The key index: open addressing over record positions.
-	long _IndexFind(int64 key) const;
-	void _IndexInsert(long position);
-	void _IndexPlace(long position);
-	void _IndexGrow();
+	// The key index. While keys arrive in ascending order, as MakeKey issues
+	// them, a key is searched for in the list of keys itself; from the first
+	// one out of order on, a hash table of positions is kept as well.
+	long _KeyPosition(int64 key) const;
+	long _SearchAscending(int64 key) const;
+	long _HashFind(int64 key) const;
+	void _HashInsert(long position);
+	void _HashPlace(long position);
+	void _HashGrow();
 	void _PrefetchKeys(const int64* keys, int count) const;
 
 	static constexpr long kRecordBlock = 1000;
 	static constexpr int kPrefetchBatch = 16;
+	// Guesses from the spread of ascending keys before a search halves.
+	static constexpr int kKeyGuesses = 4;
 
 	char fName[32];
 	int64 fKey;
@@ -165,6 +171,11 @@ private:
 	// Records in insertion order, in blocks of kRecordBlock.
 	std::vector<std::unique_ptr<QVDataRec*[]>> fRecordBlocks;
 	long fRecordCount;
+	// Every record's key, in list order.
+	std::vector<int64> fKeys;
+	bool fKeysAscending;
+	// The hash table, empty while the keys are ascending: open addressing over
+	// record positions.
 	std::vector<uint32> fKeySlots;
 	long fIndexed;
 	short fX;

@@ -75,22 +75,51 @@ TEST_F(DataSetTest, FindRecordByKeyNameAndPosition)
 }
 
 // Keys inside the range that no record has, and a key two records share: the
-// first record added with it is the one found, as a scan in list order finds.
+// first record added with it is the one found, as a scan in list order finds,
+// whether the keys came in ascending order, out of order, or turned out of
+// order late.
 TEST_F(DataSetTest, FindRecordByKeyMatchesAScan)
 {
+	const std::vector<std::vector<int64>> orders = {
+	    {500, 100, 300, 300, 200, 900, 700},
+	    {100, 200, 200, 300, 700, 900, 900, 900},
+	    {1, 2, 3, 4, 5, 1000},
+	    {100, 200, 300, 300, 150, 300},
+	};
+	for (const std::vector<int64>& keys : orders) {
+		std::unique_ptr<QVData> set(MakeSet("S", {"A"}, {}));
+		for (int64 key : keys)
+			set->AddRecord(test::RecordWithKey(key));
+		for (int64 key = 0; key <= 1001; key++) {
+			long expected = -1;
+			for (long i = 0; i < set->NumRecords() && expected < 0; i++) {
+				if (set->DataRecord(i)->Key() == key)
+					expected = i;
+			}
+			bool found = set->FindRecord(key);
+			ASSERT_EQ(found, expected >= 0) << key << " among " << keys.size();
+			EXPECT_EQ(set->CurrentRec(), found ? set->DataRecord(expected) : nullptr) << key;
+		}
+	}
+}
+
+// Ascending keys spread over the whole range, of both signs: each is found, and
+// its neighbours are not.
+TEST_F(DataSetTest, FindRecordByKeyOverTheWholeRange)
+{
+	const int64 keys[] = {
+	    INT64_MIN + 1,  -(int64(1) << 50),    -1000,        -3, 7, 8, int64(1) << 20,
+	    int64(1) << 40, (int64(1) << 40) + 1, INT64_MAX - 1};
 	std::unique_ptr<QVData> set(MakeSet("S", {"A"}, {}));
-	const int64 keys[] = {500, 100, 300, 300, 200, 900, 700};
 	for (int64 key : keys)
 		set->AddRecord(test::RecordWithKey(key));
-	for (int64 key = 0; key <= 1000; key++) {
-		long expected = -1;
-		for (long i = 0; i < set->NumRecords() && expected < 0; i++) {
-			if (set->DataRecord(i)->Key() == key)
-				expected = i;
-		}
-		bool found = set->FindRecord(key);
-		ASSERT_EQ(found, expected >= 0) << key;
-		EXPECT_EQ(set->CurrentRec(), found ? set->DataRecord(expected) : nullptr) << key;
+	for (size_t i = 0; i < std::size(keys); i++) {
+		ASSERT_TRUE(set->FindRecord(keys[i])) << keys[i];
+		EXPECT_EQ(set->CurrentRec(), set->DataRecord(long(i)));
+		bool belowIsKey = i > 0 && keys[i - 1] == keys[i] - 1;
+		bool aboveIsKey = i + 1 < std::size(keys) && keys[i + 1] == keys[i] + 1;
+		EXPECT_EQ(set->FindRecord(keys[i] - 1), belowIsKey) << keys[i];
+		EXPECT_EQ(set->FindRecord(keys[i] + 1), aboveIsKey) << keys[i];
 	}
 }
 
