@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "BFile.h"
@@ -53,6 +53,35 @@ bool ReadWhole(BFile* file, char* bytes, size_t size)
 	return true;
 }
 
+// Memory for a file's bytes, in huge pages where the system gives them: fresh
+// memory touched a small page at a time costs more than reading the file.
+class ReadBuffer
+{
+public:
+	explicit ReadBuffer(size_t size) : fSize(size)
+	{
+		void* memory =
+		    mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+		if (memory == MAP_FAILED)
+			return;
+		madvise(memory, size, MADV_HUGEPAGE);
+		fData = static_cast<char*>(memory);
+	}
+	~ReadBuffer()
+	{
+		if (fData != nullptr)
+			munmap(fData, fSize);
+	}
+	ReadBuffer(const ReadBuffer&) = delete;
+	ReadBuffer& operator=(const ReadBuffer&) = delete;
+
+	char* Data() const { return fData; }
+
+private:
+	char* fData = nullptr;
+	size_t fSize;
+};
+
 // The file's message, read in one piece: its header declares the message's
 // size, so the bytes need not be gathered as they arrive. A header that does
 // not hold up, or a size past the file's end, goes to the stream reader, which
@@ -68,10 +97,10 @@ status_t UnflattenFile(BFile* file, BMessage* content)
 	uint32 declared = ReadLE32(header + 8);
 	if (ReadLE32(header) != kMagic || declared <= kHeaderSize || off_t(declared) > fileSize)
 		return content->Unflatten(file);
-	std::unique_ptr<char[]> bytes(new (std::nothrow) char[declared]);
-	if (bytes == nullptr || !ReadWhole(file, bytes.get(), declared))
+	ReadBuffer bytes(declared);
+	if (bytes.Data() == nullptr || !ReadWhole(file, bytes.Data(), declared))
 		return B_BAD_VALUE;
-	return content->Unflatten(bytes.get(), declared);
+	return content->Unflatten(bytes.Data(), declared);
 }
 
 } // namespace
