@@ -455,11 +455,19 @@ status_t QVData::Archive(BMessage* into, bool deep) const
 
 	BMessage recordArchive('QVDr');
 	for (long i = 0; i < fRecordCount; i++) {
+		const QVDataRec* record = DataRecord(i);
+#if QV_DATAMODEL_GENERATION == 1
+		// The archive of the record before is rewritten where it can be.
+		if (deep && i > 0 && record->ReplaceArchive(&recordArchive, *DataRecord(i - 1)) == B_OK) {
+			into->AddMessage("qvrecs", &recordArchive);
+			continue;
+		}
+#endif
 		recordArchive.MakeEmpty();
 		if (deep)
-			DataRecord(i)->Archive(&recordArchive, true);
+			record->Archive(&recordArchive, true);
 		else
-			DataRecord(i)->Archive(&recordArchive, fX, fY, fZ);
+			record->Archive(&recordArchive, fX, fY, fZ);
 		into->AddMessage("qvrecs", &recordArchive);
 	}
 	return B_OK;

@@ -109,6 +109,26 @@ status_t QVDataRec::Archive(BMessage* into, bool) const
 	return B_OK;
 }
 
+status_t QVDataRec::ReplaceArchive(BMessage* archive, const QVDataRec& archived) const
+{
+	if (archive == nullptr || fFieldCount != archived.fFieldCount ||
+	    strlen(fName) > strlen(archived.fName))
+		return B_ERROR;
+	status_t status = archive->ReplaceInt64("drkey", fKey);
+	if (status == B_OK && strcmp(fName, archived.fName) != 0)
+		status = archive->ReplaceString("drname", fName);
+	if (status == B_OK && fStatus != archived.fStatus)
+		status = archive->ReplaceInt16("drstat", int16(fStatus));
+	if (status == B_OK && fMarkColor != archived.fMarkColor)
+		status = archive->ReplaceInt32("drmkcol", int32(ColorToValue(fMarkColor)));
+	for (short i = 0; status == B_OK && i < fFieldCount; i++) {
+		status = archive->ReplaceData("drdata", B_ANY_TYPE, i, _Slots() + 8 * i, 8);
+		if (status == B_OK && _ValidFlags()[i] != archived._ValidFlags()[i])
+			status = archive->ReplaceBool("drvalid", i, _ValidFlags()[i] != 0);
+	}
+	return status;
+}
+
 status_t QVDataRec::Archive(BMessage* into, short x, short y, short z) const
 {
 	QVDataRec subset(const_cast<QVDataRec*>(this), x, y, z);
@@ -300,9 +320,20 @@ const uint8* QVDataRec::ValueBytes(short i) const
 	return _InRange(i) ? _Slots() + 8 * i : nullptr;
 }
 
-// Keeps the slots below the new count; new slots are empty.
+// Keeps the slots below the new count; new slots are empty. Inline slots past
+// the count are kept empty, so that a record staying inline only has to empty
+// the slots it gives up.
 void QVDataRec::_Resize(short fieldCount)
 {
+	if (fieldCount <= kInlineFields && _IsInline()) {
+		for (short i = fieldCount; i < fFieldCount; i++) {
+			memset(fSlots + 8 * i, 0, 8);
+			fSlots[8 * kInlineFields + i] = 0;
+			fSlots[9 * kInlineFields + i] = 0;
+		}
+		fFieldCount = fieldCount;
+		return;
+	}
 	const bool inPlace = fieldCount <= kInlineFields;
 	const short stride = inPlace ? kInlineFields : fieldCount;
 	uint8 fresh[kSlotBytes] = {};

@@ -27,6 +27,12 @@ public:
 	status_t Archive(BMessage* into, bool deep = true) const override;
 	// The archive of the sub-set record QVDataRec(this, x, y, z).
 	status_t Archive(BMessage* into, short x, short y, short z) const;
+	// Turns `archive`, which holds the archive of `archived` and nothing else,
+	// into this record's, replacing its entries in place: cheaper than a new
+	// archive for a set that archives its records one after another. B_ERROR,
+	// with the archive untouched, when the records differ in slot count or
+	// this one's name is the longer (its entry would grow).
+	status_t ReplaceArchive(BMessage* archive, const QVDataRec& archived) const;
 
 	static int64 MakeKey();
 

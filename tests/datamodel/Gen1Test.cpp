@@ -203,6 +203,56 @@ TEST(Gen1Record, ArchiveEntries)
 	EXPECT_FALSE(copy->ValidField(1));
 }
 
+// A set archives its records by rewriting the archive of the record before; each
+// must still be, byte for byte, the archive the record writes afresh. The
+// records differ in every entry, in name length both ways and in slot count.
+TEST(Gen1Record, RewrittenArchivesMatchFreshOnes)
+{
+	RegisterDataModelClasses();
+	QVData set;
+	set.AddField(new QVDataType(B_FLOAT_TYPE));
+	set.AddField(new QVDataType(B_FLOAT_TYPE));
+	const char* names[] = {"", "Run 1", "Run 2", "R3", "", "Longer name 5", "L6", "L7", "", "R9"};
+	for (int i = 0; i < 10; i++) {
+		QVDataRec* record = new QVDataRec(short(i == 6 ? 1 : i == 7 ? 3 : 2));
+		record->SetRecordName(names[i]);
+		if (i % 3 != 1)
+			record->SetFieldValue(0, float(i));
+		record->SetFieldValue(short(record->FieldCount() - 1), 0.5f * float(i));
+		record->SetDataStatus(EDataStatus(i % 4));
+		if (i % 2 == 0)
+			record->SetMarkColor(rgb_color{uint8(i), 2, 3, 4});
+		set.AddRecord(record);
+	}
+	BMessage archive;
+	ASSERT_EQ(set.Archive(&archive, true), B_OK);
+	for (long i = 0; i < set.NumRecords(); i++) {
+		BMessage fresh('QVDr');
+		set.DataRecord(i)->Archive(&fresh, true);
+		BMallocIO flat;
+		fresh.Flatten(&flat);
+		const void* bytes;
+		ssize_t size;
+		ASSERT_EQ(archive.FindData("qvrecs", B_MESSAGE_TYPE, int32(i), &bytes, &size), B_OK);
+		ASSERT_EQ(size_t(size), flat.BufferLength()) << "record " << i;
+		EXPECT_EQ(memcmp(bytes, flat.Buffer(), flat.BufferLength()), 0) << "record " << i;
+	}
+
+	// Refused, with the archive left as it was.
+	QVDataRec shortName(short(2));
+	QVDataRec longName(short(2));
+	longName.SetRecordName("A longer name");
+	BMessage rewritten;
+	shortName.Archive(&rewritten, true);
+	BMessage before(rewritten);
+	EXPECT_EQ(longName.ReplaceArchive(&rewritten, shortName), B_ERROR);
+	EXPECT_EQ(QVDataRec(short(3)).ReplaceArchive(&rewritten, shortName), B_ERROR);
+	EXPECT_EQ(rewritten.FlattenedSize(), before.FlattenedSize());
+	int64 key = 0;
+	rewritten.FindInt64("drkey", &key);
+	EXPECT_EQ(key, shortName.Key());
+}
+
 TEST(Gen1Record, ReaderFallbacks)
 {
 	BMessage archive;
