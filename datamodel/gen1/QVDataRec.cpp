@@ -67,11 +67,14 @@ QVDataRec::QVDataRec(BMessage* archive)
 		fMarkColor = ValueToColor(color);
 
 	_Resize(std::max<int16>(count, 0));
+	// One entry after the other, as the message finds them fastest.
 	for (short i = 0; i < fFieldCount; i++) {
 		const void* bytes;
 		ssize_t size;
 		if (archive->FindData("drdata", B_ANY_TYPE, i, &bytes, &size) == B_OK && size == 8)
 			memcpy(_Slots() + 8 * i, bytes, 8);
+	}
+	for (short i = 0; i < fFieldCount; i++) {
 		bool valid = false;
 		archive->FindBool("drvalid", i, &valid);
 		_UseFlags()[i] = valid;
@@ -114,6 +117,7 @@ status_t QVDataRec::ReplaceArchive(BMessage* archive, const QVDataRec& archived)
 	if (archive == nullptr || fFieldCount != archived.fFieldCount ||
 	    strlen(fName) > strlen(archived.fName))
 		return B_ERROR;
+	// In the order of the entries, as the message finds them fastest.
 	status_t status = archive->ReplaceInt64("drkey", fKey);
 	if (status == B_OK && strcmp(fName, archived.fName) != 0)
 		status = archive->ReplaceString("drname", fName);
@@ -121,9 +125,10 @@ status_t QVDataRec::ReplaceArchive(BMessage* archive, const QVDataRec& archived)
 		status = archive->ReplaceInt16("drstat", int16(fStatus));
 	if (status == B_OK && fMarkColor != archived.fMarkColor)
 		status = archive->ReplaceInt32("drmkcol", int32(ColorToValue(fMarkColor)));
-	for (short i = 0; status == B_OK && i < fFieldCount; i++) {
+	for (short i = 0; status == B_OK && i < fFieldCount; i++)
 		status = archive->ReplaceData("drdata", B_ANY_TYPE, i, _Slots() + 8 * i, 8);
-		if (status == B_OK && _ValidFlags()[i] != archived._ValidFlags()[i])
+	for (short i = 0; status == B_OK && i < fFieldCount; i++) {
+		if (_ValidFlags()[i] != archived._ValidFlags()[i])
 			status = archive->ReplaceBool("drvalid", i, _ValidFlags()[i] != 0);
 	}
 	return status;
