@@ -43,7 +43,9 @@ public:
 	void Initialize();
 
 	// Both take ownership. AddField gives every record one more empty slot;
-	// AddRecord does not check the record's slot count and makes it current.
+	// AddRecord does not check the record's slot count and makes it current;
+	// it takes the record's key as it is then, for the key range and the
+	// lookup by key alike, so a key is set before the record is added.
 	void AddField(QVDataType* type);
 	void AddRecord(QVDataRec* record);
 
