@@ -193,10 +193,14 @@ private:
 			_exit(127);
 		}
 		close(fds[1]);
-		char buffer[16] = {};
-		ssize_t length = read(fds[0], buffer, sizeof(buffer) - 1);
+		// The server writes the number and the newline separately, and dies
+		// if the pipe is gone before the newline: read up to it.
+		std::string line;
+		char c;
+		while (line.size() < 16 && read(fds[0], &c, 1) == 1 && c != '\n')
+			line.push_back(c);
 		close(fds[0]);
-		std::string number(buffer, length > 0 ? strcspn(buffer, "\n") : 0);
+		std::string number = line.find_first_not_of("0123456789") == std::string::npos ? line : "";
 		if (!number.empty() && _Answers(number)) {
 			fDisplay = ":" + number;
 			return;
