@@ -1,8 +1,10 @@
 // Writes a table of numbers as the plot programs receive it: a 'QVda' message
 // with the version-1 deep archive of one data set under "qvdataset". Every
-// column becomes a float field, the last one selected as X; rows are named
+// column becomes a float field, the last one moved to the front and selected as
+// X (field 0 is what the distribution plot shows); rows are named
 // "Row 1", "Row 2", ….
 //   example_archive TABLE.csv SETNAME OUT
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,7 +41,14 @@ int main(int argc, char** argv)
 		fprintf(stderr, "%s: no header row\n", argv[1]);
 		return 1;
 	}
+	// The table's last column is the measured one: it becomes field 0, the
+	// field the distribution plot shows, and the X selection; the others follow.
 	std::vector<std::string> names = Cells(line);
+	if (names.empty()) {
+		fprintf(stderr, "%s: no columns\n", argv[1]);
+		return 1;
+	}
+	std::rotate(names.rbegin(), names.rbegin() + 1, names.rend());
 	QVData set;
 	set.SetSetName(argv[2]);
 	for (const std::string& name : names) {
@@ -49,6 +58,8 @@ int main(int argc, char** argv)
 	}
 	for (int row = 1; std::getline(in, line); row++) {
 		std::vector<std::string> cells = Cells(line);
+		if (!cells.empty())
+			std::rotate(cells.rbegin(), cells.rbegin() + 1, cells.rend());
 		QVDataRec* record = new QVDataRec(short(names.size()));
 		record->SetRecordName(("Row " + std::to_string(row)).c_str());
 		for (size_t i = 0; i < cells.size() && i < names.size(); i++) {
@@ -59,7 +70,7 @@ int main(int argc, char** argv)
 		}
 		set.AddRecord(record);
 	}
-	set.SetXYZFields(short(names.size() - 1), -1, -1);
+	set.SetXYZFields(0, -1, -1);
 
 	BMessage archive('QVda');
 	BMessage setArchive;

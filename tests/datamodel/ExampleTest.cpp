@@ -28,8 +28,9 @@ TEST(Example, MorleyArchiveHoldsTheTable)
 	std::unique_ptr<QVData> set(dynamic_cast<QVData*>(instantiate_object(&archive)));
 	ASSERT_NE(set, nullptr);
 	EXPECT_STREQ(set->SetName(), "Morley 1879");
-	EXPECT_EQ(test::FieldNames(*set), (std::vector<std::string>{"Expt", "Run", "Speed"}));
-	EXPECT_EQ(set->XField(), 2);
+	// The measured column comes first: field 0 is what the distribution shows.
+	EXPECT_EQ(test::FieldNames(*set), (std::vector<std::string>{"Speed", "Expt", "Run"}));
+	EXPECT_EQ(set->XField(), 0);
 	EXPECT_EQ(set->YField(), -1);
 
 	std::ifstream table(root + "/examples/morley.csv");
@@ -39,7 +40,7 @@ TEST(Example, MorleyArchiveHoldsTheTable)
 	while (std::getline(table, line))
 		speeds.push_back(std::stof(line.substr(line.rfind(',') + 1)));
 	ASSERT_EQ(speeds.size(), 100u);
-	EXPECT_EQ(test::Column(*set, 2), speeds);
+	EXPECT_EQ(test::Column(*set, 0), speeds);
 	EXPECT_STREQ(set->DataRecord(99)->RecordName(), "Row 100");
 }
 
