@@ -10,6 +10,10 @@ echo "== receive them: a 'QVda' message holding the data set's version-1 archive
 "$qvmsg" dump "$here/examples/morley.qvdata"
 
 echo
+echo "== The figures the plotters' statistics panels show for it (qvstats)"
+"$build/tools/qvstats/qvstats" "$here/examples/morley.qvdata"
+
+echo
 echo "== An old data file (upgrader/examples/light-runs.json) converted by upgrader"
 echo "== into a version-2 data file; the old file is kept as light-runs.qvdata.old"
 work=$(mktemp -d)
