@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "BWindow.h"
-#include "Clock.h"
 
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
                    uint32 resizingMode, uint32 flags)
@@ -51,12 +50,9 @@ void BControl::SetEnabled(bool enabled)
 
 status_t BControl::Invoke(BMessage* message)
 {
-	if (message == nullptr)
-		message = Message();
-	if (message == nullptr)
+	BMessage copy;
+	if (!_StampedCopy(message, &copy))
 		return B_BAD_VALUE;
-	BMessage copy(*message);
-	copy.AddInt64("when", real_time_clock_usecs());
 	copy.AddString("source", Name());
 	copy.AddInt32("be:value", fValue);
 	return BInvoker::Invoke(&copy);

@@ -2,6 +2,7 @@
 #include "BInvoker.h"
 
 #include "BLooper.h"
+#include "Clock.h"
 
 BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper)
     : fMessage(message)
@@ -48,4 +49,15 @@ status_t BInvoker::Invoke(BMessage* message)
 	if (!fMessenger.IsValid())
 		return B_BAD_PORT_ID;
 	return fMessenger.SendMessage(message);
+}
+
+bool BInvoker::_StampedCopy(const BMessage* message, BMessage* copy) const
+{
+	if (message == nullptr)
+		message = fMessage.get();
+	if (message == nullptr)
+		return false;
+	*copy = *message;
+	copy->AddInt64("when", real_time_clock_usecs());
+	return true;
 }

@@ -33,6 +33,12 @@ public:
 	// Sends a copy of `message`, or of the invoker's own when nullptr.
 	virtual status_t Invoke(BMessage* message = nullptr);
 
+protected:
+	// For owners that add entries of their own before sending: a copy of
+	// `message` (the invoker's own when nullptr) with "when" added; false when
+	// there is no message.
+	bool _StampedCopy(const BMessage* message, BMessage* copy) const;
+
 private:
 	std::unique_ptr<BMessage> fMessage;
 	BMessenger fMessenger;

@@ -2,7 +2,6 @@
 #include "BMenuItem.h"
 
 #include "BMenu.h"
-#include "Clock.h"
 
 BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
     : BInvoker(message, nullptr), fLabel(label != nullptr ? label : ""), fShortcut(shortcut),
@@ -44,12 +43,9 @@ char BMenuItem::Shortcut(uint32* modifiers) const
 
 status_t BMenuItem::Invoke(BMessage* message)
 {
-	if (message == nullptr)
-		message = Message();
-	if (message == nullptr)
+	BMessage copy;
+	if (!_StampedCopy(message, &copy))
 		return B_BAD_VALUE;
-	BMessage copy(*message);
-	copy.AddInt64("when", real_time_clock_usecs());
 	copy.AddInt32("index", fMenu != nullptr ? fMenu->IndexOf(this) : -1);
 	if (fMenu != nullptr)
 		copy.AddString("source", fMenu->Name());
