@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -143,7 +144,10 @@ public:
 		}
 		if (fServer > 0) {
 			kill(fServer, SIGTERM);
-			Wait(fServer, 5);
+			// A server that went before it was asked to says why in its log.
+			if (Wait(fServer, 5) != 0)
+				fprintf(stderr, "the test's X server ended early:\n%s\n",
+				        ReadFile(fDir + "/xvfb.log").c_str());
 		}
 		std::string command = "rm -rf '" + fDir + "'";
 		if (system(command.c_str()) != 0)
@@ -164,6 +168,8 @@ private:
 	// X servers started at the same moment can both take one display number
 	// (each reads the other's half-written lock file as stale), so the tests
 	// start theirs one at a time, and a server that does not answer is replaced.
+	// -noreset keeps the server from resetting each time its last client leaves
+	// (the tests start one program after another).
 	void _StartDisplay()
 	{
 		int lock = open("/tmp/quorvel-tests-xvfb.lock", O_RDWR | O_CREAT, 0666);
@@ -185,11 +191,11 @@ private:
 		fServer = fork();
 		if (fServer == 0) {
 			close(fds[0]);
-			int null = open("/dev/null", O_WRONLY);
-			dup2(null, STDERR_FILENO);
+			int log = open((fDir + "/xvfb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+			dup2(log, STDERR_FILENO);
 			std::string fd = std::to_string(fds[1]);
 			execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-			       "-nolisten", "tcp", nullptr);
+			       "-nolisten", "tcp", "-noreset", nullptr);
 			_exit(127);
 		}
 		close(fds[1]);
