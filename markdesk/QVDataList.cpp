@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "QVDataItemRow.h"
+#include "SuiteProtocol.h"
 
 QVDataList::QVDataList(const BMessage* message, BRect frame, const char* name, list_view_type type,
                        uint32 resizingMode, uint32 flags)
     : BListView(frame, name, type, resizingMode, flags)
 {
 	BMessage archive;
-	for (int32 i = 0; message->FindMessage("QVDataItem", i, &archive) == B_OK; i++) {
+	for (int32 i = 0; message->FindMessage(kDataItemField, i, &archive) == B_OK; i++) {
 		std::unique_ptr<BArchivable> object(instantiate_object(&archive));
 		auto* item = dynamic_cast<QVDataItem*>(object.get());
 		if (item == nullptr)

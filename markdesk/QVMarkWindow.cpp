@@ -12,11 +12,11 @@
 #include "KColorControl.h"
 #include "QVDataItemRow.h"
 #include "QVDataList.h"
+#include "SuiteProtocol.h"
 
 namespace {
 
 constexpr uint32 kFollowLeftTop = B_FOLLOW_LEFT | B_FOLLOW_TOP;
-constexpr uint32 kMsgMarks = 'Mmrk';
 const char* const kHeadingText = "Record                        X-val  Y-val";
 
 } // namespace
@@ -100,21 +100,21 @@ void QVMarkWindow::MessageReceived(BMessage* message)
 BMessage* QVMarkWindow::MakeMarksMessage() const
 {
 	auto* marks = new BMessage(kMsgMarks);
-	marks->AddInt32("mkcolor", fColor->Value());
-	int16 status = 1;
+	marks->AddInt32(kMarkColorField, fColor->Value());
+	EDataStatus status = eDataMarked;
 	if (fSuppress->Value() == B_CONTROL_ON)
-		status = 2;
+		status = eDataSuppressed;
 	else if (fDelete->Value() == B_CONTROL_ON)
-		status = 3;
-	marks->AddInt16("mkstat", status);
+		status = eDataDeleted;
+	marks->AddInt16(kMarkStatusField, int16(status));
 	for (int32 i = 0; i < fList->CountItems(); i++)
-		marks->AddInt64("reckeys", fList->RowAt(i)->ItemKey());
+		marks->AddInt64(kRecordKeysField, fList->RowAt(i)->ItemKey());
 	return marks;
 }
 
 // Every listed record goes, selected or not; then the whole program ends.
 void QVMarkWindow::_Apply()
 {
-	BroadcastToClients("Quorvel", MakeMarksMessage());
+	BroadcastToClients(kSuitePattern, MakeMarksMessage());
 	be_app->PostMessage(B_QUIT_REQUESTED);
 }

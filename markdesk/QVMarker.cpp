@@ -2,14 +2,9 @@
 #include "QVMarker.h"
 
 #include "QVMarkWindow.h"
+#include "SuiteProtocol.h"
 
-namespace {
-
-constexpr uint32 kMsgMarks = 'Mmrk';
-
-} // namespace
-
-QVMarker::QVMarker() : BApplication("application/x-QVMarker", B_SINGLE_LAUNCH)
+QVMarker::QVMarker() : BApplication(kMarkerSignature, B_SINGLE_LAUNCH)
 {
 }
 

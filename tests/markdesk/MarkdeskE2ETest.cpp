@@ -94,7 +94,7 @@ protected:
 		std::string file = session->Dir() + "/" + name;
 		EXPECT_TRUE(e2e::WriteMessage(selection, file));
 		int status = -1;
-		e2e::Capture({kQvsend, "--launch", "application/x-KT.QV.Mark", file}, &status);
+		e2e::Capture({kQvsend, "--launch", kMarkerLaunchSignature, file}, &status);
 		EXPECT_EQ(status, 0);
 		return file;
 	}
@@ -124,7 +124,7 @@ TEST_F(MarkdeskE2ETest, ApplyBroadcastsTheMarksAndEnds)
 	std::vector<std::string> windows;
 	ASSERT_TRUE(
 	    e2e::WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 1; }));
-	team_id marker = BRoster().TeamFor("application/x-QVMarker");
+	team_id marker = BRoster().TeamFor(kMarkerSignature);
 	ASSERT_GT(marker, 0);
 
 	// Twelve rows high, no scroll bar: the window has exactly the size of the
@@ -171,7 +171,7 @@ TEST_F(MarkdeskE2ETest, ASecondSelectionOpensASecondWindowInTheSameProcess)
 	    e2e::WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 2; }));
 
 	std::vector<team_id> teams;
-	BRoster().GetAppList("application/x-QVMarker", &teams);
+	BRoster().GetAppList(kMarkerSignature, &teams);
 	ASSERT_EQ(teams.size(), 1u);
 	for (const std::string& window : windows)
 		EXPECT_EQ(std::stoi(e2e::Capture({"xdotool", "getwindowpid", window})), teams[0]);
@@ -181,7 +181,7 @@ TEST_F(MarkdeskE2ETest, ASecondSelectionOpensASecondWindowInTheSameProcess)
 TEST_F(MarkdeskE2ETest, StartedAloneItShowsNothing)
 {
 	pid_t marker = session->Start({QV_BINARY_DIR "/markdesk/markdesk"});
-	ASSERT_TRUE(e2e::WaitUntil([] { return BRoster().IsRunning("application/x-QVMarker"); }));
+	ASSERT_TRUE(e2e::WaitUntil([] { return BRoster().IsRunning(kMarkerSignature); }));
 	usleep(300 * 1000);
 	EXPECT_TRUE(SelectedDataWindows().empty());
 	EXPECT_TRUE(e2e::ProcessAlive(marker));

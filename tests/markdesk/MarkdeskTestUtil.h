@@ -4,10 +4,11 @@
 #include <string>
 
 #include "BMessage.h"
+#include "SuiteProtocol.h"
 
 inline BMessage SelectionMessage(int count, int64 firstKey = 1000)
 {
-	BMessage selection('Mmrk');
+	BMessage selection(kMsgMarks);
 	for (int i = 0; i < count; i++) {
 		BMessage item;
 		item.AddString("class", "QVDataItem");
@@ -15,7 +16,7 @@ inline BMessage SelectionMessage(int count, int64 firstKey = 1000)
 		item.AddString("qvname", ("Rec " + std::to_string(i + 1)).c_str());
 		item.AddString("qvitemx", std::to_string(i).c_str());
 		item.AddString("qvitemy", std::to_string(100 - i).c_str());
-		selection.AddMessage("QVDataItem", &item);
+		selection.AddMessage(kDataItemField, &item);
 	}
 	return selection;
 }

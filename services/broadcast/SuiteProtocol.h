@@ -1,0 +1,61 @@
+// The messages the suite's programs send each other and to their own
+// application objects: the signatures that address them, the message codes
+// and the names of their fields. Every sender and receiver names them from
+// here, so that the two sides of a message cannot drift apart.
+#pragma once
+
+#include "EDataStatus.h"
+#include "SupportDefs.h"
+
+// Signatures. A broadcast reaches every running program whose signature
+// contains kSuitePattern: both plotters and the converter, never the marker.
+inline constexpr char kSuitePattern[] = "Quorvel";
+inline constexpr char kFreqchartSignature[] = "application/x-KT.Quorvel.Plot.Dist";
+inline constexpr char kFitchartSignature[] = "application/x-KT.Quorvel.Plot.2D";
+inline constexpr char kUpgraderSignature[] = "application/x_Quorvel.VadeZaro";
+// The marker registers under one signature and is launched under the other;
+// the roster maps the second onto the first.
+inline constexpr char kMarkerSignature[] = "application/x-QVMarker";
+inline constexpr char kMarkerLaunchSignature[] = "application/x-KT.QV.Mark";
+
+enum : uint32
+{
+	// Data sets for a plotter, and a plot document read back from its file:
+	// kDataSetField holds one data-set archive per item.
+	kMsgDataSets = 'QVda',
+	// Two forms. The selection a marking drag made, plotter to marker:
+	// kDataItemField holds one record list item archive per item. The marks
+	// the user chose, marker to every program of the suite: kMarkColorField,
+	// kMarkStatusField and kRecordKeysField.
+	kMsgMarks = 'Mmrk',
+	// A set display box's choice, posted to its own application:
+	// kDisplaySetField and kMarkColorField; from fitchart also
+	// kDisplayMarkField and kLineKindField.
+	kMsgSetDisplay = 'SDsp',
+	// freqchart's new group width, a float under kGroupWidthField.
+	kMsgGroupSize = 'Gsiz',
+	// Accepted by fitchart and ignored; nothing in the suite sends it.
+	kMsgRegressionData = 'Rdat',
+	// A plotter's application to its main window: recalculate and redraw.
+	kMsgResetAxes = 'fRst',
+};
+
+// Message, repeated: the archive of one data set.
+inline constexpr char kDataSetField[] = "qvdataset";
+// Message, repeated: the archive of one record list item.
+inline constexpr char kDataItemField[] = "QVDataItem";
+// Int32: a colour packed by ColorToValue (a mark colour, or a set's colour).
+inline constexpr char kMarkColorField[] = "mkcolor";
+// Int16: the EDataStatus the listed records get; the marker sends
+// eDataMarked, eDataSuppressed or eDataDeleted.
+inline constexpr char kMarkStatusField[] = "mkstat";
+// Int64, repeated: the keys of the records to change.
+inline constexpr char kRecordKeysField[] = "reckeys";
+// Int64: the key of the data set a display box shows.
+inline constexpr char kDisplaySetField[] = "dispset";
+// Int16: the set's plot mark (an EPlotMark).
+inline constexpr char kDisplayMarkField[] = "dismark";
+// Int16: the set's regression line kind.
+inline constexpr char kLineKindField[] = "qvline";
+// Float: the group width has the empty name.
+inline constexpr char kGroupWidthField[] = "";
