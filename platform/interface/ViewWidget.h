@@ -34,8 +34,22 @@ protected:
 	void resizeEvent(QResizeEvent* event) override;
 
 private:
+	// Hands a press, double click, release or move to the view.
+	void _ForwardMouse(QMouseEvent* event, int kind, int32_t clicks);
+
 	BView* fView;
 	bool fInside = false;
+};
+
+// While one lives, modifiers() answers with the keys of the toolkit event
+// being handled rather than asking the toolkit.
+class EventModifiersScope
+{
+public:
+	explicit EventModifiersScope(Qt::KeyboardModifiers modifiers);
+	~EventModifiersScope();
+	EventModifiersScope(const EventModifiersScope&) = delete;
+	EventModifiersScope& operator=(const EventModifiersScope&) = delete;
 };
 
 // Buttons and modifier keys of a toolkit event, in the framework's bits.
