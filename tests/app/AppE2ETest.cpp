@@ -10,54 +10,22 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
 #include "BRoster.h"
 #include "Clock.h"
+#include "MessageFiles.h"
+#include "PrivateUserFolders.h"
+#include "Programs.h"
+#include "ScopedVariable.h"
+#include "TempFolder.h"
+#include "Waiting.h"
 
 namespace {
 
 const std::string kQvsend = QVSEND_PATH;
 
-// Sets an environment variable for the length of a scope.
-class ScopedVariable
-{
-public:
-	ScopedVariable(const char* name, const std::string& value) : fName(name)
-	{
-		const char* old = getenv(name);
-		fHad = old != nullptr;
-		fOld = fHad ? old : "";
-		setenv(name, value.c_str(), 1);
-	}
-	~ScopedVariable()
-	{
-		if (fHad)
-			setenv(fName, fOld.c_str(), 1);
-		else
-			unsetenv(fName);
-	}
-
-private:
-	const char* fName;
-	std::string fOld;
-	bool fHad;
-};
-
 class AppE2ETest : public ::testing::Test
 {
 protected:
-	void TearDown() override
-	{
-		for (pid_t pid : fChildren) {
-			kill(pid, SIGCONT);
-			kill(pid, SIGTERM);
-			if (WaitForExit(pid, 5) < 0) {
-				kill(pid, SIGKILL);
-				waitpid(pid, nullptr, 0);
-			}
-		}
-	}
-
 	bool IsRegistered(pid_t pid) const
 	{
 		app_info info;
@@ -67,9 +35,7 @@ protected:
 	pid_t Start(const std::vector<std::string>& arguments,
 	            const std::vector<std::string>& environment = {}, const std::string& folder = "")
 	{
-		pid_t pid = Spawn(arguments, environment, folder);
-		fChildren.push_back(pid);
-		return pid;
+		return fChildren.Start(arguments, environment, folder);
 	}
 
 	// A listening peer, registered before this returns.
@@ -107,9 +73,9 @@ protected:
 		return FilesIn(folder).size() >= count;
 	}
 
-	PrivateRoster fRoster;
+	PrivateUserFolders fRoster;
 	TempFolder fFiles;
-	std::vector<pid_t> fChildren;
+	ChildPrograms fChildren;
 	int fFileCount = 0;
 };
 
@@ -226,7 +192,7 @@ TEST_F(AppE2ETest, SingleLaunchProgramStartedTwiceGetsTheSecondStartsFilesAndSta
 	pid_t second = Start({Testapp(), "/data/second.qvd2"}, environment);
 	int status = WaitForExit(second, 15);
 	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-	fChildren.pop_back();
+	fChildren.Forget(second);
 
 	ASSERT_TRUE(WaitUntil([&] { return HasFiles(received.Path(), 2); }));
 	std::vector<std::string> names = FilesIn(received.Path());
@@ -264,7 +230,7 @@ TEST_F(AppE2ETest, TwoSingleLaunchStartsAtTheSameMomentEndAsOneInstanceWithBothM
 		pid_t loser = survivor == a ? b : a;
 		int status = WaitForExit(loser, 15);
 		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-		fChildren.erase(std::find(fChildren.begin(), fChildren.end(), loser));
+		fChildren.Forget(loser);
 		for (const std::string& name : FilesIn(received.Path()))
 			EXPECT_EQ(name.substr(0, name.find('-')), std::to_string(survivor)) << name;
 	}
@@ -282,7 +248,7 @@ TEST_F(AppE2ETest, LaunchStartsTheProgramNextToTheExecutableAndDeliversTheMessag
 	team_id team = -1;
 	ASSERT_EQ(be_roster->Launch("application/x-QV.E2E.Launched", &first, &team), B_OK);
 	ASSERT_GT(team, 0);
-	fChildren.push_back(team);
+	fChildren.Adopt(team);
 	ASSERT_TRUE(WaitUntil([&] { return HasFiles(received.Path(), 1); }));
 
 	// A second launch of the running single-launch program reaches it.
@@ -338,7 +304,7 @@ TEST_F(AppE2ETest, QvsendLaunchFindsTheProgramThroughTheTableAndPath)
 	std::vector<team_id> teams;
 	be_roster->GetAppList("application/x-QV.E2E.Table", &teams);
 	ASSERT_EQ(teams.size(), 1u);
-	fChildren.push_back(teams[0]);
+	fChildren.Adopt(teams[0]);
 	ASSERT_TRUE(WaitUntil([&] { return HasFiles(received.Path(), 1); }));
 	EXPECT_EQ(Codes(received.Path()), std::vector<uint32>{'lnch'});
 
@@ -371,7 +337,7 @@ TEST_F(AppE2ETest, BroadcastSkipsAndRemovesTheEntryOfAProgramThatDied)
 	pid_t dying = Listen("application/x-QV.Alpha.Dying", gone.Path());
 	kill(dying, SIGKILL);
 	waitpid(dying, nullptr, 0);
-	fChildren.pop_back();
+	fChildren.Forget(dying);
 	std::string info = fRoster.RosterFolder() + "/" + std::to_string(dying) + ".info";
 	struct stat unused
 	{

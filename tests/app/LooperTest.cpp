@@ -11,10 +11,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "AppTestSupport.h"
 #include "BApplication.h"
 #include "BLooper.h"
 #include "BMessenger.h"
+#include "EventLoop.h"
+#include "PrivateUserFolders.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ private:
 
 TEST(ApplicationTest, RunsReadyToRunThenItsMessagesUntilAQuitRequest)
 {
-	PrivateRoster roster;
+	PrivateUserFolders roster;
 	std::vector<uint32> log;
 	{
 		ScriptedApplication application(&log);
@@ -276,7 +277,7 @@ TEST(ApplicationTest, RunsReadyToRunThenItsMessagesUntilAQuitRequest)
 
 TEST(ApplicationTest, QuitRequestAsksEveryWindowFirst)
 {
-	PrivateRoster roster;
+	PrivateUserFolders roster;
 	std::vector<uint32> log;
 	std::vector<uint32> windowLog;
 	bool windowDeleted = false;

@@ -13,10 +13,13 @@
 
 #include <QCoreApplication>
 
-#include "AppTestSupport.h"
 #include "BApplication.h"
 #include "BRoster.h"
+#include "EventLoop.h"
+#include "MessageFiles.h"
 #include "MessageWire.h"
+#include "PrivateUserFolders.h"
+#include "Programs.h"
 
 namespace {
 
@@ -38,22 +41,14 @@ public:
 	int received = 0;
 };
 
-bool Exists(const std::string& path)
-{
-	struct stat info
-	{
-	};
-	return lstat(path.c_str(), &info) == 0;
-}
-
-std::string OwnSocket(const PrivateRoster& roster)
+std::string OwnSocket(const PrivateUserFolders& roster)
 {
 	return roster.RosterFolder() + "/" + std::to_string(getpid()) + ".sock";
 }
 
 TEST(RosterTest, ProgramIsListedWithItsSignatureAndExecutable)
 {
-	PrivateRoster roster;
+	PrivateUserFolders roster;
 	CountingApplication application;
 	ASSERT_EQ(application.InitCheck(), B_OK);
 	ASSERT_TRUE(application.IsRegistered());
@@ -111,7 +106,7 @@ TEST(RosterTest, UnsafeFolderRegistersNothingAndSaysWhy)
 		SCOPED_TRACE(c.name);
 		if (c.needsRoot && geteuid() != 0)
 			continue;
-		PrivateRoster roster;
+		PrivateUserFolders roster;
 		mkdir(roster.RosterFolder().c_str(), 0700);
 		c.spoil(roster.RosterFolder());
 		testing::internal::CaptureStderr();
@@ -134,7 +129,7 @@ TEST(RosterTest, UnsafeFolderRegistersNothingAndSaysWhy)
 
 TEST(RosterTest, StaleEntriesAreSkippedAndRemoved)
 {
-	PrivateRoster roster;
+	PrivateUserFolders roster;
 	CountingApplication application;
 	ASSERT_TRUE(application.IsRegistered());
 
@@ -203,7 +198,7 @@ std::string WithLength(uint32 length, const std::string& body)
 
 TEST(RosterTest, PeerSendingWhatIsNotAMessageIsDisconnectedAndTheProgramGoesOn)
 {
-	PrivateRoster roster;
+	PrivateUserFolders roster;
 	CountingApplication application;
 	ASSERT_TRUE(application.IsRegistered());
 	application.BLooper::Run();
@@ -253,7 +248,7 @@ TEST(RosterTest, ConnectionFromAnotherUserIsClosedUnread)
 {
 	if (geteuid() != 0)
 		GTEST_SKIP() << "needs root to connect as another user";
-	PrivateRoster roster;
+	PrivateUserFolders roster;
 	CountingApplication application;
 	ASSERT_TRUE(application.IsRegistered());
 	application.BLooper::Run();

@@ -13,7 +13,9 @@
 #include "AppServices.h"
 #include "DataModel.h"
 #include "DataModelTestUtil.h"
+#include "MessageFiles.h"
 #include "QVDataFile.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -53,27 +55,15 @@ struct Bytes
 	}
 };
 
-std::string ReadFile(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class Gen2Test : public testing::Test
 {
 protected:
 	static void SetUpTestSuite() { RegisterDataModelClasses(); }
-	void SetUp() override
-	{
-		ClearDataAlerts();
-		char pattern[] = "/tmp/qv-datafile-XXXXXX";
-		ASSERT_NE(mkdtemp(pattern), nullptr);
-		fRoot = pattern;
-	}
-	void TearDown() override { std::filesystem::remove_all(fRoot); }
-	std::string In(const char* name) const { return fRoot + "/" + name; }
+	void SetUp() override { ClearDataAlerts(); }
+	std::string In(const char* name) const { return fFolder / name; }
 
-	std::string fRoot;
+	TempFolder fFolder;
+	std::string fRoot = fFolder.Path();
 };
 
 // #pragma mark - field types

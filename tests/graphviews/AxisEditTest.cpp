@@ -24,40 +24,16 @@
 #include "KGAxisEditWind.h"
 #include "KGPanelView.h"
 #include "KGPlotMarkMenu.h"
+#include "Recorders.h"
+#include "RecordingWindow.h"
 
 namespace {
-
-class ReplyWindow : public BWindow
-{
-public:
-	ReplyWindow()
-	    : BWindow(BRect(0, 0, 49, 49), "plot", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0)
-	{
-	}
-	void MessageReceived(BMessage* message) override
-	{
-		if (message->what == KGPanelView::kMsgAxes)
-			received.push_back(*message);
-	}
-	std::vector<BMessage> received;
-};
 
 class AxisEditTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		set_alert_hook([this](const alert_record& alert) {
-			alerts.push_back(alert);
-			return 0;
-		});
-		Open(false);
-	}
-	void TearDown() override
-	{
-		Close();
-		set_alert_hook(nullptr);
-	}
+	void SetUp() override { Open(false); }
+	void TearDown() override { Close(); }
 	void Open(bool plotOptions)
 	{
 		window = new KGAxisEditWind(BRect(100, 100, 400, 300), plotOptions, "Change Axes",
@@ -107,7 +83,8 @@ protected:
 
 	KGAxisEditWind* window;
 	KGAxisEdit* editor;
-	std::vector<alert_record> alerts;
+	AlertRecorder fRecorder;
+	std::vector<alert_record>& alerts = fRecorder.alerts;
 };
 
 TEST_F(AxisEditTest, ShowsTheAxisItEdits)
@@ -242,7 +219,7 @@ TEST_F(AxisEditTest, ACutValueIsNotReadBackFromItsText)
 
 TEST_F(AxisEditTest, ApplySendsBothAxesWithTheirLabels)
 {
-	auto* plot = new ReplyWindow;
+	auto* plot = new RecordingWindow(BRect(0, 0, 49, 49), "plot", KGPanelView::kMsgAxes);
 	plot->Show();
 	window->SetTarget(new BMessenger(plot));
 	window->SetYLabel("Height");
@@ -271,7 +248,7 @@ TEST_F(AxisEditTest, WithPlotOptionsApplyAlsoSendsTheMarkAndColour)
 {
 	Close();
 	Open(true);
-	auto* plot = new ReplyWindow;
+	auto* plot = new RecordingWindow(BRect(0, 0, 49, 49), "plot", KGPanelView::kMsgAxes);
 	plot->Show();
 	window->SetTarget(new BMessenger(plot));
 	window->SetPlotMarkDefault(eMarkDiamond);

@@ -10,30 +10,16 @@
 #include "BWindow.h"
 #include "GuiTestUtil.h"
 #include "KColorControl.h"
+#include "RecordingWindow.h"
 
 namespace {
-
-class ColorWindow : public BWindow
-{
-public:
-	ColorWindow()
-	    : BWindow(BRect(0, 0, 199, 99), "colour", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0)
-	{
-	}
-	void MessageReceived(BMessage* message) override
-	{
-		if (message->what == 'Colr')
-			received.push_back(*message);
-	}
-	std::vector<BMessage> received;
-};
 
 class KColorControlTest : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
-		window = new ColorWindow;
+		window = new RecordingWindow(BRect(0, 0, 199, 99), "colour", 'Colr');
 		control =
 		    new KColorControl(BRect(5, 5, 10, 10), "wcolor", "Select Color:", new BMessage('Colr'));
 		window->AddChild(control);
@@ -55,7 +41,7 @@ protected:
 		ProcessEvents();
 	}
 
-	ColorWindow* window;
+	RecordingWindow* window;
 	KColorControl* control;
 };
 

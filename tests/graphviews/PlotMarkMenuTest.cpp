@@ -11,6 +11,7 @@
 #include "GuiTestUtil.h"
 #include "KBitmapMenuItem.h"
 #include "KGPlotMarkMenu.h"
+#include "Recorders.h"
 
 namespace {
 
@@ -41,19 +42,14 @@ protected:
 		};
 		register_app_resources(entries, 2);
 	}
-	void TearDown() override { set_popup_menu_hook(nullptr); }
 
 	// Clicks the box, the pop-up answering with `index`.
 	void Choose(KGPlotMarkMenu* menu, int32 index)
 	{
-		int32 asked = 0;
-		set_popup_menu_hook([&](const BMenu* popup) {
-			asked++;
-			EXPECT_EQ(popup->CountItems(), 9);
-			return index;
-		});
+		PopUpRecorder popups(index);
 		menu->MouseDown(menu->Box().LeftTop() + BPoint(3, 3));
-		EXPECT_EQ(asked, 1);
+		ASSERT_EQ(popups.menus.size(), 1u);
+		EXPECT_EQ(popups.menus[0].size(), 9u);
 	}
 };
 
@@ -83,11 +79,9 @@ TEST_F(PlotMarkMenuTest, EachItemGivesItsMark)
 	menu.SetDefaultMark(eMarkFilledBox);
 	menu.SetDefaultMark(EPlotMark(9));
 	EXPECT_EQ(menu.PlotMark(), eMarkFilledLargeCircle);
-	set_popup_menu_hook([](const BMenu*) {
-		ADD_FAILURE() << "the menu opened";
-		return 0;
-	});
+	PopUpRecorder popups;
 	menu.MouseDown(BPoint(0, 0));
+	EXPECT_TRUE(popups.menus.empty()) << "the menu opened";
 	EXPECT_EQ(menu.PlotMark(), eMarkFilledLargeCircle);
 }
 

@@ -14,32 +14,23 @@
 #include "BStringView.h"
 #include "BWindow.h"
 #include "GuiTestUtil.h"
+#include "Recorders.h"
+#include "RecordingWindow.h"
 
 namespace {
-
-class ReceivingWindow : public BWindow
-{
-public:
-	ReceivingWindow()
-	    : BWindow(BRect(0, 0, 199, 199), "controls", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0)
-	{
-	}
-	void MessageReceived(BMessage* message) override { received.push_back(*message); }
-	std::vector<BMessage> received;
-};
 
 class ControlsTest : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
-		window = new ReceivingWindow;
+		window = new RecordingWindow(BRect(0, 0, 199, 199), "controls");
 		background = new BView(window->Bounds(), "background", B_FOLLOW_ALL, B_WILL_DRAW);
 		window->AddChild(background);
 		window->Show();
 	}
 	void TearDown() override { CloseWindow(window); }
-	ReceivingWindow* window;
+	RecordingWindow* window;
 	BView* background;
 };
 
@@ -128,13 +119,13 @@ TEST(StringViewTest, PreferredSizeFitsTheText)
 TEST(AlertTest, ARecorderAnswersInsteadOfTheScreen)
 {
 	std::vector<alert_record> seen;
-	set_alert_hook([&seen](const alert_record& alert) {
-		seen.push_back(alert);
-		return 1;
-	});
-	int32 pressed = (new BAlert("theAlert", "Not A Recognized FileType", "OK", "Cancel"))->Go();
-	show_info_alert("OFile", "Can't Open The File");
-	set_alert_hook(nullptr);
+	int32 pressed;
+	{
+		AlertRecorder recorder(1);
+		pressed = (new BAlert("theAlert", "Not A Recognized FileType", "OK", "Cancel"))->Go();
+		show_info_alert("OFile", "Can't Open The File");
+		seen = recorder.alerts;
+	}
 	EXPECT_EQ(pressed, 1);
 	ASSERT_EQ(seen.size(), 2u);
 	EXPECT_EQ(seen[0].title, "theAlert");

@@ -7,13 +7,19 @@
 
 #include "BRoster.h"
 #include "DataModel.h"
-#include "E2EUtil.h"
 #include "GuiTestUtil.h"
 #include "KColorControl.h"
 #include "MarkdeskTestUtil.h"
+#include "MessageFiles.h"
+#include "PrivateDisplay.h"
+#include "PrivateUserFolders.h"
+#include "Programs.h"
 #include "QVDataItemRow.h"
 #include "QVDataList.h"
 #include "QVMarkWindow.h"
+#include "ScopedVariable.h"
+#include "TempFolder.h"
+#include "Waiting.h"
 #include "BButton.h"
 #include "BRadioButton.h"
 
@@ -24,7 +30,7 @@ const char* const kListener = "application/x-Quorvel.MarksListener";
 
 std::vector<std::string> SelectedDataWindows()
 {
-	std::istringstream lines(e2e::Capture({"xdotool", "search", "--name", "^Selected Data$"}));
+	std::istringstream lines(Capture({"xdotool", "search", "--name", "^Selected Data$"}));
 	std::vector<std::string> windows;
 	for (std::string line; std::getline(lines, line);)
 		if (!line.empty())
@@ -39,7 +45,7 @@ struct Geometry
 
 Geometry WindowGeometry(const std::string& window)
 {
-	std::istringstream lines(e2e::Capture({"xdotool", "getwindowgeometry", "--shell", window}));
+	std::istringstream lines(Capture({"xdotool", "getwindowgeometry", "--shell", window}));
 	Geometry geometry;
 	for (std::string line; std::getline(lines, line);) {
 		size_t equals = line.find('=');
@@ -63,9 +69,9 @@ void Click(const Geometry& window, BRect frame)
 {
 	int x = window.x + int((frame.left + frame.right) / 2);
 	int y = window.y + int((frame.top + frame.bottom) / 2);
-	e2e::Capture(
-	    {"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
-	usleep(150 * 1000);
+	// The program takes the clicks in the order the server had them; the test
+	// waits for what the last one does.
+	Capture({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 class MarkdeskE2ETest : public ::testing::Test
@@ -74,10 +80,7 @@ protected:
 	void SetUp() override
 	{
 		RegisterDataModelClasses();
-		session = std::make_unique<e2e::Session>(true);
-		ASSERT_TRUE(session->HasDisplay()) << "Xvfb did not start";
-		std::string path = std::string(QV_BINARY_DIR "/markdesk:") + getenv("PATH");
-		setenv("PATH", path.c_str(), 1);
+		ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start";
 	}
 	void TearDown() override
 	{
@@ -86,15 +89,14 @@ protected:
 			window->Quit();
 		}
 		ProcessEvents();
-		session.reset();
 	}
 
 	std::string Launch(const BMessage& selection, const char* name)
 	{
-		std::string file = session->Dir() + "/" + name;
-		EXPECT_TRUE(e2e::WriteMessage(selection, file));
+		std::string file = files / name;
+		EXPECT_TRUE(WriteMessageFile(file, selection));
 		int status = -1;
-		e2e::Capture({kQvsend, "--launch", kMarkerLaunchSignature, file}, &status);
+		Capture({kQvsend, "--launch", kMarkerLaunchSignature, file}, &status);
 		EXPECT_EQ(status, 0);
 		return file;
 	}
@@ -108,22 +110,27 @@ protected:
 		return layouts.back();
 	}
 
-	std::unique_ptr<e2e::Session> session;
+	PrivateUserFolders userFolders;
+	PrivateDisplay display;
+	// qvsend finds markdesk through PATH.
+	ScopedVariable path{"PATH", std::string(QV_BINARY_DIR "/markdesk:") + getenv("PATH")};
+	TempFolder files;
+	ChildPrograms programs;
 	std::vector<QVMarkWindow*> layouts;
 };
 
 TEST_F(MarkdeskE2ETest, ApplyBroadcastsTheMarksAndEnds)
 {
-	std::string inbox = session->Dir() + "/inbox";
+	std::string inbox = files / "inbox";
 	mkdir(inbox.c_str(), 0700);
-	session->Start({kQvsend, "--listen", kListener, inbox});
-	ASSERT_TRUE(e2e::WaitUntil([] { return BRoster().IsRunning(kListener); }));
+	programs.Start({kQvsend, "--listen", kListener, inbox});
+	ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kListener); }));
 
 	BMessage selection = SelectionMessage(30);
 	Launch(selection, "selection.msg");
 	std::vector<std::string> windows;
 	ASSERT_TRUE(
-	    e2e::WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 1; }));
+	    WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 1; }));
 	team_id marker = BRoster().TeamFor(kMarkerSignature);
 	ASSERT_GT(marker, 0);
 
@@ -133,7 +140,7 @@ TEST_F(MarkdeskE2ETest, ApplyBroadcastsTheMarksAndEnds)
 	ASSERT_EQ(layout->List()->CountItems(), 30);
 	EXPECT_EQ(layout->List()->Frame().Height(), 12 * layout->List()->RowAt(0)->Height());
 	Geometry geometry;
-	ASSERT_TRUE(e2e::WaitUntil([&] { return (geometry = WindowGeometry(windows[0])).width > 0; }));
+	ASSERT_TRUE(WaitUntil([&] { return (geometry = WindowGeometry(windows[0])).width > 0; }));
 	EXPECT_EQ(geometry.width, int(layout->Bounds().Width()) + 1);
 	EXPECT_EQ(geometry.height, int(layout->Bounds().Height()) + 1);
 
@@ -143,9 +150,9 @@ TEST_F(MarkdeskE2ETest, ApplyBroadcastsTheMarksAndEnds)
 	Click(geometry, layout->ApplyButton()->Frame());
 
 	std::string received = inbox + "/0001.msg";
-	ASSERT_TRUE(e2e::WaitUntil([&received] { return access(received.c_str(), F_OK) == 0; }));
+	ASSERT_TRUE(WaitUntil([&received] { return access(received.c_str(), F_OK) == 0; }));
 	BMessage marks;
-	ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadMessage(received, &marks); }));
+	ASSERT_TRUE(WaitUntil([&] { return ReadMessageFile(received, &marks); }));
 	EXPECT_EQ(marks.what, uint32('Mmrk'));
 	EXPECT_EQ(marks.FindInt16("mkstat", 0), 3);
 	EXPECT_EQ(marks.FindInt32("mkcolor", 0), 0x0000FF00);
@@ -158,33 +165,32 @@ TEST_F(MarkdeskE2ETest, ApplyBroadcastsTheMarksAndEnds)
 		marks.FindInt64("reckeys", i, &key);
 		EXPECT_EQ(key, 1000 + i);
 	}
-	EXPECT_TRUE(e2e::WaitUntil([marker] { return !e2e::ProcessAlive(marker); }));
+	EXPECT_TRUE(WaitUntil([marker] { return !ProcessAlive(marker); }));
 }
 
 TEST_F(MarkdeskE2ETest, ASecondSelectionOpensASecondWindowInTheSameProcess)
 {
 	Launch(SelectionMessage(3), "first.msg");
-	ASSERT_TRUE(e2e::WaitUntil([] { return SelectedDataWindows().size() == 1; }));
+	ASSERT_TRUE(WaitUntil([] { return SelectedDataWindows().size() == 1; }));
 	Launch(SelectionMessage(5, 2000), "second.msg");
 	std::vector<std::string> windows;
 	ASSERT_TRUE(
-	    e2e::WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 2; }));
+	    WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 2; }));
 
 	std::vector<team_id> teams;
 	BRoster().GetAppList(kMarkerSignature, &teams);
 	ASSERT_EQ(teams.size(), 1u);
 	for (const std::string& window : windows)
-		EXPECT_EQ(std::stoi(e2e::Capture({"xdotool", "getwindowpid", window})), teams[0]);
+		EXPECT_EQ(std::stoi(Capture({"xdotool", "getwindowpid", window})), teams[0]);
 	kill(teams[0], SIGTERM);
 }
 
 TEST_F(MarkdeskE2ETest, StartedAloneItShowsNothing)
 {
-	pid_t marker = session->Start({QV_BINARY_DIR "/markdesk/markdesk"});
-	ASSERT_TRUE(e2e::WaitUntil([] { return BRoster().IsRunning(kMarkerSignature); }));
-	usleep(300 * 1000);
-	EXPECT_TRUE(SelectedDataWindows().empty());
-	EXPECT_TRUE(e2e::ProcessAlive(marker));
+	pid_t marker = programs.Start({QV_BINARY_DIR "/markdesk/markdesk"});
+	ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kMarkerSignature); }));
+	EXPECT_TRUE(HoldsFor([] { return SelectedDataWindows().empty(); }, 0.3));
+	EXPECT_TRUE(ProcessAlive(marker));
 }
 
 } // namespace

@@ -8,34 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "ScopedVariable.h"
+#include "TempFolder.h"
+
 namespace {
 
 class KUPrefFileTest : public testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		char pattern[] = "/tmp/qv-prefs-XXXXXX";
-		ASSERT_NE(mkdtemp(pattern), nullptr);
-		fRoot = pattern;
-		const char* old = getenv("XDG_CONFIG_HOME");
-		fHadOld = old != nullptr;
-		if (fHadOld)
-			fOld = old;
-		setenv("XDG_CONFIG_HOME", (fRoot + "/config").c_str(), 1);
-	}
-	void TearDown() override
-	{
-		if (fHadOld)
-			setenv("XDG_CONFIG_HOME", fOld.c_str(), 1);
-		else
-			unsetenv("XDG_CONFIG_HOME");
-		std::filesystem::remove_all(fRoot);
-	}
-
-	std::string fRoot;
-	std::string fOld;
-	bool fHadOld = false;
+	// The settings folder does not exist yet: the first start makes it.
+	TempFolder fFolder;
+	std::string fRoot = fFolder.Path();
+	ScopedVariable fConfig{"XDG_CONFIG_HOME", fRoot + "/config"};
 };
 
 TEST_F(KUPrefFileTest, FirstStartCreatesFolderAndEmptyFile)

@@ -16,23 +16,17 @@
 #include "BNodeInfo.h"
 #include "BPath.h"
 #include "FindDirectory.h"
+#include "TempFolder.h"
 
 namespace {
 
 class StorageTest : public testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		char pattern[] = "/tmp/qv-storage-XXXXXX";
-		ASSERT_NE(mkdtemp(pattern), nullptr);
-		fRoot = pattern;
-	}
-	void TearDown() override { std::filesystem::remove_all(fRoot); }
+	std::string In(const char* name) const { return fFolder / name; }
 
-	std::string In(const char* name) const { return fRoot + "/" + name; }
-
-	std::string fRoot;
+	TempFolder fFolder;
+	std::string fRoot = fFolder.Path();
 };
 
 TEST(BPathTest, Normalises)

@@ -8,17 +8,14 @@
 
 #include "BAlert.h"
 #include "DataModel.h"
-#include "E2EUtil.h"
+#include "MessageFiles.h"
 #include "OldMessageFile.h"
+#include "PrivateUserFolders.h"
 #include "QVDataConversion.h"
+#include "Recorders.h"
+#include "TempFolder.h"
 
 namespace {
-
-bool Exists(const std::string& path)
-{
-	struct stat info;
-	return lstat(path.c_str(), &info) == 0;
-}
 
 class ConversionAlertsTest : public ::testing::Test
 {
@@ -26,21 +23,9 @@ protected:
 	void SetUp() override
 	{
 		RegisterDataModelClasses();
-		// A private roster folder for the application object.
-		session = std::make_unique<e2e::Session>(false);
-		dir = session->Dir();
-		set_alert_hook([this](const alert_record& alert) {
-			alerts.push_back(alert);
-			return int32(0);
-		});
 		conversion = std::make_unique<QVDataConversion>();
 	}
-	void TearDown() override
-	{
-		conversion.reset();
-		set_alert_hook(nullptr);
-		session.reset();
-	}
+	void TearDown() override { conversion.reset(); }
 
 	void Drop(const std::vector<std::string>& names)
 	{
@@ -52,9 +37,12 @@ protected:
 		conversion->RefsReceived(&refs);
 	}
 
-	std::unique_ptr<e2e::Session> session;
-	std::string dir;
-	std::vector<alert_record> alerts;
+	// A private roster folder for the application object.
+	PrivateUserFolders userFolders;
+	TempFolder files;
+	std::string dir = files.Path();
+	AlertRecorder recorder;
+	std::vector<alert_record>& alerts = recorder.alerts;
 	std::unique_ptr<QVDataConversion> conversion;
 };
 
@@ -64,7 +52,7 @@ protected:
 TEST_F(ConversionAlertsTest, EachEntryGetsItsAlertAndTheOldFileIsConverted)
 {
 	ASSERT_TRUE(WriteOldMessageFile(dir + "/good.qvdata", 2, 3));
-	e2e::WriteMessage(BMessage('keep'), dir + "/newer.qvd2");
+	WriteMessageFile(dir + "/newer.qvd2", BMessage('keep'));
 	ASSERT_EQ(mkdir((dir + "/folder.qvdata").c_str(), 0700), 0);
 
 	Drop({"newer.qvd2", "folder.qvdata", "missing.qvdata", "good.qvdata"});
@@ -79,34 +67,29 @@ TEST_F(ConversionAlertsTest, EachEntryGetsItsAlertAndTheOldFileIsConverted)
 		EXPECT_EQ(alert.type, B_INFO_ALERT);
 	}
 	EXPECT_TRUE(Exists(dir + "/good.qvdata.old"));
-	EXPECT_EQ(e2e::ReadFile(dir + "/good.qvdata").substr(0, 4), "2vFD");
+	EXPECT_EQ(ReadFile(dir + "/good.qvdata").substr(0, 4), "2vFD");
 	EXPECT_FALSE(Exists(dir + "/folder.qvdata.old"));
 	EXPECT_FALSE(Exists(dir + "/newer.qvd2.old"));
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-	std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Nothing readable in the file (no sets, or a message cut short), or its
 // ".old" name taken: no alert, nothing renamed or written.
 TEST_F(ConversionAlertsTest, FilesThatConvertNothingStaySilent)
 {
-	e2e::WriteMessage(BMessage('QVda'), dir + "/empty.qvdata");
+	WriteMessageFile(dir + "/empty.qvdata", BMessage('QVda'));
 	ASSERT_TRUE(WriteOldMessageFile(dir + "/whole.qvdata", 1, 5));
-	std::string whole = e2e::ReadFile(dir + "/whole.qvdata");
-	WriteBytes(dir + "/cut.qvdata", whole.substr(0, whole.size() - 1));
+	std::string whole = ReadFile(dir + "/whole.qvdata");
+	WriteFile(dir + "/cut.qvdata", whole.substr(0, whole.size() - 1));
 	ASSERT_TRUE(WriteOldMessageFile(dir + "/taken.qvdata", 1, 1));
-	e2e::WriteMessage(BMessage('keep'), dir + "/taken.qvdata.old");
-	std::string takenBytes = e2e::ReadFile(dir + "/taken.qvdata");
+	WriteMessageFile(dir + "/taken.qvdata.old", BMessage('keep'));
+	std::string takenBytes = ReadFile(dir + "/taken.qvdata");
 
 	Drop({"empty.qvdata", "cut.qvdata", "taken.qvdata"});
 
 	EXPECT_TRUE(alerts.empty());
 	EXPECT_FALSE(Exists(dir + "/empty.qvdata.old"));
 	EXPECT_FALSE(Exists(dir + "/cut.qvdata.old"));
-	EXPECT_EQ(e2e::ReadFile(dir + "/taken.qvdata"), takenBytes);
+	EXPECT_EQ(ReadFile(dir + "/taken.qvdata"), takenBytes);
 }
 
 // Only the message at the start of the file is read; bytes after it do not
@@ -114,10 +97,10 @@ TEST_F(ConversionAlertsTest, FilesThatConvertNothingStaySilent)
 TEST_F(ConversionAlertsTest, BytesAfterTheMessageAreIgnored)
 {
 	ASSERT_TRUE(WriteOldMessageFile(dir + "/padded.qvdata", 1, 2));
-	WriteBytes(dir + "/padded.qvdata", e2e::ReadFile(dir + "/padded.qvdata") + "trailing");
+	WriteFile(dir + "/padded.qvdata", ReadFile(dir + "/padded.qvdata") + "trailing");
 	Drop({"padded.qvdata"});
 	EXPECT_TRUE(alerts.empty());
-	EXPECT_EQ(e2e::ReadFile(dir + "/padded.qvdata").substr(0, 4), "2vFD");
+	EXPECT_EQ(ReadFile(dir + "/padded.qvdata").substr(0, 4), "2vFD");
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BMessage.h"
-#include "E2EUtil.h"
+#include "MessageFiles.h"
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
@@ -50,6 +50,6 @@ inline std::vector<std::vector<OldRecord>> WriteOldDataFile(const std::string& p
 		set.Archive(&archive, true);
 		file.AddMessage("qvdataset", &archive);
 	}
-	e2e::WriteMessage(file, path);
+	WriteMessageFile(path, file);
 	return written;
 }

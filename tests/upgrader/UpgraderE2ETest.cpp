@@ -7,59 +7,54 @@
 
 #include <gtest/gtest.h>
 
-#include "E2EUtil.h"
+#include "MessageFiles.h"
 #include "OldDataFile.h"
+#include "PrivateDisplay.h"
+#include "PrivateUserFolders.h"
+#include "Programs.h"
+#include "TempFolder.h"
+#include "Waiting.h"
 
 namespace {
 
 const std::string kUpgrader = QV_BINARY_DIR "/upgrader/upgrader";
 const std::string kQvmsg = QV_BINARY_DIR "/tools/qvmsg/qvmsg";
 
-bool Exists(const std::string& path)
-{
-	struct stat info;
-	return lstat(path.c_str(), &info) == 0;
-}
-
 std::string AlertWindow(const char* title)
 {
 	std::string found =
-	    e2e::Capture({"xdotool", "search", "--name", std::string("^") + title + "$"});
+	    Capture({"xdotool", "search", "--name", std::string("^") + title + "$"});
 	return found.substr(0, found.find('\n'));
 }
 
 class UpgraderE2ETest : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		session = std::make_unique<e2e::Session>(true);
-		ASSERT_TRUE(session->HasDisplay()) << "Xvfb did not start";
-		dir = session->Dir();
-	}
-	void TearDown() override { session.reset(); }
+	void SetUp() override { ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start"; }
 
 	int Run(const std::vector<std::string>& files)
 	{
 		std::vector<std::string> argv{kUpgrader};
 		argv.insert(argv.end(), files.begin(), files.end());
-		return e2e::Wait(e2e::Spawn(argv));
+		return ExitCode(Spawn(argv));
 	}
 
-	std::unique_ptr<e2e::Session> session;
-	std::string dir;
+	PrivateUserFolders userFolders;
+	PrivateDisplay display;
+	TempFolder files;
+	std::string dir = files.Path();
 };
 
 TEST_F(UpgraderE2ETest, ThreeOldSetsBecomeAVersion2File)
 {
 	std::string path = dir + "/field.qvdata";
 	auto written = WriteOldDataFile(path, 3, 5);
-	std::string oldBytes = e2e::ReadFile(path);
+	std::string oldBytes = ReadFile(path);
 	ASSERT_EQ(Run({path}), 0);
 
-	EXPECT_EQ(e2e::ReadFile(path + ".old"), oldBytes);
+	EXPECT_EQ(ReadFile(path + ".old"), oldBytes);
 	int status = -1;
-	nlohmann::json file = nlohmann::json::parse(e2e::Capture({kQvmsg, "json", path}, &status));
+	nlohmann::json file = nlohmann::json::parse(Capture({kQvmsg, "json", path}, &status));
 	ASSERT_EQ(status, 0);
 	EXPECT_EQ(file["magic"], "DFv2");
 	ASSERT_EQ(file["count"], 3);
@@ -94,15 +89,15 @@ TEST_F(UpgraderE2ETest, TwoOldFilesDroppedTogetherAreBothConverted)
 	std::vector<std::string> oldBytes;
 	for (size_t i = 0; i < paths.size(); i++) {
 		WriteOldDataFile(paths[i], int(i) + 1, 4);
-		oldBytes.push_back(e2e::ReadFile(paths[i]));
+		oldBytes.push_back(ReadFile(paths[i]));
 	}
 	ASSERT_EQ(Run(paths), 0);
 	for (size_t i = 0; i < paths.size(); i++) {
 		SCOPED_TRACE(paths[i]);
-		EXPECT_EQ(e2e::ReadFile(paths[i] + ".old"), oldBytes[i]);
+		EXPECT_EQ(ReadFile(paths[i] + ".old"), oldBytes[i]);
 		int status = -1;
 		nlohmann::json file =
-		    nlohmann::json::parse(e2e::Capture({kQvmsg, "json", paths[i]}, &status));
+		    nlohmann::json::parse(Capture({kQvmsg, "json", paths[i]}, &status));
 		ASSERT_EQ(status, 0);
 		EXPECT_EQ(file["count"], int(i) + 1);
 	}
@@ -115,16 +110,16 @@ TEST_F(UpgraderE2ETest, AFileOfAnotherTypeGetsTheAlert)
 	std::string path = dir + "/again.qvdata";
 	WriteOldDataFile(path, 1, 2);
 	ASSERT_EQ(Run({path}), 0);
-	std::string converted = e2e::ReadFile(path);
+	std::string converted = ReadFile(path);
 
-	pid_t upgrader = e2e::Spawn({kUpgrader, path});
+	pid_t upgrader = Spawn({kUpgrader, path});
 	std::string alert;
-	ASSERT_TRUE(e2e::WaitUntil([&alert] { return !(alert = AlertWindow("theAlert")).empty(); }));
-	usleep(300 * 1000);
-	EXPECT_TRUE(e2e::ProcessAlive(upgrader));
-	e2e::Capture({"xdotool", "windowfocus", "--sync", alert, "key", "Return"});
-	EXPECT_EQ(e2e::Wait(upgrader), 0);
-	EXPECT_EQ(e2e::ReadFile(path), converted);
+	ASSERT_TRUE(WaitUntil([&alert] { return !(alert = AlertWindow("theAlert")).empty(); }));
+	EXPECT_TRUE(HoldsFor([upgrader] { return ProcessAlive(upgrader); }, 0.3))
+	    << "the program went on without waiting for the alert's button";
+	Capture({"xdotool", "windowfocus", "--sync", alert, "key", "Return"});
+	EXPECT_EQ(ExitCode(upgrader), 0);
+	EXPECT_EQ(ReadFile(path), converted);
 	EXPECT_FALSE(Exists(path + ".old.old"));
 }
 
@@ -132,17 +127,17 @@ TEST_F(UpgraderE2ETest, AnExistingOldNameConvertsNothing)
 {
 	std::string path = dir + "/kept.qvdata";
 	WriteOldDataFile(path, 2, 3);
-	std::string oldBytes = e2e::ReadFile(path);
-	e2e::WriteMessage(BMessage('keep'), path + ".old");
-	std::string keptBytes = e2e::ReadFile(path + ".old");
+	std::string oldBytes = ReadFile(path);
+	WriteMessageFile(path + ".old", BMessage('keep'));
+	std::string keptBytes = ReadFile(path + ".old");
 
 	std::string second = dir + "/second.qvdata";
 	WriteOldDataFile(second, 1, 1);
 	ASSERT_EQ(Run({path, second}), 0);
-	EXPECT_EQ(e2e::ReadFile(path), oldBytes);
-	EXPECT_EQ(e2e::ReadFile(path + ".old"), keptBytes);
+	EXPECT_EQ(ReadFile(path), oldBytes);
+	EXPECT_EQ(ReadFile(path + ".old"), keptBytes);
 	EXPECT_TRUE(Exists(second + ".old"));
-	EXPECT_EQ(e2e::ReadFile(second).substr(0, 4), "2vFD");
+	EXPECT_EQ(ReadFile(second).substr(0, 4), "2vFD");
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "DataModel.h"
+#include "Programs.h"
 #include "SetBuilder.h"
+#include "TempFolder.h"
 
 using json = nlohmann::ordered_json;
 
@@ -117,18 +119,8 @@ struct ProgramRun
 
 ProgramRun RunQvstats(const std::string& file)
 {
-	std::string errPath = std::string(QV_BINARY_DIR) + "/qvstats_test.err";
-	std::string command = std::string(QVSTATS_PATH) + " '" + file + "' 2>'" + errPath + "'";
 	ProgramRun run;
-	FILE* pipe = popen(command.c_str(), "r");
-	char buffer[4096];
-	size_t n;
-	while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-		run.out.append(buffer, n);
-	int status = pclose(pipe);
-	run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	std::ifstream err(errPath);
-	run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+	run.status = RunProgram({QVSTATS_PATH, file}, &run.err, &run.out);
 	return run;
 }
 
@@ -139,7 +131,8 @@ TEST(StatsReportTest, Program)
 	json parsed = json::parse(good.out);
 	EXPECT_EQ(parsed["sets"].size(), 4u);
 
-	std::string notMessage = std::string(QV_BINARY_DIR) + "/qvstats_test.txt";
+	TempFolder folder;
+	std::string notMessage = folder / "qvstats_test.txt";
 	std::ofstream(notMessage) << "eruptions,waiting\n3.6,79\n";
 	for (const std::string& file : {notMessage, std::string("/nonexistent/file.qvdata")}) {
 		ProgramRun bad = RunQvstats(file);

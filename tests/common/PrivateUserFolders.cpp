@@ -1,0 +1,9 @@
+// The per-user folders of a test's own.
+#include "PrivateUserFolders.h"
+
+PrivateUserFolders::PrivateUserFolders()
+    : fRuntimeVariable("XDG_RUNTIME_DIR", fRuntime.Path()),
+      fConfigVariable("XDG_CONFIG_HOME", fConfig.Path()),
+      fDataVariable("XDG_DATA_HOME", fData.Path())
+{
+}

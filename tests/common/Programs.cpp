@@ -1,0 +1,179 @@
+// Starting programs from a test and waiting for them.
+#include "Programs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "MessageFiles.h"
+#include "TempFolder.h"
+#include "Waiting.h"
+
+extern char** environ;
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+	std::vector<char*> pointers;
+	for (std::string& text : strings)
+		pointers.push_back(text.data());
+	pointers.push_back(nullptr);
+	return pointers;
+}
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& added)
+{
+	std::vector<std::string> variables;
+	for (char** variable = environ; *variable != nullptr; ++variable)
+		if (strncmp(*variable, "QT_QPA_PLATFORM=", 16) != 0)
+			variables.push_back(*variable);
+	variables.insert(variables.end(), added.begin(), added.end());
+	return variables;
+}
+
+void RedirectInto(const std::string& path, int stream)
+{
+	int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	if (fd < 0)
+		_exit(126);
+	dup2(fd, stream);
+	close(fd);
+}
+
+bool IsZombie(pid_t pid)
+{
+	std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+	size_t close = stat.rfind(')');
+	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+int CodeOf(int status)
+{
+	if (status < 0)
+		return -1;
+	return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs to the end with stdout and stderr each into a file when given.
+int RunInto(const std::vector<std::string>& arguments, const std::string& output,
+            const std::string& errors, double seconds)
+{
+	std::vector<std::string> argv = arguments;
+	std::vector<std::string> variables = ChildEnvironment({});
+	pid_t pid = fork();
+	if (pid == 0) {
+		if (!output.empty())
+			RedirectInto(output, STDOUT_FILENO);
+		if (!errors.empty())
+			RedirectInto(errors, STDERR_FILENO);
+		execvpe(argv[0].c_str(), Pointers(argv).data(), Pointers(variables).data());
+		_exit(127);
+	}
+	return WaitForExit(pid, seconds);
+}
+
+} // namespace
+
+pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+            const std::string& folder, const std::string& output)
+{
+	std::vector<std::string> argv = arguments;
+	std::vector<std::string> variables = ChildEnvironment(environment);
+	pid_t pid = fork();
+	if (pid == 0) {
+		if (!folder.empty() && chdir(folder.c_str()) != 0)
+			_exit(126);
+		if (!output.empty())
+			RedirectInto(output, STDOUT_FILENO);
+		execvpe(argv[0].c_str(), Pointers(argv).data(), Pointers(variables).data());
+		_exit(127);
+	}
+	return pid;
+}
+
+int WaitForExit(pid_t pid, double seconds)
+{
+	int status = -1;
+	bool ended = WaitUntil(
+	    [&] {
+		    pid_t result = waitpid(pid, &status, WNOHANG);
+		    if (result == pid)
+			    return true;
+		    if (result < 0 && errno == ECHILD) {
+			    status = 0;
+			    return kill(pid, 0) != 0 || IsZombie(pid);
+		    }
+		    return false;
+	    },
+	    seconds);
+	return ended ? status : -1;
+}
+
+int ExitCode(pid_t pid, double seconds)
+{
+	return CodeOf(WaitForExit(pid, seconds));
+}
+
+int RunProgram(const std::vector<std::string>& arguments, std::string* errors, std::string* output)
+{
+	TempFolder folder;
+	int status = RunInto(arguments, output != nullptr ? folder / "stdout" : "", folder / "stderr", 60);
+	if (errors != nullptr)
+		*errors = ReadFile(folder / "stderr");
+	if (output != nullptr)
+		*output = ReadFile(folder / "stdout");
+	return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Capture(const std::vector<std::string>& arguments, int* exitCode)
+{
+	TempFolder folder;
+	int code = CodeOf(RunInto(arguments, folder / "stdout", "", 20));
+	if (exitCode != nullptr)
+		*exitCode = code;
+	return ReadFile(folder / "stdout");
+}
+
+bool ProcessAlive(pid_t pid)
+{
+	return kill(pid, 0) == 0 && !IsZombie(pid);
+}
+
+std::string ExecutableFolder()
+{
+	char path[PATH_MAX];
+	ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+	std::string folder(path, size_t(length > 0 ? length : 0));
+	return folder.substr(0, folder.rfind('/'));
+}
+
+ChildPrograms::~ChildPrograms()
+{
+	for (pid_t pid : fPids) {
+		kill(pid, SIGCONT);
+		kill(pid, SIGTERM);
+		if (WaitForExit(pid, 5) < 0) {
+			kill(pid, SIGKILL);
+			waitpid(pid, nullptr, 0);
+		}
+	}
+}
+
+pid_t ChildPrograms::Start(const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment, const std::string& folder)
+{
+	pid_t pid = Spawn(arguments, environment, folder);
+	fPids.push_back(pid);
+	return pid;
+}
+
+void ChildPrograms::Forget(pid_t pid)
+{
+	fPids.erase(std::remove(fPids.begin(), fPids.end(), pid), fPids.end());
+}

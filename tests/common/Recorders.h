@@ -1,0 +1,50 @@
+// Alerts and pop-up menus answered in place of the user for the length of a
+// scope, each one recorded for the test to read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BAlert.h"
+#include "BMenuItem.h"
+#include "BPopUpMenu.h"
+
+// Every alert shown while it lives, answered with the button `answer`.
+class AlertRecorder
+{
+public:
+	explicit AlertRecorder(int32 answer = 0)
+	{
+		set_alert_hook([this, answer](const alert_record& alert) {
+			alerts.push_back(alert);
+			return answer;
+		});
+	}
+	~AlertRecorder() { set_alert_hook(nullptr); }
+	AlertRecorder(const AlertRecorder&) = delete;
+	AlertRecorder& operator=(const AlertRecorder&) = delete;
+
+	std::vector<alert_record> alerts;
+};
+
+// The labels of the items of every pop-up menu opened while it lives; each is
+// answered by choosing the item `answer` (-1: none).
+class PopUpRecorder
+{
+public:
+	explicit PopUpRecorder(int32 answer = -1)
+	{
+		set_popup_menu_hook([this, answer](const BMenu* menu) {
+			std::vector<std::string> labels;
+			for (int32 i = 0; i < menu->CountItems(); i++)
+				labels.push_back(menu->ItemAt(i)->Label());
+			menus.push_back(labels);
+			return answer;
+		});
+	}
+	~PopUpRecorder() { set_popup_menu_hook(nullptr); }
+	PopUpRecorder(const PopUpRecorder&) = delete;
+	PopUpRecorder& operator=(const PopUpRecorder&) = delete;
+
+	std::vector<std::vector<std::string>> menus;
+};
