@@ -1,20 +1,51 @@
-// Menus: their items, radio marking, and their toolkit form.
+// Menus: their items, submenus, radio marking, and their toolkit form.
 #include "BMenu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
 #include <QActionGroup>
 #include <QIcon>
 #include <QImage>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPixmap>
 
 #include "BMenuItem.h"
+#include "BSeparatorItem.h"
+
+namespace {
+
+// "&" is the toolkit's mnemonic marker; a label shows it as written.
+QString ToolkitLabel(const char* label)
+{
+	return QString::fromUtf8(label).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// A shortcut is taken with the command key, which is Ctrl here.
+QKeySequence ToolkitShortcut(char shortcut, uint32 modifiers)
+{
+	if (shortcut == 0)
+		return QKeySequence();
+	int key = Qt::CTRL | std::toupper(static_cast<unsigned char>(shortcut));
+	if (modifiers & B_SHIFT_KEY)
+		key |= Qt::SHIFT;
+	if (modifiers & B_OPTION_KEY)
+		key |= Qt::ALT;
+	return QKeySequence(key);
+}
+
+} // namespace
 
 BMenu::BMenu(const char* name, menu_layout layout)
-    : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW), fLayout(layout)
+    : BMenu(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW, layout)
+{
+}
+
+BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout)
+    : BView(frame, name, resizingMode, flags), fLayout(layout)
 {
 	// What items draw themselves becomes their icon, over the menu's own background.
 	SetViewColor(B_TRANSPARENT_COLOR);
@@ -44,6 +75,22 @@ bool BMenu::AddItem(BMenuItem* item, int32 index)
 	return true;
 }
 
+bool BMenu::AddItem(BMenu* submenu)
+{
+	if (submenu == nullptr)
+		return false;
+	auto* item = new BMenuItem(submenu);
+	if (AddItem(item))
+		return true;
+	delete item;
+	return false;
+}
+
+bool BMenu::AddSeparatorItem()
+{
+	return AddItem(new BSeparatorItem);
+}
+
 BMenuItem* BMenu::RemoveItem(int32 index)
 {
 	BMenuItem* item = ItemAt(index);
@@ -70,17 +117,27 @@ int32 BMenu::IndexOf(const BMenuItem* item) const
 
 BMenuItem* BMenu::FindItem(const char* label) const
 {
-	for (BMenuItem* item : fItems)
-		if (label != nullptr && std::strcmp(item->Label(), label) == 0)
+	if (label == nullptr)
+		return nullptr;
+	for (BMenuItem* item : fItems) {
+		if (std::strcmp(item->Label(), label) == 0)
 			return item;
+		if (item->Submenu() != nullptr)
+			if (BMenuItem* found = item->Submenu()->FindItem(label))
+				return found;
+	}
 	return nullptr;
 }
 
 BMenuItem* BMenu::FindItem(uint32 command) const
 {
-	for (BMenuItem* item : fItems)
-		if (item->Command() == command)
+	for (BMenuItem* item : fItems) {
+		if (item->Message() != nullptr && item->Command() == command)
 			return item;
+		if (item->Submenu() != nullptr)
+			if (BMenuItem* found = item->Submenu()->FindItem(command))
+				return found;
+	}
 	return nullptr;
 }
 
@@ -132,34 +189,72 @@ void BMenu::Draw(BRect)
 		fDrawing->DrawContent();
 }
 
-// An item without a label is shown by what it draws itself: the menu becomes
-// the size of the item's content, draws it, and the image is the item's icon.
+void BMenu::_UpdateAction(QAction* action, const BMenuItem* item)
+{
+	if (dynamic_cast<const BSeparatorItem*>(item) != nullptr)
+		return;
+	if (item->Submenu() == nullptr)
+		action->setText(ToolkitLabel(item->Label()));
+	action->setEnabled(item->IsEnabled());
+	if (item->Submenu() != nullptr)
+		return;
+	bool radio = item->Menu() != nullptr && item->Menu()->IsRadioMode();
+	action->setCheckable(radio || item->IsMarked());
+	action->setChecked(item->IsMarked());
+	uint32 modifiers = 0;
+	char shortcut = item->Shortcut(&modifiers);
+	action->setShortcut(ToolkitShortcut(shortcut, modifiers));
+}
+
+BMenuItem* BMenu::_ItemOf(const QAction* action)
+{
+	if (action == nullptr)
+		return nullptr;
+	return reinterpret_cast<BMenuItem*>(action->data().value<quintptr>());
+}
+
 void BMenu::_FillToolkitMenu(QMenu* menu)
 {
 	QActionGroup* group = fRadioMode ? new QActionGroup(menu) : nullptr;
 	for (BMenuItem* item : fItems) {
-		QAction* action = menu->addAction(QString::fromUtf8(item->Label()));
-		action->setEnabled(item->IsEnabled());
-		action->setCheckable(fRadioMode || item->IsMarked());
-		action->setChecked(item->IsMarked());
-		if (group != nullptr)
+		if (dynamic_cast<BSeparatorItem*>(item) != nullptr) {
+			menu->addSeparator()->setData(QVariant::fromValue(reinterpret_cast<quintptr>(item)));
+			continue;
+		}
+		QAction* action = nullptr;
+		if (BMenu* submenu = item->Submenu()) {
+			QMenu* toolkitSubmenu = menu->addMenu(ToolkitLabel(item->Label()));
+			submenu->_FillToolkitMenu(toolkitSubmenu);
+			action = toolkitSubmenu->menuAction();
+		} else {
+			action = menu->addAction(QString());
+		}
+		action->setData(QVariant::fromValue(reinterpret_cast<quintptr>(item)));
+		_UpdateAction(action, item);
+		if (group != nullptr && item->Submenu() == nullptr)
 			group->addAction(action);
-		if (item->Label()[0] != '\0')
-			continue;
-		float width = 0, height = 0;
-		item->GetContentSize(&width, &height);
-		if (width < 0 || height < 0)
-			continue;
-		ResizeTo(std::ceil(width), std::ceil(height));
-		item->fContentLocation = BPoint(0, 0);
-		fDrawing = item;
-		Invalidate();
-		QImage image(Widget()->size(), QImage::Format_ARGB32_Premultiplied);
-		image.fill(Qt::transparent);
-		Widget()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-		fDrawing = nullptr;
-		action->setIcon(QIcon(QPixmap::fromImage(image)));
+		if (item->Label()[0] == '\0')
+			_SetContentIcon(action, item);
 	}
+}
+
+// An item without a label is shown by what it draws itself: the menu becomes
+// the size of the item's content, draws it, and the image is the item's icon.
+void BMenu::_SetContentIcon(QAction* action, BMenuItem* item)
+{
+	float width = 0, height = 0;
+	item->GetContentSize(&width, &height);
+	if (width < 0 || height < 0)
+		return;
+	ResizeTo(std::ceil(width), std::ceil(height));
+	item->fContentLocation = BPoint(0, 0);
+	fDrawing = item;
+	Invalidate();
+	QImage image(Widget()->size(), QImage::Format_ARGB32_Premultiplied);
+	image.fill(Qt::transparent);
+	Widget()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+	fDrawing = nullptr;
+	action->setIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 BMenuItem* BMenu::_Track(BPoint screenWhere)
@@ -168,7 +263,5 @@ BMenuItem* BMenu::_Track(BPoint screenWhere)
 	_FillToolkitMenu(&menu);
 	QAction* chosen =
 	    menu.exec(QPoint(int(std::lround(screenWhere.x)), int(std::lround(screenWhere.y))));
-	if (chosen == nullptr)
-		return nullptr;
-	return ItemAt(int32(menu.actions().indexOf(chosen)));
+	return _ItemOf(chosen);
 }

@@ -9,7 +9,16 @@ BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32
 {
 }
 
-BMenuItem::~BMenuItem() = default;
+BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
+    : BInvoker(message, nullptr), fLabel(submenu != nullptr ? submenu->Name() : ""), fShortcut(0),
+      fModifiers(0), fSubmenu(submenu)
+{
+}
+
+BMenuItem::~BMenuItem()
+{
+	delete fSubmenu;
+}
 
 void BMenuItem::SetLabel(const char* label)
 {
@@ -20,6 +29,8 @@ void BMenuItem::SetLabel(const char* label)
 
 void BMenuItem::SetEnabled(bool enabled)
 {
+	if (enabled == fEnabled)
+		return;
 	fEnabled = enabled;
 	if (fMenu != nullptr)
 		fMenu->_ItemsChanged();

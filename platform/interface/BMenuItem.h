@@ -1,7 +1,8 @@
 // BMenuItem: one choice of a menu: a label, a message sent to its target when
-// the item is chosen, and a mark. An item draws its content through its menu;
-// a subclass that shows something else than the label (a picture) overrides
-// GetContentSize and DrawContent.
+// the item is chosen, a mark and a shortcut taken with the command key (Ctrl).
+// An item may instead open a submenu, labelled with the submenu's name. An
+// item draws its content through its menu; a subclass that shows something
+// else than the label (a picture) overrides GetContentSize and DrawContent.
 #pragma once
 
 #include <string>
@@ -16,6 +17,8 @@ class BMenuItem : public BInvoker
 public:
 	// Takes ownership of `message` (nullptr for an item that sends nothing).
 	BMenuItem(const char* label, BMessage* message, char shortcut = 0, uint32 modifiers = 0);
+	// An item that opens `submenu` (owned by the item).
+	explicit BMenuItem(BMenu* submenu, BMessage* message = nullptr);
 	~BMenuItem() override;
 
 	virtual void SetLabel(const char* label);
@@ -28,6 +31,7 @@ public:
 	char Shortcut(uint32* modifiers = nullptr) const;
 
 	BMenu* Menu() const { return fMenu; }
+	BMenu* Submenu() const { return fSubmenu; }
 
 	// Adds "when", "source" and "index" (the item's place in its menu) to a
 	// copy of the message and sends it.
@@ -51,5 +55,6 @@ private:
 	bool fEnabled = true;
 	bool fMarked = false;
 	BMenu* fMenu = nullptr;
+	BMenu* fSubmenu = nullptr;
 	BPoint fContentLocation;
 };

@@ -30,7 +30,7 @@ BMenuItem* BPopUpMenu::Go(BPoint screenWhere, bool deliversMessage, bool, bool)
 	BMenuItem* chosen = Hook() ? ItemAt(Hook()(this)) : _Track(screenWhere);
 	if (chosen == nullptr || !chosen->IsEnabled())
 		return nullptr;
-	if (IsRadioMode())
+	if (chosen->Menu()->IsRadioMode())
 		chosen->SetMarked(true);
 	if (deliversMessage)
 		chosen->Invoke();
