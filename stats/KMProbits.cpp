@@ -21,12 +21,10 @@ float KMProbits::XformTo(float percent)
 float KMProbits::XformFrom(float probit)
 {
 	fMathErr = 0;
-	bool lower = probit < 5.0f;
-	float a = std::fabs(probit - 5.0f);
-	float density = float(std::exp(-double(a) * a / 2) * kOneOverSqrtTwoPi);
-	float t = 1.0f / (1.0f + 0.2316419f * a);
-	float q = 1.0f - density * Series(t, kTailCoefficients, 6);
-	if (lower)
-		q = 1.0f - q;
-	return q * 100.0f;
+	double a = std::fabs(double(probit) - 5.0);
+	double density = std::exp(-a * a / 2) * kOneOverSqrtTwoPi;
+	double t = 1.0 / (1.0 + 0.2316419 * a);
+	double tail = density * Horner(t, kTailCoefficients, 6);
+	double q = probit < 5.0f ? tail : 1.0 - tail;
+	return float(q * 100.0);
 }

@@ -14,14 +14,23 @@ public:
 
 	// Defined for 0 < percent < 100; outside, math error 1 and 0.
 	float XformTo(float percent) override;
-	// Defined everywhere.
+	// Defined everywhere. Worked out in double: the lower tail is the small
+	// term itself, not 1 minus the upper side, so it keeps its relative
+	// accuracy far below 1 %.
 	float XformFrom(float probit) override;
 
 	// coefficients[0] + coefficients[1] x + ... + coefficients[n-1] x^(n-1),
 	// by Horner's rule in single precision.
 	static float Series(float x, const float* coefficients, int n)
 	{
-		float result = 0.0f;
+		return Horner(x, coefficients, n);
+	}
+
+	// The same in the precision of x, whatever the coefficients are stored in.
+	template <typename Real, typename Coefficient>
+	static Real Horner(Real x, const Coefficient* coefficients, int n)
+	{
+		Real result = 0;
 		for (int i = n - 1; i >= 0; i--)
 			result = result * x + coefficients[i];
 		return result;

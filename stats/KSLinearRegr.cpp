@@ -9,7 +9,7 @@ const float kMinFloat = 1.17549435e-38f;
 const float kMaxFloat = 3.40282347e38f;
 // 1 - r^2 never drops below this, so a perfect fit still has a finite t.
 const double kMinUnexplained = double(1e-6f);
-const double kTwoOverPi = 0.6366197723657157;
+const double kTwoOverPi = 0.63661977236758134;
 // A term below this part of the sum is under half its last bit.
 const double kNegligible = 0x1p-54;
 
@@ -263,7 +263,9 @@ double KSLinearRegr::StudentTTail(double t, int32 freedom)
 		}
 		p = 1 - s * sum;
 	} else {
-		double sum = c;
+		// One degree of freedom (the Cauchy tail 1 - 2 theta / pi) has no
+		// sine term; from three on the sum starts at cos theta.
+		double sum = freedom > 1 ? c : 0;
 		for (int32 i = 3; i <= freedom - 2 && term >= sum * kNegligible; i += 2) {
 			term *= c2 * (i - 1.0) / i;
 			sum += term * c;

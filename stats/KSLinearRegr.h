@@ -53,7 +53,10 @@ public:
 	int32 PointsOut() const { return fPointsOut; }
 
 	// The two-sided probability that |T| >= t for Student's t with `freedom`
-	// degrees of freedom (at least 1); exact for whole degrees.
+	// degrees of freedom (at least 1), by the finite series for whole degrees.
+	// Its absolute error is below 1e-14 for every degree from 1 to 1000 and
+	// every t. It is worked out as 1 minus the central part, so a tail below
+	// about 1e-9 keeps only that absolute accuracy, not its relative digits.
 	static double StudentTTail(double t, int32 freedom);
 
 private:

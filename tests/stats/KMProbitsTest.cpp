@@ -77,9 +77,34 @@ TEST(KMProbitsTest, WithinTheApproximationsBounds)
 		worstPercent = std::max(worstPercent, std::fabs(probits.XformFrom(probit) - double(back)));
 	}
 	EXPECT_LE(worstQuantile, 4.5e-4);
-	// 7.5e-8 in probability from the approximation; the single-precision
-	// polynomial and the float result add a few 1e-7 more.
+	// 7.5e-8 in probability from the approximation; the float result adds
+	// up to half a step of a float near 100.
 	EXPECT_LE(worstPercent, 3e-5);
+}
+
+// Below 5 the percentage is the small tail itself. The approximation's
+// relative error grows into the tail, by unit bands of probit as measured;
+// nothing else may add to it (in single precision the tail was 1 minus a
+// number near 1, all of it lost below probit 0).
+TEST(KMProbitsTest, LowerTailKeepsItsRelativeAccuracy)
+{
+	const struct
+	{
+		int band;
+		double relative;
+	} bands[] = {
+	    {-1, 4e-3}, {0, 2e-3}, {1, 5e-4}, {2, 6e-5}, {3, 4e-6}, {4, 4e-7},
+	};
+	KMProbits probits;
+	for (const auto& b : bands) {
+		for (int i = 0; i < 100; i++) {
+			float probit = b.band + i / 100.0f;
+			long double exact = 50 * std::erfc(-(probit - 5.0L) / std::sqrt(2.0L));
+			double percent = probits.XformFrom(probit);
+			EXPECT_LE(std::fabs(percent - double(exact)), b.relative * double(exact))
+			    << "probit " << probit;
+		}
+	}
 }
 
 TEST(KMProbitsTest, Series)

@@ -169,14 +169,23 @@ TEST(KSLinearRegrTest, ShortSeries)
 	EXPECT_NEAR(four.PValue(), double(ExactTail(four.CorrelTValue(), 4)), 1e-6);
 }
 
+// Every degree from 1 to 30 and a few far beyond, to the last digits a double
+// keeps of a number near 1: the odd series rests on 2 / pi, and one degree of
+// freedom has a form of its own.
 TEST(KSLinearRegrTest, TailAgainstTheIntegral)
 {
-	for (int nu : {3, 4, 5, 8, 11, 30, 101, 1000}) {
-		for (double t : {0.0, 0.3, 1.0, 2.0, 4.24, 8.0}) {
-			EXPECT_NEAR(KSLinearRegr::StudentTTail(t, nu), double(ExactTail(t, nu)), 1e-5)
+	std::vector<int> degrees = {101, 1000};
+	for (int nu = 1; nu <= 30; nu++)
+		degrees.push_back(nu);
+	for (int nu : degrees) {
+		for (double t : {0.0, 0.3, 1.0, 2.0, 4.24, 8.0, 30.0}) {
+			EXPECT_NEAR(KSLinearRegr::StudentTTail(t, nu), double(ExactTail(t, nu)), 1e-13)
 			    << "t " << t << ", " << nu << " d.f.";
 		}
 	}
+	// One degree of freedom is the Cauchy distribution.
+	for (double t : {0.5, 1.0, 3.0, 100.0, 1e6})
+		EXPECT_NEAR(KSLinearRegr::StudentTTail(t, 1), 1 - 2 * std::atan(t) / M_PI, 1e-15) << t;
 }
 
 TEST(KSLinearRegrTest, RemoveAndCountOut)
