@@ -41,6 +41,18 @@ void QVDistFit::Restart()
 	fGroupWidth = 0;
 }
 
+// The bars are drawn with the width the set's groups were built with, which is
+// above the application's when that one would have needed too many groups;
+// the curve counts per group of the same width, so that both hold as many
+// values.
+float QVDistFit::_SweepWidth() const
+{
+	float used = fSet != nullptr ? fSet->GroupWidth() : 0;
+	if (used > 0)
+		return used;
+	return sGroupWidthSource != nullptr ? sGroupWidthSource->GroupWidth() : 0;
+}
+
 float QVDistFit::_Line(float x)
 {
 	return fRegression.CalcYFromX(x);
@@ -57,7 +69,7 @@ float QVDistFit::CalcYFromX(float x)
 	case eDistHistogram: {
 		if (fPreviousX > x) {
 			fPreviousX = x;
-			fGroupWidth = sGroupWidthSource != nullptr ? sGroupWidthSource->GroupWidth() : 0;
+			fGroupWidth = _SweepWidth();
 			fMathErr = -1;
 			return 0.0f;
 		}

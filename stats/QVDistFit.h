@@ -29,12 +29,13 @@ public:
 	const KSLinearRegr& Regression() const { return fRegression; }
 	const QVDistSample* Set() const { return fSet; }
 
-	// The application registers itself here; without a source the histogram
-	// curve has no points.
+	// The application registers itself here. The set's own group width comes
+	// first; without either the histogram curve has no points.
 	static void SetGroupWidthSource(const QVGroupWidthSource* source);
 
 private:
 	float _Line(float x);
+	float _SweepWidth() const;
 
 	const QVDistSample* fSet;
 	KMProbits fProbits;

@@ -37,9 +37,15 @@ public:
 		return true;
 	}
 
+	// The width the owner's histogram groups were last built with, which may
+	// be above the width asked for; 0 while it has no groups.
+	float GroupWidth() const { return fGroupWidth; }
+
 protected:
 	QVDistSample() = default;
 	~QVDistSample() = default;
+
+	void SetGroupWidth(float width) { fGroupWidth = width; }
 
 	// The entries stay the owner's; they must outlive every use of the sample.
 	void SetSample(const SDistData* entries, long count)
@@ -51,10 +57,12 @@ protected:
 private:
 	const SDistData* fEntries = nullptr;
 	long fCount = 0;
+	float fGroupWidth = 0;
 };
 
 // Where the histogram curve learns the group width the plot is drawn with: the
-// distribution program's application object, which owns that setting.
+// distribution program's application object, which owns that setting. A set
+// that has built its groups overrides it with the width it actually used.
 class QVGroupWidthSource
 {
 public:

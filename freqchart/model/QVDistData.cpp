@@ -103,12 +103,14 @@ void QVDistData::CreateGroups(float start, float width)
 {
 	fGroups.clear();
 	fLargestGroup = 0;
+	SetGroupWidth(0);
 	const long count = DataPoints();
 	if (count == 0 || !std::isfinite(start))
 		return;
 	width = _FittingWidth(start, width);
 	if (!(width > 0))
 		return;
+	SetGroupWidth(width);
 
 	float mode = 0;
 	float end = start + width;

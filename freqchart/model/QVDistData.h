@@ -30,7 +30,8 @@ public:
 	// Groups of `width` laid from `start` up to the largest value, the modal
 	// value, and a new fit. At most kMaxGroups groups are built: a width that
 	// would need more (or one that is not a positive number) is raised to the
-	// smallest that fits.
+	// smallest that fits, and the fit's histogram curve follows the raised
+	// width (GroupWidth()).
 	void CreateGroups(float start, float width);
 	// The count the window's automatic width rests on (see the .cpp); built
 	// without groups.

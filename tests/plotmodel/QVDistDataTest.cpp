@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FixedGroupWidth.h"
 #include "SetBuilder.h"
 
 namespace {
@@ -300,6 +301,48 @@ TEST(QVDistDataTest, GroupCountIsBounded)
 	tighter.CalcDistribution();
 	tighter.CreateGroups(0, std::nextafter(used, 0.0f));
 	EXPECT_EQ(tighter.GroupInfo(0)->End(), used) << "raised to the same width";
+}
+
+// Under the bound the bars are drawn with the raised width; the fitted curve
+// counts per group of that width too, so both cover as many values: n groups'
+// worth of the width actually used, not of the one asked for.
+TEST(QVDistDataTest, FittedCurveFollowsARaisedWidth)
+{
+	// The normal quantiles of mean 50,000 and SD 10,000, from about 22,000 to
+	// 80,000: grouped from 0 with width 0.25 they would need 320,000 groups.
+	const int n = 200;
+	KMProbits probits;
+	std::vector<float> values;
+	for (int i = 0; i < n; i++) {
+		float probit = i + 1 < n ? probits.XformTo(float(i + 1) * 100.0f / n) : 8.0f;
+		values.push_back(50000 + 10000 * (probit - 5));
+	}
+	FixedGroupWidth asked(0.25f);
+	QVDistData set(MakeSet(1, Rows(values)));
+	set.CalcDistribution();
+	set.CreateGroups(0, asked.fWidth);
+	float used = set.GroupInfo(0)->End();
+	ASSERT_GT(used, 3 * asked.fWidth) << "the bound raised the width";
+	EXPECT_EQ(set.GroupWidth(), used);
+	double bars = 0;
+	for (long g = 0; g < set.NumGroups(); g++)
+		bars += set.GroupInfo(g)->Points() * double(used);
+	EXPECT_NEAR(bars, n * double(used), 1e-3);
+
+	// A sweep over the whole fitted distribution, mean +- 5 SD.
+	QVDistFit* curve = set.FitFunct();
+	curve->SetFitType(eDistHistogram);
+	const float step = 250;
+	double area = 0;
+	for (float x = 0; x <= 100000; x += step) {
+		float y = curve->CalcYFromX(x);
+		if (!curve->MathError())
+			area += double(y) * step;
+	}
+	EXPECT_NEAR(area, bars, 1e-3 * bars);
+
+	set.CreateGroups(0, 100);
+	EXPECT_EQ(set.GroupWidth(), 100) << "a width that fits is used as asked";
 }
 
 TEST(QVDistDataTest, CompareValues)

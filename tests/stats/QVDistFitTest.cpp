@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "FixedGroupWidth.h"
 
 namespace {
 
@@ -36,13 +39,6 @@ public:
 
 private:
 	std::vector<SDistData> fEntries;
-};
-
-class Width : public QVGroupWidthSource
-{
-public:
-	float GroupWidth() const override { return fWidth; }
-	float fWidth = 5;
 };
 
 std::vector<float> Ramp(int n)
@@ -94,9 +90,8 @@ Sample NormalSample(int n)
 
 TEST(QVDistFitTest, HistogramCurveIsTheExpectedCountPerGroup)
 {
-	Width width;
-	QVDistFit::SetGroupWidthSource(&width);
 	Sample sample = NormalSample(100);
+	auto width = std::make_unique<FixedGroupWidth>(5);
 	QVDistFit fit(&sample);
 	ASSERT_TRUE(fit.Regression().RegressionValid());
 	EXPECT_NEAR(fit.Regression().RegressionSlope(), 0.1, 1e-4);
@@ -108,7 +103,7 @@ TEST(QVDistFitTest, HistogramCurveIsTheExpectedCountPerGroup)
 	EXPECT_FALSE(fit.MathError());
 
 	// A new sweep (x went back) starts with a gap and takes the width anew.
-	width.fWidth = 10;
+	width->fWidth = 10;
 	fit.CalcYFromX(49);
 	EXPECT_TRUE(fit.MathError());
 	EXPECT_NEAR(fit.CalcYFromX(51), 39.8, 0.1);
@@ -116,7 +111,7 @@ TEST(QVDistFitTest, HistogramCurveIsTheExpectedCountPerGroup)
 	fit.CalcYFromX(51);
 	EXPECT_TRUE(fit.MathError());
 
-	QVDistFit::SetGroupWidthSource(nullptr);
+	width.reset();
 	QVDistFit unaware(&sample);
 	unaware.CalcYFromX(10);
 	unaware.CalcYFromX(20);
