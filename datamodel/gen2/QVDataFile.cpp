@@ -73,10 +73,10 @@ status_t QVDataFile::ReadHeader(BPositionIO* io, SDataFileHeader* header)
 	if (got < kHeaderSize)
 		return B_BAD_DATA;
 	int16 count;
-	memcpy(&count, bytes + 8, sizeof(count));
+	memcpy(&count, bytes + kCountOffset, sizeof(count));
 	header->count = std::clamp<int16>(count, 0, kMaxSets);
-	memcpy(&header->end, bytes + 16, sizeof(header->end));
-	memcpy(header->table, bytes + 24, sizeof(int64) * size_t(header->count));
+	memcpy(&header->end, bytes + kEndOffset, sizeof(header->end));
+	memcpy(header->table, bytes + kTableOffset, sizeof(int64) * size_t(header->count));
 	return B_OK;
 }
 
@@ -108,12 +108,12 @@ status_t QVDataFile::_WriteHeader()
 	uint8 bytes[kHeaderSize] = {};
 	uint32 magic = kMagic;
 	memcpy(bytes, &magic, 4);
-	memcpy(bytes + 8, &fHeader.count, sizeof(fHeader.count));
-	memcpy(bytes + 16, &fHeader.end, sizeof(fHeader.end));
+	memcpy(bytes + kCountOffset, &fHeader.count, sizeof(fHeader.count));
+	memcpy(bytes + kEndOffset, &fHeader.end, sizeof(fHeader.end));
 	int64 table[kMaxSets];
 	for (int i = 0; i < kMaxSets; i++)
 		table[i] = i < fHeader.count ? fHeader.table[i] : -1;
-	memcpy(bytes + 24, table, sizeof(table));
+	memcpy(bytes + kTableOffset, table, sizeof(table));
 	return WriteAt(0, bytes, sizeof(bytes)) == ssize_t(sizeof(bytes)) ? B_OK : B_IO_ERROR;
 }
 

@@ -27,6 +27,10 @@ public:
 	{
 		kMagic = 'DFv2',
 		kMaxSets = 8,
+		// Where the header's parts lie; the magic is at 0.
+		kCountOffset = 8,
+		kEndOffset = 16,
+		kTableOffset = 24,
 		kHeaderSize = 88,
 		kWrongVersion = -2,
 		kCannotInitialize = -3,

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		return 0;
 
 	static FILE* sink = fopen("/dev/null", "w");
-	DumpMessage(message, sink, 0);
+	DumpFlattened(data, size, sink);
 
 	BMallocIO flat;
 	if (message.Flatten(&flat) != B_OK || flat.BufferLength() != size_t(message.FlattenedSize()))

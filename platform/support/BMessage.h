@@ -53,15 +53,6 @@ public:
 
 	status_t AddString(const char* name, const char* string);
 	status_t AddString(const char* name, const BString& string);
-	status_t AddInt8(const char* name, int8 value);
-	status_t AddInt16(const char* name, int16 value);
-	status_t AddInt32(const char* name, int32 value);
-	status_t AddInt64(const char* name, int64 value);
-	status_t AddBool(const char* name, bool value);
-	status_t AddFloat(const char* name, float value);
-	status_t AddDouble(const char* name, double value);
-	status_t AddPoint(const char* name, BPoint point);
-	status_t AddRect(const char* name, BRect rect);
 	status_t AddRef(const char* name, const entry_ref* ref);
 	// Adds a copy; the caller keeps its own message.
 	status_t AddMessage(const char* name, const BMessage* message);
@@ -72,24 +63,6 @@ public:
 	status_t FindString(const char* name, int32 index, const char** string) const;
 	status_t FindString(const char* name, BString* string) const;
 	status_t FindString(const char* name, int32 index, BString* string) const;
-	status_t FindInt8(const char* name, int8* value) const;
-	status_t FindInt8(const char* name, int32 index, int8* value) const;
-	status_t FindInt16(const char* name, int16* value) const;
-	status_t FindInt16(const char* name, int32 index, int16* value) const;
-	status_t FindInt32(const char* name, int32* value) const;
-	status_t FindInt32(const char* name, int32 index, int32* value) const;
-	status_t FindInt64(const char* name, int64* value) const;
-	status_t FindInt64(const char* name, int32 index, int64* value) const;
-	status_t FindBool(const char* name, bool* value) const;
-	status_t FindBool(const char* name, int32 index, bool* value) const;
-	status_t FindFloat(const char* name, float* value) const;
-	status_t FindFloat(const char* name, int32 index, float* value) const;
-	status_t FindDouble(const char* name, double* value) const;
-	status_t FindDouble(const char* name, int32 index, double* value) const;
-	status_t FindPoint(const char* name, BPoint* point) const;
-	status_t FindPoint(const char* name, int32 index, BPoint* point) const;
-	status_t FindRect(const char* name, BRect* rect) const;
-	status_t FindRect(const char* name, int32 index, BRect* rect) const;
 	status_t FindRef(const char* name, entry_ref* ref) const;
 	status_t FindRef(const char* name, int32 index, entry_ref* ref) const;
 	status_t FindMessage(const char* name, BMessage* message) const;
@@ -100,6 +73,16 @@ public:
 	status_t FindData(const char* name, type_code type, int32 index, const void** data,
 		ssize_t* numBytes) const;
 
+	// Add, Find and Replace of each fixed-size type.
+#define QV_MESSAGE_TYPE(Name, T, code)                                                            \
+	status_t Add##Name(const char* name, T value);                                                \
+	status_t Find##Name(const char* name, T* value) const;                                        \
+	status_t Find##Name(const char* name, int32 index, T* value) const;                           \
+	status_t Replace##Name(const char* name, T value);                                            \
+	status_t Replace##Name(const char* name, int32 index, T value);
+#include "MessageTypes.def"
+#undef QV_MESSAGE_TYPE
+
 	// The value-returning forms: 0, false or nullptr when the item is absent.
 	int16 FindInt16(const char* name, int32 index) const;
 	int32 FindInt32(const char* name, int32 index) const;
@@ -108,32 +91,11 @@ public:
 
 	status_t ReplaceString(const char* name, const char* string);
 	status_t ReplaceString(const char* name, int32 index, const char* string);
-	status_t ReplaceInt8(const char* name, int8 value);
-	status_t ReplaceInt16(const char* name, int16 value);
-	status_t ReplaceInt16(const char* name, int32 index, int16 value);
-	status_t ReplaceInt32(const char* name, int32 value);
-	status_t ReplaceInt32(const char* name, int32 index, int32 value);
-	status_t ReplaceInt64(const char* name, int64 value);
-	status_t ReplaceInt64(const char* name, int32 index, int64 value);
-	status_t ReplaceBool(const char* name, bool value);
-	status_t ReplaceBool(const char* name, int32 index, bool value);
-	status_t ReplaceFloat(const char* name, float value);
-	status_t ReplaceFloat(const char* name, int32 index, float value);
-	status_t ReplaceDouble(const char* name, double value);
-	status_t ReplaceDouble(const char* name, int32 index, double value);
-	status_t ReplacePoint(const char* name, BPoint point);
-	status_t ReplacePoint(const char* name, int32 index, BPoint point);
-	status_t ReplaceRect(const char* name, BRect rect);
-	status_t ReplaceRect(const char* name, int32 index, BRect rect);
-	status_t ReplaceRef(const char* name, const entry_ref* ref);
 	status_t ReplaceMessage(const char* name, const BMessage* message);
 	status_t ReplaceMessage(const char* name, int32 index, const BMessage* message);
 	status_t ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes);
 	status_t ReplaceData(const char* name, type_code type, int32 index, const void* data,
 		ssize_t numBytes);
-
-	// Prints the tree to stdout, for debugging.
-	void PrintToStream() const;
 
 private:
 	struct Item {
@@ -154,7 +116,14 @@ private:
 		std::vector<Item> more;
 	};
 
-	friend class MessageParser;
+	// Where a walk of the fields of one type by index stands.
+	struct TypeCursor {
+		type_code type = 0;
+		int32 index = 0;
+		size_t position = 0;
+	};
+
+	friend class MessageBuilder;
 
 	const Field* _FindField(const char* name) const;
 	const Field* _FindField(const char* name, size_t length) const;
@@ -169,8 +138,10 @@ private:
 	status_t _FindFixed(const char* name, type_code type, int32 index, void* out,
 		size_t size) const;
 	status_t _AppendBytes(const void* data, size_t size, uint32* offset);
-	// Parses bytes whose nested messages were checked when they came in.
-	status_t _UnflattenTrusted(const void* data, size_t size);
+	// Trusted bytes are an item of a message, checked when they came in.
+	status_t _Unflatten(const void* data, size_t size, bool trusted, std::string* whyNot);
+	// Writes the flattened form, `total` bytes, to memory that holds it.
+	void _FlattenInto(char* destination, size_t total) const;
 	status_t _AddItem(const char* name, type_code type, const void* data, size_t size,
 		bool fixedSize);
 	// Adds an item of `size` bytes that `fill(destination)` writes in place.
@@ -190,4 +161,5 @@ private:
 	std::vector<Field> fFields;
 	// Where the last name lookup ended, to start the next one there.
 	mutable size_t fLastFound = 0;
+	mutable TypeCursor fTypeCursor;
 };

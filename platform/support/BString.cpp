@@ -42,43 +42,11 @@ BString& BString::Append(const char* text, int32 length)
 	return *this;
 }
 
-BString& BString::Prepend(const char* text)
-{
-	if (text != nullptr)
-		fText.insert(0, text);
-	return *this;
-}
-
 BString& BString::Truncate(int32 newLength)
 {
 	if (newLength >= 0 && static_cast<size_t>(newLength) < fText.size())
 		fText.resize(static_cast<size_t>(newLength));
 	return *this;
-}
-
-BString& BString::ReplaceAll(const char* from, const char* to)
-{
-	if (from == nullptr || *from == '\0')
-		return *this;
-	std::string replacement = to != nullptr ? to : "";
-	size_t fromLength = strlen(from);
-	for (size_t pos = fText.find(from); pos != std::string::npos;
-		 pos = fText.find(from, pos + replacement.size())) {
-		fText.replace(pos, fromLength, replacement);
-	}
-	return *this;
-}
-
-int32 BString::FindFirst(const char* text) const
-{
-	size_t pos = fText.find(text != nullptr ? text : "");
-	return pos == std::string::npos ? -1 : static_cast<int32>(pos);
-}
-
-int32 BString::FindLast(const char* text) const
-{
-	size_t pos = fText.rfind(text != nullptr ? text : "");
-	return pos == std::string::npos ? -1 : static_cast<int32>(pos);
 }
 
 BString& BString::operator<<(int32 value)

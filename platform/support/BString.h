@@ -21,11 +21,7 @@ public:
 	BString& SetTo(const char* text, int32 maxLength);
 	BString& Append(const char* text);
 	BString& Append(const char* text, int32 length);
-	BString& Prepend(const char* text);
 	BString& Truncate(int32 newLength);
-	BString& ReplaceAll(const char* from, const char* to);
-	int32 FindFirst(const char* text) const;
-	int32 FindLast(const char* text) const;
 
 	BString& operator=(const char* text) { return SetTo(text); }
 	BString& operator+=(const char* text) { return Append(text); }
@@ -40,8 +36,6 @@ public:
 	bool operator==(const char* o) const { return fText == (o != nullptr ? o : ""); }
 	bool operator!=(const BString& o) const { return fText != o.fText; }
 	bool operator<(const BString& o) const { return fText < o.fText; }
-
-	const std::string& Std() const { return fText; }
 
 private:
 	std::string fText;

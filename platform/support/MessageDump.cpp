@@ -4,6 +4,12 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "BPoint.h"
+#include "BRect.h"
+#include "MessageReader.h"
+
+using namespace message_format;
+
 std::string FourCCString(uint32 code)
 {
 	char text[7] = {'\'', char(code >> 24), char(code >> 16), char(code >> 8), char(code), '\'', 0};
@@ -14,19 +20,74 @@ std::string FourCCString(uint32 code)
 	return text;
 }
 
+bool IsValidUtf8(const char* text, size_t length)
+{
+	static const uint32 kLeast[] = {0, 0x80, 0x800, 0x10000};
+	const uint8* s = reinterpret_cast<const uint8*>(text);
+	for (size_t i = 0; i < length;) {
+		uint8 c = s[i];
+		if (c < 0x80) {
+			i++;
+			continue;
+		}
+		size_t extra;
+		uint32 code;
+		if ((c & 0xe0) == 0xc0) {
+			extra = 1;
+			code = c & 0x1f;
+		} else if ((c & 0xf0) == 0xe0) {
+			extra = 2;
+			code = c & 0x0f;
+		} else if ((c & 0xf8) == 0xf0) {
+			extra = 3;
+			code = c & 0x07;
+		} else {
+			return false;
+		}
+		if (length - i <= extra)
+			return false;
+		for (size_t k = 1; k <= extra; k++) {
+			if ((s[i + k] & 0xc0) != 0x80)
+				return false;
+			code = code << 6 | (s[i + k] & 0x3f);
+		}
+		if (code < kLeast[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+			return false;
+		i += extra + 1;
+	}
+	return true;
+}
+
+// Quoted, with control bytes escaped; text that is not UTF-8 has every byte
+// above 0x7e escaped too, so that what is printed is always UTF-8.
 static void PrintQuoted(FILE* out, const char* text, size_t length)
 {
+	bool utf8 = IsValidUtf8(text, length);
 	fputc('"', out);
 	for (size_t i = 0; i < length; i++) {
 		unsigned char c = static_cast<unsigned char>(text[i]);
 		if (c == '"' || c == '\\')
 			fprintf(out, "\\%c", c);
-		else if (c < 0x20 || c == 0x7f)
+		else if (c < 0x20 || c == 0x7f || (c > 0x7f && !utf8))
 			fprintf(out, "\\x%02x", c);
 		else
 			fputc(c, out);
 	}
 	fputc('"', out);
+}
+
+// A field name as it is when it prints plainly, else quoted.
+static void PrintName(FILE* out, const char* name, size_t length)
+{
+	bool plain = IsValidUtf8(name, length);
+	for (size_t i = 0; plain && i < length; i++) {
+		unsigned char c = static_cast<unsigned char>(name[i]);
+		plain = c > 0x20 && c != 0x7f && c != '"';
+	}
+	if (plain)
+		fwrite(name, 1, length, out);
+	else
+		PrintQuoted(out, name, length);
 }
 
 static void PrintHex(FILE* out, const uint8* bytes, size_t size)
@@ -41,11 +102,11 @@ static void PrintHex(FILE* out, const uint8* bytes, size_t size)
 }
 
 // One item on the rest of the current line; nested messages are the caller's.
-static void PrintItem(FILE* out, type_code type, const void* data, ssize_t size)
+static void PrintItem(FILE* out, type_code type, const void* data, size_t size)
 {
 	const uint8* bytes = static_cast<const uint8*>(data);
 	auto get = [&](auto& value) { memcpy(&value, bytes, sizeof(value)); };
-	size_t length = size_t(size);
+	size_t length = size;
 	switch (type) {
 		case B_STRING_TYPE:
 			PrintQuoted(out, static_cast<const char*>(data), length > 0 ? length - 1 : 0);
@@ -79,33 +140,65 @@ static void PrintItem(FILE* out, type_code type, const void* data, ssize_t size)
 	}
 }
 
-void DumpMessage(const BMessage& message, FILE* out, int indent)
+namespace {
+
+// A message at depth d is printed 6·d columns in, its fields 2 further, their
+// listed items 4 further.
+class DumpVisitor : public MessageVisitor
 {
-	fprintf(out, "%*s%s\n", indent, "", FourCCString(message.what).c_str());
-	const char* name;
-	type_code type;
-	int32 count;
-	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK; i++) {
-		fprintf(out, "%*s%s %s [%d]", indent + 2, "", name, FourCCString(type).c_str(), count);
-		bool inline_ = count == 1 && type != B_MESSAGE_TYPE;
-		if (!inline_)
-			fputc('\n', out);
-		for (int32 j = 0; j < count; j++) {
-			if (!inline_)
-				fprintf(out, "%*s[%d]", indent + 4, "", j);
-			if (type == B_MESSAGE_TYPE) {
-				BMessage nested;
-				message.FindMessage(name, j, &nested);
-				fputc('\n', out);
-				DumpMessage(nested, out, indent + 6);
-				continue;
-			}
-			const void* data;
-			ssize_t size;
-			message.FindData(name, type, j, &data, &size);
-			fputc(' ', out);
-			PrintItem(out, type, data, size);
-			fputc('\n', out);
-		}
+public:
+	DumpVisitor(const uint8* base, FILE* out) : fBase(base), fOut(out) {}
+
+	void BeginMessage(uint32 what, int depth) override
+	{
+		fprintf(fOut, "%*s%s\n", 6 * depth, "", FourCCString(what).c_str());
 	}
+
+	void BeginField(const FieldRecord& field, int depth) override
+	{
+		fprintf(fOut, "%*s", 6 * depth + 2, "");
+		PrintName(fOut, field.name, field.nameLength);
+		fprintf(fOut, " %s [%d]", FourCCString(field.type).c_str(), field.count);
+		fInline = field.count == 1 && field.type != B_MESSAGE_TYPE;
+		if (!fInline)
+			fputc('\n', fOut);
+		if (!field.fixedSize)
+			return;
+		size_t itemSize = field.ItemSize();
+		for (int32 i = 0; i < field.count; i++)
+			_Item(field, i, field.dataOffset + size_t(i) * itemSize, itemSize, depth);
+	}
+
+	void VariableItem(const FieldRecord& field, int32 index, size_t offset, size_t size,
+		int depth) override
+	{
+		_Item(field, index, offset, size, depth);
+	}
+
+private:
+	void _Item(const FieldRecord& field, int32 index, size_t offset, size_t size, int depth)
+	{
+		if (!fInline)
+			fprintf(fOut, "%*s[%d]", 6 * depth + 4, "", index);
+		if (field.type == B_MESSAGE_TYPE) {
+			// The nested message's walk prints it next.
+			fputc('\n', fOut);
+			return;
+		}
+		fputc(' ', fOut);
+		PrintItem(fOut, field.type, fBase + offset, size);
+		fputc('\n', fOut);
+	}
+
+	const uint8* fBase;
+	FILE* fOut;
+	bool fInline = false;
+};
+
+} // namespace
+
+status_t DumpFlattened(const void* data, size_t size, FILE* out, std::string* whyNot)
+{
+	DumpVisitor visitor(static_cast<const uint8*>(data), out);
+	return WalkFlattened(data, size, &visitor, whyNot);
 }

@@ -9,12 +9,24 @@
 namespace message_format {
 
 constexpr uint32 kMagic = 'FOB1';
-constexpr size_t kHeaderSize = 17;
 constexpr int kMaxDepth = 64;
 
+// The header: magic, checksum, flattened size, what code, flags; the flags
+// announce what follows before the first field.
+constexpr size_t kMagicOffset = 0;
+constexpr size_t kChecksumOffset = 4;
+constexpr size_t kSizeOffset = 8;
+constexpr size_t kWhatOffset = 12;
+constexpr size_t kFlagsOffset = 16;
+constexpr size_t kHeaderSize = 17;
+constexpr size_t kTargetSize = 4;
+constexpr size_t kReplySize = 16;
+
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 // Cleared only by the fuzz targets, so that they reach past the header of
 // nested messages; everything else refuses a wrong checksum.
 extern bool gCheckHeaderChecksum;
+#endif
 
 enum : uint8 {
 	kHeaderValid = 0x01,

@@ -1,12 +1,14 @@
 // Version-2 data files in qvmsg, read with the version-2 data model: the header
-// as stored, then every set the table points at.
+// as stored, then every set the table points at, written a record at a time.
 #include "FileReaders.h"
 
 #include <cstring>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "BDataIO.h"
+#include "JsonWriter.h"
 #include "MessageJson.h"
 #include "QVData.h"
 #include "QVDataFile.h"
@@ -51,55 +53,49 @@ static json SlotToJson(const SDataField& slot, uint32 kind)
 	return out;
 }
 
-static json SetToJson(const QVData& set)
+static json TypesToJson(const QVData& set)
 {
 	json types = json::array();
 	for (short i = 0; i < set.NumFields(); i++) {
 		QVDataType* type = set.FieldType(i);
-		types.push_back({{"name", type->FieldName()},
+		types.push_back({{"name", TextToJson(type->FieldName())},
 		                 {"kind", CodeToJson(type->DataType())},
 		                 {"precision", type->Precision()},
 		                 {"format", int32(type->RealFormat())}});
 	}
-	json records = json::array();
-	for (long r = 0; r < set.NumRecords(); r++) {
-		const QVDataRec* record = set.DataRecord(r);
-		rgb_color color = record->MarkColor();
-		json slots = json::array();
-		for (short i = 0; i < record->FieldCount(); i++) {
-			QVDataType* type = set.FieldType(i);
-			slots.push_back(
-			    SlotToJson(*record->GetDataField(i), type != nullptr ? type->DataType() : 0));
-		}
-		records.push_back({{"key", record->Key()},
-		                   {"name", record->RecordName()},
-		                   {"color", {color.red, color.green, color.blue, color.alpha}},
-		                   {"status", int32(record->DataStatus())},
-		                   {"slots", slots}});
-	}
-	return {{"key", set.Key()},  {"name", set.SetName()}, {"x", set.XField()}, {"y", set.YField()},
-	        {"z", set.ZField()}, {"types", types},        {"records", records}};
+	return types;
 }
 
-// The indented tree of the JSON form: one "name: value" line per scalar, nested
-// objects and arrays of objects indented under their name.
-static void PrintTree(const json& value, const std::string& name, int depth, FILE* out)
+static json RecordToJson(const QVData& set, const QVDataRec& record)
 {
-	std::string indent(size_t(depth) * 2, ' ');
-	bool nested = value.is_object() || (value.is_array() && !value.empty() &&
-	                                    (value[0].is_object() || value[0].is_null()));
-	if (!nested) {
-		fprintf(out, "%s%s: %s\n", indent.c_str(), name.c_str(), value.dump().c_str());
-		return;
+	rgb_color color = record.MarkColor();
+	json slots = json::array();
+	for (short i = 0; i < record.FieldCount(); i++) {
+		QVDataType* type = set.FieldType(i);
+		slots.push_back(SlotToJson(*record.GetDataField(i), type != nullptr ? type->DataType() : 0));
 	}
-	fprintf(out, "%s%s:\n", indent.c_str(), name.c_str());
-	if (value.is_object()) {
-		for (const auto& [key, item] : value.items())
-			PrintTree(item, key, depth + 1, out);
-		return;
-	}
-	for (size_t i = 0; i < value.size(); i++)
-		PrintTree(value[i], "[" + std::to_string(i) + "]", depth + 1, out);
+	return {{"key", record.Key()},
+	        {"name", TextToJson(record.RecordName())},
+	        {"color", {color.red, color.green, color.blue, color.alpha}},
+	        {"status", int32(record.DataStatus())},
+	        {"slots", slots}};
+}
+
+static void WriteSet(const QVData& set, JsonWriter* writer)
+{
+	writer->BeginObject();
+	writer->WriteMembers({{"key", set.Key()},
+	               {"name", TextToJson(set.SetName())},
+	               {"x", set.XField()},
+	               {"y", set.YField()},
+	               {"z", set.ZField()},
+	               {"types", TypesToJson(set)}});
+	writer->Key("records");
+	writer->BeginArray();
+	for (long r = 0; r < set.NumRecords(); r++)
+		writer->Write(RecordToJson(set, *set.DataRecord(r)));
+	writer->End();
+	writer->End();
 }
 
 bool ShowDataFile(const std::string& bytes, bool asJson, FILE* out, std::string* whyNot)
@@ -114,28 +110,30 @@ bool ShowDataFile(const std::string& bytes, bool asJson, FILE* out, std::string*
 		                    "-byte header";
 		return false;
 	}
+	// The count and table as stored, not as the reader takes them.
 	int16 storedCount;
-	int64 end, table[8];
-	memcpy(&storedCount, bytes.data() + 8, sizeof(storedCount));
-	memcpy(&end, bytes.data() + 16, sizeof(end));
-	memcpy(table, bytes.data() + 24, sizeof(table));
+	int64 end, table[QVDataFile::kMaxSets];
+	memcpy(&storedCount, bytes.data() + QVDataFile::kCountOffset, sizeof(storedCount));
+	memcpy(&end, bytes.data() + QVDataFile::kEndOffset, sizeof(end));
+	memcpy(table, bytes.data() + QVDataFile::kTableOffset, sizeof(table));
 
-	json sets = json::array();
+	JsonWriter writer(out, asJson ? JsonWriter::kJson : JsonWriter::kTree);
+	writer.BeginObject();
+	writer.WriteMembers({{"magic", "DFv2"},
+	              {"count", storedCount},
+	              {"end", end},
+	              {"table", json(std::vector<int64>(table, table + QVDataFile::kMaxSets))}});
+	writer.Key("sets");
+	writer.BeginArray();
 	for (short i = 0; i < header.count; i++) {
-		QVData* set = QVDataFile::ReadSet(&io, header, i);
-		sets.push_back(set != nullptr ? SetToJson(*set) : json());
-		delete set;
+		std::unique_ptr<QVData> set(QVDataFile::ReadSet(&io, header, i));
+		if (set == nullptr)
+			writer.Value(nullptr);
+		else
+			WriteSet(*set, &writer);
 	}
-	json file = {{"magic", "DFv2"},
-	             {"count", storedCount},
-	             {"end", end},
-	             {"table", json(std::vector<int64>(table, table + 8))},
-	             {"sets", sets}};
-	if (asJson) {
-		fprintf(out, "%s\n", file.dump(2).c_str());
-		return true;
-	}
-	for (const auto& [key, item] : file.items())
-		PrintTree(item, key, 0, out);
+	writer.End();
+	writer.End();
+	writer.Finish();
 	return true;
 }

@@ -7,7 +7,11 @@
 #include <cstring>
 #include <limits>
 
+#include "BPoint.h"
+#include "BRect.h"
+#include "JsonWriter.h"
 #include "MessageDump.h"
+#include "MessageReader.h"
 
 using json = nlohmann::ordered_json;
 
@@ -49,43 +53,6 @@ json HexToJson(const void* data, size_t size)
 	return json{{"hex", hex}};
 }
 
-static bool IsUtf8(const uint8* s, size_t n)
-{
-	static const uint32 kLeast[] = {0, 0x80, 0x800, 0x10000};
-	for (size_t i = 0; i < n;) {
-		uint8 c = s[i];
-		if (c < 0x80) {
-			i++;
-			continue;
-		}
-		size_t extra;
-		uint32 code;
-		if ((c & 0xe0) == 0xc0) {
-			extra = 1;
-			code = c & 0x1f;
-		} else if ((c & 0xf0) == 0xe0) {
-			extra = 2;
-			code = c & 0x0f;
-		} else if ((c & 0xf8) == 0xf0) {
-			extra = 3;
-			code = c & 0x07;
-		} else {
-			return false;
-		}
-		if (n - i <= extra)
-			return false;
-		for (size_t k = 1; k <= extra; k++) {
-			if ((s[i + k] & 0xc0) != 0x80)
-				return false;
-			code = code << 6 | (s[i + k] & 0x3f);
-		}
-		if (code < kLeast[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-			return false;
-		i += extra + 1;
-	}
-	return true;
-}
-
 static json CodeToJson(uint32 code)
 {
 	std::string text = FourCCString(code);
@@ -101,18 +68,12 @@ template <typename T> static T Get(const void* data)
 	return value;
 }
 
-static json ItemToJson(const BMessage& message, const char* name, type_code type, int32 index)
+// An item that is not a message.
+static json ItemToJson(type_code type, const void* data, size_t size)
 {
-	const void* data;
-	ssize_t size;
-	message.FindData(name, type, index, &data, &size);
 	switch (type) {
-		case B_STRING_TYPE: {
-			size_t length = size > 0 ? size_t(size) - 1 : 0;
-			if (!IsUtf8(static_cast<const uint8*>(data), length))
-				return HexToJson(data, length);
-			return std::string(static_cast<const char*>(data), length);
-		}
+		case B_STRING_TYPE:
+			return TextToJson(static_cast<const char*>(data), size > 0 ? size - 1 : 0);
 		case B_INT8_TYPE: return Get<int8>(data);
 		case B_UINT8_TYPE: return Get<uint8>(data);
 		case B_INT16_TYPE: return Get<int16>(data);
@@ -133,32 +94,82 @@ static json ItemToJson(const BMessage& message, const char* name, type_code type
 			return json::array(
 				{FloatToJson(r.left), FloatToJson(r.top), FloatToJson(r.right), FloatToJson(r.bottom)});
 		}
-		case B_MESSAGE_TYPE: {
-			BMessage nested;
-			message.FindMessage(name, index, &nested);
-			return MessageToJson(nested);
-		}
 		default:
-			return HexToJson(data, size_t(size));
+			return HexToJson(data, size);
 	}
 }
 
-json MessageToJson(const BMessage& message)
+namespace {
+
+// Writes each message, field and item as the walk reaches it.
+class JsonVisitor : public message_format::MessageVisitor
 {
-	json fields = json::array();
-	const char* name;
-	type_code type;
-	int32 count;
-	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK; i++) {
-		bool fixed = false;
-		message.GetInfo(name, &type, &fixed);
-		json items = json::array();
-		for (int32 j = 0; j < count; j++)
-			items.push_back(ItemToJson(message, name, type, j));
-		fields.push_back(json{{"name", name}, {"type", CodeToJson(type)}, {"fixed", fixed},
-			{"items", std::move(items)}});
+public:
+	JsonVisitor(const uint8* base, JsonWriter* writer) : fBase(base), fWriter(writer) {}
+
+	void BeginMessage(uint32 what, int) override
+	{
+		fWriter->BeginObject();
+		fWriter->Key("what");
+		fWriter->Value(CodeToJson(what));
+		fWriter->Key("fields");
+		fWriter->BeginArray();
 	}
-	return json{{"what", CodeToJson(message.what)}, {"fields", std::move(fields)}};
+
+	void BeginField(const message_format::FieldRecord& field, int) override
+	{
+		fWriter->BeginObject();
+		fWriter->Key("name");
+		fWriter->Write(TextToJson(field.name, field.nameLength));
+		fWriter->Key("type");
+		fWriter->Value(CodeToJson(field.type));
+		fWriter->Key("fixed");
+		fWriter->Value(field.fixedSize);
+		fWriter->Key("items");
+		fWriter->BeginArray();
+		if (!field.fixedSize)
+			return;
+		size_t itemSize = field.ItemSize();
+		for (int32 i = 0; i < field.count; i++)
+			fWriter->Write(ItemToJson(field.type, fBase + field.dataOffset + size_t(i) * itemSize,
+				itemSize));
+	}
+
+	void VariableItem(const message_format::FieldRecord& field, int32, size_t offset,
+		size_t size, int) override
+	{
+		// A nested message's walk writes it next.
+		if (field.type != B_MESSAGE_TYPE)
+			fWriter->Write(ItemToJson(field.type, fBase + offset, size));
+	}
+
+	void EndField(const message_format::FieldRecord&, int) override
+	{
+		fWriter->End();
+		fWriter->End();
+	}
+
+	void EndMessage(int) override
+	{
+		fWriter->End();
+		fWriter->End();
+	}
+
+private:
+	const uint8* fBase;
+	JsonWriter* fWriter;
+};
+
+} // namespace
+
+status_t WriteMessageJson(const void* data, size_t size, FILE* out, std::string* whyNot)
+{
+	JsonWriter writer(out);
+	JsonVisitor visitor(static_cast<const uint8*>(data), &writer);
+	status_t status = message_format::WalkFlattened(data, size, &visitor, whyNot);
+	if (status == B_OK)
+		writer.Finish();
+	return status;
 }
 
 // #pragma mark - from JSON
@@ -180,6 +191,7 @@ private:
 		return false;
 	}
 	bool _Code(const json& value, uint32* code, const std::string& where);
+	static bool _Text(const json& value, std::string* text);
 	bool _Item(const json& item, type_code type, std::string* bytes, const std::string& where,
 		int depth);
 	bool _Float(const json& item, double* value, const std::string& where);
@@ -222,6 +234,17 @@ static bool FromHex(const std::string& hex, std::string* bytes)
 		bytes->push_back(char(value));
 	}
 	return true;
+}
+
+// A string, or the {"hex": "..."} form of text that is not UTF-8.
+bool Builder::_Text(const json& value, std::string* text)
+{
+	if (value.is_string()) {
+		*text = value.get<std::string>();
+		return true;
+	}
+	return value.is_object() && value.size() == 1 && value.contains("hex") &&
+		value["hex"].is_string() && FromHex(value["hex"].get<std::string>(), text);
 }
 
 bool Builder::_Float(const json& item, double* value, const std::string& where)
@@ -358,10 +381,12 @@ bool Builder::Build(const json& object, BMessage* message, const std::string& wh
 	if (!_Code(object["what"], &message->what, where + "\"what\": "))
 		return false;
 	for (const json& field : object["fields"]) {
-		if (!field.is_object() || !field.contains("name") || !field["name"].is_string() ||
-			!field.contains("type") || !field.contains("items") || !field["items"].is_array())
+		if (!field.is_object() || !field.contains("name") || !field.contains("type") ||
+			!field.contains("items") || !field["items"].is_array())
 			return _Fail(where, "a field is {\"name\", \"type\", \"items\": [...]}");
-		std::string name = field["name"].get<std::string>();
+		std::string name;
+		if (!_Text(field["name"], &name))
+			return _Fail(where, "a field's name is a string or {\"hex\": \"...\"}");
 		std::string at = where + "field \"" + name + "\": ";
 		if (name.empty() || name.size() > 255 || name.find('\0') != std::string::npos)
 			return _Fail(at, "a name has 1 to 255 bytes and no NUL");

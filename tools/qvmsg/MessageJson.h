@@ -3,13 +3,18 @@
 // CODE is four characters when all four bytes are printable ASCII, else a number.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "BMessage.h"
 
-nlohmann::ordered_json MessageToJson(const BMessage& message);
+// Writes the JSON form of flattened message bytes as it walks them. Writes
+// nothing and gives B_BAD_VALUE, with `whyNot` saying why, when the bytes are
+// not a flattened message. Text that is not UTF-8 (names, strings) is written
+// as {"hex": "..."}, which MessageFromJson reads back.
+status_t WriteMessageJson(const void* data, size_t size, FILE* out, std::string* whyNot);
 
 // Builds `message` from the JSON form; false with `whyNot` filled when the JSON
 // does not describe a message.

@@ -64,13 +64,10 @@ static int Show(const std::string& path, bool asJson)
 			return Fail(path, why);
 		return 0;
 	}
-	BMessage message;
-	if (message.Unflatten(bytes.data(), bytes.size(), &why) != B_OK)
+	status_t status = asJson ? WriteMessageJson(bytes.data(), bytes.size(), stdout, &why)
+							 : DumpFlattened(bytes.data(), bytes.size(), stdout, &why);
+	if (status != B_OK)
 		return Fail(path, "not a flattened message: " + why);
-	if (asJson)
-		std::cout << MessageToJson(message).dump(2) << "\n";
-	else
-		DumpMessage(message, stdout, 0);
 	return 0;
 }
 
@@ -103,7 +100,7 @@ static int Build(const std::string& input, const std::string& output)
 	return 0;
 }
 
-int main(int argc, char** argv)
+static int Run(int argc, char** argv)
 {
 	if (argc == 3 && strcmp(argv[1], "dump") == 0)
 		return Show(argv[2], false);
@@ -112,4 +109,16 @@ int main(int argc, char** argv)
 	if (argc == 4 && strcmp(argv[1], "build") == 0)
 		return Build(argv[2], argv[3]);
 	return Usage();
+}
+
+// The libraries underneath may throw (out of memory, the JSON library); that
+// ends the run with one line naming the file, never an abort.
+int main(int argc, char** argv)
+{
+	try {
+		return Run(argc, argv);
+	} catch (const std::exception& exception) {
+		fflush(stdout);
+		return Fail(argc >= 3 ? argv[2] : "qvmsg", exception.what());
+	}
 }

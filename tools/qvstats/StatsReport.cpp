@@ -9,6 +9,7 @@
 
 #include "BArchivable.h"
 #include "DataModel.h"
+#include "JsonWriter.h"
 #include "MessageJson.h"
 #include "QVData.h"
 #include "QVDistData.h"
@@ -89,7 +90,7 @@ bool StatsReport(const BMessage& message, json* report, std::string* whyNot)
 		QVData* forDistribution = new QVData(&archive);
 		QVData* forRegression = new QVData(&archive);
 		json set;
-		set["name"] = forDistribution->SetName();
+		set["name"] = TextToJson(forDistribution->SetName());
 		set["distribution"] = Distribution(forDistribution);
 		set["regression"] = Regression(forRegression);
 		sets.push_back(std::move(set));
