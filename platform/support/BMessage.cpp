@@ -62,7 +62,7 @@ const BMessage::Field* BMessage::_FindField(const char* name, size_t length) con
 	auto matches = [&](const Field& field) {
 		// Names of one message often share their first letters ("drkey",
 		// "drname"), so the last letter is compared before the rest.
-		if (field.nameLength != length)
+		if (field.nameLength != length || field.shadowed)
 			return false;
 		const char* candidate = _Name(field);
 		return candidate[length - 1] == name[length - 1] && memcmp(candidate, name, length) == 0;
@@ -354,8 +354,17 @@ status_t BMessage::RemoveName(const char* name)
 	const Field* field = _FindField(name);
 	if (field == nullptr)
 		return B_NAME_NOT_FOUND;
+	size_t length = field->nameLength;
 	fFields.erase(fFields.begin() + (field - fFields.data()));
 	fTypeCursor = TypeCursor{};
+	// A field of the same name read from flattened bytes is now the first.
+	for (Field& other : fFields) {
+		if (other.shadowed && other.nameLength == length &&
+			memcmp(_Name(other), name, length) == 0) {
+			other.shadowed = false;
+			break;
+		}
+	}
 	return B_OK;
 }
 

@@ -113,6 +113,9 @@ private:
 		uint8 nameLength;
 		bool fixedSize;
 		bool strided;
+		// A flattened message may hold a name twice: lookups by name reach the
+		// first field of it and skip the later ones.
+		bool shadowed;
 		std::vector<Item> more;
 	};
 

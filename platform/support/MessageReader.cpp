@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "BMessage.h"
@@ -326,6 +328,7 @@ public:
 			return;
 		if (fMessage->fFields.capacity() == 0)
 			fMessage->fFields.reserve(8);
+		fField.shadowed = !fNames.insert(std::string_view(record.name, record.nameLength)).second;
 		fField.nameOffset = uint32(fMessage->fNames.size());
 		fMessage->fNames.append(record.name, record.nameLength);
 		fMessage->fNames.append("", 1);
@@ -335,6 +338,8 @@ public:
 private:
 	BMessage* fMessage;
 	BMessage::Field fField{};
+	// The names so far, in the bytes being read.
+	std::unordered_set<std::string_view> fNames;
 };
 
 status_t BMessage::_Unflatten(const void* data, size_t size, bool trusted, std::string* whyNot)

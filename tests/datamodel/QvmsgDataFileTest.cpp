@@ -86,4 +86,32 @@ TEST(QvmsgDataFile, JsonAndDumpShowTheSets)
 	std::filesystem::remove(cut);
 }
 
+// Set, field and record names as an old file may hold them, in Latin-1: the
+// JSON parses and holds their bytes' hex form; the tree prints.
+TEST(QvmsgDataFile, NamesThatAreNotUtf8)
+{
+	std::string path =
+	    std::filesystem::temp_directory_path() / ("qvmsg-latin1-" + std::to_string(getpid()) + ".qvd2");
+	std::unique_ptr<QVData> set(test::MakeSet("Caf\xe9 runs", {"D\xf6se"}, {{1.5f}}));
+	set->DataRecord(0)->SetRecordName("r\xe9" "cord");
+	{
+		QVDataFile file(path.c_str());
+		file.Clear();
+		ASSERT_EQ(file.AddData(set.get(), true), B_OK);
+	}
+	int status;
+	std::string out = Qvmsg("json " + path, &status);
+	ASSERT_EQ(status, 0) << out;
+	nlohmann::json file = nlohmann::json::parse(out);
+	const nlohmann::json& first = file["sets"][0];
+	EXPECT_EQ(first["name"], (nlohmann::json{{"hex", "436166e92072756e73"}}));
+	EXPECT_EQ(first["types"][0]["name"], (nlohmann::json{{"hex", "44f67365"}}));
+	EXPECT_EQ(first["records"][0]["name"], (nlohmann::json{{"hex", "72e9636f7264"}}));
+
+	out = Qvmsg("dump " + path, &status);
+	EXPECT_EQ(status, 0) << out;
+	EXPECT_NE(out.find("    hex: \"436166e92072756e73\"\n"), std::string::npos) << out;
+	std::filesystem::remove(path);
+}
+
 } // namespace

@@ -26,6 +26,7 @@ template <typename T> struct FieldType;
 		}                                                                                          \
 	};
 
+QV_FIELD_TYPE(Int8, int8, B_INT8_TYPE, int8(-128), int8(127))
 QV_FIELD_TYPE(Int16, int16, B_INT16_TYPE, int16(-12345), int16(32767))
 QV_FIELD_TYPE(Int32, int32, B_INT32_TYPE, int32(-7), int32(0x7fffffff))
 QV_FIELD_TYPE(Int64, int64, B_INT64_TYPE, int64(1700000000000001LL), int64(-1))
@@ -131,7 +132,7 @@ template <typename T> class BMessageFieldTest : public ::testing::Test
 {
 };
 
-using FieldTypes = ::testing::Types<int16, int32, int64, bool, float, double, BPoint, BRect, Text,
+using FieldTypes = ::testing::Types<int8, int16, int32, int64, bool, float, double, BPoint, BRect, Text,
 	Nested, Raw>;
 TYPED_TEST_SUITE(BMessageFieldTest, FieldTypes);
 
@@ -164,11 +165,14 @@ TYPED_TEST(BMessageFieldTest, AddFindReplaceAndRefusals)
 	EXPECT_EQ(F::Find(message, "item", -1, &untouched), B_BAD_INDEX);
 	EXPECT_TRUE(untouched == F::First());
 	int8 wrong = 5;
-	if (F::kType != B_ANY_TYPE) {
+	if (F::kType != B_ANY_TYPE && F::kType != B_INT8_TYPE) {
 		EXPECT_EQ(message.FindInt8("item", 0, &wrong), B_BAD_TYPE);
 		EXPECT_EQ(wrong, 5);
 	}
 	EXPECT_EQ(message.AddInt8("item", 1), F::kType == B_INT8_TYPE ? B_OK : B_BAD_TYPE);
+	if (F::kType == B_INT8_TYPE) {
+		ASSERT_EQ(message.RemoveData("item", 2), B_OK);
+	}
 
 	ASSERT_EQ(F::Replace(message, "item", 1, F::First()), B_OK);
 	ASSERT_EQ(F::Find(message, "item", 1, &found), B_OK);
@@ -239,8 +243,13 @@ TEST(BMessageFields, NamesAreCheckedAndCounted)
 	EXPECT_EQ(message.GetInfo(B_STRING_TYPE, 2, &name, &type, &count), B_BAD_INDEX);
 	EXPECT_EQ(message.GetInfo(B_POINT_TYPE, 0, &name, &type, &count), B_BAD_TYPE);
 
+	// A walk of one type by index may go back and survives a removal.
+	ASSERT_EQ(message.GetInfo(B_STRING_TYPE, 0, &name, &type, &count), B_OK);
+	EXPECT_STREQ(name, "a");
 	EXPECT_EQ(message.RemoveName("a"), B_OK);
 	EXPECT_EQ(message.CountNames(B_STRING_TYPE), 1);
+	ASSERT_EQ(message.GetInfo(B_STRING_TYPE, 0, &name, &type, &count), B_OK);
+	EXPECT_STREQ(name, "b");
 	message.MakeEmpty();
 	EXPECT_TRUE(message.IsEmpty());
 }

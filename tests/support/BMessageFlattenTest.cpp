@@ -2,6 +2,7 @@
 // anything that does not add up.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -250,4 +251,43 @@ TEST(BMessageFlatten, StreamsRefuseALyingSizeWithoutReadingFar)
 	BMemoryIO next(good.data(), good.size());
 	ASSERT_EQ(message.Unflatten(&next), B_OK);
 	EXPECT_EQ(next.Position(), 98);
+}
+
+static Bytes ReadFixture(const char* name)
+{
+	std::string path = std::string(QV_SOURCE_DIR) + "/tests/data/malformed/" + name;
+	FILE* file = fopen(path.c_str(), "rb");
+	EXPECT_NE(file, nullptr) << path;
+	Bytes bytes;
+	for (int c; file != nullptr && (c = fgetc(file)) != EOF;)
+		bytes.push_back(uint8(c));
+	if (file != nullptr)
+		fclose(file);
+	return bytes;
+}
+
+// Two fields of one name ("dup": 1, then "dup": 2, 3) are both kept, in their
+// order; a lookup by name reaches the first, and flattening gives the bytes back.
+TEST(BMessageFlatten, KeepsFieldsThatShareAName)
+{
+	const Bytes bytes = ReadFixture("message-duplicate-names.msg");
+	ASSERT_EQ(bytes.size(), 60u);
+	BMessage message;
+	std::string why;
+	ASSERT_EQ(message.Unflatten(bytes.data(), bytes.size(), &why), B_OK) << why;
+	EXPECT_EQ(message.CountNames(B_ANY_TYPE), 2);
+	const char* name;
+	type_code type;
+	int32 count;
+	ASSERT_EQ(message.GetInfo(B_INT32_TYPE, 1, &name, &type, &count), B_OK);
+	EXPECT_STREQ(name, "dup");
+	EXPECT_EQ(count, 2);
+	for (int pass = 0; pass < 2; pass++) {
+		EXPECT_EQ(message.FindInt32("dup", 0), 1);
+		EXPECT_EQ(message.FindInt32("dup", 1), 0) << "the first field has one item";
+	}
+	EXPECT_EQ(Flatten(message), bytes);
+	// Without the first, the second is found.
+	ASSERT_EQ(message.RemoveName("dup"), B_OK);
+	EXPECT_EQ(message.FindInt32("dup", 1), 3);
 }

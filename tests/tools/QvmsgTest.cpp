@@ -131,6 +131,56 @@ TEST_F(QvmsgTest, DumpShowsTheTree)
 		"    [1] 2\n");
 }
 
+// "dup" holding 1, then "dup" holding 2 and 3: each field shows its own items.
+TEST_F(QvmsgTest, FieldsThatShareANameShowTheirOwnItems)
+{
+	std::string fixture = std::string(QV_SOURCE_DIR) + "/tests/data/malformed/message-duplicate-names.msg";
+	Result dump = Qvmsg("dump " + fixture);
+	ASSERT_EQ(dump.status, 0) << dump.err;
+	EXPECT_EQ(dump.out,
+		"'QVrc'\n"
+		"  dup 'LONG' [1] 1\n"
+		"  dup 'LONG' [2]\n"
+		"    [0] 2\n"
+		"    [1] 3\n");
+
+	Result json = Qvmsg("json " + fixture);
+	ASSERT_EQ(json.status, 0) << json.err;
+	size_t second = json.out.find("\"dup\"", json.out.find("\"dup\"") + 1);
+	EXPECT_NE(json.out.find("[\n        2,\n        3\n      ]", second), std::string::npos)
+		<< json.out;
+	// A message built here holds each name once: no silent merge.
+	Result build = Qvmsg("build - " + Path("again.msg").string(), json.out);
+	EXPECT_EQ(build.status, 1);
+	EXPECT_NE(build.err.find("field \"dup\": a second field of this name"), std::string::npos)
+		<< build.err;
+}
+
+// Names and strings that are not UTF-8 print as their bytes' hex form in JSON
+// and escaped in the tree, and build back to the same bytes.
+TEST_F(QvmsgTest, TextThatIsNotUtf8PrintsAndBuildsBack)
+{
+	BMessage inner('QVrc');
+	inner.AddString("recname", "Caf\xe9 runs");
+	inner.AddInt32("D\xf6se", 4);
+	BMessage top('QVda');
+	top.AddMessage("s\xe9ts", &inner);
+	std::string original = WriteMessage(top, "latin1.msg");
+
+	Result json = Qvmsg("json " + Path("latin1.msg").string());
+	ASSERT_EQ(json.status, 0) << json.err;
+	EXPECT_NE(json.out.find("\"hex\": \"44f67365\""), std::string::npos) << json.out;
+	EXPECT_NE(json.out.find("\"hex\": \"436166e92072756e73\""), std::string::npos);
+	Result build = Qvmsg("build - " + Path("back.msg").string(), json.out);
+	ASSERT_EQ(build.status, 0) << build.err;
+	EXPECT_EQ(Read(Path("back.msg")), original);
+
+	Result dump = Qvmsg("dump " + Path("latin1.msg").string());
+	ASSERT_EQ(dump.status, 0) << dump.err;
+	EXPECT_NE(dump.out.find("  \"s\\xe9ts\" 'MSGG' [1]\n"), std::string::npos) << dump.out;
+	EXPECT_NE(dump.out.find("recname 'CSTR' [1] \"Caf\\xe9 runs\"\n"), std::string::npos);
+}
+
 TEST_F(QvmsgTest, BadInputGetsOneLineAndNoOutputFile)
 {
 	Write(Path("text.msg"), "this is not a message at all");

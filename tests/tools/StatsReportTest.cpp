@@ -144,4 +144,20 @@ TEST(StatsReportTest, Program)
 	}
 }
 
+// A set name in Latin-1 comes out as the hex form of its bytes, in JSON that
+// parses.
+TEST(StatsReportTest, ProgramPrintsNamesThatAreNotUtf8)
+{
+	std::string path = std::string(QV_BINARY_DIR) + "/qvstats_latin1.qvdata";
+	BMessage document = Document({MakeSet(2, {{{1, 2}}, {{2, 3}}}, "Caf\xe9 runs")});
+	BMallocIO flat;
+	ASSERT_EQ(document.Flatten(&flat), B_OK);
+	std::ofstream(path, std::ios::binary)
+		.write(static_cast<const char*>(flat.Buffer()), std::streamsize(flat.BufferLength()));
+	ProgramRun run = RunQvstats(path);
+	ASSERT_EQ(run.status, 0) << run.err;
+	json parsed = json::parse(run.out);
+	EXPECT_EQ(parsed["sets"][0]["name"], (json{{"hex", "436166e92072756e73"}}));
+}
+
 } // namespace

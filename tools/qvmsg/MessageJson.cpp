@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 
 #include "BPoint.h"
 #include "BRect.h"
@@ -380,6 +381,7 @@ bool Builder::Build(const json& object, BMessage* message, const std::string& wh
 		return _Fail(where, "expected {\"what\": ..., \"fields\": [...]}");
 	if (!_Code(object["what"], &message->what, where + "\"what\": "))
 		return false;
+	std::set<std::string> names;
 	for (const json& field : object["fields"]) {
 		if (!field.is_object() || !field.contains("name") || !field.contains("type") ||
 			!field.contains("items") || !field["items"].is_array())
@@ -390,6 +392,8 @@ bool Builder::Build(const json& object, BMessage* message, const std::string& wh
 		std::string at = where + "field \"" + name + "\": ";
 		if (name.empty() || name.size() > 255 || name.find('\0') != std::string::npos)
 			return _Fail(at, "a name has 1 to 255 bytes and no NUL");
+		if (!names.insert(name).second)
+			return _Fail(at, "a second field of this name; list all its items in the first");
 		type_code type;
 		if (!_Code(field["type"], &type, at))
 			return false;
