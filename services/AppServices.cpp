@@ -1,8 +1,9 @@
 // Colour packing and the running program's own file.
 #include "AppServices.h"
 
-#include <climits>
-#include <unistd.h>
+#include <string>
+
+#include "OS.h"
 
 long ColorToValue(rgb_color color)
 {
@@ -20,12 +21,8 @@ rgb_color ValueToColor(long value)
 // The executable as the kernel knows it.
 static bool ExecutablePath(BPath* path)
 {
-	char buffer[PATH_MAX];
-	ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-	if (length <= 0)
-		return false;
-	buffer[length] = '\0';
-	return path->SetTo(buffer) == B_OK;
+	std::string executable = executable_path();
+	return !executable.empty() && path->SetTo(executable.c_str()) == B_OK;
 }
 
 void GetAppDirectoryPath(BPath* path)

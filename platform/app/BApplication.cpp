@@ -17,6 +17,7 @@
 
 #include "BRoster.h"
 #include "MessageWire.h"
+#include "OS.h"
 #include "RosterFolder.h"
 #include "RosterListener.h"
 
@@ -62,13 +63,6 @@ CommandLine& ProgramCommandLine()
 	commandLine.pointers.push_back(nullptr);
 	commandLine.count = int(commandLine.arguments.size());
 	return commandLine;
-}
-
-std::string ExecutablePath()
-{
-	char path[PATH_MAX];
-	ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-	return length > 0 ? std::string(path, size_t(length)) : std::string();
 }
 
 std::string AbsolutePath(const std::string& path)
@@ -216,7 +210,7 @@ void BApplication::_Register()
 	RosterEntry entry;
 	entry.team = team;
 	entry.signature = fSignature;
-	entry.executable = ExecutablePath();
+	entry.executable = executable_path();
 	entry.flags = fFlags;
 	entry.startTime = RosterFolder::ProcessStartTime(team);
 	entry.registered = real_time_clock_usecs();

@@ -3,7 +3,6 @@
 #include "BRoster.h"
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 
 #include "BMessenger.h"
 #include "MessageWire.h"
+#include "OS.h"
 #include "RosterFolder.h"
 
 namespace {
@@ -109,11 +109,9 @@ std::string FindProgramFile(const std::string& program)
 {
 	if (program.empty() || program.find('/') != std::string::npos)
 		return std::string();
-	char self[PATH_MAX];
-	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-	if (length > 0) {
-		std::string directory(self, size_t(length));
-		directory.erase(directory.rfind('/'));
+	std::string self = executable_path();
+	if (!self.empty()) {
+		std::string directory = self.substr(0, self.rfind('/'));
 		if (IsExecutableFile(directory + "/" + program))
 			return directory + "/" + program;
 	}

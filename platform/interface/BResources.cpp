@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BFile.h"
+#include "OS.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ status_t BResources::SetTo(const BFile* file, bool)
 	fStatus = B_ERROR;
 	if (file == nullptr || file->InitCheck() != B_OK)
 		return fStatus;
-	std::string own = RealPath("/proc/self/exe");
+	std::string own = executable_path();
 	if (!own.empty() && own == RealPath(file->NodePath().c_str()))
 		fStatus = B_OK;
 	return fStatus;

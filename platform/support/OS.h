@@ -1,8 +1,10 @@
-// The clock and sleep calls of the core libraries: the wall-clock time in
-// microseconds and a pause of a given length.
+// The clock and sleep calls of the core libraries (the wall-clock time in
+// microseconds and a pause of a given length), and the running program's own
+// file.
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "SupportDefs.h"
@@ -18,3 +20,7 @@ inline void snooze(bigtime_t microseconds)
 	if (microseconds > 0)
 		std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
 }
+
+// The running program's executable as the kernel knows it (an absolute path
+// with every link resolved); empty when it cannot be read.
+std::string executable_path();

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "MessageFiles.h"
+#include "OS.h"
 #include "TempFolder.h"
 #include "Waiting.h"
 
@@ -147,10 +147,8 @@ bool ProcessAlive(pid_t pid)
 
 std::string ExecutableFolder()
 {
-	char path[PATH_MAX];
-	ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-	std::string folder(path, size_t(length > 0 ? length : 0));
-	return folder.substr(0, folder.rfind('/'));
+	std::string path = executable_path();
+	return path.substr(0, path.rfind('/'));
 }
 
 ChildPrograms::~ChildPrograms()
