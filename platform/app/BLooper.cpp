@@ -80,10 +80,13 @@ void BLooper::Quit()
 {
 	fQuitting = true;
 	fRunning = false;
-	if (fDispatchDepth > 0) {
-		fDeleteWhenIdle = true;
-		return;
-	}
+	fDeleteWhenIdle = true;
+	if (fDispatchDepth == 0)
+		_UnlockAndDelete();
+}
+
+void BLooper::_UnlockAndDelete()
+{
 	while (CountLocks() > 0)
 		Unlock();
 	delete this;
@@ -328,9 +331,7 @@ void BLooper::_DispatchOne(const Queued& queued)
 	fCurrentDetached = previousDetached;
 
 	if (fDeleteWhenIdle && fDispatchDepth == 0) {
-		while (CountLocks() > 0)
-			Unlock();
-		delete this;
+		_UnlockAndDelete();
 		return;
 	}
 	Unlock();

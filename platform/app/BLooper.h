@@ -103,6 +103,12 @@ private:
 	};
 
 	static BLooper* _LooperForToken(int32 token);
+	// The one way a looper ends: every lock the thread holds is released and
+	// the looper deleted. Kept out of line: inlined through Quit into a
+	// dispatch, it would let the optimiser see a deletion followed by the
+	// dispatch's own bookkeeping, a path Quit never takes while a handler runs
+	// (and warn of a use after free).
+	[[gnu::noinline]] void _UnlockAndDelete();
 	void _Wake();
 	bool _TakeNext(Queued* next);
 	void _DispatchOne(const Queued& queued);
