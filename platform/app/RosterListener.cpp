@@ -22,6 +22,7 @@ namespace {
 const size_t kMaxConnections = 256;
 const size_t kFirstChunk = 64 * 1024;
 
+std::atomic<bigtime_t> sIdleTimeout{0};
 std::atomic<int> sSignalFd{-1};
 std::atomic<bool> sQuitSignalled{false};
 
@@ -53,8 +54,10 @@ struct RosterListener::Connection
 	char* body = nullptr;
 	size_t bodySize = 0;
 	size_t bodyGot = 0;
+	bigtime_t lastProgress = system_time();
 
 	~Connection() { free(body); }
+	bool InsideMessage() const { return headerGot > 0; }
 	bool Grow()
 	{
 		size_t grown = std::min<size_t>(std::max(bodySize * 2, kFirstChunk), expected);
@@ -115,6 +118,11 @@ status_t RosterListener::Listen(const std::string& path)
 	return B_OK;
 }
 
+void RosterListener::SetIdleTimeout(bigtime_t timeout)
+{
+	sIdleTimeout = timeout;
+}
+
 void RosterListener::Start()
 {
 	fThread = std::thread([this] { _Run(); });
@@ -152,15 +160,18 @@ void RosterListener::_Stop()
 void RosterListener::_Run()
 {
 	std::vector<pollfd> polled;
+	std::vector<Connection*> watched;
 	while (!fStopping) {
+		int timeout = _DropStill();
+		watched = fConnections;
 		polled.clear();
 		polled.push_back({fWakeFd, POLLIN, 0});
 		if (fListenFd >= 0)
 			polled.push_back({fListenFd, POLLIN, 0});
 		size_t firstConnection = polled.size();
-		for (Connection* connection : fConnections)
+		for (Connection* connection : watched)
 			polled.push_back({connection->fd, POLLIN, 0});
-		if (poll(polled.data(), polled.size(), -1) < 0) {
+		if (poll(polled.data(), polled.size(), timeout) < 0) {
 			if (errno == EINTR)
 				continue;
 			return;
@@ -171,21 +182,54 @@ void RosterListener::_Run()
 			if (sQuitSignalled.exchange(false))
 				fDelivery(new BMessage(B_QUIT_REQUESTED));
 		}
+		std::vector<Connection*> closing;
+		for (size_t index = 0; index < watched.size(); ++index) {
+			if (polled[firstConnection + index].revents != 0 && !_Read(*watched[index]))
+				closing.push_back(watched[index]);
+		}
+		for (Connection* connection : closing)
+			_Close(connection);
+		// Accepting last, since a full table gives up a connection for the
+		// newcomer.
 		if (fListenFd >= 0 && polled[1].revents != 0)
 			_Accept();
-		// Connections accepted just now come after the polled ones.
-		std::vector<Connection*> closing;
-		for (size_t index = firstConnection; index < polled.size(); ++index) {
-			Connection* connection = fConnections[index - firstConnection];
-			if (polled[index].revents != 0 && !_Read(*connection))
-				closing.push_back(connection);
-		}
-		for (Connection* connection : closing) {
-			close(connection->fd);
-			fConnections.erase(std::find(fConnections.begin(), fConnections.end(), connection));
-			delete connection;
-		}
 	}
+}
+
+void RosterListener::_Close(Connection* connection)
+{
+	close(connection->fd);
+	fConnections.erase(std::find(fConnections.begin(), fConnections.end(), connection));
+	delete connection;
+}
+
+int RosterListener::_DropStill()
+{
+	bigtime_t timeout = sIdleTimeout.load();
+	if (timeout <= 0)
+		timeout = kIdleTimeout;
+	bigtime_t now = system_time();
+	bigtime_t nextDrop = B_INFINITE_TIMEOUT;
+	std::vector<Connection*> still;
+	for (Connection* connection : fConnections) {
+		bigtime_t dropAt = connection->lastProgress + timeout;
+		if (dropAt <= now)
+			still.push_back(connection);
+		else
+			nextDrop = std::min(nextDrop, dropAt);
+	}
+	for (Connection* connection : still) {
+		if (connection->InsideMessage()) {
+			char seconds[32];
+			snprintf(seconds, sizeof(seconds), "%.1f", double(timeout) / 1e6);
+			Complain(std::string("disconnected a peer that sent nothing for ") + seconds +
+			         " s in the middle of a message");
+		}
+		_Close(connection);
+	}
+	if (nextDrop == B_INFINITE_TIMEOUT)
+		return -1;
+	return int((nextDrop - now + 999) / 1000);
 }
 
 void RosterListener::_Accept()
@@ -202,8 +246,11 @@ void RosterListener::_Accept()
 			continue;
 		}
 		if (fConnections.size() >= kMaxConnections) {
-			close(fd);
-			continue;
+			auto stillest = std::min_element(
+			    fConnections.begin(), fConnections.end(), [](Connection* a, Connection* b) {
+				    return a->lastProgress < b->lastProgress;
+			    });
+			_Close(*stillest);
 		}
 		Connection* connection = new Connection();
 		connection->fd = fd;
@@ -228,6 +275,7 @@ bool RosterListener::_Read(Connection& connection)
 			return false;
 		if (got < 0)
 			return errno == EAGAIN || errno == EINTR;
+		connection.lastProgress = system_time();
 		if (connection.headerGot < 4) {
 			connection.headerGot += size_t(got);
 			if (connection.headerGot < 4)

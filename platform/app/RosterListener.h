@@ -4,7 +4,11 @@
 //
 // A connection from another user is closed unread. A peer whose bytes are not
 // a message, or that announces one over the size limit, is disconnected; the
-// program goes on, and a line on stderr says what happened.
+// program goes on, and a line on stderr says what happened. So is a peer that
+// stalls inside a message; one that connects and sends nothing is dropped
+// without a word. When every connection slot is taken, a new peer takes the
+// slot of the one that has been still the longest, so idle peers can never
+// keep a sender out.
 #pragma once
 
 #include <atomic>
@@ -14,11 +18,18 @@
 #include <vector>
 
 #include "BMessage.h"
+#include "Clock.h"
 
 class RosterListener
 {
 public:
 	typedef std::function<void(BMessage*)> Delivery;
+
+	// How long a connection may go without a byte, before its first one or
+	// inside a message, until it is dropped.
+	static constexpr bigtime_t kIdleTimeout = 10'000'000;
+	// Replaces kIdleTimeout for every listener (0 puts it back); for tests.
+	static void SetIdleTimeout(bigtime_t timeout);
 
 	explicit RosterListener(Delivery delivery);
 	~RosterListener();
@@ -37,6 +48,10 @@ private:
 
 	void _Run();
 	void _Accept();
+	void _Close(Connection* connection);
+	// Drops the connections that have been still too long; the milliseconds
+	// until the next one would be, for poll (-1 when none is open).
+	int _DropStill();
 	// False when the connection is to be closed.
 	bool _Read(Connection& connection);
 	bool _Complete(Connection& connection);

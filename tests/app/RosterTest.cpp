@@ -1,5 +1,6 @@
 // The roster inside one program: registering, the folder's safety checks,
 // stale entries, and what the receiver does with peers it must not trust.
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include "MessageWire.h"
 #include "PrivateUserFolders.h"
 #include "Programs.h"
+#include "RosterListener.h"
 
 namespace {
 
@@ -242,6 +244,65 @@ TEST(RosterTest, PeerSendingWhatIsNotAMessageIsDisconnectedAndTheProgramGoesOn)
 	std::string errors = testing::internal::GetCapturedStderr();
 	EXPECT_NE(errors.find("not a message"), std::string::npos) << errors;
 	EXPECT_NE(errors.find("over 1 GiB"), std::string::npos) << errors;
+}
+
+TEST(RosterTest, IdlePeersNeverKeepASenderOut)
+{
+	PrivateUserFolders roster;
+	CountingApplication application;
+	ASSERT_TRUE(application.IsRegistered());
+	application.BLooper::Run();
+
+	// More silent connections than the receiver keeps open.
+	std::vector<int> idle;
+	for (int index = 0; index < 300; ++index) {
+		int fd = ConnectRaw(OwnSocket(roster));
+		ASSERT_GE(fd, 0) << index;
+		idle.push_back(fd);
+	}
+	BMessage probe(kMsgProbe);
+	EXPECT_EQ(MessageWire::Send(OwnSocket(roster), probe, 5'000'000), B_OK);
+	EXPECT_TRUE(PumpUntil([&] { return application.received == 1; }));
+	for (int fd : idle)
+		close(fd);
+}
+
+TEST(RosterTest, PeerThatStopsSendingIsDroppedAndOneThatTricklesIsNot)
+{
+	PrivateUserFolders roster;
+	RosterListener::SetIdleTimeout(300'000);
+	CountingApplication application;
+	ASSERT_TRUE(application.IsRegistered());
+	application.BLooper::Run();
+
+	BMessage probe(kMsgProbe);
+	probe.AddString("padding", std::string(40, 'p').c_str());
+	std::string bytes = WithLength(uint32(FlatBytes(probe).size()), FlatBytes(probe));
+	testing::internal::CaptureStderr();
+	int silent = ConnectRaw(OwnSocket(roster));
+	int stalled = ConnectRaw(OwnSocket(roster));
+	int trickling = ConnectRaw(OwnSocket(roster));
+	ASSERT_TRUE(silent >= 0 && stalled >= 0 && trickling >= 0);
+	ASSERT_EQ(send(stalled, bytes.data(), 10, MSG_NOSIGNAL), 10);
+	bigtime_t start = system_time();
+	for (size_t sent = 0; sent < bytes.size(); sent += 8) {
+		size_t chunk = std::min<size_t>(8, bytes.size() - sent);
+		ASSERT_EQ(send(trickling, bytes.data() + sent, chunk, MSG_NOSIGNAL), ssize_t(chunk));
+		snooze(100'000);
+	}
+	ASSERT_GT(system_time() - start, 600'000) << "the trickle outlasts the timeout";
+	char receipt = 0;
+	EXPECT_EQ(recv(trickling, &receipt, 1, 0), 1) << "a peer that keeps sending was dropped";
+	EXPECT_TRUE(ClosedWithoutReceipt(silent));
+	EXPECT_TRUE(ClosedWithoutReceipt(stalled));
+	EXPECT_TRUE(PumpUntil([&] { return application.received == 1; }));
+	std::string errors = testing::internal::GetCapturedStderr();
+	EXPECT_NE(errors.find("sent nothing for 0.3 s in the middle of a message"), std::string::npos)
+	    << errors;
+	EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "the silent peer goes quietly";
+	for (int fd : {silent, stalled, trickling})
+		close(fd);
+	RosterListener::SetIdleTimeout(0);
 }
 
 TEST(RosterTest, ConnectionFromAnotherUserIsClosedUnread)
