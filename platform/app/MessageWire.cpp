@@ -132,6 +132,24 @@ bool MessageWire::MakeAddress(const std::string& path, void* address, unsigned* 
 	return true;
 }
 
+bool MessageWire::IsAccepting(const std::string& path)
+{
+	sockaddr_un address{};
+	unsigned length = 0;
+	if (!MakeAddress(path, &address, &length))
+		return false;
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+	if (fd < 0)
+		return false;
+	int result;
+	do
+		result = connect(fd, reinterpret_cast<sockaddr*>(&address), length);
+	while (result != 0 && errno == EINTR);
+	bool accepting = result == 0 || errno == EAGAIN;
+	close(fd);
+	return accepting;
+}
+
 status_t MessageWire::Send(const std::string& path, const BMessage& message, bigtime_t timeout)
 {
 	ssize_t flatSize = message.FlattenedSize();

@@ -22,6 +22,11 @@ public:
 	// B_BAD_VALUE for a message over the limit.
 	static status_t Send(const std::string& path, const BMessage& message, bigtime_t timeout);
 
+	// True when a program listens at `path`: a connection is taken, or would
+	// be once its full backlog drains. A socket file nobody accepts on (its
+	// program died) is false.
+	static bool IsAccepting(const std::string& path);
+
 	// Fills `address` for a socket path; false when the path is too long.
 	static bool MakeAddress(const std::string& path, void* address, unsigned* length);
 };

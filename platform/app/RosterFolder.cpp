@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "MessageWire.h"
+
 namespace {
 
 const size_t kMaxInfoSize = 8192;
@@ -97,8 +99,12 @@ bool IsLive(const RosterEntry& entry)
 	struct stat info
 	{
 	};
+	// A program that crashed leaves its socket behind, and lingers with its
+	// start time as long as nobody reaps it: only a socket someone accepts on
+	// is a live entry.
 	return entry.startTime != 0 && RosterFolder::ProcessStartTime(entry.team) == entry.startTime &&
-	       lstat(entry.socketPath.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+	       lstat(entry.socketPath.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) &&
+	       MessageWire::IsAccepting(entry.socketPath);
 }
 
 uint64 Fnv1a(const char* text)
@@ -166,7 +172,7 @@ std::vector<RosterEntry> RosterFolder::Entries()
 		bool readable = ReadEntry(folder, team_id(team), &entry);
 		if (readable && IsLive(entry))
 			entries.push_back(entry);
-		else if (ProcessStartTime(team_id(team)) != entry.startTime || !readable)
+		else
 			Remove(folder, team_id(team));
 	}
 	closedir(directory);

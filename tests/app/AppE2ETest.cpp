@@ -269,6 +269,32 @@ TEST_F(AppE2ETest, LaunchStartsTheProgramNextToTheExecutableAndDeliversTheMessag
 	EXPECT_EQ(be_roster->Launch("application/x-QV.E2E.Nobody", &first), B_ENTRY_NOT_FOUND);
 }
 
+TEST_F(AppE2ETest, LaunchRightAfterACrashStartsANewProgram)
+{
+	TempFolder received;
+	ScopedVariable out("QV_TEST_OUT", received.Path());
+	ScopedVariable signature("QV_TEST_SIGNATURE", "application/x-QV.E2E.Crashed");
+	BRoster::AddLaunchProgram("application/x-QV.E2E.Crashed", "qvtestapp", B_SINGLE_LAUNCH);
+	pid_t crashed = Start({Testapp()});
+	ASSERT_TRUE(WaitUntil([&] { return IsRegistered(crashed); }));
+	// Killed and not reaped: the process lingers with its entry and socket.
+	kill(crashed, SIGKILL);
+	ASSERT_TRUE(WaitUntil([&] {
+		siginfo_t ended{};
+		return waitid(P_PID, id_t(crashed), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+		       ended.si_pid == crashed;
+	}));
+
+	BMessage message('Mmrk');
+	team_id team = -1;
+	ASSERT_EQ(be_roster->Launch("application/x-QV.E2E.Crashed", &message, &team), B_OK);
+	fChildren.push_back(team);
+	EXPECT_NE(team, crashed);
+	ASSERT_TRUE(WaitUntil([&] { return HasFiles(received.Path(), 1); }));
+	EXPECT_EQ(FilesIn(received.Path()),
+	          std::vector<std::string>{std::to_string(team) + "-0001.msg"});
+}
+
 TEST_F(AppE2ETest, MarkerLaunchSignatureReachesTheProgramRegisteredAsTheMarker)
 {
 	TempFolder received;

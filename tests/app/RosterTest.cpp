@@ -21,6 +21,7 @@
 #include "MessageWire.h"
 #include "PrivateUserFolders.h"
 #include "Programs.h"
+#include "RosterFolder.h"
 #include "RosterListener.h"
 
 namespace {
@@ -129,42 +130,69 @@ TEST(RosterTest, UnsafeFolderRegistersNothingAndSaysWhy)
 	}
 }
 
+pid_t StartPausedChild()
+{
+	pid_t child = fork();
+	if (child == 0) {
+		pause();
+		_exit(0);
+	}
+	return child;
+}
+
+// A socket file as a crashed program leaves it: bound once, nobody accepting.
+void LeaveDeadSocket(const std::string& path)
+{
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_un address{};
+	unsigned length = 0;
+	MessageWire::MakeAddress(path, &address, &length);
+	EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0) << path;
+	close(fd);
+}
+
 TEST(RosterTest, StaleEntriesAreSkippedAndRemoved)
 {
 	PrivateUserFolders roster;
 	CountingApplication application;
 	ASSERT_TRUE(application.IsRegistered());
 
-	// A program that died, and a live process whose id was reused since.
+	// A program that died; a live process whose id was reused since; and a
+	// crashed program that lingers unreaped, its start time still right.
 	pid_t dead = fork();
 	if (dead == 0)
 		_exit(0);
 	waitpid(dead, nullptr, 0);
-	pid_t reused = fork();
-	if (reused == 0) {
-		pause();
-		_exit(0);
-	}
-	for (pid_t pid : {dead, reused}) {
+	pid_t reused = StartPausedChild();
+	pid_t lingering = StartPausedChild();
+	for (pid_t pid : {dead, reused, lingering}) {
 		std::string base = roster.RosterFolder() + "/" + std::to_string(pid);
+		uint64 start = pid == lingering ? RosterFolder::ProcessStartTime(pid) : 1;
 		FILE* file = fopen((base + ".info").c_str(), "w");
-		fprintf(file, "signature application/x-QV.Test.Stale\nexecutable /bin/true\nflags 0\n"
-		              "start 1\nregistered 1\n");
+		fprintf(file,
+		        "signature application/x-QV.Test.Stale\nexecutable /bin/true\nflags 0\n"
+		        "start %llu\nregistered 1\n",
+		        (unsigned long long)start);
 		fclose(file);
-		close(open((base + ".sock").c_str(), O_CREAT | O_WRONLY, 0600));
+		if (pid == lingering)
+			LeaveDeadSocket(base + ".sock");
+		else
+			close(open((base + ".sock").c_str(), O_CREAT | O_WRONLY, 0600));
 	}
 
 	std::vector<team_id> teams;
 	be_roster->GetAppList(&teams);
 	EXPECT_EQ(teams, std::vector<team_id>{getpid()});
 	EXPECT_FALSE(be_roster->IsRunning("application/x-QV.Test.Stale"));
-	for (pid_t pid : {dead, reused}) {
+	for (pid_t pid : {dead, reused, lingering}) {
 		std::string base = roster.RosterFolder() + "/" + std::to_string(pid);
 		EXPECT_FALSE(Exists(base + ".info")) << pid;
 		EXPECT_FALSE(Exists(base + ".sock")) << pid;
 	}
-	kill(reused, SIGKILL);
-	waitpid(reused, nullptr, 0);
+	for (pid_t pid : {reused, lingering}) {
+		kill(pid, SIGKILL);
+		waitpid(pid, nullptr, 0);
+	}
 }
 
 int ConnectRaw(const std::string& path)
