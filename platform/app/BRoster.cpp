@@ -269,6 +269,10 @@ status_t BRoster::Launch(const char* signature, const BMessage* message, team_id
 		*team = -1;
 	if (!RosterFolder::IsValidSignature(signature))
 		return B_BAD_VALUE;
+	// A program started now could not register either.
+	std::string folder;
+	if (RosterFolder::Path(&folder, nullptr) != B_OK)
+		return B_NOT_ALLOWED;
 	LaunchEntry launch;
 	bool known = FindLaunchEntry(signature, &launch);
 	std::string registersAs = known && !launch.registersAs.empty() ? launch.registersAs : signature;

@@ -48,7 +48,8 @@ public:
 
 	// Delivers a copy of `message` (may be nullptr) to the running instance of
 	// a single-launch program, or starts the program and delivers it once the
-	// program has registered. B_OK; B_ENTRY_NOT_FOUND for an unknown signature
+	// program has registered. B_OK; B_NOT_ALLOWED when the roster folder is
+	// not private (see RosterDirectory); B_ENTRY_NOT_FOUND for an unknown signature
 	// or a program file that is nowhere; B_LAUNCH_FAILED when it would not
 	// start; B_TIMED_OUT when it did not register within kLaunchTimeout;
 	// a send's error when the delivery failed. `team` receives the receiver.

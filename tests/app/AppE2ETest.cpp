@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BroadcastToClients.h"
 #include "BRoster.h"
 #include "Clock.h"
 #include "MessageFiles.h"
@@ -288,7 +289,7 @@ TEST_F(AppE2ETest, LaunchRightAfterACrashStartsANewProgram)
 	BMessage message('Mmrk');
 	team_id team = -1;
 	ASSERT_EQ(be_roster->Launch("application/x-QV.E2E.Crashed", &message, &team), B_OK);
-	fChildren.push_back(team);
+	fChildren.Adopt(team);
 	EXPECT_NE(team, crashed);
 	ASSERT_TRUE(WaitUntil([&] { return HasFiles(received.Path(), 1); }));
 	EXPECT_EQ(FilesIn(received.Path()),
@@ -378,19 +379,67 @@ TEST_F(AppE2ETest, BroadcastSkipsAndRemovesTheEntryOfAProgramThatDied)
 	EXPECT_EQ(teams.size(), 1u);
 }
 
-TEST_F(AppE2ETest, BroadcastGivesUpOnAPeerThatStoppedReadingAndGoesOn)
+TEST_F(AppE2ETest, StoppedPeersCostOneTimeoutAndAreNamedWhileTheOthersGetEveryMessageInOrder)
 {
 	TempFolder live, stuck;
-	// The stopped peer registered last, so the broadcast meets it first.
 	Listen("application/x-QV.Alpha.Live", live.Path());
-	pid_t stopped = Listen("application/x-QV.Alpha.Stuck", stuck.Path());
-	kill(stopped, SIGSTOP);
+	std::vector<std::string> stopped;
+	for (const char* name : {"One", "Two", "Three"}) {
+		std::string signature = std::string("application/x-QV.Alpha.Stuck") + name;
+		kill(Listen(signature, stuck.Path()), SIGSTOP);
+		stopped.push_back(signature);
+	}
 
-	pid_t sender = Spawn({kQvsend, "Alpha", MessageFile('stop')});
-	int status = WaitForExit(sender, 30);
-	ASSERT_TRUE(WIFEXITED(status)) << "the broadcast hung on the stopped peer";
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	EXPECT_TRUE(WaitUntil([&] { return HasFiles(live.Path(), 1); }));
+	std::string errors;
+	bigtime_t start = system_time();
+	int status = RunProgram({kQvsend, "Alpha", MessageFile('one '), MessageFile('two ')}, &errors);
+	bigtime_t took = system_time() - start;
+	EXPECT_EQ(status, 1);
+	EXPECT_LT(took, 2 * kBroadcastPeerTimeout) << "the stopped peers were waited for in turn";
+	EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
+	for (const std::string& signature : stopped)
+		EXPECT_NE(errors.find("could not deliver to " + signature), std::string::npos) << errors;
+	ASSERT_TRUE(WaitUntil([&] { return HasFiles(live.Path(), 2); }));
+	EXPECT_EQ(Codes(live.Path()), (std::vector<uint32>{'one ', 'two '}));
+}
+
+TEST_F(AppE2ETest, RefusedRosterFolderIsReportedAndNothingIsSent)
+{
+	mkdir(fRoster.RosterFolder().c_str(), 0700);
+	chmod(fRoster.RosterFolder().c_str(), 0777);
+	TempFolder inbox;
+	const std::vector<std::string> commands[] = {
+	    {kQvsend, "Alpha", MessageFile('bcst')},
+	    {kQvsend, "--launch", "application/x-QVMarker", MessageFile('lnch')},
+	    {kQvsend, "--listen", "application/x-QV.E2E.Refused", inbox.Path()},
+	};
+	for (const std::vector<std::string>& command : commands) {
+		SCOPED_TRACE(command[1]);
+		std::string errors;
+		EXPECT_EQ(RunProgram(command, &errors), 1);
+		EXPECT_NE(errors.find(fRoster.RosterFolder() +
+		                      " is not a private roster folder: it is open to other users "
+		                      "(mode 0777)"),
+		          std::string::npos)
+		    << errors;
+		EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+	}
+}
+
+TEST_F(AppE2ETest, MessageFileTooLargeForMemoryIsNamedInOneLine)
+{
+	// Sparse, so it costs no disk; the address space limit makes reading it
+	// fail the way a machine out of memory would.
+	std::string huge = fFiles / "huge.msg";
+	std::ofstream(huge).close();
+	ASSERT_EQ(truncate(huge.c_str(), 600 << 20), 0);
+	std::string errors;
+	int status = RunProgram(
+	    {"/bin/sh", "-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", kQvsend, "Alpha", huge},
+	    &errors);
+	EXPECT_EQ(status, 1) << errors;
+	EXPECT_NE(errors.find("huge.msg: too large to read"), std::string::npos) << errors;
+	EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 TEST_F(AppE2ETest, LaunchOfAProgramThatNeverRegistersFailsAfterTenSeconds)

@@ -2,15 +2,20 @@
 // listens under a signature and keeps what arrives.
 //
 //   qvsend PATTERN FILE…           broadcast each file to every program whose
-//                                  signature contains PATTERN
+//                                  signature contains PATTERN; exits 1 naming
+//                                  each program that did not take them all
 //   qvsend --launch SIGNATURE FILE launch SIGNATURE with the file as its message
 //   qvsend --listen SIGNATURE DIR  write every message received into DIR as
 //                                  0001.msg, 0002.msg, … until told to quit
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <exception>
+#include <fcntl.h>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "BApplication.h"
@@ -28,40 +33,88 @@ int Usage()
 	return 1;
 }
 
+bool ReadWholeFile(int fd, char* bytes, size_t size)
+{
+	while (size > 0) {
+		ssize_t got = read(fd, bytes, size);
+		if (got < 0 && errno == EINTR)
+			continue;
+		if (got <= 0)
+			return false;
+		bytes += got;
+		size -= size_t(got);
+	}
+	return true;
+}
+
 bool ReadMessageFile(const char* path, BMessage* message)
 {
-	std::ifstream file(path, std::ios::binary);
-	if (!file) {
+	int fd = open(path, O_RDONLY | O_CLOEXEC);
+	struct stat info
+	{
+	};
+	if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+		if (fd >= 0)
+			close(fd);
 		fprintf(stderr, "qvsend: %s: cannot be read\n", path);
 		return false;
 	}
-	std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
-	                        std::istreambuf_iterator<char>());
+	size_t size = size_t(info.st_size);
+	std::unique_ptr<char[]> bytes(new (std::nothrow) char[size > 0 ? size : 1]);
+	if (bytes == nullptr) {
+		close(fd);
+		fprintf(stderr, "qvsend: %s: too large to read (%zu bytes)\n", path, size);
+		return false;
+	}
+	bool complete = ReadWholeFile(fd, bytes.get(), size);
+	close(fd);
+	if (!complete) {
+		fprintf(stderr, "qvsend: %s: cannot be read\n", path);
+		return false;
+	}
 	std::string whyNot;
-	if (message->Unflatten(bytes.data(), bytes.size(), &whyNot) != B_OK) {
+	if (message->Unflatten(bytes.get(), size, &whyNot) != B_OK) {
 		fprintf(stderr, "qvsend: %s: not a flattened message (%s)\n", path, whyNot.c_str());
 		return false;
 	}
 	return true;
 }
 
+// Without a private roster folder there is nobody to reach.
+bool CheckRosterFolder()
+{
+	std::string folder;
+	std::string whyNot;
+	if (BRoster::RosterDirectory(&folder, &whyNot) == B_OK)
+		return true;
+	fprintf(stderr, "qvsend: %s\n", whyNot.c_str());
+	return false;
+}
+
 // Every file is checked before anything is sent, so a bad one sends nothing.
 int Broadcast(const char* pattern, int count, char** paths)
 {
 	std::vector<BMessage> messages(static_cast<size_t>(count));
+	std::vector<const BMessage*> sent;
 	for (int index = 0; index < count; ++index) {
 		if (!ReadMessageFile(paths[index], &messages[size_t(index)]))
 			return 1;
+		sent.push_back(&messages[size_t(index)]);
 	}
-	for (const BMessage& message : messages)
-		BroadcastToClients(pattern, new BMessage(message));
-	return 0;
+	if (!CheckRosterFolder())
+		return 1;
+	std::vector<BroadcastFailure> failures = BroadcastToClients(pattern, sent);
+	for (const BroadcastFailure& failure : failures) {
+		fprintf(stderr, "qvsend: could not deliver to %s (team %d): %s\n",
+		        failure.signature.c_str(), int(failure.team), strerror_status(failure.status));
+	}
+	return failures.empty() ? 0 : 1;
 }
 
 int Launch(const char* signature, const char* path)
 {
 	BMessage message;
-	if (!ReadMessageFile(path, &message))
+	if (!ReadMessageFile(path, &message) || !CheckRosterFolder())
 		return 1;
 	status_t status = be_roster->Launch(signature, &message);
 	if (status == B_OK)
@@ -91,9 +144,7 @@ int Listen(const char* signature, const char* folder)
 	return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
 	if (argc == 4 && strcmp(argv[1], "--launch") == 0)
 		return Launch(argv[2], argv[3]);
@@ -102,4 +153,20 @@ int main(int argc, char** argv)
 	if (argc >= 3 && argv[1][0] != '-')
 		return Broadcast(argv[1], argc - 2, argv + 2);
 	return Usage();
+}
+
+} // namespace
+
+// The standard library reports running out of memory or threads by throwing;
+// the tool says so in one line instead of aborting.
+int main(int argc, char** argv)
+{
+	try {
+		return Run(argc, argv);
+	} catch (const std::exception& error) {
+		fprintf(stderr, "qvsend: stopped: %s\n", error.what());
+	} catch (...) {
+		fprintf(stderr, "qvsend: stopped by an unexpected error\n");
+	}
+	return 1;
 }
