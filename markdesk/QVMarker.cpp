@@ -1,11 +1,21 @@
 // The marker application.
 #include "QVMarker.h"
 
+#include <string>
+
+#include "BAlert.h"
 #include "QVMarkWindow.h"
 #include "SuiteProtocol.h"
 
 QVMarker::QVMarker() : BApplication(kMarkerSignature, B_SINGLE_LAUNCH)
 {
+	// Unregistered, the marker is out of the plots' reach: the user hears why.
+	if (!WhyNotRegistered().empty()) {
+		std::string text = "No plot can reach the marker: " + WhyNotRegistered() + ".";
+		(new BAlert("Marker", text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
+		            B_STOP_ALERT))
+		    ->Go();
+	}
 }
 
 // The window reads the message while it is built; the loop frees it afterwards.

@@ -190,17 +190,14 @@ void BApplication::_Register()
 	std::string folder;
 	std::string whyNot;
 	if (RosterFolder::Path(&folder, &whyNot) != B_OK) {
-		fprintf(stderr, "%s: not registered with the roster: %s\n", program_invocation_short_name,
-		        whyNot.c_str());
-		fInitStatus = B_NOT_ALLOWED;
+		_RefuseRegistration(B_NOT_ALLOWED, whyNot);
 		return;
 	}
 	team_id team = team_id(getpid());
 	if (status_t status = fListener->Listen(RosterFolder::SocketPath(folder, team));
 	    status != B_OK) {
-		fprintf(stderr, "%s: not registered with the roster: cannot listen in %s (%s)\n",
-		        program_invocation_short_name, folder.c_str(), strerror_status(status));
-		fInitStatus = status;
+		_RefuseRegistration(status, "cannot listen in " + folder + " (" +
+		                                strerror_status(status) + ")");
 		return;
 	}
 	int launchLock = -1;
@@ -215,14 +212,20 @@ void BApplication::_Register()
 	entry.startTime = RosterFolder::ProcessStartTime(team);
 	entry.registered = real_time_clock_usecs();
 	if (RosterFolder::Publish(folder, entry) != B_OK) {
-		fprintf(stderr, "%s: not registered with the roster: cannot write to %s\n",
-		        program_invocation_short_name, folder.c_str());
 		if (launchLock >= 0)
 			close(launchLock);
-		fInitStatus = B_IO_ERROR;
+		_RefuseRegistration(B_IO_ERROR, "cannot write to " + folder);
 		return;
 	}
 	fRegistration = new RosterRegistration{folder, launchLock};
+}
+
+void BApplication::_RefuseRegistration(status_t status, const std::string& why)
+{
+	fprintf(stderr, "%s: not registered with the roster: %s\n", program_invocation_short_name,
+	        why.c_str());
+	fInitStatus = status;
+	fWhyNotRegistered = why;
 }
 
 bool BApplication::_BecomeSingleInstance(const std::string& folder, int* launchLock)

@@ -60,6 +60,9 @@ public:
 	const char* Signature() const { return fSignature.c_str(); }
 	uint32 LaunchFlags() const { return fFlags; }
 	bool IsRegistered() const;
+	// Why the program is not registered, in a sentence (what it also said on
+	// stderr); empty when it is.
+	const std::string& WhyNotRegistered() const { return fWhyNotRegistered; }
 
 	// Runs the Qt event loop until Quit; returns the application's thread id.
 	thread_id Run() override;
@@ -94,6 +97,7 @@ private:
 	BMessage _ArgumentRefs() const;
 	void _QueueArgumentRefs();
 	void _Register();
+	void _RefuseRegistration(status_t status, const std::string& why);
 	// False when another instance of this single-launch signature runs.
 	bool _BecomeSingleInstance(const std::string& folder, int* launchLock);
 	[[noreturn]] void _HandOverAndExit();
@@ -107,6 +111,7 @@ private:
 	RosterListener* fListener = nullptr;
 	RosterRegistration* fRegistration = nullptr;
 	std::string fRunningInstance;
+	std::string fWhyNotRegistered;
 	const BCursor* fCursor = nullptr;
 };
 

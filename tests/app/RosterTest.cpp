@@ -120,6 +120,7 @@ TEST(RosterTest, UnsafeFolderRegistersNothingAndSaysWhy)
 			EXPECT_FALSE(application.IsRegistered());
 			EXPECT_NE(errors.find("not registered"), std::string::npos) << errors;
 			EXPECT_NE(errors.find(c.why), std::string::npos) << errors;
+			EXPECT_NE(application.WhyNotRegistered().find(c.why), std::string::npos);
 			EXPECT_FALSE(Exists(OwnSocket(roster)));
 			// Nor does it talk to what is in there.
 			std::vector<team_id> teams;
