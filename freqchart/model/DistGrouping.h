@@ -1,0 +1,41 @@
+// The window's recalculation and regrouping of every set, kept apart from the
+// window so that a report of the figures (qvstats) computes them the same way.
+#pragma once
+
+#include "QVDistSets.h"
+
+class KGGraphAxis;
+
+// The range of all values after each set's CalcDistribution: a set without
+// values counts as 0 at both ends; with no set the range stays reversed
+// (1e10, -1e10).
+struct SDataRange
+{
+	float minimum = 1e10f;
+	float maximum = -1e10f;
+};
+
+SDataRange RecalculateSets(QVDistSets& sets);
+
+// The range the X axis is scaled to. When every value is the same there is no
+// span to scale or to divide into groups: the range is widened by a tenth of
+// the value on each side (by 1 around 0), so that the one bar stands in the
+// middle of a readable axis instead of the axis keeping whatever it showed.
+SDataRange PlotRange(const SDataRange& data);
+
+// The automatic width before rounding: (max - min) / 64 doubled after each
+// of at most seven passes, stopping after the pass whose largest trial count
+// reaches 10. Values 1..64 try 0.984375, 1.96875 and 3.9375 and give 7.875.
+float AutomaticGroupWidth(const QVDistSets& sets, const SDataRange& range);
+
+// Regroups every set as the window does: the automatic width when `width` is
+// 0, the X axis scaled to the plot range, the width rounded up to a round
+// number, groups laid from the axis minimum. Gives the width used (also to
+// the sets' settings) and the histogram's Y top (largest group, rounded up).
+struct SGrouping
+{
+	float width = 0;
+	int32 largestGroup = 0;
+};
+
+SGrouping RegroupSets(QVDistSets& sets, KGGraphAxis* xAxis, const SDataRange& data, float width);

@@ -1,0 +1,44 @@
+// QVDistSets: what freqchart shows, without the windows: the displayed sets in
+// the order they arrived, and the three settings the plot and the fit read
+// (plot type, group width, fit switch). The application object owns one; the
+// window and the plot read it with the window locked.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "EDataStatus.h"
+#include "EDistType.h"
+#include "QVDistData.h"
+
+class QVDistSets : public QVGroupWidthSource
+{
+public:
+	QVDistSets() = default;
+	QVDistSets(const QVDistSets&) = delete;
+	QVDistSets& operator=(const QVDistSets&) = delete;
+
+	// Wraps the data set (taking it) in a new displayed set at the end.
+	QVDistData* AddSet(QVData* data);
+
+	long NumSets() const { return long(fSets.size()); }
+	// nullptr out of range.
+	QVDistData* DataSet(long index) const;
+	QVData* Data(long index) const;
+
+	EDistType DistType() const { return fDistType; }
+	void SetDistType(EDistType type) { fDistType = type; }
+	float GroupWidth() const override { return fGroupWidth; }
+	void SetGroupWidth(float width) { fGroupWidth = width; }
+	bool IsFitted() const { return fFitted; }
+	void SetFitFlag(bool fitted) { fFitted = fitted; }
+
+	// Whether any set's data set has records of that status.
+	bool HasStatus(EDataStatus status) const;
+
+private:
+	std::vector<std::unique_ptr<QVDistData>> fSets;
+	float fGroupWidth = 0;
+	EDistType fDistType = eDistHistogram;
+	bool fFitted = false;
+};
