@@ -1,0 +1,57 @@
+// KSDistributionView: the table of one set's descriptive statistics, seven
+// ruled rows in a thick frame; also printed on a printout's second page.
+//
+//   Distribution Data For Trial
+//   Samples: 5           | Range: 1/5
+//   Mean: 3  | SD: 1.581 |  | +/- 2SD: -0.162 - 6.16
+//             PERCENTILES
+//   1/99: 1 / 5          | 3/97: 1 / 5
+//   5/95: 1 / 5          | 10/90: 1 / 5
+//   Median Value: 3      | Mode Value(Gp): 3
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "BView.h"
+
+class KSDistribution;
+
+class KSDistributionView : public BView
+{
+public:
+	// The statistics are not owned and are read at every Draw.
+	explicit KSDistributionView(const KSDistribution* statistics);
+
+	// Sized from the font: the sizing template's width + 10 by seven lines
+	// + 6; moved to (0, 0).
+	void ResizeToPreferred() override;
+	void GetPreferredSize(float* width, float* height) override;
+	void Draw(BRect updateRect) override;
+
+	// The texts Draw writes: rows 0 and 3 in `left` only, row 2's mean and
+	// standard deviation as two texts (left and middle); empty when the
+	// statistics are invalid, where Draw writes only kTooFew.
+	struct SRowTexts
+	{
+		std::array<std::string, 7> left;
+		std::array<std::string, 7> right;
+		std::string deviation;
+	};
+	SRowTexts RowTexts() const;
+
+	static constexpr char kHeader[] = "Distribution Data For ";
+	static constexpr char kPercentiles[] = "PERCENTILES";
+	static constexpr char kTooFew[] = "Too Few Data Points";
+	static constexpr char kSizingTemplate[] =
+	    " Mean: XXXXX | S.D: XXXXX | +/- 2SD: XXXXXX - XXXXXX";
+
+private:
+	void _Measure();
+
+	const KSDistribution* fStatistics;
+	float fLineSpacing = 0;
+	float fDescent = 0;
+	float fPreferredWidth = 0;
+	float fPreferredHeight = 0;
+};

@@ -1,0 +1,251 @@
+// Drawing the distributions and turning drags into zooms and marking requests.
+#include "QVRuvaZoze.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "BAlert.h"
+#include "BApplication.h"
+#include "BRoster.h"
+#include "KGAbscissa.h"
+#include "KGOrdinate.h"
+#include "KMProbits.h"
+#include "QVData.h"
+#include "QVDataItem.h"
+#include "QVDistSets.h"
+#include "SuiteMessages.h"
+
+namespace {
+
+constexpr rgb_color kBlack = {0, 0, 0, 255};
+constexpr rgb_color kWhite = {255, 255, 255, 255};
+
+// A cross of one-pixel black lines through (7, 7), each with a white border:
+// black in column 7 and row 7 from 0 to 14, drawn over columns 6..8 and rows
+// 6..8 of the same length.
+std::array<uint8, 68> MarkingCursorData()
+{
+	std::array<uint8, 68> data{};
+	data[0] = 16;
+	data[1] = 1;
+	data[2] = 7;
+	data[3] = 7;
+	auto setBit = [&data](int base, int row, int column) {
+		int bit = 15 - column;
+		data[size_t(base + 2 * row + (bit >= 8 ? 0 : 1))] |= uint8(1 << (bit % 8));
+	};
+	for (int i = 0; i <= 14; i++) {
+		setBit(4, i, 7);
+		setBit(4, 7, i);
+		for (int j = 6; j <= 8; j++) {
+			setBit(36, i, j);
+			setBit(36, j, i);
+		}
+	}
+	return data;
+}
+
+} // namespace
+
+QVRuvaZoze::QVRuvaZoze(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
+                       const QVDistSets* sets)
+    : KGStdGraph(frame, name, resizingMode, flags),
+      fMarkingCursor(std::make_unique<BCursor>(MarkingCursorData().data())),
+      fSets(sets)
+{
+	SelectEnable(true);
+}
+
+QVRuvaZoze::~QVRuvaZoze() = default;
+
+// #pragma mark - drawing
+
+void QVRuvaZoze::Draw(BRect updateRect)
+{
+	KGStdGraph::Draw(updateRect);
+	switch (fSets->DistType()) {
+	case eDistHistogram:
+		DrawDistribution();
+		break;
+	case eDistPercentile:
+		DrawPercentile();
+		break;
+	case eDistProbit:
+		DrawProbit();
+		break;
+	}
+}
+
+// Stacked bars, a segment per colour of each group, in the mixed pattern and
+// blended, so that overlapping sets show through each other.
+void QVRuvaZoze::DrawDistribution()
+{
+	SetViewColor(kWhite);
+	SetDrawingMode(B_OP_BLEND);
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		const QVDistData* set = fSets->DataSet(i);
+		_DrawBars(set);
+		_DrawFit(set, eDistHistogram);
+	}
+	SetDrawingMode(B_OP_COPY);
+	SetHighColor(kBlack);
+}
+
+void QVRuvaZoze::_DrawBars(const QVDistData* set)
+{
+	const KGOrdinate* yAxis = YAxis();
+	const float xMin = XAxis()->Min(), xMax = XAxis()->Max();
+	const float yBase = std::clamp(0.0f, yAxis->Min(), yAxis->Max());
+	float zero;
+	PosnY(yBase, zero);
+	for (long g = 0; g < set->NumGroups(); g++) {
+		const DistGroup* group = set->GroupInfo(g);
+		if (group->Points() == 0 || !(group->Beginning() < xMax && group->End() > xMin))
+			continue;
+		float left, right;
+		PosnX(std::max(group->Beginning(), xMin), left);
+		PosnX(std::min(group->End(), xMax), right);
+		float bottom = zero, top = zero;
+		long running = 0;
+		for (long c = 0; c < group->NumSets(); c++) {
+			long count;
+			rgb_color color;
+			group->SetInfo(c, count, color);
+			running += count;
+			float height = float(running);
+			if (height > yAxis->Max())
+				height = std::trunc(yAxis->Max());
+			if (!PosnY(std::max(height, yBase), top))
+				top = bottom;
+			SetHighColor(color.alpha != 0 ? color : set->Color());
+			FillRect(BRect(left, top, right, bottom), B_MIXED_COLORS);
+			bottom = top;
+		}
+		SetHighColor(set->Color());
+		StrokeRect(BRect(left, top, right, zero));
+	}
+}
+
+void QVRuvaZoze::_DrawFit(const QVDistData* set, EDistType type)
+{
+	QVDistFit* fit = set->FitFunct();
+	if (!fSets->IsFitted() || fit == nullptr)
+		return;
+	fit->SetFitType(type);
+	PlotFunct(fit);
+}
+
+void QVRuvaZoze::DrawPercentile()
+{
+	_DrawCurve(kCurvePercentile);
+}
+
+void QVRuvaZoze::DrawProbit()
+{
+	_DrawCurve(kCurveProbit);
+}
+
+// The pen is lifted by a point far outside both axes; the segment that ends
+// at a marked value takes the value's mark colour.
+void QVRuvaZoze::_DrawCurve(ECurveY form)
+{
+	PlotTo(1e10f, -1e10f);
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		const QVDistData* set = fSets->DataSet(i);
+		if (set->DataPoints() < 1)
+			continue;
+		SetHighColor(set->Color());
+		PlotTo(1e10f, -1e10f);
+		float value, percent;
+		bool marked;
+		rgb_color mark;
+		for (long index = 0; set->Value(index, value, marked, mark)
+		                     && set->Percentile(index, percent);
+		     index++) {
+			float y = percent;
+			if (form == kCurveProbit && !KMProbits::Probit(percent, y))
+				continue;
+			if (form == kCurveProbit)
+				y -= 5;
+			if (marked) {
+				mark.alpha = 255;
+				SetHighColor(mark);
+				PlotTo(value, y);
+				SetHighColor(set->Color());
+			} else {
+				PlotTo(value, y);
+			}
+		}
+		_DrawFit(set, form == kCurveProbit ? eDistProbit : eDistPercentile);
+	}
+	SetHighColor(kBlack);
+}
+
+// #pragma mark - the mouse
+
+void QVRuvaZoze::MouseDown(BPoint where)
+{
+	fMarking = (modifiers() & B_SHIFT_KEY) != 0;
+	if (fMarking && be_app != nullptr)
+		be_app->SetCursor(fMarkingCursor.get());
+	KGStdGraph::MouseDown(where);
+}
+
+void QVRuvaZoze::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
+{
+	KGStdGraph::MouseMoved(where, transit, dragMessage);
+}
+
+void QVRuvaZoze::MouseUp(BPoint where)
+{
+	bool tracking = IsTracking();
+	KGStdGraph::MouseUp(where);
+	if (be_app != nullptr)
+		be_app->SetCursor(B_CURSOR_SYSTEM_DEFAULT);
+	if (!tracking)
+		return;
+	BRect selection = Selection();
+	if (fMarking && selection.Width() > kMarkingDrag && selection.Height() > kMarkingDrag) {
+		fMarking = false;
+		_Mark();
+	} else if (!fMarking && selection.Width() > kZoomDrag && selection.Height() > kZoomDrag) {
+		ReScaleTo(selection);
+	}
+	fMarking = false;
+}
+
+BMessage* QVRuvaZoze::MakeMarkingRequest(BRect selection)
+{
+	float xMax, xMin, yMax, yMin;
+	PosnToValue(selection, xMax, xMin, yMax, yMin);
+	auto* request = new BMessage(kMsgMarks);
+	bool any = false;
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		QVData* data = fSets->Data(i);
+		for (int32 index = 0; data->FindRecord(index); index++) {
+			float x;
+			if (!data->XValue(x) || x < xMin || x > xMax)
+				continue;
+			QVDataItem item(data, index);
+			BMessage archive;
+			item.Archive(&archive, true);
+			request->AddMessage(kDataItemField, &archive);
+			any = true;
+		}
+	}
+	if (any)
+		return request;
+	delete request;
+	return nullptr;
+}
+
+void QVRuvaZoze::_Mark()
+{
+	std::unique_ptr<BMessage> request(MakeMarkingRequest(Selection()));
+	if (request == nullptr) {
+		(new BAlert("", "No Data Items Were Selected.", "OK"))->Go();
+		return;
+	}
+	be_roster->Launch(kMarkerLaunchSignature, request.get());
+}

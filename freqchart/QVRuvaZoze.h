@@ -1,0 +1,57 @@
+// QVRuvaZoze: freqchart's plot. A standard graph that draws every displayed
+// set as the sets' settings say (stacked histogram bars, the cumulative
+// percentile curve or the standard-deviation plot, each with its fitted normal
+// curve when fitting is on), zooms to a plain drag and sends the records under
+// a Shift-drag to the marker.
+#pragma once
+
+#include <memory>
+
+#include "BCursor.h"
+#include "EDistType.h"
+#include "KGStdGraph.h"
+
+class BMessage;
+class QVDistData;
+class QVDistSets;
+
+class QVRuvaZoze : public KGStdGraph
+{
+public:
+	// Reads `sets` whenever it draws or marks; they are not owned.
+	QVRuvaZoze(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
+	           const QVDistSets* sets);
+	~QVRuvaZoze() override;
+
+	void Draw(BRect updateRect) override;
+	void MouseDown(BPoint where) override;
+	void MouseUp(BPoint where) override;
+	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+
+	void DrawDistribution();
+	void DrawPercentile();
+	void DrawProbit();
+
+	// The selection-form 'Mmrk' for the records of every set whose X value lies
+	// in the X range under `selection` (edges included, whatever their
+	// status); nullptr when there is none. The caller owns the message.
+	BMessage* MakeMarkingRequest(BRect selection);
+
+	const BCursor* MarkingCursor() const { return fMarkingCursor.get(); }
+	bool IsMarking() const { return fMarking; }
+
+	// A drag that marks or zooms is larger than these in both directions.
+	static constexpr float kMarkingDrag = 10;
+	static constexpr float kZoomDrag = 50;
+
+private:
+	void _DrawBars(const QVDistData* set);
+	enum ECurveY { kCurvePercentile, kCurveProbit };
+	void _DrawCurve(ECurveY form);
+	void _DrawFit(const QVDistData* set, EDistType type);
+	void _Mark();
+
+	std::unique_ptr<BCursor> fMarkingCursor;
+	const QVDistSets* fSets;
+	bool fMarking = false;
+};

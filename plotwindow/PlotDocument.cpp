@@ -1,0 +1,131 @@
+// Saving and reading plot documents.
+#include "PlotDocument.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "BFile.h"
+#include "BNodeInfo.h"
+
+namespace {
+
+EDocumentFault sFault = kFaultNone;
+
+status_t ErrnoStatus()
+{
+	return errno != 0 ? -errno : B_ERROR;
+}
+
+bool WriteAll(int fd, const char* bytes, size_t size)
+{
+	while (size > 0) {
+		ssize_t written = write(fd, bytes, size);
+		if (written < 0 && errno == EINTR)
+			continue;
+		if (written <= 0)
+			return false;
+		bytes += written;
+		size -= size_t(written);
+	}
+	return true;
+}
+
+// The new file's mode: the old file's, else what the user's mask leaves of 0666.
+mode_t NewFileMode(const std::string& path)
+{
+	struct stat old;
+	if (stat(path.c_str(), &old) == 0)
+		return old.st_mode & 07777;
+	mode_t mask = umask(0);
+	umask(mask);
+	return 0666 & ~mask;
+}
+
+// Types the new file; a file system without attributes leaves the type to the
+// name's pattern.
+void TypeFile(const std::string& path, const SPlotProgram& program)
+{
+	BNode node(path.c_str());
+	BNodeInfo info(&node);
+	info.SetType(program.documentType);
+	info.SetPreferredApp(program.signature);
+}
+
+} // namespace
+
+void set_document_fault(EDocumentFault fault)
+{
+	sFault = fault;
+}
+
+status_t SaveDocument(const char* directory, const char* name, const BMessage& document,
+                      const SPlotProgram& program)
+{
+	if (directory == nullptr || name == nullptr || name[0] == '\0')
+		return B_BAD_VALUE;
+	std::string path = std::string(directory) + "/" + name;
+	std::vector<char> bytes(size_t(document.FlattenedSize()));
+	if (document.Flatten(bytes.data(), ssize_t(bytes.size())) != B_OK)
+		return B_ERROR;
+
+	std::string temporary = std::string(directory) + "/." + name + ".XXXXXX";
+	int fd = mkstemp(temporary.data());
+	if (fd < 0)
+		return ErrnoStatus();
+	errno = 0;
+	bool written = sFault != kFaultWrite && WriteAll(fd, bytes.data(), bytes.size());
+	bool flushed = written && sFault != kFaultFlush && fsync(fd) == 0;
+	fchmod(fd, NewFileMode(path));
+	status_t status = flushed ? B_OK : ErrnoStatus();
+	if (close(fd) != 0 && status == B_OK)
+		status = ErrnoStatus();
+	if (status == B_OK) {
+		TypeFile(temporary, program);
+		if (sFault == kFaultRename || rename(temporary.c_str(), path.c_str()) != 0)
+			status = ErrnoStatus();
+	}
+	if (status != B_OK) {
+		unlink(temporary.c_str());
+		return status;
+	}
+	// The rename itself reaches the disk with the folder.
+	int folder = open(directory, O_RDONLY | O_DIRECTORY);
+	if (folder >= 0) {
+		fsync(folder);
+		close(folder);
+	}
+	return B_OK;
+}
+
+status_t GetDocumentType(const entry_ref& ref, std::string* type)
+{
+	BNode node(&ref);
+	if (node.InitCheck() != B_OK)
+		return B_ENTRY_NOT_FOUND;
+	BNodeInfo info(&node);
+	char buffer[B_MIME_TYPE_LENGTH] = {};
+	if (info.GetType(buffer) != B_OK || buffer[0] == '\0')
+		return B_BAD_TYPE;
+	*type = buffer;
+	return B_OK;
+}
+
+status_t ReadDocument(const entry_ref& ref, BMessage* document)
+{
+	BFile file(&ref, B_READ_ONLY);
+	if (file.InitCheck() != B_OK)
+		return file.InitCheck();
+	off_t size = 0;
+	if (file.GetSize(&size) != B_OK)
+		return B_ERROR;
+	std::vector<char> bytes(static_cast<size_t>(size));
+	if (size > 0 && file.ReadAt(0, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+		return B_IO_ERROR;
+	return document->Unflatten(bytes.data(), bytes.size());
+}

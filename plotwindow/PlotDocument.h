@@ -1,0 +1,36 @@
+// Plot documents on disk: one flattened message in a file typed as the
+// program's document. Saving never loses the document already there.
+#pragma once
+
+#include <functional>
+
+#include "BMessage.h"
+#include "PlotProgram.h"
+#include "entry_ref.h"
+
+// Writes `document` as `directory`/`name`: into a new file beside it, flushed
+// to the disk, typed and given its preferred application, then renamed over
+// the old one, so that the file holds exactly this message and a failure at
+// any step leaves the old file as it was (and no new file behind). The new
+// file keeps the old one's permissions. A file system without extended
+// attributes still saves: the name's pattern types the file then.
+status_t SaveDocument(const char* directory, const char* name, const BMessage& document,
+                      const SPlotProgram& program);
+
+// The file's type, from its attribute or else its name and first bytes;
+// B_ENTRY_NOT_FOUND when it cannot be read, B_BAD_TYPE when it has no type.
+status_t GetDocumentType(const entry_ref& ref, std::string* type);
+
+// Reads the whole file as one flattened message.
+status_t ReadDocument(const entry_ref& ref, BMessage* document);
+
+// Where a test makes a save fail, after the new file is made.
+enum EDocumentFault
+{
+	kFaultNone,
+	kFaultWrite,
+	kFaultFlush,
+	kFaultRename,
+};
+// The stage at which every save from now on fails; kFaultNone for none.
+void set_document_fault(EDocumentFault fault);

@@ -1,0 +1,155 @@
+// Documents, the question before losing changes, and preferences.
+#include "PlotFileSide.h"
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "BAlert.h"
+#include "BEntry.h"
+#include "BFile.h"
+#include "BMessage.h"
+#include "BWindow.h"
+#include "FindDirectory.h"
+#include "Formatting.h"
+#include "KUPrefFile.h"
+#include "PlotDocument.h"
+
+namespace {
+
+constexpr char kPrefsFolder[] = "Quorvel_Prefs";
+constexpr char kPositionField[] = "windposn";
+constexpr char kDataDirField[] = "datadir";
+
+void InfoAlert(const char* title, const char* text)
+{
+	(new BAlert(title, text, "OK"))->Go();
+}
+
+} // namespace
+
+PlotFileSide::PlotFileSide(BWindow* window, const SPlotProgram& program)
+    : fWindow(window), fProgram(program)
+{
+	find_directory(B_USER_DIRECTORY, &fDataDirectory);
+	_ReadPreferences();
+}
+
+PlotFileSide::~PlotFileSide()
+{
+	KUPrefFile prefs(kPrefsFolder, fProgram.prefsName);
+	BMessage message;
+	message.AddPoint(kPositionField, fWindow->Frame().LeftTop());
+	if (fDataDirectory.Path() != nullptr)
+		message.AddString(kDataDirField, fDataDirectory.Path());
+	prefs.SetPrefData(&message);
+}
+
+void PlotFileSide::_ReadPreferences()
+{
+	KUPrefFile prefs(kPrefsFolder, fProgram.prefsName);
+	std::unique_ptr<BMessage> message(prefs.GetPrefData());
+	if (message == nullptr)
+		return;
+	BPoint where;
+	if (message->FindPoint(kPositionField, &where) == B_OK)
+		fWindow->MoveTo(where);
+	const char* folder = nullptr;
+	if (message->FindString(kDataDirField, &folder) == B_OK && folder != nullptr)
+		fDataDirectory.SetTo(folder);
+}
+
+PlotFileSide::ECheckSave PlotFileSide::CheckSave() const
+{
+	if (!fChanged)
+		return kGoOn;
+	auto* alert = new BAlert("ChkSave", "Save Changes To The Data?", "Cancel", "Don't Save",
+	                         "Save", B_WIDTH_FROM_LABEL, B_INFO_ALERT);
+	switch (alert->Go()) {
+	case 0:
+		return kCancel;
+	case 1:
+		return kGoOn;
+	default:
+		return kSaveFirst;
+	}
+}
+
+bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document)
+{
+	entry_ref directory;
+	const char* name = nullptr;
+	bool saved = false;
+	std::string shownName = fDocumentName;
+	if (reply->FindRef("directory", &directory) == B_OK
+	    && reply->FindString("name", &name) == B_OK && name != nullptr && name[0] != '\0') {
+		shownName = name;
+		if (strlen(name) < kNameLength) {
+			BPath folder(directory.Path().c_str());
+			saved = folder.InitCheck() == B_OK
+			    && SaveDocument(folder.Path(), name, document, fProgram) == B_OK;
+			if (saved) {
+				_SetDocumentName(name);
+				fDataDirectory = folder;
+				fDocument = entry_ref(folder.Path(), name);
+				fChanged = false;
+			}
+		}
+	}
+	if (!saved) {
+		std::string text = "The File Named " + shownName + " Could Not Be Saved.";
+		InfoAlert("FileError", text.c_str());
+	}
+	return saved;
+}
+
+bool PlotFileSide::OpenFile(const BMessage* refs, BMessage* document)
+{
+	entry_ref ref;
+	if (refs->FindRef("refs", &ref) != B_OK)
+		return false;
+	std::string type;
+	status_t typed = GetDocumentType(ref, &type);
+	if (typed == B_ENTRY_NOT_FOUND)
+		return false;
+	if (typed != B_OK || type != fProgram.documentType) {
+		InfoAlert("TFile", "Can't Open This File Type");
+		return false;
+	}
+	BFile file(&ref, B_READ_WRITE);
+	if (file.InitCheck() != B_OK) {
+		InfoAlert("OFile", "Can't Open This File");
+		return false;
+	}
+	fDocument = ref;
+	fDataDirectory.SetTo(ref.directory.c_str());
+	_SetDocumentName(ref.name.c_str());
+	bool read = ReadDocument(ref, document) == B_OK;
+	fChanged = false;
+	return read;
+}
+
+// A name that does not fit is shortened in the middle, so that saving again
+// proposes a recognisable name and never the opened file's own.
+void PlotFileSide::_SetDocumentName(const char* name)
+{
+	std::string text = name;
+	CenterTruncate(text.data(), int(kNameLength - 1));
+	snprintf(fDocumentName, sizeof(fDocumentName), "%s", text.c_str());
+}
+
+std::string PlotFileSide::FooterText(const std::vector<std::string>& setNames)
+{
+	std::string text = "File: ";
+	for (size_t i = 0; i < setNames.size(); i++) {
+		if (i > 0)
+			text += " + ";
+		text += setNames[i].empty() ? "No Name" : setNames[i];
+	}
+	char when[32];
+	time_t now = time(nullptr);
+	struct tm local;
+	localtime_r(&now, &local);
+	strftime(when, sizeof(when), "%m/%d/%y @ %H:%M", &local);
+	return text + " - Printed: " + when;
+}

@@ -1,0 +1,77 @@
+// PlotFileSide: the file side of a plotter's main window, the same in both
+// plotters: the document (its name, the data folder, the changed flag, the
+// question before it would be lost), saving and opening plot documents, and
+// the preferences kept between runs (window position, data folder). The
+// window owns one and hands it the document message it builds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BPath.h"
+#include "PlotProgram.h"
+#include "entry_ref.h"
+
+class BMessage;
+class BWindow;
+
+class PlotFileSide
+{
+public:
+	// Reads the preferences: a stored position moves `window`, a stored
+	// folder becomes the data folder (the home folder otherwise).
+	PlotFileSide(BWindow* window, const SPlotProgram& program);
+	// Writes the window's position and the data folder.
+	~PlotFileSide();
+	PlotFileSide(const PlotFileSide&) = delete;
+	PlotFileSide& operator=(const PlotFileSide&) = delete;
+
+	enum ECheckSave
+	{
+		kGoOn,
+		kCancel,
+		// The user chose Save: the caller shows the save panel and drops
+		// what it was about to do.
+		kSaveFirst,
+	};
+	// Asks "Save Changes To The Data?" while the changed flag is set.
+	ECheckSave CheckSave() const;
+
+	// The save panel's reply ("directory", "name"): saves `document` there,
+	// which becomes the data folder and the document name. Shows the
+	// "FileError" alert and returns false when it could not be saved; a name
+	// longer than the 63 characters a document name holds is refused so.
+	bool SaveAsFile(const BMessage* reply, const BMessage& document);
+
+	// The open panel's refs message: checks the first file's type and that it
+	// opens, alerting "TFile" or "OFile" otherwise; its folder and name become
+	// the data folder and the proposed save name, and `document` receives its
+	// message. False when there is nothing to add (also for a file that does
+	// not read as a message, without an alert).
+	bool OpenFile(const BMessage* refs, BMessage* document);
+
+	// "File: A + No Name + C - Printed: 12/21/99 @ 14:05": the set names
+	// (an empty one as "No Name") and the local time now.
+	static std::string FooterText(const std::vector<std::string>& setNames);
+
+	bool IsChanged() const { return fChanged; }
+	void SetChanged(bool changed) { fChanged = changed; }
+	const char* DocumentName() const { return fDocumentName; }
+	const BPath& DataDirectory() const { return fDataDirectory; }
+	// The document last saved or opened; unset before.
+	const entry_ref& DocumentRef() const { return fDocument; }
+	const SPlotProgram& Program() const { return fProgram; }
+
+	static constexpr size_t kNameLength = 64;
+
+private:
+	void _ReadPreferences();
+	void _SetDocumentName(const char* name);
+
+	BWindow* fWindow;
+	SPlotProgram fProgram;
+	entry_ref fDocument;
+	BPath fDataDirectory;
+	char fDocumentName[kNameLength] = "Untitled";
+	bool fChanged = false;
+};

@@ -1,0 +1,120 @@
+// The side panel: the statistics table's texts and size, a set's box and the
+// stack of boxes.
+#include <gtest/gtest.h>
+
+#include "BButton.h"
+#include "FreqchartTestUtil.h"
+#include "KColorControl.h"
+#include "KSDistributionView.h"
+#include "QVDistFrame.h"
+#include "QVDistView.h"
+
+namespace {
+
+TEST(PanelTest, TheStatisticsOfOneToFiveReadAsTheTableShowsThem)
+{
+	QVDistSets sets;
+	sets.AddSet(MakeValues({1, 2, 3, 4, 5}, "Trial"));
+	KGGraphAxis axis;
+	// Grouped from the axis minimum 1 by 2: (1, 3] is the fullest, centred on 2.
+	RegroupSets(sets, &axis, RecalculateSets(sets), 2);
+	KSDistributionView view(sets.DataSet(0)->DistributionData());
+	KSDistributionView::SRowTexts rows = view.RowTexts();
+	const char* left[] = {"Distribution Data For Trial", "Samples: 5", "Mean: 3  ", "PERCENTILES",
+	                      "1/99: 1 / 5", "5/95: 1 / 5", "Median Value: 3"};
+	const char* right[] = {"", "Range: 1/5", "+/- 2SD: -0.162 - 6.16", "", "3/97: 1 / 5",
+	                       "10/90: 1 / 5", "Mode Value(Gp): 2"};
+	for (size_t i = 0; i < 7; i++) {
+		EXPECT_EQ(rows.left[i], left[i]) << "row " << i;
+		EXPECT_EQ(rows.right[i], right[i]) << "row " << i;
+	}
+	EXPECT_EQ(rows.deviation, "SD: 1.581");
+}
+
+TEST(PanelTest, TooFewRecordsShowOnlyTheirNotice)
+{
+	QVDistSets sets;
+	sets.AddSet(MakeSet({{1}, {2}, {3, eDataSuppressed}}));
+	RecalculateSets(sets);
+	KSDistributionView view(sets.DataSet(0)->DistributionData());
+	EXPECT_TRUE(view.RowTexts().left[0].empty());
+	view.ResizeToPreferred();
+	QImage image = Render(&view);
+	// The frame and one line of text, nothing in the rows below it.
+	float width, height;
+	view.GetPreferredSize(&width, &height);
+	EXPECT_GT(CountPixels(image, kBlackPixel), 0);
+	int dark = 0;
+	for (int y = int(height / 2); y < image.height() - 4; y++)
+		for (int x = 4; x < image.width() - 4; x++)
+			dark += image.pixel(x, y) != kWhitePixel;
+	EXPECT_EQ(dark, 0);
+}
+
+TEST(PanelTest, TheTableIsAsWideAsItsTemplateAndSevenLinesHigh)
+{
+	KSDistributionView view(nullptr);
+	view.ResizeToPreferred();
+	font_height fh;
+	view.GetFontHeight(&fh);
+	float line = fh.ascent + fh.descent + fh.leading + 1;
+	EXPECT_FLOAT_EQ(view.Bounds().Width(), view.StringWidth(KSDistributionView::kSizingTemplate) + 10);
+	EXPECT_FLOAT_EQ(view.Bounds().Height(), 7 * line + 6);
+	EXPECT_EQ(view.Frame().LeftTop(), BPoint(0, 0));
+}
+
+class BoxesTest : public ::testing::Test
+{
+protected:
+	BoxesTest()
+	{
+		window = new BWindow(BRect(100, 100, 600, 700), "panel", B_TITLED_WINDOW, 0);
+		frame = new QVDistFrame(BRect(0, 0, 200, 300), "DistFrame", B_FOLLOW_RIGHT | B_FOLLOW_TOP,
+		                        B_WILL_DRAW);
+		window->AddChild(frame);
+	}
+	~BoxesTest() override { CloseWindow(window); }
+
+	QVDistSets sets;
+	BWindow* window;
+	QVDistFrame* frame;
+};
+
+TEST_F(BoxesTest, TwoBoxesStackFivePixelsApart)
+{
+	frame->AddDisplay(sets.AddSet(MakeValues({1, 2, 3}, "A")));
+	frame->AddDisplay(sets.AddSet(MakeValues({4, 5, 6}, "B")));
+	QVDistView* first = frame->DisplayView(0);
+	QVDistView* second = frame->DisplayView(1);
+	ASSERT_NE(second, nullptr);
+	EXPECT_EQ(frame->DisplayView(2), nullptr);
+	EXPECT_EQ(first->Frame().LeftTop(), BPoint(5, 5));
+	EXPECT_EQ(second->Frame().top, first->Frame().top + first->Bounds().Height() + 5);
+	EXPECT_EQ(frame->Bounds().Width(), first->Bounds().Width() + 10);
+	EXPECT_EQ(frame->Bounds().Height(), second->Frame().bottom + 5);
+
+	// Inside a box: the table at (3, 3), the colour control and Apply on the
+	// row below it, 3 pixels from the edges.
+	BRect table = first->DisplayView()->Frame();
+	EXPECT_EQ(table.LeftTop(), BPoint(3, 3));
+	EXPECT_EQ(first->Bounds().Width(), table.Width() + 6);
+	EXPECT_EQ(first->ColorControl()->Frame().left, 3);
+	EXPECT_EQ(first->ApplyButton()->Frame().right, first->Bounds().Width() - 3);
+	EXPECT_GT(first->ColorControl()->Frame().top, table.bottom);
+}
+
+TEST_F(BoxesTest, ApplySendsTheSetsKeyAndTheChosenColour)
+{
+	QVDistData* set = sets.AddSet(MakeValues({1, 2, 3}));
+	frame->AddDisplay(set);
+	QVDistView* box = frame->DisplayView(0);
+	box->ColorControl()->SetValue(0x0000FF00);
+	std::unique_ptr<BMessage> message(box->MakeDisplayMessage());
+	EXPECT_EQ(message->what, uint32('SDsp'));
+	int64 key = 0;
+	EXPECT_EQ(message->FindInt64("dispset", &key), B_OK);
+	EXPECT_EQ(key, set->Data()->Key());
+	EXPECT_EQ(message->FindInt32("mkcolor", 0), 0x0000FF00);
+}
+
+} // namespace
