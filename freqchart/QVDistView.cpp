@@ -9,7 +9,7 @@
 #include "KSDistributionView.h"
 #include "QVData.h"
 #include "QVDistData.h"
-#include "SuiteMessages.h"
+#include "SuiteProtocol.h"
 
 QVDistView::QVDistView(QVDistData* set, BRect frame, const char* name, uint32 resizingMode,
                        uint32 flags)

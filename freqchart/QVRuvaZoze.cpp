@@ -14,7 +14,7 @@
 #include "QVData.h"
 #include "QVDataItem.h"
 #include "QVDistSets.h"
-#include "SuiteMessages.h"
+#include "SuiteProtocol.h"
 
 namespace {
 

@@ -7,9 +7,7 @@
 #include <vector>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "SetBuilder.h"
 
 #include <QTest>
 
@@ -19,41 +17,14 @@
 #include "KGAbscissa.h"
 #include "KGOrdinate.h"
 #include "QVRuvaZoze.h"
-#include "TypeConstants.h"
 
-struct Row
+// One float field; record i is named "R<i>".
+inline QVData* MakeNamedSet(const std::vector<Row>& rows, const char* name = "Trial")
 {
-	float value;
-	EDataStatus status = eDataNormal;
-	rgb_color mark = kDefaultMarkColor;
-};
-
-// One float field holding the values; record i is named "R<i>".
-inline QVData* MakeSet(const std::vector<Row>& rows, const char* name = "Trial")
-{
-	auto* data = new QVData;
-	data->SetSetName(name);
-	auto* type = new QVDataType(B_FLOAT_TYPE);
-	type->SetFieldName("Speed");
-	data->AddField(type);
-	for (size_t i = 0; i < rows.size(); i++) {
-		auto* record = new QVDataRec(short(1));
-		record->SetFieldValue(0, rows[i].value);
-		record->SetDataStatus(rows[i].status);
-		record->SetMarkColor(rows[i].mark);
-		record->SetRecordName(("R" + std::to_string(i)).c_str());
-		data->AddRecord(record);
-	}
-	data->SetXYZFields(0, -1, -1);
+	QVData* data = MakeSet(1, rows, name);
+	for (long i = 0; i < data->NumRecords(); i++)
+		data->DataRecord(i)->SetRecordName(("R" + std::to_string(i)).c_str());
 	return data;
-}
-
-inline QVData* MakeValues(std::initializer_list<float> values, const char* name = "Trial")
-{
-	std::vector<Row> rows;
-	for (float v : values)
-		rows.push_back({v});
-	return MakeSet(rows, name);
 }
 
 inline int Pixel(float coordinate)

@@ -14,7 +14,7 @@ namespace {
 TEST(PanelTest, TheStatisticsOfOneToFiveReadAsTheTableShowsThem)
 {
 	QVDistSets sets;
-	sets.AddSet(MakeValues({1, 2, 3, 4, 5}, "Trial"));
+	sets.AddSet(MakeSample({1, 2, 3, 4, 5}));
 	KGGraphAxis axis;
 	// Grouped from the axis minimum 1 by 2: (1, 3] is the fullest, centred on 2.
 	RegroupSets(sets, &axis, RecalculateSets(sets), 2);
@@ -34,7 +34,7 @@ TEST(PanelTest, TheStatisticsOfOneToFiveReadAsTheTableShowsThem)
 TEST(PanelTest, TooFewRecordsShowOnlyTheirNotice)
 {
 	QVDistSets sets;
-	sets.AddSet(MakeSet({{1}, {2}, {3, eDataSuppressed}}));
+	sets.AddSet(MakeSet(1, {{{1}}, {{2}}, {{3}, eDataSuppressed}}));
 	RecalculateSets(sets);
 	KSDistributionView view(sets.DataSet(0)->DistributionData());
 	EXPECT_TRUE(view.RowTexts().left[0].empty());
@@ -82,8 +82,8 @@ protected:
 
 TEST_F(BoxesTest, TwoBoxesStackFivePixelsApart)
 {
-	frame->AddDisplay(sets.AddSet(MakeValues({1, 2, 3}, "A")));
-	frame->AddDisplay(sets.AddSet(MakeValues({4, 5, 6}, "B")));
+	frame->AddDisplay(sets.AddSet(MakeSet(1, {{{1}}, {{2}}, {{3}}}, "A")));
+	frame->AddDisplay(sets.AddSet(MakeSet(1, {{{4}}, {{5}}, {{6}}}, "B")));
 	QVDistView* first = frame->DisplayView(0);
 	QVDistView* second = frame->DisplayView(1);
 	ASSERT_NE(second, nullptr);
@@ -105,7 +105,7 @@ TEST_F(BoxesTest, TwoBoxesStackFivePixelsApart)
 
 TEST_F(BoxesTest, ApplySendsTheSetsKeyAndTheChosenColour)
 {
-	QVDistData* set = sets.AddSet(MakeValues({1, 2, 3}));
+	QVDistData* set = sets.AddSet(MakeSample({1, 2, 3}));
 	frame->AddDisplay(set);
 	QVDistView* box = frame->DisplayView(0);
 	box->ColorControl()->SetValue(0x0000FF00);

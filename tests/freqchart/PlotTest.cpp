@@ -52,8 +52,8 @@ protected:
 // colour from 0 to 3, a blue segment from 3 to 5 on it, outlined 0 to 5.
 TEST_F(PlotTest, AGroupStacksItsMarkedValuesOnTop)
 {
-	QVDistData* set = view.sets.AddSet(MakeSet(
-	    {{1.5f}, {1.5f}, {1.5f}, {1.5f, eDataMarked, kBlue}, {1.5f, eDataMarked, kBlue}}));
+	QVDistData* set = view.sets.AddSet(MakeSet(1,
+	    {{{1.5f}}, {{1.5f}}, {{1.5f}}, {{1.5f}, eDataMarked, kBlue}, {{1.5f}, eDataMarked, kBlue}}));
 	set->SetDataColor(kRed);
 	view.Group(0, 1, 0, 4, 10);
 	QImage image = view.Image();
@@ -80,8 +80,8 @@ TEST_F(PlotTest, AGroupStacksItsMarkedValuesOnTop)
 
 TEST_F(PlotTest, ABarTallerThanTheAxisStopsAtItsTop)
 {
-	std::vector<Row> rows(12, Row{1.5f});
-	view.sets.AddSet(MakeSet(rows))->SetDataColor(kRed);
+	std::vector<Row> rows(12, Row{{1.5f}});
+	view.sets.AddSet(MakeSet(1, rows))->SetDataColor(kRed);
 	view.Group(0, 1, 0, 4, 10);
 	QImage image = view.Image();
 	int x = Pixel(view.At(1.5f, 0).x), top = Pixel(view.At(1.5f, 10).y);
@@ -92,7 +92,7 @@ TEST_F(PlotTest, ABarTallerThanTheAxisStopsAtItsTop)
 TEST_F(PlotTest, PercentileAndProbitPlotsPlaceEveryValue)
 {
 	QVDistData* set = view.sets.AddSet(
-	    MakeSet({{10}, {20}, {30, eDataMarked, kBlue}, {40}}));
+	    MakeSet(1, {{{10}}, {{20}}, {{30}, eDataMarked, kBlue}, {{40}}}));
 	set->SetDataColor(kRed);
 	set->CalcDistribution();
 
@@ -124,8 +124,8 @@ TEST_F(PlotTest, TheFittedCurveIsDrawnOnlyWhenFittingIsOn)
 {
 	std::vector<Row> rows;
 	for (int i = 0; i < 200; i++)
-		rows.push_back({float(50 + (i % 20) - (i % 7))});
-	view.sets.AddSet(MakeSet(rows))->SetDataColor(kRed);
+		rows.push_back({{float(50 + (i % 20) - (i % 7))}});
+	view.sets.AddSet(MakeSet(1, rows))->SetDataColor(kRed);
 	view.sets.SetDistType(eDistPercentile);
 	view.sets.DataSet(0)->CalcDistribution();
 	view.Scale(0, 100, 0, 100);
@@ -141,8 +141,9 @@ TEST_F(PlotTest, TheFittedCurveIsDrawnOnlyWhenFittingIsOn)
 // the edges included; a range over no record sends nothing.
 TEST_F(PlotTest, AMarkingRequestListsEveryRecordInTheRange)
 {
-	view.sets.AddSet(MakeSet({{1}, {2, eDataSuppressed}, {3, eDataDeleted}, {4}, {5}}));
-	view.sets.AddSet(MakeValues({2, 6, 3}, "Other"));
+	view.sets.AddSet(
+	    MakeNamedSet({{{1}}, {{2}, eDataSuppressed}, {{3}, eDataDeleted}, {{4}}, {{5}}}));
+	view.sets.AddSet(MakeNamedSet({{{2}}, {{6}}, {{3}}}, "Other"));
 	view.Scale(0, 10, 0, 10);
 	BPoint from = view.At(2, 8), to = view.At(4, 2);
 	std::unique_ptr<BMessage> request(
@@ -165,7 +166,7 @@ TEST_F(PlotTest, AMarkingRequestListsEveryRecordInTheRange)
 
 TEST_F(PlotTest, DragsZoomOnlyWhenLargeAndNeverWithShift)
 {
-	view.sets.AddSet(MakeValues({1, 2, 3, 4, 5}));
+	view.sets.AddSet(MakeSample({1, 2, 3, 4, 5}));
 	struct Case
 	{
 		int width, height;
