@@ -12,8 +12,7 @@ QVMarker::QVMarker() : BApplication(kMarkerSignature, B_SINGLE_LAUNCH)
 	// Unregistered, the marker is out of the plots' reach: the user hears why.
 	if (!WhyNotRegistered().empty()) {
 		std::string text = "No plot can reach the marker: " + WhyNotRegistered() + ".";
-		(new BAlert("Marker", text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
-		            B_STOP_ALERT))
+		(new BAlert("Marker", text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT))
 		    ->Go();
 	}
 }

@@ -196,8 +196,8 @@ void BApplication::_Register()
 	team_id team = team_id(getpid());
 	if (status_t status = fListener->Listen(RosterFolder::SocketPath(folder, team));
 	    status != B_OK) {
-		_RefuseRegistration(status, "cannot listen in " + folder + " (" +
-		                                strerror_status(status) + ")");
+		_RefuseRegistration(status,
+		                    "cannot listen in " + folder + " (" + strerror_status(status) + ")");
 		return;
 	}
 	int launchLock = -1;

@@ -247,9 +247,8 @@ void RosterListener::_Accept()
 		}
 		if (fConnections.size() >= kMaxConnections) {
 			auto stillest = std::min_element(
-			    fConnections.begin(), fConnections.end(), [](Connection* a, Connection* b) {
-				    return a->lastProgress < b->lastProgress;
-			    });
+			    fConnections.begin(), fConnections.end(),
+			    [](Connection* a, Connection* b) { return a->lastProgress < b->lastProgress; });
 			_Close(*stillest);
 		}
 		Connection* connection = new Connection();
