@@ -1,11 +1,12 @@
-// Alerts and pop-up menus answered in place of the user for the length of a
-// scope, each one recorded for the test to read.
+// Alerts, pop-up menus and file panels answered in place of the user for the
+// length of a scope, each one recorded for the test to read.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "BAlert.h"
+#include "BFilePanel.h"
 #include "BMenuItem.h"
 #include "BPopUpMenu.h"
 
@@ -47,4 +48,24 @@ public:
 	PopUpRecorder& operator=(const PopUpRecorder&) = delete;
 
 	std::vector<std::vector<std::string>> menus;
+};
+
+// Every file panel shown while it lives, answered with the paths in `answer`
+// (none: the user cancels); a test may change the answer between panels.
+class FilePanelRecorder
+{
+public:
+	explicit FilePanelRecorder(std::vector<std::string> answer = {}) : answer(std::move(answer))
+	{
+		set_file_panel_hook([this](const file_panel_record& panel) {
+			panels.push_back(panel);
+			return this->answer;
+		});
+	}
+	~FilePanelRecorder() { set_file_panel_hook(nullptr); }
+	FilePanelRecorder(const FilePanelRecorder&) = delete;
+	FilePanelRecorder& operator=(const FilePanelRecorder&) = delete;
+
+	std::vector<std::string> answer;
+	std::vector<file_panel_record> panels;
 };

@@ -1,0 +1,169 @@
+// File panels on QFileDialog, or answered by a test's hook.
+#include "BFilePanel.h"
+
+#include <cassert>
+#include <mutex>
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include "AppDefs.h"
+#include "BApplication.h"
+#include "BEntry.h"
+#include "BPath.h"
+#include "InterfaceKit.h"
+
+namespace {
+
+std::mutex sHookLock;
+file_panel_hook sHook;
+
+file_panel_hook CurrentHook()
+{
+	std::lock_guard<std::mutex> guard(sHookLock);
+	return sHook;
+}
+
+} // namespace
+
+void set_file_panel_hook(file_panel_hook hook)
+{
+	std::lock_guard<std::mutex> guard(sHookLock);
+	sHook = std::move(hook);
+}
+
+BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref* directory,
+                       uint32 nodeFlavors, bool allowMultipleSelection, BMessage* message,
+                       BRefFilter* filter, bool, bool hideWhenDone)
+    : fMode(mode), fTarget(target != nullptr ? *target : be_app_messenger),
+      fNodeFlavors(nodeFlavors == 0 ? B_FILE_NODE : nodeFlavors),
+      fAllowsMultiple(allowMultipleSelection), fHideWhenDone(hideWhenDone), fMessage(message)
+{
+	assert(filter == nullptr && "file panels take no filters");
+	(void)filter;
+	interface_kit_init();
+	if (directory != nullptr)
+		SetPanelDirectory(directory);
+}
+
+BFilePanel::~BFilePanel()
+{
+	delete fDialog;
+}
+
+void BFilePanel::SetPanelDirectory(const entry_ref* directory)
+{
+	if (directory != nullptr)
+		SetPanelDirectory(directory->Path().c_str());
+}
+
+void BFilePanel::SetPanelDirectory(const char* directory)
+{
+	fDirectory = directory != nullptr ? directory : "";
+	if (fDialog != nullptr)
+		fDialog->setDirectory(QString::fromUtf8(fDirectory.c_str()));
+}
+
+void BFilePanel::GetPanelDirectory(entry_ref* directory) const
+{
+	*directory = entry_ref();
+	BEntry(fDirectory.c_str()).GetRef(directory);
+}
+
+void BFilePanel::SetSaveText(const char* text)
+{
+	fSaveText = text != nullptr ? text : "";
+	if (fDialog != nullptr && fMode == B_SAVE_PANEL)
+		fDialog->selectFile(QString::fromUtf8(fSaveText.c_str()));
+}
+
+void BFilePanel::Show()
+{
+	if (file_panel_hook hook = CurrentHook()) {
+		std::vector<std::string> chosen =
+		    hook({fMode, fDirectory, fSaveText, fMode == B_OPEN_PANEL && fAllowsMultiple});
+		if (!chosen.empty())
+			_Reply(chosen);
+		return;
+	}
+	_ShowDialog();
+}
+
+void BFilePanel::Hide()
+{
+	if (fDialog != nullptr)
+		fDialog->hide();
+}
+
+bool BFilePanel::IsShowing() const
+{
+	return fDialog != nullptr && fDialog->isVisible();
+}
+
+// The toolkit's own dialog, so that it is not modal and looks the same on
+// every desktop.
+void BFilePanel::_ShowDialog()
+{
+	if (fDialog == nullptr) {
+		fDialog = new QFileDialog;
+		fDialog->setOption(QFileDialog::DontUseNativeDialog);
+		fDialog->setWindowModality(Qt::NonModal);
+		if (fMode == B_SAVE_PANEL) {
+			fDialog->setAcceptMode(QFileDialog::AcceptSave);
+			fDialog->setFileMode(QFileDialog::AnyFile);
+		} else if (fNodeFlavors == B_DIRECTORY_NODE) {
+			fDialog->setFileMode(QFileDialog::Directory);
+		} else {
+			fDialog->setFileMode(fAllowsMultiple ? QFileDialog::ExistingFiles
+			                                     : QFileDialog::ExistingFile);
+		}
+		QObject::connect(fDialog, &QFileDialog::filesSelected, [this](const QStringList& files) {
+			std::vector<std::string> paths;
+			for (const QString& file : files)
+				paths.push_back(file.toStdString());
+			_Reply(paths);
+		});
+	}
+	fDialog->setWindowTitle(fMode == B_SAVE_PANEL ? QStringLiteral("Save") : QStringLiteral("Open"));
+	if (!fDirectory.empty())
+		fDialog->setDirectory(QString::fromUtf8(fDirectory.c_str()));
+	if (fMode == B_SAVE_PANEL)
+		fDialog->selectFile(QString::fromUtf8(fSaveText.c_str()));
+	fDialog->show();
+	fDialog->raise();
+}
+
+BMessage BFilePanel::_ReplyMessage(uint32 standard) const
+{
+	return fMessage != nullptr ? BMessage(*fMessage) : BMessage(standard);
+}
+
+void BFilePanel::_Reply(const std::vector<std::string>& paths)
+{
+	if (fMode == B_SAVE_PANEL) {
+		BPath path(paths.front().c_str());
+		BPath folder;
+		if (path.InitCheck() != B_OK || path.GetParent(&folder) != B_OK)
+			return;
+		entry_ref directory;
+		BEntry(folder.Path()).GetRef(&directory);
+		BMessage reply = _ReplyMessage(B_SAVE_REQUESTED);
+		reply.AddRef("directory", &directory);
+		reply.AddString("name", path.Leaf());
+		fDirectory = folder.Path();
+		fTarget.SendMessage(&reply);
+	} else {
+		BMessage reply = _ReplyMessage(B_REFS_RECEIVED);
+		for (const std::string& chosen : paths) {
+			entry_ref ref;
+			if (BEntry(chosen.c_str()).GetRef(&ref) == B_OK)
+				reply.AddRef("refs", &ref);
+		}
+		entry_ref first;
+		if (reply.FindRef("refs", &first) == B_OK)
+			fDirectory = first.directory;
+		fTarget.SendMessage(&reply);
+	}
+	if (!fHideWhenDone && fDialog != nullptr)
+		fDialog->show();
+}

@@ -1,0 +1,124 @@
+// File panels: the replies of the open and save panels, the folder they start
+// in, cancelling, and the toolkit dialog behind them.
+#include <fstream>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "BFilePanel.h"
+#include "GuiTestUtil.h"
+#include "Recorders.h"
+#include "RecordingWindow.h"
+#include "TempFolder.h"
+
+namespace {
+
+class FilePanelTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		window = new RecordingWindow;
+		window->Show();
+		target = BMessenger(window);
+		for (const char* name : {"a.qvdist", "b.qvdist"})
+			std::ofstream(folder / name) << "x";
+	}
+	void TearDown() override { CloseWindow(window); }
+
+	TempFolder folder;
+	RecordingWindow* window;
+	BMessenger target;
+};
+
+TEST_F(FilePanelTest, TheSavePanelRepliesWithTheFolderAndTheName)
+{
+	FilePanelRecorder recorder({folder / "plot.qvdist"});
+	BFilePanel panel(B_SAVE_PANEL, &target);
+	panel.SetPanelDirectory(folder.Path().c_str());
+	panel.SetSaveText("Untitled");
+	panel.Show();
+	ProcessEvents();
+	ASSERT_EQ(recorder.panels.size(), 1u);
+	EXPECT_EQ(recorder.panels[0].mode, B_SAVE_PANEL);
+	EXPECT_EQ(recorder.panels[0].directory, folder.Path());
+	EXPECT_EQ(recorder.panels[0].saveText, "Untitled");
+	ASSERT_EQ(window->received.size(), 1u);
+	const BMessage& reply = window->received[0];
+	EXPECT_EQ(reply.what, B_SAVE_REQUESTED);
+	entry_ref directory;
+	ASSERT_EQ(reply.FindRef("directory", &directory), B_OK);
+	EXPECT_EQ(directory.Path(), folder.Path());
+	EXPECT_STREQ(reply.FindString("name"), "plot.qvdist");
+}
+
+TEST_F(FilePanelTest, TheOpenPanelRepliesWithEveryChosenFileAndMovesToTheirFolder)
+{
+	FilePanelRecorder recorder({folder / "a.qvdist", folder / "b.qvdist"});
+	BFilePanel panel(B_OPEN_PANEL, &target);
+	panel.Show();
+	ProcessEvents();
+	ASSERT_EQ(window->received.size(), 1u);
+	EXPECT_EQ(window->received[0].what, B_REFS_RECEIVED);
+	entry_ref first, second;
+	ASSERT_EQ(window->received[0].FindRef("refs", 0, &first), B_OK);
+	ASSERT_EQ(window->received[0].FindRef("refs", 1, &second), B_OK);
+	EXPECT_EQ(first, entry_ref(folder.Path().c_str(), "a.qvdist"));
+	EXPECT_EQ(second.name, "b.qvdist");
+	EXPECT_TRUE(recorder.panels[0].allowsMultipleSelection);
+	panel.Show();
+	EXPECT_EQ(recorder.panels[1].directory, folder.Path());
+}
+
+TEST_F(FilePanelTest, ACancelledPanelSendsNothingAndAGivenMessageReplacesTheStandardOne)
+{
+	FilePanelRecorder recorder;
+	BFilePanel panel(B_OPEN_PANEL, &target, nullptr, 0, false, new BMessage('Opnd'));
+	panel.Show();
+	ProcessEvents();
+	EXPECT_TRUE(window->received.empty());
+	EXPECT_FALSE(recorder.panels[0].allowsMultipleSelection);
+	recorder.answer = {folder / "a.qvdist"};
+	panel.Show();
+	ProcessEvents();
+	ASSERT_EQ(window->received.size(), 1u);
+	EXPECT_EQ(window->received[0].what, uint32('Opnd'));
+	entry_ref chosen;
+	EXPECT_EQ(window->received[0].FindRef("refs", &chosen), B_OK);
+}
+
+TEST_F(FilePanelTest, WithoutAHookTheToolkitDialogShowsAndReplies)
+{
+	entry_ref start(folder.Path().c_str(), nullptr);
+	BFilePanel panel(B_SAVE_PANEL, &target, &start);
+	panel.SetSaveText("Untitled");
+	panel.Show();
+	ProcessEvents();
+	auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+	EXPECT_EQ(dialog, nullptr);
+	for (QWidget* widget : QApplication::topLevelWidgets())
+		if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+			dialog = found;
+	ASSERT_NE(dialog, nullptr);
+	EXPECT_TRUE(panel.IsShowing());
+	EXPECT_EQ(dialog->directory().absolutePath().toStdString(), folder.Path());
+	EXPECT_EQ(dialog->selectedFiles().value(0).toStdString(), folder / "Untitled");
+	// The user types a name and presses Save.
+	auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+	ASSERT_NE(nameField, nullptr);
+	nameField->clear();
+	QTest::keyClicks(nameField, QStringLiteral("plot.qvdist"));
+	dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+	ProcessEvents();
+	EXPECT_FALSE(panel.IsShowing());
+	ASSERT_EQ(window->received.size(), 1u);
+	EXPECT_STREQ(window->received[0].FindString("name"), "plot.qvdist");
+}
+
+} // namespace
