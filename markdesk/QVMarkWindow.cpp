@@ -66,6 +66,8 @@ void QVMarkWindow::_LayoutViews()
 	fHeading = new BTextView(BRect(5, 0, listWidth + 5, 23), "", BRect(0, 0, listWidth, 23),
 	                         kFollowLeftTop, B_WILL_DRAW);
 	fHeading->SetText(kHeadingText);
+	fHeading->MakeEditable(false);
+	fHeading->MakeSelectable(false);
 	fBackground->AddChild(fHeading);
 
 	float radioHeight = fSuppress->Frame().Height();
@@ -83,6 +85,17 @@ void QVMarkWindow::_LayoutViews()
 	float centreY = (fList->Frame().bottom + fColor->Frame().top) / 2;
 	fApply->MoveTo(std::floor(centreX - apply.Width() / 2),
 	               std::floor(centreY - apply.Height() / 2));
+}
+
+void QVMarkWindow::DispatchMessage(BMessage* message, BHandler* target)
+{
+	const char* bytes = nullptr;
+	if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK &&
+	    bytes[0] == B_ESCAPE && bytes[1] == '\0') {
+		PostMessage(B_QUIT_REQUESTED);
+		return;
+	}
+	BWindow::DispatchMessage(message, target);
 }
 
 void QVMarkWindow::MessageReceived(BMessage* message)

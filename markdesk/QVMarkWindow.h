@@ -24,6 +24,9 @@ public:
 	QVMarkWindow(const BMessage* message, BRect frame, const char* title, window_look look,
 	             window_feel feel, uint32 flags);
 
+	// Escape closes the window as its close box does, from whichever view has
+	// the focus.
+	void DispatchMessage(BMessage* message, BHandler* target) override;
 	void MessageReceived(BMessage* message) override;
 
 	// The marks message Apply broadcasts: "mkcolor", "mkstat" and every row's key.

@@ -6,6 +6,13 @@
 #include "BListItem.h"
 #include "BWindow.h"
 
+namespace {
+
+// Rows one notch of the wheel scrolls.
+constexpr float kWheelRows = 3;
+
+} // namespace
+
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
                      uint32 flags)
     : BView(frame, name, resizingMode, flags), BInvoker(nullptr, nullptr), fType(type)
@@ -29,6 +36,13 @@ void BListView::Draw(BRect updateRect)
 		if (frame.bottom >= updateRect.top)
 			fItems[i]->DrawItem(this, frame, true);
 	}
+	if (!IsFocus())
+		return;
+	BRect focus = CurrentSelection() >= 0 ? ItemFrame(CurrentSelection()) : Bounds();
+	rgb_color high = HighColor();
+	SetHighColor(ui_color(B_KEYBOARD_NAVIGATION_COLOR));
+	StrokeRect(focus);
+	SetHighColor(high);
 }
 
 void BListView::MouseDown(BPoint where)
@@ -50,12 +64,78 @@ void BListView::KeyDown(const char* bytes, int32 numBytes)
 	if (numBytes != 1 || IsEmpty())
 		return;
 	int32 current = CurrentSelection();
-	if (bytes[0] == 0x1e)
-		Select(current <= 0 ? 0 : current - 1);
-	else if (bytes[0] == 0x1f)
-		Select(current < 0 ? 0 : std::min(current + 1, CountItems() - 1));
-	else if (bytes[0] == '\n' && Message() != nullptr)
-		Invoke();
+	int32 last = CountItems() - 1;
+	int32 next = current;
+	switch (bytes[0]) {
+	case B_UP_ARROW:
+		next = current <= 0 ? 0 : current - 1;
+		break;
+	case B_DOWN_ARROW:
+		next = current < 0 ? 0 : std::min(current + 1, last);
+		break;
+	case B_PAGE_UP:
+		next = _PageFrom(std::max(current, 0), -1);
+		break;
+	case B_PAGE_DOWN:
+		next = _PageFrom(std::max(current, 0), 1);
+		break;
+	case B_HOME:
+		next = 0;
+		break;
+	case B_END:
+		next = last;
+		break;
+	case B_ENTER:
+		if (Message() != nullptr)
+			Invoke();
+		return;
+	default:
+		BView::KeyDown(bytes, numBytes);
+		return;
+	}
+	Select(next);
+	ScrollToSelection();
+}
+
+void BListView::MessageReceived(BMessage* message)
+{
+	if (message->what != B_MOUSE_WHEEL_CHANGED || IsEmpty()) {
+		BView::MessageReceived(message);
+		return;
+	}
+	float notches = 0;
+	message->FindFloat("be:wheel_delta_y", &notches);
+	_ScrollClamped(notches * kWheelRows * fItems[0]->Height());
+}
+
+void BListView::ScrollToSelection()
+{
+	BRect item = ItemFrame(CurrentSelection());
+	if (!item.IsValid())
+		return;
+	BRect bounds = Bounds();
+	if (item.top < bounds.top)
+		ScrollBy(0, item.top - bounds.top);
+	else if (item.bottom > bounds.bottom)
+		ScrollBy(0, item.bottom - bounds.bottom);
+}
+
+int32 BListView::_PageFrom(int32 index, int32 direction) const
+{
+	BRect item = ItemFrame(index);
+	float y = item.top + direction * (Bounds().Height() + 1);
+	int32 target = IndexOf(BPoint(0, y));
+	if (target >= 0)
+		return target;
+	return direction < 0 ? 0 : CountItems() - 1;
+}
+
+void BListView::_ScrollClamped(float dy)
+{
+	BRect bounds = Bounds();
+	float contentBottom = ItemFrame(CountItems() - 1).bottom;
+	float maxTop = std::max(0.0f, contentBottom - bounds.Height());
+	ScrollTo(bounds.left, std::clamp(bounds.top + dy, 0.0f, maxTop));
 }
 
 void BListView::SetFont(const BFont* font, uint32 mask)

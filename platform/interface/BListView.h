@@ -1,5 +1,8 @@
 // BListView: a column of BListItem rows, each drawn by the item itself. A click
-// selects the row under it; a double click invokes the list.
+// selects the row under it; a double click invokes the list. From the keyboard
+// the arrows, Page Up and Down, Home and End move the selection, scrolling it
+// into view; the wheel scrolls. With the focus it outlines the selected row
+// (or, with none, itself) in the keyboard navigation colour.
 #pragma once
 
 #include <memory>
@@ -30,6 +33,7 @@ public:
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
 	void KeyDown(const char* bytes, int32 numBytes) override;
+	void MessageReceived(BMessage* message) override;
 	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
 	virtual void SelectionChanged() {}
 
@@ -55,6 +59,8 @@ public:
 	bool IsItemSelected(int32 index) const;
 	// The index'th selected row, or -1.
 	int32 CurrentSelection(int32 index = 0) const;
+	// Scrolls the least that shows the first selected row whole.
+	void ScrollToSelection();
 
 	// Sent when the selection changes; the invocation message goes on a double click.
 	void SetSelectionMessage(BMessage* message);
@@ -64,6 +70,10 @@ public:
 
 private:
 	void _SelectionChanged();
+	// The row a page up or down from `index`: the one a view's height away.
+	int32 _PageFrom(int32 index, int32 direction) const;
+	// Scrolls by `dy`, never past the first or the last row.
+	void _ScrollClamped(float dy);
 
 	list_view_type fType;
 	std::vector<BListItem*> fItems;

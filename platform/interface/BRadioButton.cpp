@@ -21,6 +21,15 @@ void BRadioButton::Click()
 		Invoke();
 }
 
+void BRadioButton::KeyDown(const char* bytes, int32 numBytes)
+{
+	if (numBytes == 1 && bytes[0] == B_ENTER) {
+		Click();
+		return;
+	}
+	BControl::KeyDown(bytes, numBytes);
+}
+
 void BRadioButton::SetValue(int32 value)
 {
 	value = value != B_CONTROL_OFF ? B_CONTROL_ON : B_CONTROL_OFF;

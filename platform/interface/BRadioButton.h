@@ -13,6 +13,8 @@ public:
 	             uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
 	             uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
 
+	// Return and Enter choose the focused button.
+	void KeyDown(const char* bytes, int32 numBytes) override;
 	void SetValue(int32 value) override;
 	void SetLabel(const char* label) override;
 	void GetPreferredSize(float* width, float* height) override;

@@ -35,6 +35,7 @@ void BView::_Init(BRect frame, const char* name, uint32 resizingMode, uint32 fla
 	fFlags = flags;
 	fBacking = std::make_unique<QImage>();
 	fWidget = new ViewWidget(this, nullptr);
+	_ApplyFocusPolicy();
 	_ApplyGeometry();
 }
 
@@ -86,6 +87,19 @@ void BView::SetContentWidget(QWidget* content)
 	content->setGeometry(fWidget->rect());
 	content->show();
 	fViewColor = B_TRANSPARENT_COLOR;
+	_ApplyFocusPolicy();
+}
+
+void BView::SetFlags(uint32 flags)
+{
+	fFlags = flags;
+	_ApplyFocusPolicy();
+}
+
+void BView::_ApplyFocusPolicy()
+{
+	bool navigable = fContent == nullptr && (fFlags & B_NAVIGABLE);
+	fWidget->setFocusPolicy(navigable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 // #pragma mark - hooks
@@ -299,12 +313,27 @@ void BView::_CallDetached()
 
 // #pragma mark - geometry
 
+// The widget sits at the frame less the parent's scrolling.
 void BView::_ApplyGeometry()
 {
-	int32 left = RoundToPixel(fFrame.left), top = RoundToPixel(fFrame.top);
-	int32 width = std::max(0, RoundToPixel(fFrame.right) - left + 1);
-	int32 height = std::max(0, RoundToPixel(fFrame.bottom) - top + 1);
+	BRect frame = fFrame;
+	if (fParent != nullptr)
+		frame.OffsetBy(-fParent->fOrigin.x, -fParent->fOrigin.y);
+	int32 left = RoundToPixel(frame.left), top = RoundToPixel(frame.top);
+	int32 width = std::max(0, RoundToPixel(frame.right) - left + 1);
+	int32 height = std::max(0, RoundToPixel(frame.bottom) - top + 1);
 	fWidget->setGeometry(left, top, width, height);
+}
+
+void BView::ScrollTo(BPoint where)
+{
+	where.Set(RoundToPixel(where.x), RoundToPixel(where.y));
+	if (where == fOrigin)
+		return;
+	fOrigin = where;
+	for (BView* child : fChildren)
+		child->_ApplyGeometry();
+	Invalidate();
 }
 
 void BView::MoveTo(BPoint where)
@@ -357,7 +386,7 @@ void BView::_ParentResized(float dw, float dh)
 BPoint BView::ConvertToScreen(BPoint p) const
 {
 	QPoint global = fWidget->mapToGlobal(QPoint(0, 0));
-	return BPoint(p.x + global.x(), p.y + global.y());
+	return BPoint(p.x - fOrigin.x + global.x(), p.y - fOrigin.y + global.y());
 }
 
 BRect BView::ConvertToScreen(BRect r) const
@@ -369,7 +398,7 @@ BRect BView::ConvertToScreen(BRect r) const
 BPoint BView::ConvertFromScreen(BPoint p) const
 {
 	QPoint global = fWidget->mapToGlobal(QPoint(0, 0));
-	return BPoint(p.x - global.x(), p.y - global.y());
+	return BPoint(p.x - global.x() + fOrigin.x, p.y - global.y() + fOrigin.y);
 }
 
 // #pragma mark - painting
@@ -387,6 +416,8 @@ void BView::_RenderBacking()
 	if (!(fFlags & B_WILL_DRAW))
 		return;
 	QPainter painter(fBacking.get());
+	if (fOrigin != BPoint(0, 0))
+		painter.translate(-fOrigin.x, -fOrigin.y);
 	QPainter* saved = fPainter;
 	fPainter = &painter;
 	Draw(Bounds());
@@ -440,6 +471,7 @@ void BView::SetViewCursor(const BCursor*, bool)
 
 void BView::_MouseEvent(int kind, BPoint where, uint32 buttons, int32 clicks, uint32 transit)
 {
+	where += fOrigin;
 	fLastMouse = where;
 	fLastButtons = buttons;
 	if (kind == ViewWidget::kMouseUp)
@@ -471,6 +503,21 @@ void BView::_MouseEvent(int kind, BPoint where, uint32 buttons, int32 clicks, ui
 		MouseMoved(where, transit, nullptr);
 		break;
 	}
+	delete message;
+}
+
+// The wheel's turn in notches, positive away from the user's view: down and right.
+void BView::_WheelEvent(float dx, float dy)
+{
+	BMessage* message = new BMessage(B_MOUSE_WHEEL_CHANGED);
+	message->AddFloat("be:wheel_delta_x", dx);
+	message->AddFloat("be:wheel_delta_y", dy);
+	message->AddInt32("modifiers", int32(modifiers()));
+	if (fWindow != nullptr) {
+		fWindow->_DeliverEvent(message, this);
+		return;
+	}
+	MessageReceived(message);
 	delete message;
 }
 

@@ -84,9 +84,18 @@ public:
 	BView* FindView(const char* name) const;
 
 	// Geometry. The frame is in the parent's coordinates, the bounds in the
-	// view's own (always with its origin at 0, 0).
+	// view's own: the part of them the view shows, with its origin at 0, 0
+	// until the view is scrolled.
 	BRect Frame() const { return fFrame; }
-	BRect Bounds() const { return BRect(0, 0, fFrame.Width(), fFrame.Height()); }
+	BRect Bounds() const
+	{
+		return BRect(fOrigin.x, fOrigin.y, fOrigin.x + fFrame.Width(), fOrigin.y + fFrame.Height());
+	}
+	// Shows the view's coordinates from `where` at its top left corner; drawing,
+	// mouse points and children all move with it.
+	void ScrollTo(BPoint where);
+	void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+	void ScrollBy(float dx, float dy) { ScrollTo(fOrigin.x + dx, fOrigin.y + dy); }
 	void MoveTo(BPoint where);
 	void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
 	void MoveBy(float dx, float dy) { MoveTo(fFrame.left + dx, fFrame.top + dy); }
@@ -95,12 +104,14 @@ public:
 	uint32 ResizingMode() const { return fResizingMode; }
 	void SetResizingMode(uint32 mode) { fResizingMode = mode; }
 	uint32 Flags() const { return fFlags; }
-	void SetFlags(uint32 flags) { fFlags = flags; }
+	// A view that draws itself takes the keyboard focus from Tab when it is
+	// B_NAVIGABLE; a control's toolkit widget takes it in the view's place.
+	void SetFlags(uint32 flags);
 	bool IsHidden() const;
 	bool IsFocus() const;
 
-	BPoint ConvertToParent(BPoint p) const { return p + fFrame.LeftTop(); }
-	BPoint ConvertFromParent(BPoint p) const { return p - fFrame.LeftTop(); }
+	BPoint ConvertToParent(BPoint p) const { return p - fOrigin + fFrame.LeftTop(); }
+	BPoint ConvertFromParent(BPoint p) const { return p - fFrame.LeftTop() + fOrigin; }
 	BPoint ConvertToScreen(BPoint p) const;
 	BRect ConvertToScreen(BRect r) const;
 	BPoint ConvertFromScreen(BPoint p) const;
@@ -187,6 +198,7 @@ private:
 	friend class BWindow;
 	friend class ViewWidget;
 	friend class ViewPainter;
+	friend class WindowWidget;
 
 	void _Init(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
 	void _SetWindow(BWindow* window);
@@ -197,11 +209,15 @@ private:
 	void _ParentResized(float dw, float dh);
 	void _Paint(QPainter* target);
 	void _RenderBacking();
+	void _ApplyFocusPolicy();
+	// Events of the toolkit widget, in the widget's pixels.
 	void _MouseEvent(int kind, BPoint where, uint32 buttons, int32 clicks, uint32 transit);
+	void _WheelEvent(float dx, float dy);
 	void _KeyEvent(const char* bytes, int32 numBytes);
 
 	std::string fViewName;
 	BRect fFrame;
+	BPoint fOrigin;
 	uint32 fResizingMode;
 	uint32 fFlags;
 	BView* fParent = nullptr;

@@ -7,12 +7,15 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QWidget>
 
+#include "BButton.h"
 #include "BView.h"
 #include "InterfaceKit.h"
+#include "ViewWidget.h"
 
 class WindowWidget : public QWidget
 {
@@ -38,6 +41,18 @@ protected:
 		QWidget::moveEvent(event);
 		if (fWindow != nullptr)
 			fWindow->_WidgetMoved(geometry().x(), geometry().y());
+	}
+	// Keys that reach the window itself, when no view has the focus, go to its
+	// top view.
+	void keyPressEvent(QKeyEvent* event) override
+	{
+		QByteArray bytes = key_bytes_from_qt(event);
+		if (fWindow == nullptr || bytes.isEmpty()) {
+			QWidget::keyPressEvent(event);
+			return;
+		}
+		EventModifiersScope scope(event->modifiers());
+		fWindow->TopView()->_KeyEvent(bytes.constData(), bytes.size());
 	}
 	void changeEvent(QEvent* event) override
 	{
@@ -227,6 +242,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* target)
 			view->MouseMoved(where, uint32(message->FindInt32("be:transit", 0)), nullptr);
 		break;
 	case B_KEY_DOWN:
+		if (_HandleWindowKey(message, view))
+			break;
 		if (view != nullptr) {
 			const char* bytes = message->FindString("bytes");
 			if (bytes != nullptr)
@@ -255,6 +272,35 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* target)
 void BWindow::MessageReceived(BMessage* message)
 {
 	BLooper::MessageReceived(message);
+}
+
+bool BWindow::_HandleWindowKey(const BMessage* message, BView* view)
+{
+	const char* bytes = message->FindString("bytes");
+	if (bytes == nullptr || bytes[0] == '\0' || bytes[1] != '\0')
+		return false;
+	uint32 held = uint32(message->FindInt32("modifiers", 0));
+	if ((held & B_CONTROL_KEY) && (bytes[0] == 'w' || bytes[0] == 'W')) {
+		_CloseRequested();
+		return true;
+	}
+	if (bytes[0] == B_ENTER && fDefaultButton != nullptr && dynamic_cast<BButton*>(view) == nullptr) {
+		fDefaultButton->Click();
+		return true;
+	}
+	return false;
+}
+
+void BWindow::SetDefaultButton(BButton* button)
+{
+	if (fDefaultButton == button)
+		return;
+	BButton* previous = fDefaultButton;
+	fDefaultButton = button;
+	if (previous != nullptr)
+		previous->MakeDefault(false);
+	if (button != nullptr)
+		button->MakeDefault(true);
 }
 
 void BWindow::_DeliverEvent(BMessage* message, BView* view)

@@ -13,6 +13,7 @@
 #include "BRect.h"
 #include "InterfaceDefs.h"
 
+class BButton;
 class BView;
 class QWidget;
 class WindowWidget;
@@ -23,6 +24,7 @@ enum : uint32
 	B_MOUSE_DOWN = '_MDN',
 	B_MOUSE_UP = '_MUP',
 	B_MOUSE_MOVED = '_MMV',
+	B_MOUSE_WHEEL_CHANGED = '_MWC',
 	B_KEY_DOWN = '_KYD',
 	B_WINDOW_RESIZED = '_WRS',
 	B_WINDOW_MOVED = '_WMV',
@@ -67,6 +69,9 @@ public:
 	BView* ChildAt(int32 index) const;
 	BView* FindView(const char* name) const;
 	BView* CurrentFocus() const;
+	// Return in any view but a button presses the default button.
+	void SetDefaultButton(BButton* button);
+	BButton* DefaultButton() const { return fDefaultButton; }
 
 	void SetTitle(const char* title);
 	const char* Title() const { return fTitle.c_str(); }
@@ -103,6 +108,9 @@ private:
 	void _CloseRequested();
 	// Hands a mouse or key event to `view`: queued when the loop runs, else at once.
 	void _DeliverEvent(BMessage* message, BView* view);
+	// The keys the window takes before the focused view: Control+W closes it as
+	// its close box does, Return goes to the default button.
+	bool _HandleWindowKey(const BMessage* message, BView* view);
 
 	std::string fTitle;
 	window_look fLook;
@@ -112,6 +120,7 @@ private:
 	float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
 	WindowWidget* fWidget = nullptr;
 	BView* fTopView = nullptr;
+	BButton* fDefaultButton = nullptr;
 	bool fShownOnce = false;
 	bool fQuitting = false;
 	bool fApplyingGeometry = false;

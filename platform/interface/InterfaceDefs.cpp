@@ -38,6 +38,8 @@ rgb_color ui_color(color_which which)
 		return {255, 255, 255, 255};
 	case B_CONTROL_TEXT_COLOR:
 		return {0, 0, 0, 255};
+	case B_KEYBOARD_NAVIGATION_COLOR:
+		return {0, 0, 229, 255};
 	default:
 		return {216, 216, 216, 255};
 	}

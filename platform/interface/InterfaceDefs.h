@@ -176,6 +176,23 @@ enum : uint32
 	B_MENU_KEY = 0x00000080,
 };
 
+// The bytes of the keys that are not characters, as KeyDown receives them.
+enum : uint8
+{
+	B_HOME = 0x01,
+	B_END = 0x04,
+	B_TAB = 0x09,
+	B_ENTER = 0x0a,
+	B_PAGE_UP = 0x0b,
+	B_PAGE_DOWN = 0x0c,
+	B_ESCAPE = 0x1b,
+	B_LEFT_ARROW = 0x1c,
+	B_RIGHT_ARROW = 0x1d,
+	B_UP_ARROW = 0x1e,
+	B_DOWN_ARROW = 0x1f,
+	B_SPACE = 0x20,
+};
+
 // The modifier keys held down now.
 uint32 modifiers();
 
@@ -184,6 +201,7 @@ enum color_which
 	B_PANEL_BACKGROUND_COLOR = 1,
 	B_MENU_BACKGROUND_COLOR = 2,
 	B_DOCUMENT_BACKGROUND_COLOR = 11,
+	B_KEYBOARD_NAVIGATION_COLOR = 13,
 	B_CONTROL_TEXT_COLOR = 14,
 };
 

@@ -7,8 +7,31 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include "BView.h"
+
+QByteArray key_bytes_from_qt(const QKeyEvent* event)
+{
+	struct KeyByte
+	{
+		int key;
+		char byte;
+	};
+	static const KeyByte kKeys[] = {
+	    {Qt::Key_Left, B_LEFT_ARROW}, {Qt::Key_Right, B_RIGHT_ARROW}, {Qt::Key_Up, B_UP_ARROW},
+	    {Qt::Key_Down, B_DOWN_ARROW}, {Qt::Key_Return, B_ENTER},      {Qt::Key_Enter, B_ENTER},
+	    {Qt::Key_PageUp, B_PAGE_UP},  {Qt::Key_PageDown, B_PAGE_DOWN}, {Qt::Key_Home, B_HOME},
+	    {Qt::Key_End, B_END},         {Qt::Key_Escape, B_ESCAPE},
+	};
+	for (const KeyByte& entry : kKeys)
+		if (event->key() == entry.key)
+			return QByteArray(1, entry.byte);
+	if ((event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A &&
+	    event->key() <= Qt::Key_Z)
+		return QByteArray(1, char('a' + (event->key() - Qt::Key_A)));
+	return event->text().toUtf8();
+}
 
 uint32_t buttons_from_qt(Qt::MouseButtons buttons)
 {
@@ -116,32 +139,40 @@ void ViewWidget::keyPressEvent(QKeyEvent* event)
 	if (fView == nullptr)
 		return;
 	EventModifiersScope scope(event->modifiers());
-	QByteArray bytes = event->text().toUtf8();
-	switch (event->key()) {
-	case Qt::Key_Left:
-		bytes = QByteArray(1, 0x1c);
-		break;
-	case Qt::Key_Right:
-		bytes = QByteArray(1, 0x1d);
-		break;
-	case Qt::Key_Up:
-		bytes = QByteArray(1, 0x1e);
-		break;
-	case Qt::Key_Down:
-		bytes = QByteArray(1, 0x1f);
-		break;
-	case Qt::Key_Return:
-	case Qt::Key_Enter:
-		bytes = QByteArray(1, '\n');
-		break;
-	default:
-		break;
-	}
+	QByteArray bytes = key_bytes_from_qt(event);
 	if (bytes.isEmpty()) {
 		QWidget::keyPressEvent(event);
 		return;
 	}
 	fView->_KeyEvent(bytes.constData(), bytes.size());
+}
+
+// One notch of an ordinary wheel is 120 eighths of a degree, turning it
+// towards the user scrolls down.
+void ViewWidget::wheelEvent(QWheelEvent* event)
+{
+	if (fView == nullptr || fView->fContent != nullptr) {
+		QWidget::wheelEvent(event);
+		return;
+	}
+	EventModifiersScope scope(event->modifiers());
+	QPoint notches = event->angleDelta();
+	fView->_WheelEvent(-notches.x() / 120.0f, -notches.y() / 120.0f);
+}
+
+// A view that draws itself shows whether it has the focus.
+void ViewWidget::focusInEvent(QFocusEvent* event)
+{
+	QWidget::focusInEvent(event);
+	if (fView != nullptr)
+		fView->Invalidate();
+}
+
+void ViewWidget::focusOutEvent(QFocusEvent* event)
+{
+	QWidget::focusOutEvent(event);
+	if (fView != nullptr)
+		fView->Invalidate();
 }
 
 void ViewWidget::resizeEvent(QResizeEvent* event)

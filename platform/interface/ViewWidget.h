@@ -2,6 +2,7 @@
 // to its view. Private to the interface kit.
 #pragma once
 
+#include <QByteArray>
 #include <QWidget>
 
 class BView;
@@ -31,6 +32,9 @@ protected:
 	void enterEvent(QEnterEvent* event) override;
 	void leaveEvent(QEvent* event) override;
 	void keyPressEvent(QKeyEvent* event) override;
+	void wheelEvent(QWheelEvent* event) override;
+	void focusInEvent(QFocusEvent* event) override;
+	void focusOutEvent(QFocusEvent* event) override;
 	void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -51,6 +55,12 @@ public:
 	EventModifiersScope(const EventModifiersScope&) = delete;
 	EventModifiersScope& operator=(const EventModifiersScope&) = delete;
 };
+
+// The bytes KeyDown receives for a toolkit key event: the key's text, or one
+// of the kit's key bytes (B_ENTER, B_UP_ARROW, …); with Control held, the
+// letter itself, so that shortcuts read as "w" and the modifier. Empty for a
+// key the views do not take (Tab, Shift alone).
+QByteArray key_bytes_from_qt(const QKeyEvent* event);
 
 // Buttons and modifier keys of a toolkit event, in the framework's bits.
 uint32_t buttons_from_qt(Qt::MouseButtons buttons);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,38 @@ TEST_F(ControlsTest, ButtonSendsItsMessageToTheWindow)
 	ProcessEvents();
 	ASSERT_EQ(window->received.size(), 1u);
 	EXPECT_EQ(window->received[0].what, uint32('Aply'));
+}
+
+// A focused button takes Return itself; from any other view Return goes to
+// the default button, when there is one.
+TEST_F(ControlsTest, ReturnPressesTheFocusedButtonElseTheDefaultOne)
+{
+	auto* apply = new BButton(BRect(10, 10, 20, 20), "apply", "Apply", new BMessage('Aply'));
+	auto* cancel = new BButton(BRect(10, 50, 20, 60), "cancel", "Cancel", new BMessage('Cncl'));
+	auto* plain = new BView(BRect(10, 90, 50, 120), "plain", B_FOLLOW_NONE, B_NAVIGABLE);
+	for (BView* view : {static_cast<BView*>(apply), static_cast<BView*>(cancel), plain})
+		background->AddChild(view);
+	window->Widget()->activateWindow();
+	ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+	auto pressReturn = [this](BView* focus) {
+		focus->MakeFocus();
+		QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+		ProcessEvents();
+		uint32 what = window->received.empty() ? 0 : window->received.back().what;
+		window->received.clear();
+		return what;
+	};
+	EXPECT_EQ(pressReturn(cancel), uint32('Cncl'));
+	EXPECT_EQ(pressReturn(plain), 0u);
+	apply->MakeDefault(true);
+	EXPECT_EQ(window->DefaultButton(), apply);
+	EXPECT_EQ(pressReturn(plain), uint32('Aply'));
+	EXPECT_EQ(pressReturn(cancel), uint32('Cncl'));
+	cancel->MakeDefault(true);
+	EXPECT_FALSE(apply->IsDefault());
+	apply->RemoveSelf();
+	EXPECT_EQ(window->DefaultButton(), cancel);
+	delete apply;
 }
 
 TEST_F(ControlsTest, RadioButtonsOfOneParentAreOneGroup)

@@ -143,6 +143,33 @@ TEST_F(WindowTest, MouseEventsArriveInViewCoordinates)
 	EXPECT_EQ(view->buttons, int32(B_PRIMARY_MOUSE_BUTTON));
 }
 
+// Scrolled, a view shows its coordinates from the new origin: what it draws,
+// the points of its mouse events and its children all move with it.
+TEST_F(WindowTest, ScrollingMovesDrawingMousePointsAndChildren)
+{
+	view->askForPointer = false;
+	auto* child = new BView(BRect(20, 20, 29, 29), "child", B_FOLLOW_LEFT | B_FOLLOW_TOP, 0);
+	view->AddChild(child);
+	auto* square = new DrawingView([](BView* v) { v->FillRect(BRect(10, 10, 19, 19)); },
+	                               BRect(0, 0, 39, 39));
+	window->AddChild(square);
+
+	square->ScrollTo(5, 8);
+	EXPECT_EQ(square->Bounds(), BRect(5, 8, 44, 47));
+	EXPECT_TRUE(PixelsAre(Render(square), kBlackPixel,
+	                      [](int x, int y) { return x >= 5 && x <= 14 && y >= 2 && y <= 11; }));
+	EXPECT_EQ(square->ConvertToParent(BPoint(5, 8)), BPoint(0, 0));
+
+	view->ScrollBy(4, 6);
+	EXPECT_EQ(child->Widget()->geometry(), QRect(16, 14, 10, 10));
+	EXPECT_EQ(child->Frame(), BRect(20, 20, 29, 29));
+	view->events.clear();
+	QTest::mouseClick(view->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 2));
+	ProcessEvents();
+	ASSERT_FALSE(view->points.empty());
+	EXPECT_EQ(view->points[0], BPoint(5, 8));
+}
+
 TEST_F(WindowTest, WindowResizeAppliesResizingModes)
 {
 	auto* stretched =

@@ -2,6 +2,12 @@
 #include <cmath>
 #include <memory>
 
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QWheelEvent>
+
 #include <gtest/gtest.h>
 
 #include "BButton.h"
@@ -14,6 +20,7 @@
 #include "QVDataItemRow.h"
 #include "QVDataList.h"
 #include "QVMarkWindow.h"
+#include "SuiteProtocol.h"
 
 namespace {
 
@@ -38,6 +45,45 @@ protected:
 	}
 	std::vector<QVMarkWindow*> windows;
 };
+
+// A marker window shown and active, so that keys reach it as they reach the
+// window the user works in.
+class MarkWindowKeysTest : public MarkWindowTest
+{
+protected:
+	QVMarkWindow* OpenActive(const BMessage& selection)
+	{
+		QVMarkWindow* window = Open(selection);
+		QWidget* widget = window->Widget();
+		widget->activateWindow();
+		EXPECT_TRUE(QTest::qWaitForWindowActive(widget));
+		return window;
+	}
+	// Keys go where the toolkit sends them: the focused widget, else the window.
+	void Press(QVMarkWindow* window, Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier)
+	{
+		QWidget* target = QApplication::focusWidget();
+		QTest::keyClick(target != nullptr ? target : window->Widget(), key, held);
+		ProcessEvents();
+	}
+	// Closed windows are gone from the test's list; the fixture quits the rest.
+	void ExpectClosed(QVMarkWindow* window, const QPointer<QWidget>& widget)
+	{
+		EXPECT_TRUE(widget.isNull()) << "the window is still open";
+		if (widget.isNull())
+			windows.erase(std::find(windows.begin(), windows.end(), window));
+	}
+};
+
+// The rows `first` … `first + count - 1` of SelectionMessage(30), on their own.
+BMessage SelectionRows(int first, int count)
+{
+	BMessage all = SelectionMessage(30), rows(kMsgMarks);
+	BMessage item;
+	for (int i = first; i < first + count && all.FindMessage(kDataItemField, i, &item) == B_OK; i++)
+		rows.AddMessage(kDataItemField, &item);
+	return rows;
+}
 
 TEST_F(MarkWindowTest, ThirtyRowsShowTwelveHighAndLayOutAsStacked)
 {
@@ -138,6 +184,127 @@ TEST_F(MarkWindowTest, RowsDrawNameInRedAndValuesInBlack)
 	EXPECT_LE(redLeft, 7);
 	EXPECT_GE(darkLeft, 110);
 	EXPECT_EQ(nonWhiteOutsideText, 0);
+}
+
+// Tab goes round the list, the three choices and Apply; the heading and the
+// colour control are not in the round.
+TEST_F(MarkWindowKeysTest, TabGoesRoundTheListAndTheButtons)
+{
+	QVMarkWindow* window = OpenActive(SelectionMessage(3));
+	BView* round[] = {window->List(),         window->MarkButton(),  window->SuppressButton(),
+	                  window->DeleteButton(), window->ApplyButton(), window->List()};
+	window->ApplyButton()->MakeFocus();
+	for (BView* expected : round) {
+		Press(window, Qt::Key_Tab);
+		EXPECT_EQ(window->CurrentFocus(), expected);
+	}
+}
+
+// The selection moves by rows, pages and to either end, and the list scrolls
+// the least that shows it whole: the row comes in at the top or at the bottom.
+TEST_F(MarkWindowKeysTest, ArrowsAndPageKeysScrollPastTheTwelfthRow)
+{
+	QVMarkWindow* window = OpenActive(SelectionMessage(30));
+	QVDataList* list = window->List();
+	list->MakeFocus();
+	const float rowHeight = list->RowAt(0)->Height();
+	enum Edge
+	{
+		kUnmoved,
+		kAtTop,
+		kAtBottom
+	};
+	struct Step
+	{
+		Qt::Key key;
+		int presses;
+		int32 selected;
+		Edge edge;
+	} steps[] = {
+	    {Qt::Key_Down, 1, 0, kUnmoved},      {Qt::Key_Down, 11, 11, kUnmoved},
+	    {Qt::Key_Down, 1, 12, kAtBottom},    {Qt::Key_PageDown, 1, 24, kAtBottom},
+	    {Qt::Key_PageDown, 1, 29, kAtBottom}, {Qt::Key_Up, 12, 17, kAtTop},
+	    {Qt::Key_PageUp, 1, 4, kAtTop},      {Qt::Key_End, 1, 29, kAtBottom},
+	    {Qt::Key_Home, 1, 0, kAtTop},
+	};
+	for (const Step& step : steps) {
+		float top = list->Bounds().top;
+		for (int i = 0; i < step.presses; i++)
+			Press(window, step.key);
+		ASSERT_EQ(list->CurrentSelection(), step.selected) << "after key " << step.key;
+		BRect row = list->ItemFrame(step.selected), bounds = list->Bounds();
+		if (step.edge == kUnmoved)
+			EXPECT_EQ(bounds.top, top) << "after key " << step.key;
+		else if (step.edge == kAtTop)
+			EXPECT_EQ(bounds.top, row.top) << "after key " << step.key;
+		else
+			EXPECT_EQ(bounds.bottom, row.bottom) << "after key " << step.key;
+	}
+	EXPECT_EQ(list->Frame().Height(), 12 * rowHeight) << "the list itself never grows";
+}
+
+// Scrolled by the wheel, the list shows exactly what a list of its later rows
+// shows; the wheel stops at the last row and at the first.
+TEST_F(MarkWindowKeysTest, TheWheelScrollsTheRowsIntoView)
+{
+	QVMarkWindow* window = OpenActive(SelectionMessage(30));
+	QVDataList* list = window->List();
+	window->ApplyButton()->MakeFocus();
+	float rowHeight = list->RowAt(0)->Height();
+	auto turn = [list](int notches) {
+		QPointF at(10, 10);
+		QWheelEvent wheel(at, list->Widget()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
+		                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+		QApplication::sendEvent(list->Widget(), &wheel);
+		ProcessEvents();
+	};
+	turn(2);
+	EXPECT_EQ(list->Bounds().top, 6 * rowHeight);
+	// Twelve rows and the first pixels of the next fill the list.
+	EXPECT_EQ(Render(list), Render(Open(SelectionRows(6, 13))->List()));
+	turn(10);
+	EXPECT_EQ(list->Bounds().bottom, list->ItemFrame(29).bottom);
+	turn(-20);
+	EXPECT_EQ(list->Bounds().top, 0);
+}
+
+TEST_F(MarkWindowKeysTest, ReturnChoosesTheFocusedChoiceAndTheHeadingTakesNoKeys)
+{
+	QVMarkWindow* window = OpenActive(SelectionMessage(3));
+	window->SuppressButton()->MakeFocus();
+	Press(window, Qt::Key_Return);
+	EXPECT_EQ(window->SuppressButton()->Value(), B_CONTROL_ON);
+	EXPECT_EQ(window->MarkButton()->Value(), B_CONTROL_OFF);
+
+	// A click on the heading leaves the focus where it was, and typing there
+	// changes nothing.
+	BTextView* heading = window->Heading();
+	auto* editor = heading->Widget()->findChild<QPlainTextEdit*>();
+	ASSERT_NE(editor, nullptr);
+	QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+	ProcessEvents();
+	EXPECT_EQ(window->CurrentFocus(), window->SuppressButton());
+	QTest::keyClicks(editor, "typed");
+	ProcessEvents();
+	EXPECT_STREQ(heading->Text(), "Record                        X-val  Y-val");
+}
+
+TEST_F(MarkWindowKeysTest, EscapeAndControlWCloseTheWindowAsItsCloseBoxDoes)
+{
+	for (auto [key, held] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers(Qt::NoModifier)},
+	                         std::pair{Qt::Key_W, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+		for (bool listFocused : {false, true}) {
+			QVMarkWindow* window = OpenActive(SelectionMessage(3));
+			if (listFocused)
+				window->List()->MakeFocus();
+			else
+				window->ApplyButton()->MakeFocus();
+			QPointer<QWidget> widget = window->Widget();
+			Press(window, key, held);
+			ProcessEvents();
+			ExpectClosed(window, widget);
+		}
+	}
 }
 
 } // namespace
