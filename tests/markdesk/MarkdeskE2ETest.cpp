@@ -115,9 +115,51 @@ protected:
 	// qvsend finds markdesk through PATH.
 	ScopedVariable path{"PATH", std::string(QV_BINARY_DIR "/markdesk:") + getenv("PATH")};
 	TempFolder files;
+	// A program of the suite that writes each message it receives into a folder.
+	std::string StartListener()
+	{
+		std::string inbox = files / "inbox";
+		mkdir(inbox.c_str(), 0700);
+		programs.Start({kQvsend, "--listen", kListener, inbox});
+		EXPECT_TRUE(WaitUntil([] { return BRoster().IsRunning(kListener); }));
+		return inbox;
+	}
+
+	// The window of a launch with `rows` rows, once it shows.
+	std::string LaunchAndWait(int rows)
+	{
+		Launch(SelectionMessage(rows), "selection.msg");
+		std::vector<std::string> windows;
+		EXPECT_TRUE(WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 1; }));
+		return windows.empty() ? std::string() : windows[0];
+	}
+
 	ChildPrograms programs;
 	std::vector<QVMarkWindow*> layouts;
 };
+
+// Keys, as the user at the window types them; the program takes them in the
+// order the server had them.
+void Type(const std::string& window, std::initializer_list<const char*> keys)
+{
+	Capture({"xdotool", "windowfocus", "--sync", window});
+	for (const char* key : keys)
+		Capture({"xdotool", "key", key});
+}
+
+void ExpectMarks(const std::string& inbox, int16 status, int32 rows)
+{
+	std::string received = inbox + "/0001.msg";
+	ASSERT_TRUE(WaitUntil([&received] { return access(received.c_str(), F_OK) == 0; }));
+	BMessage marks;
+	ASSERT_TRUE(WaitUntil([&] { return ReadMessageFile(received, &marks); }));
+	EXPECT_EQ(marks.what, uint32('Mmrk'));
+	EXPECT_EQ(marks.FindInt16("mkstat", 0), status);
+	type_code type;
+	int32 count = 0;
+	marks.GetInfo("reckeys", &type, &count);
+	EXPECT_EQ(count, rows);
+}
 
 TEST_F(MarkdeskE2ETest, ApplyBroadcastsTheMarksAndEnds)
 {
@@ -166,6 +208,33 @@ TEST_F(MarkdeskE2ETest, ApplyBroadcastsTheMarksAndEnds)
 		EXPECT_EQ(key, 1000 + i);
 	}
 	EXPECT_TRUE(WaitUntil([marker] { return !ProcessAlive(marker); }));
+}
+
+// The list has the focus first; Tab goes on to Mark, Suppress, Delete and
+// Apply, and Return presses what has it.
+TEST_F(MarkdeskE2ETest, TheKeyboardAloneChoosesAndApplies)
+{
+	std::string inbox = StartListener();
+	std::string window = LaunchAndWait(30);
+	ASSERT_FALSE(window.empty());
+	team_id marker = BRoster().TeamFor(kMarkerSignature);
+	Type(window, {"End", "Page_Up", "Down", "Tab", "Tab", "Tab", "Return", "Tab", "Return"});
+	ExpectMarks(inbox, 3, 30);
+	EXPECT_TRUE(WaitUntil([marker] { return !ProcessAlive(marker); }));
+}
+
+TEST_F(MarkdeskE2ETest, EscapeAndControlWCloseTheWindowAndTheProgramStays)
+{
+	for (const char* key : {"Escape", "ctrl+w"}) {
+		std::string window = LaunchAndWait(3);
+		ASSERT_FALSE(window.empty());
+		Type(window, {key});
+		EXPECT_TRUE(WaitUntil([] { return SelectedDataWindows().empty(); })) << key;
+		EXPECT_TRUE(BRoster().IsRunning(kMarkerSignature)) << key;
+	}
+	team_id marker = BRoster().TeamFor(kMarkerSignature);
+	ASSERT_GT(marker, 0);
+	kill(marker, SIGTERM);
 }
 
 TEST_F(MarkdeskE2ETest, ASecondSelectionOpensASecondWindowInTheSameProcess)
