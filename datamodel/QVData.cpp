@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "AppServices.h"
 #include "DataModel.h"
@@ -35,6 +37,8 @@ void QVData::Initialize()
 	fIndexed = 0;
 	fX = fY = fZ = -1;
 	fHasMarked = fHasSuppressed = fHasDeleted = false;
+	fRefusedRecords = 0;
+	fFirstRefusal.clear();
 }
 
 QVData::~QVData()
@@ -485,20 +489,33 @@ QVData::QVData(BMessage* archive)
 
 	BMessage item;
 	for (int32 i = 0; archive->FindMessage("qvtypes", i, &item) == B_OK; i++) {
-		BArchivable* object = instantiate_object(&item);
-		if (QVDataType* type = dynamic_cast<QVDataType*>(object))
+		std::unique_ptr<BArchivable> object(instantiate_object(&item));
+		if (auto* type = dynamic_cast<QVDataType*>(object.get())) {
+			object.release();
 			AddField(type);
-		else
-			delete object;
+		}
 	}
 	for (int32 i = 0; archive->FindMessage("qvrecs", i, &item) == B_OK; i++) {
 		QVDataRec* record = static_cast<QVDataRec*>(QVDataRec::Instantiate(&item));
-		if (record == nullptr)
+		if (record == nullptr) {
+			_NoteRefusal(&item, i);
 			continue;
+		}
 		AddRecord(record);
 		_NoteStatus(record->DataStatus());
 	}
 	_ReadRoles(archive);
+}
+
+// A sub-message of another class is no record and passes without a word.
+void QVData::_NoteRefusal(BMessage* item, int32 index)
+{
+	std::string why;
+	if (!validate_instantiation(item, "QVDataRec") ||
+	    QVDataRec::CheckArchive(item, &why) == B_OK)
+		return;
+	if (fRefusedRecords++ == 0)
+		fFirstRefusal = "record " + std::to_string(index) + " " + why;
 }
 
 void QVData::_ReadRoles(BMessage* archive)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BArchivable.h"
@@ -110,6 +111,17 @@ public:
 	{
 		return fHasDeleted;
 	}
+	// The records of the archive read that were refused because their field
+	// count disagrees with their values; the set holds the others. The first
+	// refusal says which record and how, as "record 3 declares …".
+	long RefusedRecords() const
+	{
+		return fRefusedRecords;
+	}
+	const char* FirstRefusal() const
+	{
+		return fFirstRefusal.c_str();
+	}
 
 	// Each makes what it finds the current record, and clears it when it finds
 	// nothing. By key: the first record added with that key; keys outside the
@@ -140,6 +152,7 @@ public:
 private:
 	bool _RoleValue(short role, float& value) const;
 	void _NoteStatus(EDataStatus status);
+	void _NoteRefusal(BMessage* item, int32 index);
 	// The roles renumbered as a sub-set archive counts them: (0, 1, 2) while
 	// they are selected, -1 from the first unselected one.
 	void _SubsetRoles(short* x, short* y, short* z) const;
@@ -186,4 +199,6 @@ private:
 	bool fHasMarked;
 	bool fHasSuppressed;
 	bool fHasDeleted;
+	long fRefusedRecords;
+	std::string fFirstRefusal;
 };

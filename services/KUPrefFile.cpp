@@ -1,6 +1,8 @@
 // Preferences files.
 #include "KUPrefFile.h"
 
+#include <memory>
+
 #include "BDirectory.h"
 #include "FindDirectory.h"
 
@@ -18,12 +20,10 @@ BMessage* KUPrefFile::GetPrefData()
 {
 	if (InitCheck() != B_OK)
 		return nullptr;
-	BMessage* prefs = new BMessage;
-	if (prefs->Unflatten(this) != B_OK) {
-		delete prefs;
+	auto prefs = std::make_unique<BMessage>();
+	if (prefs->Unflatten(this) != B_OK)
 		return nullptr;
-	}
-	return prefs;
+	return prefs.release();
 }
 
 bool KUPrefFile::SetPrefData(BMessage* prefs)

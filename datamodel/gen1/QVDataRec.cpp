@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 
 #include "AppServices.h"
+#include "RecordArchive.h"
 #include "RecordKey.h"
 
 QVDataRec::QVDataRec(short fieldCount)
@@ -47,7 +48,8 @@ QVDataRec::QVDataRec(QVDataRec* other, short x, short y, short z)
 }
 
 // A missing "drkey" gets a new key; a missing or negative "drnumf" gives no
-// slots; a "drdata" item that is not 8 bytes leaves its value 0.
+// slots, and a larger one than the "drdata" items gives as many slots as there
+// are items; a "drdata" item that is not 8 bytes leaves its value 0.
 QVDataRec::QVDataRec(BMessage* archive)
     : fKey(0), fStatus(eDataNormal), fSlots{}, fFieldCount(0),
       fMarkColor(kDefaultMarkColor), fName{}
@@ -58,7 +60,7 @@ QVDataRec::QVDataRec(BMessage* archive)
 	if (archive->FindString("drname", &name) == B_OK)
 		SetRecordName(name);
 	int16 count = 0;
-	archive->FindInt16("drnumf", &count);
+	CountRecordSlots(archive, &count, nullptr);
 	int16 status = eDataNormal;
 	archive->FindInt16("drstat", &status);
 	fStatus = status;
@@ -66,7 +68,7 @@ QVDataRec::QVDataRec(BMessage* archive)
 	if (archive->FindInt32("drmkcol", &color) == B_OK)
 		fMarkColor = ValueToColor(color);
 
-	_Resize(std::max<int16>(count, 0));
+	_Resize(count);
 	// One entry after the other, as the message finds them fastest.
 	for (short i = 0; i < fFieldCount; i++) {
 		const void* bytes;
@@ -90,9 +92,15 @@ QVDataRec::~QVDataRec()
 
 BArchivable* QVDataRec::Instantiate(BMessage* archive)
 {
-	if (!validate_instantiation(archive, "QVDataRec"))
+	if (!validate_instantiation(archive, "QVDataRec") || CheckArchive(archive, nullptr) != B_OK)
 		return nullptr;
 	return new QVDataRec(archive);
+}
+
+status_t QVDataRec::CheckArchive(const BMessage* archive, std::string* whyNot)
+{
+	int16 count;
+	return CountRecordSlots(archive, &count, whyNot);
 }
 
 status_t QVDataRec::Archive(BMessage* into, bool) const

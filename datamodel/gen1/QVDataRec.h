@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 
 #include "BArchivable.h"
 #include "EDataStatus.h"
@@ -23,7 +24,11 @@ public:
 	QVDataRec(const QVDataRec&) = delete;
 	QVDataRec& operator=(const QVDataRec&) = delete;
 
+	// Refuses an archive whose field count disagrees with its values.
 	static BArchivable* Instantiate(BMessage* archive);
+	// B_OK when the archive's field count agrees with its values; otherwise
+	// B_BAD_DATA, with `whyNot` (when given) saying how.
+	static status_t CheckArchive(const BMessage* archive, std::string* whyNot);
 	status_t Archive(BMessage* into, bool deep = true) const override;
 	// The archive of the sub-set record QVDataRec(this, x, y, z).
 	status_t Archive(BMessage* into, short x, short y, short z) const;

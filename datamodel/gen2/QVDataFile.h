@@ -5,19 +5,28 @@
 //   24 8 × set offset (int64, -1 unused)     88  set chunks
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+
 #include "BFile.h"
 #include "SupportDefs.h"
 
 class BEntry;
 class QVData;
 
-// The header as read from a file, with the set count taken between 0 and 8.
+// The most sets a data file holds: its header has a table of this many.
+constexpr int16 kMaxDataFileSets = 8;
+
+// The header as read from a file, with the set count taken between 0 and
+// kMaxDataFileSets.
 struct SDataFileHeader
 {
+	SDataFileHeader() { std::fill(std::begin(table), std::end(table), int64(-1)); }
+
 	uint32 magic = 0;
 	int16 count = 0;
 	int64 end = -1;
-	int64 table[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+	int64 table[kMaxDataFileSets];
 };
 
 class QVDataFile : public BFile
@@ -26,7 +35,7 @@ public:
 	enum
 	{
 		kMagic = 'DFv2',
-		kMaxSets = 8,
+		kMaxSets = kMaxDataFileSets,
 		// Where the header's parts lie; the magic is at 0.
 		kCountOffset = 8,
 		kEndOffset = 16,
@@ -49,7 +58,7 @@ public:
 	short ReadData();
 	// Makes the file an empty data file of 88 bytes.
 	void Clear();
-	// Appends the set at the end of the file; -1 when it holds 8 sets already.
+	// Appends the set at the end of the file; -1 when it holds kMaxSets already.
 	// A set that refuses its sub-set archive leaves the file as it was.
 	status_t AddData(const QVData* set, bool deep);
 	// The set at `index`, owned by the caller, or nullptr.

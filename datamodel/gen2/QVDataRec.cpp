@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,9 @@ QVDataRec::QVDataRec(BMessage* archive) : fFields(nullptr)
 	memcpy(&stored, bytes, sizeof(stored));
 	fData = stored;
 	fData.name[sizeof(fData.name) - 1] = '\0';
-	short count = fData.fieldCount;
+	short count = std::clamp<int32>(fData.fieldCount, 0, _ArchivedSlots(archive));
 	fData.fieldCount = 0;
-	_SetSlots(std::max<short>(count, 0));
+	_SetSlots(count);
 	for (short i = 0; i < fData.fieldCount; i++) {
 		if (archive->FindData("drdflds", B_ANY_TYPE, i, &bytes, &size) == B_OK &&
 		    size == sizeof(SDataField)) {
@@ -133,7 +134,7 @@ int64 QVDataRec::MakeKey()
 
 BArchivable* QVDataRec::Instantiate(BMessage* archive)
 {
-	if (!validate_instantiation(archive, "QVDataRec"))
+	if (!validate_instantiation(archive, "QVDataRec") || CheckArchive(archive, nullptr) != B_OK)
 		return nullptr;
 	return new QVDataRec(archive);
 }
@@ -142,11 +143,36 @@ QVDataRec* QVDataRec::Instantiate(BDataIO* stream)
 {
 	if (stream == nullptr)
 		return nullptr;
-	QVDataRec* record = new QVDataRec(stream);
-	if (record->InitCheck())
-		return record;
-	delete record;
-	return nullptr;
+	auto record = std::make_unique<QVDataRec>(stream);
+	return record->InitCheck() ? record.release() : nullptr;
+}
+
+// An archive without a record block reads as a record without fields, so it
+// has nothing to disagree with.
+status_t QVDataRec::CheckArchive(const BMessage* archive, std::string* whyNot)
+{
+	const void* bytes;
+	ssize_t size;
+	if (archive->FindData("drdata", B_ANY_TYPE, &bytes, &size) != B_OK ||
+	    size != sizeof(SRecordData))
+		return B_OK;
+	SRecordData stored;
+	memcpy(&stored, bytes, sizeof(stored));
+	int32 held = _ArchivedSlots(archive);
+	if (stored.fieldCount == held)
+		return B_OK;
+	if (whyNot != nullptr) {
+		*whyNot = "declares " + std::to_string(stored.fieldCount) + " fields but holds " +
+		          std::to_string(held);
+	}
+	return B_BAD_DATA;
+}
+
+int32 QVDataRec::_ArchivedSlots(const BMessage* archive)
+{
+	type_code type;
+	int32 count = 0;
+	return archive->GetInfo("drdflds", &type, &count) == B_OK ? count : 0;
 }
 
 // #pragma mark - archives

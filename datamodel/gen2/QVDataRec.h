@@ -2,6 +2,8 @@
 // mark colour, name, field count, status) and one 16-byte slot per field.
 #pragma once
 
+#include <string>
+
 #include "BArchivable.h"
 #include "DataBlocks.h"
 #include "EDataStatus.h"
@@ -25,7 +27,11 @@ public:
 	QVDataRec(const QVDataRec&) = delete;
 	QVDataRec& operator=(const QVDataRec&) = delete;
 
+	// Refuses an archive whose field count disagrees with its slots.
 	static BArchivable* Instantiate(BMessage* archive);
+	// B_OK when the archive's field count agrees with its "drdflds" slots;
+	// otherwise B_BAD_DATA, with `whyNot` (when given) saying how.
+	static status_t CheckArchive(const BMessage* archive, std::string* whyNot);
 	// nullptr when the chunk read has no fields.
 	static QVDataRec* Instantiate(BDataIO* stream);
 	// "class", "drdata", then one "drdflds" per slot.
@@ -73,6 +79,8 @@ public:
 	bool Value(short i, short& value) const;
 
 private:
+	// The "drdflds" items of an archive.
+	static int32 _ArchivedSlots(const BMessage* archive);
 	bool _InRange(short i) const { return i >= 0 && i < fData.fieldCount; }
 	void _SetSlots(short count);
 	bool _ReadSlots(BDataIO* stream, short count);

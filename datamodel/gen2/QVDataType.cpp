@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "BDataIO.h"
@@ -84,11 +85,8 @@ QVDataType* QVDataType::Instantiate(BDataIO* stream)
 {
 	if (stream == nullptr)
 		return nullptr;
-	QVDataType* type = new QVDataType(stream);
-	if (type->DataType() != 0)
-		return type;
-	delete type;
-	return nullptr;
+	auto type = std::make_unique<QVDataType>(stream);
+	return type->DataType() != 0 ? type.release() : nullptr;
 }
 
 status_t QVDataType::Archive(BMessage* into, bool) const

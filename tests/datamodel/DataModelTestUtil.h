@@ -45,6 +45,8 @@ inline QVDataRec* RecordWithKey(int64 key)
 	archive.AddString("class", "QVDataRec");
 	archive.AddInt64("drkey", key);
 	archive.AddInt16("drnumf", 1);
+	archive.AddData("drdata", B_ANY_TYPE, "\0\0\0\0\0\0\0", 8, true);
+	archive.AddBool("drvalid", false);
 	return new QVDataRec(&archive);
 #endif
 }

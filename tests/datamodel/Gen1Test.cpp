@@ -9,6 +9,7 @@
 #include "AppServices.h"
 #include "DataModel.h"
 #include "DataModelTestUtil.h"
+#include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
 
@@ -258,24 +259,98 @@ TEST(Gen1Record, ReaderFallbacks)
 	BMessage archive;
 	archive.AddString("class", "QVDataRec");
 	archive.AddString("drname", "A name far too long to keep");
-	archive.AddInt16("drnumf", 3);
-	archive.AddData("drdata", B_ANY_TYPE, "1234567", 7, true); // one byte short
+	archive.AddInt16("drnumf", 2);
+	archive.AddData("drdata", B_ANY_TYPE, "1234567", 7, false); // one byte short
 	archive.AddBool("drvalid", true);
+	archive.AddData("drdata", B_ANY_TYPE, "12345678", 8, false);
+	archive.AddBool("drvalid", false);
 	QVDataRec record(&archive);
 	EXPECT_NE(record.Key(), 0);
 	EXPECT_STREQ(record.RecordName(), "A name far too ");
-	EXPECT_EQ(record.FieldCount(), 3);
+	EXPECT_EQ(record.FieldCount(), 2);
 	EXPECT_EQ(record.DataStatus(), eDataNormal);
 	EXPECT_EQ(record.MarkColor(), kDefaultMarkColor);
 	float value;
 	EXPECT_TRUE(record.Value(0, value));
 	EXPECT_EQ(value, 0);
-	EXPECT_FALSE(record.ValidField(2));
+	EXPECT_FALSE(record.ValidField(1));
 
 	BMessage negative;
 	negative.AddString("class", "QVDataRec");
 	negative.AddInt16("drnumf", -4);
 	EXPECT_EQ(QVDataRec(&negative).FieldCount(), 0);
+}
+
+// A record archive with `declared` in "drnumf" and the given numbers of
+// "drdata" and "drvalid" items.
+BMessage CountedRecord(int16 declared, int values, int flags)
+{
+	BMessage archive;
+	archive.AddString("class", "QVDataRec");
+	archive.AddInt64("drkey", 7);
+	archive.AddInt16("drnumf", declared);
+	float value = 1.5f;
+	uint8 bytes[8] = {};
+	memcpy(bytes, &value, sizeof(value));
+	for (int i = 0; i < values; i++)
+		archive.AddData("drdata", B_ANY_TYPE, bytes, 8, true);
+	for (int i = 0; i < flags; i++)
+		archive.AddBool("drvalid", true);
+	return archive;
+}
+
+// A record is sized by the values it holds: a declared count the items do not
+// bear out is refused, and a record built from it anyway gets no more slots
+// than there are values.
+TEST(Gen1Record, DeclaredFieldCountMustAgreeWithTheItems)
+{
+	const struct
+	{
+		int16 declared;
+		int values;
+		int flags;
+		bool accepted;
+		short slots;
+	} cases[] = {
+	    {2, 2, 2, true, 2},       {0, 0, 0, true, 0},    {32767, 1, 1, false, 1},
+	    {3, 2, 2, false, 2},      {1, 2, 2, false, 1},   {2, 2, 1, false, 2},
+	    {-4, 0, 0, false, 0},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(std::to_string(c.declared) + " declared, " + std::to_string(c.values) +
+		             " values, " + std::to_string(c.flags) + " flags");
+		BMessage archive = CountedRecord(c.declared, c.values, c.flags);
+		std::unique_ptr<BArchivable> object(QVDataRec::Instantiate(&archive));
+		EXPECT_EQ(object != nullptr, c.accepted);
+		std::string why;
+		EXPECT_EQ(QVDataRec::CheckArchive(&archive, &why) == B_OK, c.accepted);
+		EXPECT_EQ(why.empty(), c.accepted) << why;
+		EXPECT_EQ(QVDataRec(&archive).FieldCount(), c.slots);
+	}
+	std::string why;
+	BMessage lying = CountedRecord(32767, 1, 1);
+	QVDataRec::CheckArchive(&lying, &why);
+	EXPECT_EQ(why, "declares 32767 fields but holds 1 values and 1 valid flags");
+}
+
+// A set read from an archive holds the records that agree with their counts
+// and says which one it refused first.
+TEST(Gen1Record, ASetKeepsTheAgreeingRecordsAndNamesTheRefusedOne)
+{
+	BMessage set;
+	set.AddString("class", "QVData");
+	for (BMessage record : {CountedRecord(1, 1, 1), CountedRecord(30000, 1, 1),
+	                        CountedRecord(1, 1, 1), CountedRecord(5, 0, 0)})
+		set.AddMessage("qvrecs", &record);
+	BMessage foreign;
+	foreign.AddString("class", "QVDataRow");
+	set.AddMessage("qvrecs", &foreign);
+	QVData data(&set);
+	EXPECT_EQ(data.NumRecords(), 2);
+	EXPECT_EQ(data.RefusedRecords(), 2);
+	EXPECT_STREQ(data.FirstRefusal(),
+	             "record 1 declares 30000 fields but holds 1 values and 1 valid flags");
+	EXPECT_EQ(QVData(&foreign).RefusedRecords(), 0);
 }
 
 } // namespace

@@ -235,16 +235,34 @@ TEST_F(Gen2Test, RecordArchivesFullAndSubset)
 	EXPECT_EQ(fresh.FieldCount(), 0);
 	EXPECT_FALSE(fresh.InitCheck());
 
-	// Missing or short slots read as empty ones.
+	// Short slots read as empty ones.
 	BMessage holes;
 	holes.AddString("class", "QVDataRec");
-	block.fieldCount = 3;
+	block.fieldCount = 2;
 	holes.AddData("drdata", B_ANY_TYPE, &block, 48, true);
-	holes.AddData("drdflds", B_ANY_TYPE, record.GetDataField(1), 16, true);
+	holes.AddData("drdflds", B_ANY_TYPE, record.GetDataField(1), 16, false);
+	holes.AddData("drdflds", B_ANY_TYPE, record.GetDataField(2), 15, false);
 	QVDataRec holed(&holes);
-	EXPECT_EQ(holed.FieldCount(), 3);
+	EXPECT_EQ(holed.FieldCount(), 2);
 	EXPECT_TRUE(holed.ValidField(0));
 	EXPECT_FALSE(holed.ValidField(1));
+	EXPECT_EQ(QVDataRec::CheckArchive(&holes, nullptr), B_OK);
+
+	// A count the slots do not bear out is refused, and costs no more slots
+	// than the archive holds.
+	for (int16 declared : {int16(3), int16(32767), int16(-1)}) {
+		SCOPED_TRACE(declared);
+		BMessage lying;
+		lying.AddString("class", "QVDataRec");
+		block.fieldCount = declared;
+		lying.AddData("drdata", B_ANY_TYPE, &block, 48, true);
+		lying.AddData("drdflds", B_ANY_TYPE, record.GetDataField(1), 16, true);
+		EXPECT_EQ(QVDataRec::Instantiate(&lying), nullptr);
+		std::string why;
+		EXPECT_EQ(QVDataRec::CheckArchive(&lying, &why), B_BAD_DATA);
+		EXPECT_EQ(why, "declares " + std::to_string(declared) + " fields but holds 1");
+		EXPECT_EQ(QVDataRec(&lying).FieldCount(), declared > 0 ? 1 : 0);
+	}
 }
 
 TEST_F(Gen2Test, StreamReadersLeaveForeignTagsInPlace)

@@ -160,4 +160,26 @@ TEST(StatsReportTest, ProgramPrintsNamesThatAreNotUtf8)
 	EXPECT_EQ(parsed["sets"][0]["name"], (json{{"hex", "436166e92072756e73"}}));
 }
 
+// A record whose field count its values do not bear out is refused, and the
+// report says which; a small archive costs little however large the count.
+TEST(StatsReportTest, ARecordWithALyingFieldCountIsNamed)
+{
+	BMessage set;
+	set.AddString("class", "QVData");
+	BMessage record;
+	record.AddString("class", "QVDataRec");
+	record.AddInt16("drnumf", 32767);
+	record.AddData("drdata", B_ANY_TYPE, "12345678", 8, true);
+	record.AddBool("drvalid", true);
+	for (int i = 0; i < 1000; i++)
+		set.AddMessage("qvrecs", &record);
+	BMessage message('QVda');
+	message.AddMessage("qvdataset", &set);
+	json report;
+	std::string why;
+	EXPECT_FALSE(StatsReport(message, &report, &why));
+	EXPECT_EQ(why, "\"qvdataset\" 0: 1000 records refused; record 0 declares 32767 fields but "
+	               "holds 1 values and 1 valid flags");
+}
+
 } // namespace

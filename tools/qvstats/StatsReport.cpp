@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "BArchivable.h"
 #include "DataModel.h"
@@ -87,11 +88,17 @@ bool StatsReport(const BMessage& message, json* report, std::string* whyNot)
 			return false;
 		}
 		// Each program holds its own copy of the set.
-		QVData* forDistribution = new QVData(&archive);
+		auto forDistribution = std::make_unique<QVData>(&archive);
+		if (forDistribution->RefusedRecords() > 0) {
+			*whyNot = "\"qvdataset\" " + std::to_string(i) + ": " +
+			          std::to_string(forDistribution->RefusedRecords()) +
+			          " records refused; " + forDistribution->FirstRefusal();
+			return false;
+		}
 		QVData* forRegression = new QVData(&archive);
 		json set;
 		set["name"] = TextToJson(forDistribution->SetName());
-		set["distribution"] = Distribution(forDistribution);
+		set["distribution"] = Distribution(forDistribution.release());
 		set["regression"] = Regression(forRegression);
 		sets.push_back(std::move(set));
 	}
