@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BApplication.h"
@@ -32,7 +33,20 @@ public:
 	static QVDataType* ConvertType(QVOldDataType* old);
 	static QVDataRec* ConvertRec(QVOldDataRec* old);
 
+	// Whether a file could not be converted: the program then exits with 1.
+	bool Failed() const { return fFailed; }
+	// The path of the file being converted, empty between files.
+	const std::string& CurrentFile() const { return fCurrentFile; }
+
 private:
+	// Converts one dropped entry; an exception out of it fails only that file.
+	void _ConvertEntry(const entry_ref* ref);
+	// An alert naming the file, and the same line on stderr; a failure also
+	// makes the exit status 1.
+	void _Tell(const entry_ref* ref, const std::string& text, bool failure);
+
 	// The sets of the file being converted; empty between files.
 	std::vector<std::unique_ptr<QVOldData>> fSets;
+	std::string fCurrentFile;
+	bool fFailed = false;
 };

@@ -13,16 +13,25 @@ QVOldData::QVOldData(BMessage* archive) : BArchivable(archive), fKey(0)
 
 	// Field types are rebuilt directly: a sub-message of another class is skipped.
 	BMessage entry;
-	for (int32 i = 0; archive->FindMessage("qvtypes", i, &entry) == B_OK; i++)
-		if (QVOldDataType* type = QVOldDataType::Instantiate(&entry))
-			fTypes.emplace_back(type);
+	for (int32 i = 0; archive->FindMessage("qvtypes", i, &entry) == B_OK; i++) {
+		std::unique_ptr<QVOldDataType> type(QVOldDataType::Instantiate(&entry));
+		if (type != nullptr)
+			fTypes.push_back(std::move(type));
+	}
 	type_code type;
 	int32 count = 0;
 	if (archive->GetInfo("qvrecs", &type, &count) == B_OK)
 		fRecords.reserve(size_t(count));
-	for (int32 i = 0; archive->FindMessage("qvrecs", i, &entry) == B_OK; i++)
-		if (QVOldDataRec::IsRecordArchive(&entry))
+	std::string why;
+	for (int32 i = 0; archive->FindMessage("qvrecs", i, &entry) == B_OK; i++) {
+		if (!QVOldDataRec::IsRecordArchive(&entry))
+			continue;
+		if (QVOldDataRec::CheckArchive(&entry, &why) == B_OK) {
 			fRecords.emplace_back(&entry);
+		} else if (fRefusedRecords++ == 0) {
+			fFirstRefusal = "record " + std::to_string(i) + " " + why;
+		}
+	}
 }
 
 QVOldData::~QVOldData() = default;

@@ -25,6 +25,11 @@ public:
 	QVOldDataRec* DataRecord(long i) const;
 	int64 Key() const { return fKey; }
 	const char* SetName() const { return fName.c_str(); }
+	// The records of the archive refused because their field count disagrees
+	// with their values; the set holds the others. The first refusal says
+	// which record and how, as "record 3 declares …".
+	long RefusedRecords() const { return fRefusedRecords; }
+	const char* FirstRefusal() const { return fFirstRefusal.c_str(); }
 
 private:
 	int64 fKey;
@@ -32,4 +37,6 @@ private:
 	std::vector<std::unique_ptr<QVOldDataType>> fTypes;
 	// The records lie side by side: a set of an old file has many, each small.
 	std::vector<QVOldDataRec> fRecords;
+	long fRefusedRecords = 0;
+	std::string fFirstRefusal;
 };

@@ -1,18 +1,11 @@
 // Old records.
 #include "QVOldDataRec.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "AppServices.h"
 #include "OS.h"
-
-namespace {
-
-// More slots than any data set has fields; a lying count is cut to the data.
-constexpr int16 kMaxFields = 4096;
-
-} // namespace
+#include "RecordArchive.h"
 
 QVOldDataRec::QVOldDataRec(BMessage* archive) : BArchivable(archive), fKey(0)
 {
@@ -27,9 +20,7 @@ QVOldDataRec::QVOldDataRec(BMessage* archive) : BArchivable(archive), fKey(0)
 	int32 color;
 	if (archive->FindInt32("drmkcol", &color) == B_OK)
 		fMarkColor = ValueToColor(color);
-	int16 count = 0;
-	archive->FindInt16("drnumf", &count);
-	fSlotCount = std::clamp<int16>(count, 0, kMaxFields);
+	CountRecordSlots(archive, &fSlotCount, nullptr);
 	if (fSlotCount > kInlineSlots)
 		fMoreSlots.resize(size_t(fSlotCount));
 	Slot* slots = _Slots();
@@ -47,9 +38,15 @@ QVOldDataRec::QVOldDataRec(BMessage* archive) : BArchivable(archive), fKey(0)
 
 QVOldDataRec* QVOldDataRec::Instantiate(BMessage* archive)
 {
-	if (!IsRecordArchive(archive))
+	if (!IsRecordArchive(archive) || CheckArchive(archive, nullptr) != B_OK)
 		return nullptr;
 	return new QVOldDataRec(archive);
+}
+
+status_t QVOldDataRec::CheckArchive(const BMessage* archive, std::string* whyNot)
+{
+	int16 count;
+	return CountRecordSlots(archive, &count, whyNot);
 }
 
 bool QVOldDataRec::IsRecordArchive(BMessage* archive)
@@ -83,4 +80,9 @@ bool QVOldDataRec::Value(short i, float& value) const
 		return false;
 	std::memcpy(&value, slot.bytes, sizeof(value));
 	return true;
+}
+
+const uint8* QVOldDataRec::ValueBytes(short i) const
+{
+	return i >= 0 && i < fSlotCount ? _Slots()[i].bytes : nullptr;
 }

@@ -3,6 +3,7 @@
 // with their valid and use flags.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "BArchivable.h"
@@ -14,9 +15,13 @@ class QVOldDataRec : public BArchivable
 public:
 	explicit QVOldDataRec(BMessage* archive);
 
-	// Checks "class" = "QVDataRec".
+	// Checks "class" = "QVDataRec", and refuses a field count that disagrees
+	// with the values.
 	static QVOldDataRec* Instantiate(BMessage* archive);
 	static bool IsRecordArchive(BMessage* archive);
+	// B_OK when the archive's field count agrees with its values; otherwise
+	// B_BAD_DATA, with `whyNot` (when given) saying how.
+	static status_t CheckArchive(const BMessage* archive, std::string* whyNot);
 	// The real-time clock in microseconds, read again after 5 µs while it reads
 	// 0; nothing keeps two keys apart.
 	static int64 MakeKey();
@@ -31,6 +36,8 @@ public:
 	// The slot read as a float; false, with `value` untouched, unless the slot
 	// is valid and usable.
 	bool Value(short i, float& value) const;
+	// The 8 value bytes of slot `i`, whatever its flags, or nullptr.
+	const uint8* ValueBytes(short i) const;
 
 private:
 	struct Slot

@@ -3,11 +3,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BFile.h"
@@ -24,6 +28,11 @@ namespace {
 const char* const kOldType = "application/x-quorvel-native";
 const char* const kNewType = "application/x-quorvel.V2";
 const char* const kPreferredApp = "application/x-Quorvel";
+
+std::string StatusText(status_t status)
+{
+	return strerror_status(status);
+}
 
 // Renames `from` to `to` only when nothing is called `to`, in one step, so that
 // no file of that name is ever replaced.
@@ -103,7 +112,147 @@ status_t UnflattenFile(BFile* file, BMessage* content)
 	return content->Unflatten(bytes.Data(), declared);
 }
 
+// The file a conversion writes before it takes the old file's name. Its name
+// is short, so that any name that fits the folder converts, and the file is
+// locked while it is written: one whose lock can be taken was left by a run
+// that ended before it was done.
+class TemporaryFile
+{
+public:
+	TemporaryFile(const std::string& directory, mode_t mode) : fMode(mode)
+	{
+		std::string base = directory + "/" + kTemporaryPrefix + std::to_string(getpid());
+		for (int attempt = 0; attempt < 100 && fFd < 0; attempt++) {
+			fPath = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+			fFd = open(fPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+			if (fFd < 0 && errno != EEXIST)
+				break;
+		}
+		if (fFd < 0) {
+			fStatus = status_from_errno(errno);
+			return;
+		}
+		flock(fFd, LOCK_EX);
+		fStatus = B_OK;
+	}
+	~TemporaryFile()
+	{
+		if (fFd < 0)
+			return;
+		if (!fKept)
+			unlink(fPath.c_str());
+		close(fFd);
+	}
+	TemporaryFile(const TemporaryFile&) = delete;
+	TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+	status_t InitCheck() const { return fStatus; }
+	const std::string& Path() const { return fPath; }
+	// Gives the file the old file's permissions, which may forbid writing, and
+	// waits until its bytes are on the disk: a full disk may only say so now.
+	status_t Finish()
+	{
+		if (fchmod(fFd, fMode) != 0 || fsync(fFd) != 0)
+			return status_from_errno(errno);
+		return B_OK;
+	}
+	// The file took its final name; it stays.
+	void Keep() { fKept = true; }
+
+private:
+	std::string fPath;
+	mode_t fMode;
+	int fFd = -1;
+	status_t fStatus = B_NO_INIT;
+	bool fKept = false;
+};
+
+// Removes the temporary files of runs that ended before they were done.
+void RemoveStaleTemporaries(const std::string& directory)
+{
+	DIR* folder = opendir(directory.c_str());
+	if (folder == nullptr)
+		return;
+	size_t prefixLength = strlen(kTemporaryPrefix);
+	while (dirent* entry = readdir(folder)) {
+		if (strncmp(entry->d_name, kTemporaryPrefix, prefixLength) != 0)
+			continue;
+		std::string path = directory + "/" + entry->d_name;
+		int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+		if (fd < 0)
+			continue;
+		if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+			unlink(path.c_str());
+		close(fd);
+	}
+	closedir(folder);
+}
+
+// The old file under its ".old" name, given its own name back unless the
+// conversion is done with it.
+class OldFileName
+{
+public:
+	OldFileName(std::string path) : fPath(std::move(path)), fOldPath(fPath + ".old") {}
+	~OldFileName()
+	{
+		if (fMoved)
+			Restore();
+	}
+	OldFileName(const OldFileName&) = delete;
+	OldFileName& operator=(const OldFileName&) = delete;
+
+	bool Move() { return fMoved = RenameNoReplace(fPath, fOldPath); }
+	// False when the name could not be given back (the file stays ".old").
+	bool Restore()
+	{
+		fMoved = false;
+		return RenameNoReplace(fOldPath, fPath);
+	}
+	void Keep() { fMoved = false; }
+
+private:
+	std::string fPath;
+	std::string fOldPath;
+	bool fMoved = false;
+};
+
+// Writes the sets into `temporary`, at most a file's worth; B_OK or what
+// failed, in `failure`.
+status_t WriteSets(const TemporaryFile& temporary,
+                   const std::vector<std::unique_ptr<QVOldData>>& sets,
+                   QVData* (*convert)(QVOldData* old), version2_outcome* outcome)
+{
+	QVDataFile file(temporary.Path().c_str());
+	file.Clear();
+	status_t status = file.InitCheck();
+	if (status != B_OK) {
+		outcome->failure = "the new file could not be written";
+		return status == QVDataFile::kWrongVersion ? B_IO_ERROR : status;
+	}
+	size_t count = std::min(sets.size(), size_t(QVDataFile::kMaxSets));
+	outcome->setsLeftOut = int32(sets.size() - count);
+	for (size_t i = 0; i < count; i++) {
+		std::unique_ptr<QVData> set(convert(sets[i].get()));
+		status = file.AddData(set.get(), true);
+		if (status != B_OK) {
+			outcome->failure = "writing data set " + std::to_string(i + 1) +
+			                   " into the new file failed (" + StatusText(status) + ")";
+			return status;
+		}
+	}
+	BNodeInfo info(&file);
+	status = info.SetType(kNewType);
+	if (status == B_OK)
+		status = info.SetPreferredApp(kPreferredApp);
+	if (status != B_OK)
+		outcome->typeNotWritten = StatusText(status);
+	return B_OK;
+}
+
 } // namespace
+
+const char* const kTemporaryPrefix = ".qvupgrade-";
 
 file_check CheckFileType(const entry_ref* ref)
 {
@@ -117,53 +266,77 @@ file_check CheckFileType(const entry_ref* ref)
 	return std::string(type) == kOldType ? kFileOldType : kFileOtherType;
 }
 
-bool ReadOldSets(const entry_ref* ref, std::vector<std::unique_ptr<QVOldData>>* sets)
+status_t ReadOldSets(const entry_ref* ref, std::vector<std::unique_ptr<QVOldData>>* sets,
+                     std::string* whyNot)
 {
 	BFile file(ref, B_READ_WRITE);
 	if (file.InitCheck() != B_OK)
-		return false;
+		return B_FILE_ERROR;
 	BMessage content;
 	if (UnflattenFile(&file, &content) != B_OK)
-		return true;
+		return B_OK;
 	BMessage archive;
+	size_t first = sets->size();
 	for (int32 i = 0; content.FindMessage("qvdataset", i, &archive) == B_OK; i++) {
-		auto* set = dynamic_cast<QVOldData*>(QVOldData::Instantiate(&archive));
+		std::unique_ptr<BArchivable> object(QVOldData::Instantiate(&archive));
+		auto* set = dynamic_cast<QVOldData*>(object.get());
 		if (set == nullptr)
 			break;
+		if (set->RefusedRecords() > 0) {
+			*whyNot = "data set " + std::to_string(i + 1) + ", " + set->FirstRefusal();
+			sets->resize(first);
+			return B_BAD_DATA;
+		}
+		object.release();
 		sets->emplace_back(set);
 	}
-	return true;
+	return B_OK;
 }
 
-bool WriteVersion2File(const entry_ref* ref, const std::vector<std::unique_ptr<QVOldData>>& sets,
-                       QVData* (*convert)(QVOldData* old))
+version2_outcome WriteVersion2File(const entry_ref* ref,
+                                   const std::vector<std::unique_ptr<QVOldData>>& sets,
+                                   QVData* (*convert)(QVOldData* old))
 {
+	version2_outcome outcome;
 	std::string path = ref->Path();
-	if (ref->name.empty() || !RenameNoReplace(path, path + ".old"))
-		return false;
-	entry_ref temporary(ref->directory.c_str(),
-	                    ("." + ref->name + ".upgrading-" + std::to_string(getpid())).c_str());
-	bool written = false;
-	{
-		QVDataFile file(&temporary);
-		file.Clear();
-		if (file.InitCheck() == B_OK) {
-			written = true;
-			for (const std::unique_ptr<QVOldData>& old : sets) {
-				std::unique_ptr<QVData> set(convert(old.get()));
-				written = file.AddData(set.get(), true) == B_OK && written;
-			}
-			BNodeInfo info(&file);
-			info.SetType(kNewType);
-			info.SetPreferredApp(kPreferredApp);
-		}
+	struct stat oldInfo;
+	if (ref->name.empty() || stat(path.c_str(), &oldInfo) != 0) {
+		outcome.status = B_FILE_EXISTS;
+		return outcome;
 	}
-	if (!written || !RenameNoReplace(temporary.Path(), path)) {
-		unlink(temporary.Path().c_str());
-		return false;
+	RemoveStaleTemporaries(ref->directory);
+	OldFileName oldName(path);
+	if (!oldName.Move()) {
+		outcome.status = B_FILE_EXISTS;
+		return outcome;
 	}
+
+	TemporaryFile temporary(ref->directory, oldInfo.st_mode & 07777);
+	outcome.status = temporary.InitCheck();
+	if (outcome.status != B_OK)
+		outcome.failure = "the new file could not be created (" + StatusText(outcome.status) + ")";
+	if (outcome.status == B_OK)
+		outcome.status = WriteSets(temporary, sets, convert, &outcome);
+	if (outcome.status == B_OK) {
+		outcome.status = temporary.Finish();
+		if (outcome.status != B_OK)
+			outcome.failure = "the new file could not be saved (" + StatusText(outcome.status) + ")";
+	}
+	if (outcome.status == B_OK && !RenameNoReplace(temporary.Path(), path)) {
+		outcome.status = status_from_errno(errno);
+		outcome.failure = "the new file could not be given the name (" +
+		                  StatusText(outcome.status) + ")";
+	}
+	if (outcome.status != B_OK) {
+		if (!oldName.Restore())
+			outcome.failure += "; the old file could not get its name back and is " +
+			                   ref->name + ".old";
+		return outcome;
+	}
+	temporary.Keep();
+	oldName.Keep();
 	BMimeType type(kNewType);
 	if (!type.IsInstalled())
 		type.Install();
-	return true;
+	return outcome;
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "SupportDefs.h"
 #include "entry_ref.h"
 
 class QVData;
@@ -12,7 +14,7 @@ class QVOldData;
 
 enum file_check
 {
-	// The node cannot be opened or its type cannot be read.
+	// The node cannot be opened.
 	kFileUnreadable,
 	kFileOtherType,
 	kFileOldType,
@@ -20,13 +22,39 @@ enum file_check
 
 file_check CheckFileType(const entry_ref* ref);
 
-// Appends the sets of "qvdataset" 0, 1, … until the first that gives none;
-// false when the file cannot be opened.
-bool ReadOldSets(const entry_ref* ref, std::vector<std::unique_ptr<QVOldData>>* sets);
+// Appends the sets of "qvdataset" 0, 1, … until the first that gives none:
+// B_OK, with no set when the file holds no message. B_FILE_ERROR when the file
+// cannot be opened. B_BAD_DATA, with no set appended and `whyNot` naming the
+// set and record, when a set refused a record: converting the rest would
+// lose it.
+status_t ReadOldSets(const entry_ref* ref, std::vector<std::unique_ptr<QVOldData>>* sets,
+                     std::string* whyNot);
+
+// What became of a file given to WriteVersion2File.
+struct version2_outcome
+{
+	// B_OK when the version-2 file took the name. B_FILE_EXISTS when the old
+	// file could not be given its ".old" name, and nothing was done. Any other
+	// code is a failure after that rename, which was undone where it could be:
+	// `failure` says what failed.
+	status_t status = B_OK;
+	std::string failure;
+	// Sets past what a version-2 file holds; they stay in the ".old" file.
+	int32 setsLeftOut = 0;
+	// Why the file's type could not be written, when it could not; the file is
+	// still known by its content.
+	std::string typeNotWritten;
+};
 
 // Gives the old file its name followed by ".old" (never replacing a file of
-// that name), then writes the converted sets under a temporary name beside it
-// and gives that file the former name once it is complete. Nothing is written
-// when the rename fails. False when no version-2 file took the name.
-bool WriteVersion2File(const entry_ref* ref, const std::vector<std::unique_ptr<QVOldData>>& sets,
-                       QVData* (*convert)(QVOldData* old));
+// that name), writes the converted sets into a temporary file beside it and
+// gives that file the former name once it is complete. On any failure after
+// the rename, and on an exception out of `convert`, the temporary file is
+// removed and the old file gets its name back. A temporary file that a killed
+// run left in the folder is removed first.
+version2_outcome WriteVersion2File(const entry_ref* ref,
+                                   const std::vector<std::unique_ptr<QVOldData>>& sets,
+                                   QVData* (*convert)(QVOldData* old));
+
+// The names of the conversion's temporary files start so.
+extern const char* const kTemporaryPrefix;

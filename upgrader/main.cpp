@@ -1,13 +1,38 @@
 // upgrader: converts old data files into version-2 data files, in place.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
 #include "BAlert.h"
 #include "DataModel.h"
 #include "QVDataConversion.h"
+
+namespace {
+
+// One line naming the file being converted, if any, for an exception nothing
+// else caught.
+int ReportEscape(const QVDataConversion* conversion, const char* what)
+{
+	std::string file = conversion != nullptr ? conversion->CurrentFile() : std::string();
+	fprintf(stderr, "upgrader: %s%s%s\n", file.c_str(), file.empty() ? "" : ": ", what);
+	return 1;
+}
+
+} // namespace
 
 int main()
 {
 	RegisterDataModelClasses();
 	SetDataAlertFunc(&show_info_alert);
-	QVDataConversion conversion;
-	conversion.Run();
-	return 0;
+	std::unique_ptr<QVDataConversion> conversion;
+	try {
+		conversion = std::make_unique<QVDataConversion>();
+		conversion->Run();
+	} catch (const std::exception& error) {
+		return ReportEscape(conversion.get(), error.what());
+	} catch (...) {
+		return ReportEscape(conversion.get(), "stopped by an unknown error");
+	}
+	return conversion->Failed() ? 1 : 0;
 }

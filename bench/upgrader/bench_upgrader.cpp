@@ -36,7 +36,8 @@ void BM_ConvertOldFile(benchmark::State& state)
 			state.SkipWithError("copy failed");
 		state.ResumeTiming();
 		std::vector<std::unique_ptr<QVOldData>> sets;
-		ReadOldSets(&ref, &sets);
+		std::string why;
+		ReadOldSets(&ref, &sets, &why);
 		WriteVersion2File(&ref, sets, &QVDataConversion::ConvertSet);
 	}
 	state.counters["records"] = double(state.range(0));

@@ -13,6 +13,8 @@
 
 static const char* const kTypeAttr = "user.mime_type";
 static const char* const kAppAttr = "user.quorvel.preferred_app";
+// What the desktop calls a file of no known type.
+static const char* const kUnknownType = "application/octet-stream";
 
 status_t BNodeInfo::SetTo(BNode* node)
 {
@@ -39,15 +41,17 @@ const char* BNodeInfo::GuessType(const char* path, const void* head, size_t head
 	    {".qvdata", "application/x-quorvel-native"},
 	    {".qvd2", "application/x-quorvel.V2"},
 	};
+	// The content before the name: a version-2 file copied without its
+	// attributes may still carry the old file's name. Its magic 'DFv2' is
+	// stored little-endian: "2vFD".
+	if (head != nullptr && headSize >= 4 && memcmp(head, "2vFD", 4) == 0)
+		return "application/x-quorvel.V2";
 	if (path != nullptr) {
 		for (const Pattern& pattern : kPatterns) {
 			if (EndsWith(path, pattern.suffix))
 				return pattern.type;
 		}
 	}
-	// The version-2 data file's magic 'DFv2' is stored little-endian: "2vFD".
-	if (head != nullptr && headSize >= 4 && memcmp(head, "2vFD", 4) == 0)
-		return "application/x-quorvel.V2";
 	return nullptr;
 }
 
@@ -71,9 +75,7 @@ status_t BNodeInfo::GetType(char* type) const
 	}
 	const char* guessed =
 	    GuessType(fNode->NodePath().c_str(), head, headSize > 0 ? size_t(headSize) : 0);
-	if (guessed == nullptr)
-		return B_ENTRY_NOT_FOUND;
-	snprintf(type, B_MIME_TYPE_LENGTH, "%s", guessed);
+	snprintf(type, B_MIME_TYPE_LENGTH, "%s", guessed != nullptr ? guessed : kUnknownType);
 	return B_OK;
 }
 

@@ -14,14 +14,16 @@ public:
 	status_t SetTo(BNode* node);
 	status_t InitCheck() const { return fNode != nullptr ? B_OK : B_NO_INIT; }
 
-	// `type` holds B_MIME_TYPE_LENGTH bytes.
+	// `type` holds B_MIME_TYPE_LENGTH bytes. Without a type attribute, the
+	// content's magic, then the name; "application/octet-stream" when neither
+	// says more.
 	status_t GetType(char* type) const;
 	status_t SetType(const char* type);
 	status_t GetPreferredApp(char* signature) const;
 	status_t SetPreferredApp(const char* signature);
 
-	// The type the suite's file-name patterns and magic give `path` (whose first
-	// bytes are `head`), or nullptr.
+	// The type the suite's magic and file-name patterns give `path` (whose first
+	// bytes are `head`), the magic first, or nullptr.
 	static const char* GuessType(const char* path, const void* head, size_t headSize);
 
 private:

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -137,21 +138,25 @@ TEST_F(StorageTest, NodeTypeFromPatternsAndMagic)
 	    {"old.qvdata", "", "application/x-quorvel-native"},
 	    {"new.qvd2", "", "application/x-quorvel.V2"},
 	    {"unnamed", "2vFD\0\0\0\0", "application/x-quorvel.V2"},
-	    {"unknown.txt", "hello", nullptr},
+	    // A version-2 file copied without its attributes under an old name.
+	    {"copied.qvdata", "2vFD\0\0\0\0", "application/x-quorvel.V2"},
+	    {"unknown.txt", "hello", "application/octet-stream"},
+	    {"empty", "", "application/octet-stream"},
+	};
+	auto typeOf = [](const std::string& path) {
+		BNode node(path.c_str());
+		BNodeInfo info(&node);
+		char type[B_MIME_TYPE_LENGTH] = {};
+		EXPECT_EQ(info.GetType(type), B_OK) << path;
+		return std::string(type);
 	};
 	for (const auto& c : cases) {
 		std::ofstream(In(c.name), std::ios::binary).write(c.bytes, long(strlen(c.bytes)));
-		BNode node(In(c.name).c_str());
-		BNodeInfo info(&node);
-		char type[B_MIME_TYPE_LENGTH];
-		status_t status = info.GetType(type);
-		if (c.type == nullptr) {
-			EXPECT_EQ(status, B_ENTRY_NOT_FOUND) << c.name;
-		} else {
-			ASSERT_EQ(status, B_OK) << c.name;
-			EXPECT_STREQ(type, c.type) << c.name;
-		}
+		EXPECT_EQ(typeOf(In(c.name)), c.type) << c.name;
 	}
+	// A folder has no content to read: its name decides.
+	ASSERT_EQ(mkdir(In("folder").c_str(), 0700), 0);
+	EXPECT_EQ(typeOf(In("folder")), "application/octet-stream");
 }
 
 TEST_F(StorageTest, NodeTypeAndPreferredAppInAttributes)

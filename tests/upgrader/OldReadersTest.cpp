@@ -115,4 +115,41 @@ TEST(OldReadersTest, RecordsOfAnyWidthKeepTheirValues)
 	EXPECT_EQ(old->DataRecord(long(std::size(widths))), nullptr);
 }
 
+// A 'DBLE' value fills its slot: all eight bytes reach the new record.
+TEST(OldReadersTest, DoubleValuesKeepAllEightBytes)
+{
+	BMessage archive = OldRecord(true);
+	const double value = 1.0 + 1e-12;
+	archive.ReplaceData("drdata", B_ANY_TYPE, 0, &value, sizeof(value));
+	std::unique_ptr<QVOldDataRec> old(QVOldDataRec::Instantiate(&archive));
+	ASSERT_NE(old, nullptr);
+	std::unique_ptr<QVDataRec> converted(QVDataConversion::ConvertRec(old.get()));
+	double back = 0;
+	ASSERT_TRUE(converted->Value(0, back));
+	EXPECT_EQ(back, value);
+}
+
+// A record is sized by the values it holds; a set says which record it
+// refused.
+TEST(OldReadersTest, ALyingFieldCountIsRefused)
+{
+	BMessage lying = OldRecord(true);
+	lying.ReplaceInt16("drnumf", 32767);
+	EXPECT_EQ(QVOldDataRec::Instantiate(&lying), nullptr);
+	EXPECT_EQ(QVOldDataRec(&lying).NumFields(), 1);
+
+	BMessage set;
+	set.AddString("class", "QVData");
+	BMessage good = OldRecord(true);
+	for (BMessage* record : {&good, &lying, &good, &lying})
+		set.AddMessage("qvrecs", record);
+	std::unique_ptr<BArchivable> object(QVOldData::Instantiate(&set));
+	auto* old = dynamic_cast<QVOldData*>(object.get());
+	ASSERT_NE(old, nullptr);
+	EXPECT_EQ(old->NumRecords(), 2);
+	EXPECT_EQ(old->RefusedRecords(), 2);
+	EXPECT_STREQ(old->FirstRefusal(),
+	             "record 1 declares 32767 fields but holds 1 values and 1 valid flags");
+}
+
 } // namespace

@@ -140,4 +140,27 @@ TEST_F(UpgraderE2ETest, AnExistingOldNameConvertsNothing)
 	EXPECT_EQ(ReadFile(second).substr(0, 4), "2vFD");
 }
 
+// Run from a shell, a file that cannot be converted is named on stderr with
+// what failed, the alert says it too, and the exit status is 1; the file keeps
+// its name and bytes.
+TEST_F(UpgraderE2ETest, AFailureIsToldOnStderrAndInTheExitStatus)
+{
+	std::string path = dir + "/full.qvdata";
+	WriteOldDataFile(path, 1, 3);
+	std::string oldBytes = ReadFile(path);
+	std::string output = dir + "/output.txt";
+	pid_t upgrader = Spawn({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", kUpgrader, path},
+	                       {"LD_PRELOAD=" QV_FAULT_INJECTION, "QV_FAIL_WRITE=.qvupgrade-"}, "",
+	                       output);
+	std::string alert;
+	ASSERT_TRUE(
+	    WaitUntil([&alert] { return !(alert = AlertWindow("Conversion")).empty(); }));
+	Capture({"xdotool", "windowfocus", "--sync", alert, "key", "Return"});
+	EXPECT_EQ(ExitCode(upgrader), 1);
+	EXPECT_EQ(ReadFile(output),
+	          "upgrader: " + path + ": not converted: the new file could not be written\n");
+	EXPECT_EQ(ReadFile(path), oldBytes);
+	EXPECT_FALSE(Exists(path + ".old"));
+}
+
 } // namespace
