@@ -75,16 +75,9 @@ ssize_t pwrite(int fd, const void* buffer, size_t size, off_t position)
 	return next(fd, buffer, size, position);
 }
 
+// The same call under its large-file name.
 ssize_t pwrite64(int fd, const void* buffer, size_t size, off_t position)
-{
-	typedef ssize_t (*next_t)(int, const void*, size_t, off_t);
-	static next_t next = NULL;
-	if (next == NULL)
-		next = NEXT(next_t, "pwrite64");
-	if (WriteFails(fd, position, size))
-		return Refuse(ENOSPC);
-	return next(fd, buffer, size, position);
-}
+    __attribute__((alias("pwrite")));
 
 int rename(const char* from, const char* to)
 {
