@@ -1,52 +1,103 @@
 // The streaming JSON writer and its tree style.
 #include "JsonWriter.h"
 
+#include <charconv>
+
 #include "MessageDump.h"
 #include "MessageJson.h"
 
 using json = nlohmann::ordered_json;
 
-// As json::dump escapes a string.
-static void WriteQuoted(FILE* out, std::string_view text)
+void JsonWriter::_Put(std::string_view text)
 {
-	fputc('"', out);
-	for (char c : text) {
-		switch (c) {
-			case '"': fputs("\\\"", out); break;
-			case '\\': fputs("\\\\", out); break;
-			case '\b': fputs("\\b", out); break;
-			case '\f': fputs("\\f", out); break;
-			case '\n': fputs("\\n", out); break;
-			case '\r': fputs("\\r", out); break;
-			case '\t': fputs("\\t", out); break;
-			default:
-				if (static_cast<unsigned char>(c) < 0x20)
-					fprintf(out, "\\u%04x", static_cast<unsigned char>(c));
-				else
-					fputc(c, out);
-		}
-	}
-	fputc('"', out);
+	fBuffer.append(text);
+	if (fBuffer.size() >= 64 * 1024)
+		_Flush();
 }
 
-static std::string ScalarText(const json& value)
+void JsonWriter::_Flush()
 {
-	if (!value.is_string())
-		return value.dump();
-	char* text = nullptr;
-	size_t size = 0;
-	FILE* memory = open_memstream(&text, &size);
-	WriteQuoted(memory, value.get_ref<const std::string&>());
-	fclose(memory);
-	std::string result(text, size);
-	free(text);
-	return result;
+	fwrite(fBuffer.data(), 1, fBuffer.size(), fOut);
+	fBuffer.clear();
+}
+
+// As json::dump escapes a string.
+static void AppendQuoted(std::string* out, std::string_view text)
+{
+	static const char kDigits[] = "0123456789abcdef";
+	out->push_back('"');
+	size_t plain = 0;
+	for (size_t i = 0; i < text.size(); i++) {
+		unsigned char c = static_cast<unsigned char>(text[i]);
+		if (c >= 0x20 && c != '"' && c != '\\')
+			continue;
+		out->append(text.substr(plain, i - plain));
+		plain = i + 1;
+		switch (c) {
+			case '"': out->append("\\\""); break;
+			case '\\': out->append("\\\\"); break;
+			case '\b': out->append("\\b"); break;
+			case '\f': out->append("\\f"); break;
+			case '\n': out->append("\\n"); break;
+			case '\r': out->append("\\r"); break;
+			case '\t': out->append("\\t"); break;
+			default:
+				out->append("\\u00");
+				out->push_back(kDigits[c >> 4]);
+				out->push_back(kDigits[c & 15]);
+		}
+	}
+	out->append(text.substr(plain));
+	out->push_back('"');
+}
+
+// Numbers as the shortest text that reads back to them; a float that looks
+// like an integer keeps a ".0", as json::dump writes it.
+static void AppendScalar(std::string* out, const json& value)
+{
+	char text[32];
+	std::to_chars_result result;
+	switch (value.type()) {
+		case json::value_t::string:
+			AppendQuoted(out, value.get_ref<const std::string&>());
+			return;
+		case json::value_t::number_integer:
+			result = std::to_chars(text, text + sizeof(text), value.get<int64_t>());
+			break;
+		case json::value_t::number_unsigned:
+			result = std::to_chars(text, text + sizeof(text), value.get<uint64_t>());
+			break;
+		case json::value_t::number_float: {
+			result = std::to_chars(text, text + sizeof(text) - 2, value.get<double>());
+			if (std::string_view(text, size_t(result.ptr - text)).find_first_of(".e") ==
+				std::string_view::npos) {
+				*result.ptr++ = '.';
+				*result.ptr++ = '0';
+			}
+			break;
+		}
+		default:
+			out->append(value.dump());
+			return;
+	}
+	out->append(text, size_t(result.ptr - text));
+}
+
+void JsonWriter::_PutQuoted(std::string_view text)
+{
+	AppendQuoted(&fBuffer, text);
+	_Put("");
+}
+
+void JsonWriter::_PutScalar(const json& value)
+{
+	AppendScalar(&fBuffer, value);
+	_Put("");
 }
 
 void JsonWriter::_Indent(size_t depth)
 {
-	for (size_t i = 0; i < depth; i++)
-		fputs("  ", fOut);
+	fBuffer.append(2 * depth, ' ');
 }
 
 void JsonWriter::Key(std::string_view name)
@@ -60,12 +111,12 @@ void JsonWriter::_BeforeValue()
 	if (fStack.empty())
 		return;
 	Frame& frame = fStack.back();
-	fputs(frame.empty ? "\n" : ",\n", fOut);
+	_Put(frame.empty ? "\n" : ",\n");
 	frame.empty = false;
 	_Indent(fStack.size());
 	if (!frame.isArray) {
-		WriteQuoted(fOut, fKey);
-		fputs(": ", fOut);
+		_PutQuoted(fKey);
+		_Put(": ");
 	}
 }
 
@@ -76,7 +127,8 @@ void JsonWriter::_TreeName(std::string* name)
 	Frame& frame = fStack.back();
 	if (frame.isArray && frame.empty) {
 		_Indent(fStack.size() - 2);
-		fprintf(fOut, "%s:\n", frame.name.c_str());
+		_Put(frame.name);
+		_Put(":\n");
 	}
 	frame.empty = false;
 	*name = frame.isArray ? "[" + std::to_string(frame.members) + "]" : fKey;
@@ -87,7 +139,7 @@ void JsonWriter::BeginObject()
 {
 	if (fStyle == kJson) {
 		_BeforeValue();
-		fputc('{', fOut);
+		_Put("{");
 		fStack.push_back(Frame{false, false});
 		return;
 	}
@@ -95,7 +147,8 @@ void JsonWriter::BeginObject()
 	if (!fStack.empty()) {
 		_TreeName(&name);
 		_Indent(fStack.size() - 1);
-		fprintf(fOut, "%s:\n", name.c_str());
+		_Put(name);
+		_Put(":\n");
 	}
 	fStack.push_back(Frame{false, false});
 }
@@ -104,7 +157,7 @@ void JsonWriter::BeginArray(bool ofScalars)
 {
 	if (fStyle == kJson) {
 		_BeforeValue();
-		fputc('[', fOut);
+		_Put("[");
 		fStack.push_back(Frame{true, ofScalars});
 		return;
 	}
@@ -120,38 +173,43 @@ void JsonWriter::End()
 	fStack.pop_back();
 	if (fStyle == kJson) {
 		if (!frame.empty) {
-			fputc('\n', fOut);
+			_Put("\n");
 			_Indent(fStack.size());
 		}
-		fputc(frame.isArray ? ']' : '}', fOut);
+		_Put(frame.isArray ? "]" : "}");
 		return;
 	}
 	if (!frame.isArray || (!frame.ofScalars && !frame.empty))
 		return;
 	// Scalars, or no members: the whole array on its name's line.
 	_Indent(fStack.size() - 1);
-	fprintf(fOut, "%s: [%s]\n", frame.name.c_str(), frame.scalars.c_str());
+	_Put(frame.name);
+	_Put(": [");
+	_Put(frame.scalars);
+	_Put("]\n");
 }
 
 void JsonWriter::Value(const json& value)
 {
 	if (fStyle == kJson) {
 		_BeforeValue();
-		std::string text = ScalarText(value);
-		fwrite(text.data(), 1, text.size(), fOut);
+		_PutScalar(value);
 		return;
 	}
 	Frame& frame = fStack.back();
 	if (frame.isArray && frame.ofScalars) {
 		if (frame.members++ > 0)
 			frame.scalars += ",";
-		frame.scalars += ScalarText(value);
+		AppendScalar(&frame.scalars, value);
 		return;
 	}
 	std::string name;
 	_TreeName(&name);
 	_Indent(fStack.size() - 1);
-	fprintf(fOut, "%s: %s\n", name.c_str(), ScalarText(value).c_str());
+	_Put(name);
+	_Put(": ");
+	_PutScalar(value);
+	_Put("\n");
 }
 
 void JsonWriter::WriteMembers(const json& object)
@@ -186,7 +244,8 @@ void JsonWriter::Write(const json& value)
 void JsonWriter::Finish()
 {
 	if (fStyle == kJson)
-		fputc('\n', fOut);
+		_Put("\n");
+	_Flush();
 }
 
 json TextToJson(const char* text, size_t length)

@@ -24,6 +24,7 @@ public:
 	};
 
 	explicit JsonWriter(FILE* out, Style style = kJson) : fOut(out), fStyle(style) {}
+	~JsonWriter() { _Flush(); }
 
 	// The name of the next value inside an object.
 	void Key(std::string_view name);
@@ -59,8 +60,14 @@ private:
 	void _BeforeValue();
 	void _TreeName(std::string* name);
 	void _Indent(size_t depth);
+	void _Put(std::string_view text);
+	void _PutQuoted(std::string_view text);
+	void _PutScalar(const nlohmann::ordered_json& value);
+	void _Flush();
 
 	FILE* fOut;
+	// Output gathers here and goes out in large writes.
+	std::string fBuffer;
 	Style fStyle;
 	std::vector<Frame> fStack;
 	std::string fKey;

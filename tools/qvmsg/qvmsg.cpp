@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BMessage.h"
@@ -35,22 +35,30 @@ static int Fail(const std::string& file, const std::string& what)
 	return 1;
 }
 
+// A file is read in one piece of its own size, so that its bytes are held once.
 static bool ReadAll(const std::string& path, std::string* bytes, std::string* whyNot)
 {
 	if (path == "-") {
 		bytes->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 		return true;
 	}
-	std::ifstream in(path, std::ios::binary);
-	if (!in) {
+	FILE* file = fopen(path.c_str(), "rb");
+	struct stat info;
+	if (file == nullptr || fstat(fileno(file), &info) != 0) {
 		*whyNot = strerror(errno);
+		if (file != nullptr)
+			fclose(file);
 		return false;
 	}
-	bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-	if (in.bad()) {
+	bytes->resize(size_t(info.st_size));
+	size_t got = fread(bytes->data(), 1, bytes->size(), file);
+	bool failed = ferror(file) != 0;
+	fclose(file);
+	if (failed) {
 		*whyNot = "read error";
 		return false;
 	}
+	bytes->resize(got);
 	return true;
 }
 
