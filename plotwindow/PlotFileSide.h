@@ -18,6 +18,12 @@ class BWindow;
 class PlotFileSide
 {
 public:
+	// The save panel's reply.
+	enum
+	{
+		kMsgSavePanelReply = 'SAVE'
+	};
+
 	// Reads the preferences: a stored position moves `window`, a stored
 	// folder becomes the data folder (the home folder otherwise).
 	PlotFileSide(BWindow* window, const SPlotProgram& program);

@@ -1,0 +1,380 @@
+// freqchart's main window: its menus, commands and the recalculation.
+#include "QVDistWindow.h"
+
+#include "AppDefs.h"
+#include "AppServices.h"
+#include "BApplication.h"
+#include "BMenuBar.h"
+#include "BMenuItem.h"
+#include "BMessenger.h"
+#include "BPictureButton.h"
+#include "BScrollView.h"
+#include "KGAbscissa.h"
+#include "KGAxisEditWind.h"
+#include "KGOrdinate.h"
+#include "PlotChrome.h"
+#include "PlotFileSide.h"
+#include "PlotMenus.h"
+#include "QVData.h"
+#include "QVDataType.h"
+#include "QVDistFrame.h"
+#include "QVDistSets.h"
+#include "QVDistView.h"
+#include "QVGpSelect.h"
+#include "QVRuvaZoze.h"
+#include "SuiteProtocol.h"
+#include "UGraph_Util.h"
+
+namespace {
+
+const SPlotProgram kProgram = {"application/x-ruvazoze-native", kFreqchartSignature,
+                               "ruvazoze.prf", "Dist Plot"};
+
+const SMenuEntry kDataMenu[] = {
+    {kMenuBegin, "Data"},
+    {kMenuItem, "Allow Marking", QVDistWindow::kMsgAllowMarking, 0, true},
+    {kMenuSeparator},
+    {kSubmenuBegin, "Unselect"},
+    {kMenuItem, "Unmark", QVDistWindow::kMsgUnmark},
+    {kMenuItem, "Unsuppress", QVDistWindow::kMsgUnsuppress},
+    {kMenuItem, "Undelete", QVDistWindow::kMsgUndelete},
+    {kSubmenuEnd},
+    {kMenuSeparator},
+    {kSubmenuBegin, "Plot Type"},
+    {kMenuItem, "Histogram", QVDistWindow::kMsgHistogram},
+    {kMenuItem, "Percentile", QVDistWindow::kMsgPercentile},
+    {kMenuItem, "Std.Deviations", QVDistWindow::kMsgProbit},
+    {kSubmenuEnd},
+    {kMenuItem, "Group Size…", QVDistWindow::kMsgGroupDialog},
+    {kMenuItem, "Fit Distribution", QVDistWindow::kMsgFit},
+    {kMenuSeparator},
+    {kMenuItem, "Reset Axes", kMsgResetAxes},
+    {kMenuSeparator},
+    {kMenuItem, "Set Axes…", QVDistWindow::kMsgSetAxes},
+};
+
+BMenuBar* BuildBar(BHandler* window)
+{
+	std::vector<SMenuEntry> entries(kPlotFileMenu, kPlotFileMenu + kPlotFileMenuCount);
+	entries.insert(entries.end(), std::begin(kDataMenu), std::end(kDataMenu));
+	return BuildMenuBar(entries.data(), entries.size(), window);
+}
+
+} // namespace
+
+QVDistWindow::QVDistWindow(BRect frame, QVDistSets* sets)
+    : BWindow(frame, "Distribution", B_TITLED_WINDOW, 0), fSets(sets)
+{
+	BMenuBar* bar = BuildBar(this);
+	fSaveAsItem = bar->FindItem(kMsgSaveDocumentAs);
+	fPrintItem = bar->FindItem(kMsgPrint);
+	fAllowMarkingItem = bar->FindItem(kMsgAllowMarking);
+	fUnmarkItem = bar->FindItem(kMsgUnmark);
+	fUnsuppressItem = bar->FindItem(kMsgUnsuppress);
+	fUndeleteItem = bar->FindItem(kMsgUndelete);
+	fHistogramItem = bar->FindItem(kMsgHistogram);
+	fPercentileItem = bar->FindItem(kMsgPercentile);
+	fProbitItem = bar->FindItem(kMsgProbit);
+	fFitItem = bar->FindItem(kMsgFit);
+
+	fFiles = std::make_unique<PlotFileSide>(this, kProgram);
+	fPlot = new QVRuvaZoze(BRect(0, 0, 10, 10), "QVRuvaZoze", B_FOLLOW_ALL,
+	                       B_WILL_DRAW | B_FRAME_EVENTS | B_FULL_UPDATE_ON_RESIZE, fSets);
+	fDisplays = new QVDistFrame(BRect(0, 0, 200, 100), "DistFrame", B_FOLLOW_RIGHT | B_FOLLOW_TOP,
+	                            B_WILL_DRAW);
+	fChrome = std::make_unique<PlotChrome>(this, bar, fPlot, fDisplays);
+}
+
+QVDistWindow::~QVDistWindow() = default;
+
+bool QVDistWindow::QuitRequested()
+{
+	be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+	return true;
+}
+
+void QVDistWindow::FrameResized(float, float)
+{
+	fChrome->AdjustScrollBar();
+}
+
+void QVDistWindow::MenusBeginning()
+{
+	bool any = fSets->NumSets() > 0;
+	fSaveAsItem->SetEnabled(any);
+	fPrintItem->SetEnabled(any);
+	fUnmarkItem->SetEnabled(fSets->HasStatus(eDataMarked));
+	fUnsuppressItem->SetEnabled(fSets->HasStatus(eDataSuppressed));
+	fUndeleteItem->SetEnabled(fSets->HasStatus(eDataDeleted));
+	fHistogramItem->SetMarked(fSets->DistType() == eDistHistogram);
+	fPercentileItem->SetMarked(fSets->DistType() == eDistPercentile);
+	fProbitItem->SetMarked(fSets->DistType() == eDistProbit);
+}
+
+void QVDistWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+	case kMsgOpenDocument:
+		if (fFiles->CheckSave() == PlotFileSide::kSaveFirst)
+			PostMessage(kMsgSaveDocumentAs);
+		break;
+	case kMsgSaveDocumentAs:
+		break;
+	case PlotFileSide::kMsgSavePanelReply:
+		_SaveDocument(message);
+		break;
+	case B_REFS_RECEIVED:
+		_OpenDocument(message);
+		break;
+	case kMsgAllowMarking:
+		fAllowMarking = !fAllowMarkingItem->IsMarked();
+		fAllowMarkingItem->SetMarked(fAllowMarking);
+		break;
+	case kMsgUnmark:
+		ClearStatus(eDataMarked);
+		break;
+	case kMsgUnsuppress:
+		ClearStatus(eDataSuppressed);
+		break;
+	case kMsgUndelete:
+		ClearStatus(eDataDeleted);
+		break;
+	case kMsgHistogram:
+	case kMsgPercentile:
+	case kMsgProbit: {
+		EDistType type = message->what == kMsgHistogram  ? eDistHistogram
+		               : message->what == kMsgPercentile ? eDistPercentile
+		                                                 : eDistProbit;
+		fSets->SetDistType(type);
+		SetPlotType();
+		break;
+	}
+	case kMsgGroupDialog:
+		new QVGpSelect(fGroupWidth, BRect(100, 100, 100, 100), "Set Group Size",
+		               B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+		               B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
+		break;
+	case kMsgFit:
+		fFitItem->SetMarked(!fFitItem->IsMarked());
+		fSets->SetFitFlag(fFitItem->IsMarked());
+		RecalcGroups();
+		break;
+	case kMsgGroupSize:
+		_SetGroupWidth(message);
+		break;
+	case kMsgResetAxes:
+		Recalculate();
+		RecalcGroups();
+		break;
+	case kMsgSetAxes:
+		_OpenAxisEditor();
+		break;
+	case kMsgAxisReply:
+		_ApplyAxes(message);
+		break;
+	case PlotChrome::kMsgPanel:
+		ShowHideDisplay(fChrome->PanelButton()->Value() > 0);
+		break;
+	case kMsgFormat:
+		break;
+	default:
+		BWindow::MessageReceived(message);
+		break;
+	}
+}
+
+// #pragma mark - the sets
+
+void QVDistWindow::AddDisplay(QVDistData* set)
+{
+	if (!Lock())
+		return;
+	fDisplays->AddDisplay(set);
+	fChrome->PanelInUse();
+	Unlock();
+}
+
+void QVDistWindow::ReDraw()
+{
+	if (!Lock())
+		return;
+	fDisplays->RefreshDisplays();
+	fPlot->Refresh();
+	Unlock();
+}
+
+void QVDistWindow::NoteChange()
+{
+	fFiles->SetChanged(true);
+}
+
+void QVDistWindow::ClearStatus(EDataStatus status)
+{
+	bool cleared = false;
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		cleared |= fSets->HasStatus(status);
+		fSets->Data(i)->ClearStatus(status);
+	}
+	if (cleared)
+		NoteChange();
+	Recalculate();
+	RecalcGroups();
+	ReDraw();
+}
+
+void QVDistWindow::Recalculate()
+{
+	if (!Lock())
+		return;
+	fData = RecalculateSets(*fSets);
+	fGroupWidth = 0;
+	Unlock();
+}
+
+void QVDistWindow::RecalcGroups()
+{
+	if (!Lock())
+		return;
+	if (fSets->NumSets() > 0) {
+		SGrouping grouping = RegroupSets(*fSets, fPlot->XAxis(), fData, fGroupWidth);
+		fGroupWidth = grouping.width;
+		fLargestGroup = grouping.largestGroup;
+	}
+	fChrome->Scroller()->Invalidate();
+	SetPlotType();
+	Unlock();
+}
+
+void QVDistWindow::SetPlotType()
+{
+	if (!Lock())
+		return;
+	KGAbscissa* x = fPlot->XAxis();
+	KGOrdinate* y = fPlot->YAxis();
+	x->SetMinorDivisions(1);
+	y->SetMinorDivisions(1);
+	SDataRange range = PlotRange(fData);
+	UGraph_Util::AutoScale(x, range.minimum, range.maximum);
+	switch (fSets->DistType()) {
+	case eDistHistogram:
+		UGraph_Util::AutoScale(y, 0, float(fLargestGroup));
+		y->SetLabelFormat(eFormatFixed, 0);
+		fPlot->SetYLabel("Number");
+		break;
+	case eDistPercentile:
+		y->SetSpan(0, 100);
+		y->SetInterval(10);
+		y->SetLabelFormat(eFormatFixed, 0);
+		fPlot->SetYLabel("Percentile");
+		break;
+	case eDistProbit:
+		y->SetSpan(-4, 4);
+		y->SetInterval(0.5f);
+		y->SetLabelFormat(eFormatFixed, 1);
+		fPlot->SetYLabel("Standard Deviations");
+		break;
+	}
+	QVData* first = fSets->Data(0);
+	const QVDataType* field = first != nullptr ? first->FieldType(0) : nullptr;
+	fPlot->SetXLabel(field != nullptr ? field->FieldName() : "Data");
+	fChrome->PositionOdometer();
+	fPlot->ForceReDraw();
+	ReDraw();
+	Unlock();
+}
+
+void QVDistWindow::ShowHideDisplay(bool show)
+{
+	fChrome->ShowHideDisplay(show);
+}
+
+void QVDistWindow::_SetGroupWidth(BMessage* message)
+{
+	float width = 0;
+	if (message->FindFloat(kGroupWidthField, &width) != B_OK)
+		width = 0;
+	fGroupWidth = width;
+	fSets->SetGroupWidth(width);
+	RecalcGroups();
+}
+
+// #pragma mark - axes
+
+void QVDistWindow::_OpenAxisEditor()
+{
+	BPoint corner = Frame().RightBottom();
+	auto* editor = new KGAxisEditWind(BRect(corner, corner), true, "Change Axes",
+	                                  B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+	                                  B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
+	editor->Lock();
+	editor->SetXDefaults(fPlot->XAxis());
+	editor->SetYDefaults(fPlot->YAxis());
+	editor->SetXLabel(fPlot->GetXLabel());
+	editor->SetYLabel(fPlot->GetYLabel());
+	editor->SetPlotMarkDefault(fPlot->PlotMark());
+	editor->SetPlotColorDefault(fPlot->PlotColor());
+	editor->SetTarget(new BMessenger(this));
+	editor->Unlock();
+}
+
+void QVDistWindow::_ApplyAxes(BMessage* reply)
+{
+	BMessage axis;
+	const char* label = nullptr;
+	if (reply->FindMessage("KGAExax", &axis) == B_OK) {
+		if (axis.FindString("KGAEla", &label) == B_OK)
+			fPlot->SetXLabel(label);
+		fPlot->XAxis()->SetValues(&axis);
+	}
+	if (reply->FindMessage("KGAEyax", &axis) == B_OK) {
+		if (axis.FindString("KGAEla", &label) == B_OK)
+			fPlot->SetYLabel(label);
+		fPlot->YAxis()->SetValues(&axis);
+	}
+	int32 color;
+	if (reply->FindInt32("KGPCol", &color) == B_OK)
+		fPlot->SetPlotColor(ValueToColor(color));
+	int16 mark;
+	if (reply->FindInt16("KGPMark", &mark) == B_OK)
+		fPlot->SetPlotMark(EPlotMark(mark));
+	fPlot->ForceReDraw();
+}
+
+// #pragma mark - documents
+
+BMessage* QVDistWindow::ArchiveAll() const
+{
+	auto* document = new BMessage(kMsgDataSets);
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		BMessage archive;
+		fSets->Data(i)->Archive(&archive, true);
+		document->AddMessage(kDataSetField, &archive);
+	}
+	return document;
+}
+
+void QVDistWindow::_SaveDocument(BMessage* reply)
+{
+	std::unique_ptr<BMessage> document(ArchiveAll());
+	fFiles->SaveAsFile(reply, *document);
+}
+
+// A document's sets join those shown, up to the first entry that is not a
+// data set; the title stays.
+void QVDistWindow::_OpenDocument(BMessage* refs)
+{
+	BMessage document;
+	if (!fFiles->OpenFile(refs, &document))
+		return;
+	BMessage archive;
+	for (int32 i = 0; document.FindMessage(kDataSetField, i, &archive) == B_OK; i++) {
+		std::unique_ptr<BArchivable> object(instantiate_object(&archive));
+		auto* data = dynamic_cast<QVData*>(object.get());
+		if (data == nullptr)
+			break;
+		object.release();
+		AddDisplay(fSets->AddSet(data));
+	}
+	Recalculate();
+	RecalcGroups();
+}

@@ -1,0 +1,70 @@
+// The group-size dialog.
+#include "QVGpSelect.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "BApplication.h"
+#include "BButton.h"
+#include "BTextControl.h"
+#include "Formatting.h"
+#include "SuiteProtocol.h"
+
+QVGpSelect::QVGpSelect(float width, BRect frame, const char* title, window_look look,
+                       window_feel feel, uint32 flags)
+    : BWindow(frame, title, look, feel, flags)
+{
+	auto* background = new BView(Bounds(), "", B_FOLLOW_ALL, B_WILL_DRAW);
+	background->SetViewColor(216, 216, 216);
+	AddChild(background);
+
+	char text[kMaxRealText + 1];
+	FormatReal(width, eFormatSigTrimmed, 4, text);
+	fText = new BTextControl(BRect(5, 5, 100, 20), "ctrl", "Group Size:", text, nullptr);
+	fApply = new BButton(BRect(5, 5, 50, 20), "", "Apply", new BMessage(kMsgApply));
+	background->AddChild(fText);
+	background->AddChild(fApply);
+	fText->ResizeToPreferred();
+	fApply->ResizeToPreferred();
+
+	BRect textFrame = fText->Frame(), button = fApply->Frame();
+	ResizeTo(textFrame.Width() + 10, textFrame.Height() + button.Height() + 15);
+	fText->MoveTo(5, 5);
+	fApply->MoveTo(Bounds().right - 5 - button.Width(), Bounds().bottom - 5 - button.Height());
+	Show();
+}
+
+bool QVGpSelect::ParseWidth(const char* text, float* width)
+{
+	float value = 0;
+	int used = 0;
+	if (text == nullptr || sscanf(text, "%f%n", &value, &used) != 1)
+		return false;
+	for (const char* rest = text + used; *rest != '\0'; rest++)
+		if (*rest != ' ' && *rest != '\t')
+			return false;
+	if (!(value > 0) || !std::isfinite(value))
+		return false;
+	*width = value;
+	return true;
+}
+
+void QVGpSelect::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+	case kMsgApply: {
+		float width;
+		if (ParseWidth(fText->Text(), &width)) {
+			BMessage size(kMsgGroupSize);
+			size.AddFloat(kGroupWidthField, width);
+			be_app_messenger.SendMessage(&size);
+		}
+		Quit();
+		break;
+	}
+	default:
+		BWindow::MessageReceived(message);
+		break;
+	}
+}

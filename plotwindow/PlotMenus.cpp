@@ -1,0 +1,66 @@
+// Building a plotter's menus from a table.
+#include "PlotMenus.h"
+
+#include <vector>
+
+#include "AppDefs.h"
+#include "BApplication.h"
+#include "BMenu.h"
+#include "BMenuBar.h"
+#include "BMenuItem.h"
+#include "BSeparatorItem.h"
+
+const SMenuEntry kPlotFileMenu[] = {
+    {kMenuBegin, "File"},
+    {kMenuItem, "About…", B_ABOUT_REQUESTED, 0, false, true},
+    {kMenuSeparator},
+    {kMenuItem, "Open…", kMsgOpenDocument, 'O'},
+    {kMenuSeparator},
+    {kMenuItem, "Save As…", kMsgSaveDocumentAs},
+    {kMenuSeparator},
+    {kMenuItem, "Print Setup…", kMsgPrintSetup},
+    {kMenuItem, "Print…", kMsgPrint},
+    {kMenuSeparator},
+    {kMenuItem, "Quit", B_QUIT_REQUESTED, 'Q'},
+};
+const size_t kPlotFileMenuCount = sizeof(kPlotFileMenu) / sizeof(kPlotFileMenu[0]);
+
+BMenuBar* BuildMenuBar(const SMenuEntry* entries, size_t count, BHandler* window)
+{
+	auto* bar = new BMenuBar(BRect(0, 0, 1000, 17), "MB",
+	                         B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true);
+	// The menu being filled, its submenus on top.
+	std::vector<BMenu*> open;
+	for (size_t i = 0; i < count; i++) {
+		const SMenuEntry& entry = entries[i];
+		switch (entry.kind) {
+		case kMenuBegin:
+			open.assign(1, new BMenu(entry.label));
+			bar->AddItem(open.back());
+			break;
+		case kSubmenuBegin: {
+			auto* submenu = new BMenu(entry.label);
+			open.back()->AddItem(submenu);
+			open.push_back(submenu);
+			break;
+		}
+		case kSubmenuEnd:
+			open.pop_back();
+			break;
+		case kMenuSeparator:
+			open.back()->AddItem(new BSeparatorItem);
+			break;
+		case kMenuItem: {
+			auto* item = new BMenuItem(entry.label, new BMessage(entry.what), entry.shortcut);
+			item->SetMarked(entry.marked);
+			if (entry.toApplication)
+				item->SetTarget(be_app_messenger);
+			else
+				item->SetTarget(window);
+			open.back()->AddItem(item);
+			break;
+		}
+		}
+	}
+	return bar;
+}

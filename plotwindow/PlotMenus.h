@@ -1,0 +1,49 @@
+// A plotter's menu bar built from a table: menus, submenus, separators, items
+// with their Ctrl shortcut, initial mark and target. Both plotters' File menus
+// are the same table.
+#pragma once
+
+#include <cstddef>
+
+#include "SupportDefs.h"
+
+class BHandler;
+class BMenuBar;
+
+enum EMenuEntry
+{
+	kMenuBegin,     // a menu of the bar, until the next kMenuBegin
+	kSubmenuBegin,  // a submenu of the current menu, until kSubmenuEnd
+	kSubmenuEnd,
+	kMenuItem,
+	kMenuSeparator,
+};
+
+struct SMenuEntry
+{
+	EMenuEntry kind;
+	const char* label = nullptr;
+	uint32 what = 0;
+	char shortcut = 0;
+	bool marked = false;
+	// The application receives the item's message instead of the window.
+	bool toApplication = false;
+};
+
+// The bar "MB" (0, 0, 1000, 17; follows left, right and top; items in a row;
+// resized to fit) with the menus of `entries`; the items' messages go to
+// `window` unless they name the application.
+BMenuBar* BuildMenuBar(const SMenuEntry* entries, size_t count, BHandler* window);
+
+// About…, Open…, Save As…, Print Setup…, Print… and Quit, with separators.
+extern const SMenuEntry kPlotFileMenu[];
+extern const size_t kPlotFileMenuCount;
+
+// The File menu's messages to the window.
+enum : uint32
+{
+	kMsgOpenDocument = 'BMop',
+	kMsgSaveDocumentAs = 'BMsa',
+	kMsgPrintSetup = 'PrnS',
+	kMsgPrint = 'Prnt',
+};
