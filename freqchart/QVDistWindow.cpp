@@ -95,7 +95,9 @@ bool QVDistWindow::QuitRequested()
 
 void QVDistWindow::FrameResized(float, float)
 {
-	fChrome->AdjustScrollBar();
+	// The chrome resizes the window while it is being built.
+	if (fChrome != nullptr)
+		fChrome->AdjustScrollBar();
 }
 
 void QVDistWindow::MenusBeginning()
