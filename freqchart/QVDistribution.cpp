@@ -50,9 +50,13 @@ void QVDistribution::MessageReceived(BMessage* message)
 	case kMsgGroupSize:
 		fWindow->PostMessage(message);
 		break;
-	case kMsgMarks:
-		MarkData(DetachCurrentMessage());
+	case kMsgMarks: {
+		// A message handed over directly (a document read from a file) is
+		// not the loop's to give away: it is copied.
+		BMessage* marks = CurrentMessage() == message ? DetachCurrentMessage() : nullptr;
+		MarkData(marks != nullptr ? marks : new BMessage(*message));
 		break;
+	}
 	case kMsgSetDisplay:
 		SetDisplays(message);
 		break;

@@ -57,5 +57,7 @@ inline constexpr char kDisplaySetField[] = "dispset";
 inline constexpr char kDisplayMarkField[] = "dismark";
 // Int16: the set's regression line kind.
 inline constexpr char kLineKindField[] = "qvline";
-// Float: the group width has the empty name.
-inline constexpr char kGroupWidthField[] = "";
+// Float: the group width. A message field needs a name of at least one
+// character (the flattened form has no room for an empty one), so the width
+// that was meant to go unnamed is "gpwidth".
+inline constexpr char kGroupWidthField[] = "gpwidth";

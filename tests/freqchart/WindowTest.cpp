@@ -1,0 +1,319 @@
+// freqchart's application and main window in process: the menus, the
+// commands, what the other programs send, and the group-size dialog.
+#include <gtest/gtest.h>
+
+#include "FreqchartTestUtil.h"
+
+#include "AppDefs.h"
+#include "BMenuBar.h"
+#include "BMenuItem.h"
+#include "BPictureButton.h"
+#include "BSeparatorItem.h"
+#include "BTextControl.h"
+#include "DataModel.h"
+#include "BButton.h"
+#include "PlotChrome.h"
+#include "PlotFileSide.h"
+#include "PrivateUserFolders.h"
+#include "QVDistFrame.h"
+#include "QVDistWindow.h"
+#include "QVDistribution.h"
+#include "QVGpSelect.h"
+#include "Recorders.h"
+
+namespace {
+
+BMessage DataSets(std::initializer_list<QVData*> sets)
+{
+	BMessage message('QVda');
+	for (QVData* data : sets) {
+		BMessage archive;
+		data->Archive(&archive, true);
+		message.AddMessage("qvdataset", &archive);
+		delete data;
+	}
+	return message;
+}
+
+class WindowTest : public ::testing::Test
+{
+protected:
+	WindowTest()
+	{
+		RegisterDataModelClasses();
+		app = new QVDistribution;
+		window = app->Window();
+	}
+	~WindowTest() override
+	{
+		CloseWindow(window);
+		delete app;
+	}
+
+	// A message to the application, and whatever it posts handled.
+	void Send(BMessage message)
+	{
+		app->MessageReceived(&message);
+		ProcessEvents();
+	}
+	void Command(uint32 what)
+	{
+		BMessage message(what);
+		window->Lock();
+		window->MessageReceived(&message);
+		window->Unlock();
+		ProcessEvents();
+	}
+	BMenuBar* Bar() { return window->Chrome()->MenuBar(); }
+	BMenuItem* Item(const char* label) { return Bar()->FindItem(label); }
+	void OpenMenus()
+	{
+		window->Lock();
+		window->MenusBeginning();
+		window->Unlock();
+	}
+	long Samples(long set) { return app->Sets().DataSet(set)->DistributionData()->Points(); }
+
+	PrivateUserFolders folders;
+	QVDistribution* app;
+	QVDistWindow* window;
+};
+
+// Every menu as "label [shortcut] (marked)", "-" for a separator, submenus
+// indented under their label.
+void Describe(const BMenu* menu, const std::string& indent, std::vector<std::string>* lines)
+{
+	for (int32 i = 0; i < menu->CountItems(); i++) {
+		const BMenuItem* item = menu->ItemAt(i);
+		if (dynamic_cast<const BSeparatorItem*>(item) != nullptr) {
+			lines->push_back(indent + "-");
+			continue;
+		}
+		std::string line = indent + item->Label();
+		if (item->Shortcut() != 0)
+			line += std::string(" [") + item->Shortcut() + "]";
+		if (item->IsMarked())
+			line += " (marked)";
+		lines->push_back(line);
+		if (item->Submenu() != nullptr)
+			Describe(item->Submenu(), indent + "  ", lines);
+	}
+}
+
+TEST_F(WindowTest, TheMenusAreExactlyTheTable)
+{
+	std::vector<std::string> lines;
+	Describe(Bar(), "", &lines);
+	const std::vector<std::string> expected = {
+	    "File", "  About…", "  -", "  Open… [O]", "  -", "  Save As…", "  -", "  Print Setup…",
+	    "  Print…", "  -", "  Quit [Q]",
+	    "Data", "  Allow Marking (marked)", "  -", "  Unselect", "    Unmark", "    Unsuppress",
+	    "    Undelete", "  -", "  Plot Type", "    Histogram", "    Percentile",
+	    "    Std.Deviations", "  Group Size…", "  Fit Distribution", "  -", "  Reset Axes", "  -",
+	    "  Set Axes…"};
+	EXPECT_EQ(lines, expected);
+	// "…" is the one ellipsis character.
+	EXPECT_STREQ(Item("Open…")->Label(), "Open\u2026");
+	EXPECT_EQ(Item("About…")->Message()->what, uint32(B_ABOUT_REQUESTED));
+	EXPECT_EQ(Item("Quit")->Message()->what, uint32(B_QUIT_REQUESTED));
+	EXPECT_EQ(Item("Reset Axes")->Message()->what, uint32('fRst'));
+}
+
+TEST_F(WindowTest, WithoutSetsNothingCanBeSavedPrintedOrShown)
+{
+	OpenMenus();
+	EXPECT_FALSE(Item("Save As…")->IsEnabled());
+	EXPECT_FALSE(Item("Print…")->IsEnabled());
+	EXPECT_FALSE(Item("Unmark")->IsEnabled());
+	EXPECT_TRUE(Item("Histogram")->IsMarked());
+	EXPECT_FALSE(window->Chrome()->PanelButton()->IsEnabled());
+	EXPECT_STREQ(window->Title(), "Distribution");
+}
+
+TEST_F(WindowTest, TwoMessagesOfSetsAddInOrderAndTheTitleIsTheFirstSets)
+{
+	Send(DataSets({MakeSet(1, {{{1}}, {{2}}, {{3}}}, "First"), MakeSample({4, 5, 6, 7})}));
+	EXPECT_STREQ(window->Title(), "First:/");
+	Send(DataSets({MakeSet(1, {{{9}}, {{10}}, {{11}}}, "Third")}));
+	ASSERT_EQ(app->Sets().NumSets(), 3);
+	EXPECT_STREQ(app->Sets().Data(2)->SetName(), "Third");
+	EXPECT_STREQ(window->Title(), "First:/");
+	EXPECT_EQ(window->DisplayFrame()->CountDisplays(), 3);
+	// Recalculated and grouped: every box has its figures, the panel shows.
+	EXPECT_EQ(Samples(1), 4);
+	EXPECT_GT(window->GroupWidth(), 0);
+	EXPECT_TRUE(window->Chrome()->PanelShown());
+	EXPECT_TRUE(window->Chrome()->PanelButton()->IsEnabled());
+	OpenMenus();
+	EXPECT_TRUE(Item("Save As…")->IsEnabled());
+}
+
+TEST_F(WindowTest, EntriesThatAreNotDataSetsAreSkipped)
+{
+	BMessage message = DataSets({MakeSample({1, 2, 3})});
+	BMessage other;
+	other.AddString("class", "Nothing");
+	message.AddMessage("qvdataset", &other);
+	BMessage archive;
+	QVData* last = MakeSample({4, 5, 6});
+	last->Archive(&archive, true);
+	delete last;
+	message.AddMessage("qvdataset", &archive);
+	Send(message);
+	EXPECT_EQ(app->Sets().NumSets(), 2);
+}
+
+BMessage Marks(QVData* data, EDataStatus status, int32 color, std::initializer_list<long> records)
+{
+	BMessage marks('Mmrk');
+	marks.AddInt16("mkstat", int16(status));
+	marks.AddInt32("mkcolor", color);
+	for (long i : records)
+		marks.AddInt64("reckeys", data->DataRecord(i)->Key());
+	return marks;
+}
+
+TEST_F(WindowTest, MarksChangeTheFiguresOnlyWhileMarkingIsAllowed)
+{
+	Send(DataSets({MakeSample({1, 2, 3, 4, 5})}));
+	QVData* data = app->Sets().Data(0);
+	Command(QVDistWindow::kMsgAllowMarking);
+	EXPECT_FALSE(Item("Allow Marking")->IsMarked());
+	Send(Marks(data, eDataSuppressed, 0, {0, 1}));
+	EXPECT_EQ(Samples(0), 5);
+	EXPECT_FALSE(window->FileSide()->IsChanged());
+
+	Command(QVDistWindow::kMsgAllowMarking);
+	Send(Marks(data, eDataSuppressed, 0, {0, 1}));
+	EXPECT_EQ(Samples(0), 3);
+	// Statuses the user applied would be lost with the window.
+	EXPECT_TRUE(window->FileSide()->IsChanged());
+
+	OpenMenus();
+	EXPECT_TRUE(Item("Unsuppress")->IsEnabled());
+	EXPECT_FALSE(Item("Unmark")->IsEnabled());
+	Command(QVDistWindow::kMsgUnsuppress);
+	EXPECT_EQ(Samples(0), 5);
+	OpenMenus();
+	EXPECT_FALSE(Item("Unsuppress")->IsEnabled());
+}
+
+TEST_F(WindowTest, ASetsColourComesFromItsBoxAndDefaultsToNone)
+{
+	Send(DataSets({MakeSample({1, 2, 3}), MakeSample({4, 5, 6})}));
+	QVDistData* second = app->Sets().DataSet(1);
+	BMessage display('SDsp');
+	display.AddInt64("dispset", second->Data()->Key());
+	display.AddInt32("mkcolor", 0x0000FF00);
+	Send(display);
+	EXPECT_EQ(second->Color().blue, 255);
+	BMessage bare('SDsp');
+	bare.AddInt64("dispset", second->Data()->Key());
+	Send(bare);
+	rgb_color none = second->Color();
+	EXPECT_EQ(none.red + none.green + none.blue + none.alpha, 0);
+	BMessage nobody('SDsp');
+	nobody.AddInt64("dispset", 12345);
+	nobody.AddInt32("mkcolor", 0x0000FF00);
+	Send(nobody);
+	EXPECT_EQ(app->Sets().DataSet(0)->Color().blue, 0);
+}
+
+TEST_F(WindowTest, SixtyFourValuesGroupByTenAndAGivenSizeRegroups)
+{
+	std::vector<Row> rows;
+	for (int v = 1; v <= 64; v++)
+		rows.push_back({{float(v)}});
+	Send(DataSets({MakeSet(1, rows)}));
+	EXPECT_EQ(window->GroupWidth(), 10);
+	EXPECT_EQ(app->Sets().GroupWidth(), 10);
+
+	struct Case
+	{
+		float width;
+		float expected;
+	};
+	for (Case c : {Case{2.5f, 2.5f}, Case{3, 5}}) {
+		BMessage size('Gsiz');
+		size.AddFloat("gpwidth", c.width);
+		Send(size);
+		EXPECT_EQ(window->GroupWidth(), c.expected);
+	}
+	// A recalculation chooses the width again.
+	Command('fRst');
+	EXPECT_EQ(window->GroupWidth(), 10);
+}
+
+TEST_F(WindowTest, EachPlotTypeScalesItsYAxis)
+{
+	Send(DataSets({MakeSample({1, 2, 3, 4, 5})}));
+	KGOrdinate* y = window->Plot()->YAxis();
+	Command(QVDistWindow::kMsgProbit);
+	EXPECT_EQ(y->Min(), -4);
+	EXPECT_EQ(y->Max(), 4);
+	EXPECT_EQ(y->Interval(), 0.5f);
+	EXPECT_EQ(y->NumberFormat(), eFormatFixed);
+	EXPECT_EQ(y->NumberPrecision(), 1);
+	EXPECT_STREQ(window->Plot()->GetYLabel(), "Standard Deviations");
+	Command(QVDistWindow::kMsgPercentile);
+	EXPECT_EQ(y->Max(), 100);
+	EXPECT_STREQ(window->Plot()->GetYLabel(), "Percentile");
+	OpenMenus();
+	EXPECT_TRUE(Item("Percentile")->IsMarked());
+	EXPECT_FALSE(Item("Std.Deviations")->IsMarked());
+	Command(QVDistWindow::kMsgHistogram);
+	EXPECT_EQ(y->Min(), 0);
+	EXPECT_STREQ(window->Plot()->GetYLabel(), "Number");
+}
+
+TEST_F(WindowTest, ThePanelButtonHidesAndShowsThePanel)
+{
+	Send(DataSets({MakeSample({1, 2, 3})}));
+	float shown = window->Bounds().Width();
+	BPictureButton* button = window->Chrome()->PanelButton();
+	button->SetValue(0);
+	Command(PlotChrome::kMsgPanel);
+	EXPECT_LT(window->Bounds().Width(), shown - 100);
+	button->SetValue(1);
+	Command(PlotChrome::kMsgPanel);
+	EXPECT_EQ(window->Bounds().Width(), shown);
+}
+
+// The dialog's text: a positive number and nothing after it.
+TEST(GroupSizeTest, OnlyAPositiveNumberIsAWidth)
+{
+	struct Case
+	{
+		const char* text;
+		bool accepted;
+		float width;
+	};
+	const Case cases[] = {
+	    {"2.5", true, 2.5f}, {"3", true, 3}, {"1e3", true, 1000}, {" 4 ", true, 4},
+	    {"0", false, 0},     {"-1", false, 0}, {"abc", false, 0}, {"2,5", false, 0},
+	    {"", false, 0},      {"inf", false, 0}, {"nan", false, 0},
+	};
+	for (const Case& c : cases) {
+		float width = 0;
+		EXPECT_EQ(QVGpSelect::ParseWidth(c.text, &width), c.accepted) << '"' << c.text << '"';
+		if (c.accepted) {
+			EXPECT_EQ(width, c.width) << c.text;
+		}
+	}
+}
+
+TEST(GroupSizeTest, TheDialogShowsTheWidthAndClosesOnApply)
+{
+	auto* dialog = new QVGpSelect(12.3456f, BRect(100, 100, 100, 100), "Set Group Size",
+	                              B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+	                              B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
+	EXPECT_STREQ(dialog->TextControl()->Text(), "12.35");
+	EXPECT_STREQ(dialog->TextControl()->Label(), "Group Size:");
+	BRect text = dialog->TextControl()->Frame(), button = dialog->ApplyButton()->Frame();
+	EXPECT_EQ(text.LeftTop(), BPoint(5, 5));
+	EXPECT_EQ(button.right, dialog->Bounds().right - 5);
+	EXPECT_EQ(button.bottom, dialog->Bounds().bottom - 5);
+	CloseWindow(dialog);
+}
+
+} // namespace
