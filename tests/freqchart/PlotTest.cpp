@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "BAlert.h"
 #include "FreqchartTestUtil.h"
 #include "QVDataItem.h"
+#include "Recorders.h"
 
 namespace {
 
@@ -35,17 +35,9 @@ bool Any(const QImage& image, int x, int top, int bottom, bool (*test)(QRgb))
 class PlotTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		set_alert_hook([this](const alert_record& alert) {
-			alerts.push_back(alert);
-			return 0;
-		});
-	}
-	void TearDown() override { set_alert_hook(nullptr); }
-
 	PlotWindow view;
-	std::vector<alert_record> alerts;
+	AlertRecorder recorder;
+	std::vector<alert_record>& alerts = recorder.alerts;
 };
 
 // Three unmarked values and two marked blue in one group: a bar in the set's

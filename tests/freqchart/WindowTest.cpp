@@ -2,82 +2,20 @@
 // commands, what the other programs send, and the group-size dialog.
 #include <gtest/gtest.h>
 
-#include "FreqchartTestUtil.h"
+#include "AppFixture.h"
 
 #include "AppDefs.h"
-#include "BMenuBar.h"
+#include "BButton.h"
 #include "BMenuItem.h"
 #include "BPictureButton.h"
 #include "BSeparatorItem.h"
 #include "BTextControl.h"
-#include "DataModel.h"
-#include "BButton.h"
 #include "PlotChrome.h"
 #include "PlotFileSide.h"
-#include "PrivateUserFolders.h"
 #include "QVDistFrame.h"
-#include "QVDistWindow.h"
-#include "QVDistribution.h"
 #include "QVGpSelect.h"
-#include "Recorders.h"
 
 namespace {
-
-BMessage DataSets(std::initializer_list<QVData*> sets)
-{
-	BMessage message('QVda');
-	for (QVData* data : sets) {
-		BMessage archive;
-		data->Archive(&archive, true);
-		message.AddMessage("qvdataset", &archive);
-		delete data;
-	}
-	return message;
-}
-
-class WindowTest : public ::testing::Test
-{
-protected:
-	WindowTest()
-	{
-		RegisterDataModelClasses();
-		app = new QVDistribution;
-		window = app->Window();
-	}
-	~WindowTest() override
-	{
-		CloseWindow(window);
-		delete app;
-	}
-
-	// A message to the application, and whatever it posts handled.
-	void Send(BMessage message)
-	{
-		app->MessageReceived(&message);
-		ProcessEvents();
-	}
-	void Command(uint32 what)
-	{
-		BMessage message(what);
-		window->Lock();
-		window->MessageReceived(&message);
-		window->Unlock();
-		ProcessEvents();
-	}
-	BMenuBar* Bar() { return window->Chrome()->MenuBar(); }
-	BMenuItem* Item(const char* label) { return Bar()->FindItem(label); }
-	void OpenMenus()
-	{
-		window->Lock();
-		window->MenusBeginning();
-		window->Unlock();
-	}
-	long Samples(long set) { return app->Sets().DataSet(set)->DistributionData()->Points(); }
-
-	PrivateUserFolders folders;
-	QVDistribution* app;
-	QVDistWindow* window;
-};
 
 // Every menu as "label [shortcut] (marked)", "-" for a separator, submenus
 // indented under their label.
@@ -100,7 +38,7 @@ void Describe(const BMenu* menu, const std::string& indent, std::vector<std::str
 	}
 }
 
-TEST_F(WindowTest, TheMenusAreExactlyTheTable)
+TEST_F(AppTest, TheMenusAreExactlyTheTable)
 {
 	std::vector<std::string> lines;
 	Describe(Bar(), "", &lines);
@@ -119,7 +57,7 @@ TEST_F(WindowTest, TheMenusAreExactlyTheTable)
 	EXPECT_EQ(Item("Reset Axes")->Message()->what, uint32('fRst'));
 }
 
-TEST_F(WindowTest, WithoutSetsNothingCanBeSavedPrintedOrShown)
+TEST_F(AppTest, WithoutSetsNothingCanBeSavedPrintedOrShown)
 {
 	OpenMenus();
 	EXPECT_FALSE(Item("Save As…")->IsEnabled());
@@ -130,7 +68,7 @@ TEST_F(WindowTest, WithoutSetsNothingCanBeSavedPrintedOrShown)
 	EXPECT_STREQ(window->Title(), "Distribution");
 }
 
-TEST_F(WindowTest, TwoMessagesOfSetsAddInOrderAndTheTitleIsTheFirstSets)
+TEST_F(AppTest, TwoMessagesOfSetsAddInOrderAndTheTitleIsTheFirstSets)
 {
 	Send(DataSets({MakeSet(1, {{{1}}, {{2}}, {{3}}}, "First"), MakeSample({4, 5, 6, 7})}));
 	EXPECT_STREQ(window->Title(), "First:/");
@@ -148,7 +86,7 @@ TEST_F(WindowTest, TwoMessagesOfSetsAddInOrderAndTheTitleIsTheFirstSets)
 	EXPECT_TRUE(Item("Save As…")->IsEnabled());
 }
 
-TEST_F(WindowTest, EntriesThatAreNotDataSetsAreSkipped)
+TEST_F(AppTest, EntriesThatAreNotDataSetsAreSkipped)
 {
 	BMessage message = DataSets({MakeSample({1, 2, 3})});
 	BMessage other;
@@ -173,7 +111,7 @@ BMessage Marks(QVData* data, EDataStatus status, int32 color, std::initializer_l
 	return marks;
 }
 
-TEST_F(WindowTest, MarksChangeTheFiguresOnlyWhileMarkingIsAllowed)
+TEST_F(AppTest, MarksChangeTheFiguresOnlyWhileMarkingIsAllowed)
 {
 	Send(DataSets({MakeSample({1, 2, 3, 4, 5})}));
 	QVData* data = app->Sets().Data(0);
@@ -198,7 +136,7 @@ TEST_F(WindowTest, MarksChangeTheFiguresOnlyWhileMarkingIsAllowed)
 	EXPECT_FALSE(Item("Unsuppress")->IsEnabled());
 }
 
-TEST_F(WindowTest, ASetsColourComesFromItsBoxAndDefaultsToNone)
+TEST_F(AppTest, ASetsColourComesFromItsBoxAndDefaultsToNone)
 {
 	Send(DataSets({MakeSample({1, 2, 3}), MakeSample({4, 5, 6})}));
 	QVDistData* second = app->Sets().DataSet(1);
@@ -219,7 +157,7 @@ TEST_F(WindowTest, ASetsColourComesFromItsBoxAndDefaultsToNone)
 	EXPECT_EQ(app->Sets().DataSet(0)->Color().blue, 0);
 }
 
-TEST_F(WindowTest, SixtyFourValuesGroupByTenAndAGivenSizeRegroups)
+TEST_F(AppTest, SixtyFourValuesGroupByTenAndAGivenSizeRegroups)
 {
 	std::vector<Row> rows;
 	for (int v = 1; v <= 64; v++)
@@ -244,7 +182,7 @@ TEST_F(WindowTest, SixtyFourValuesGroupByTenAndAGivenSizeRegroups)
 	EXPECT_EQ(window->GroupWidth(), 10);
 }
 
-TEST_F(WindowTest, EachPlotTypeScalesItsYAxis)
+TEST_F(AppTest, EachPlotTypeScalesItsYAxis)
 {
 	Send(DataSets({MakeSample({1, 2, 3, 4, 5})}));
 	KGOrdinate* y = window->Plot()->YAxis();
@@ -266,7 +204,7 @@ TEST_F(WindowTest, EachPlotTypeScalesItsYAxis)
 	EXPECT_STREQ(window->Plot()->GetYLabel(), "Number");
 }
 
-TEST_F(WindowTest, ThePanelButtonHidesAndShowsThePanel)
+TEST_F(AppTest, ThePanelButtonHidesAndShowsThePanel)
 {
 	Send(DataSets({MakeSample({1, 2, 3})}));
 	float shown = window->Bounds().Width();

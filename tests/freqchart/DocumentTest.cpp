@@ -1,0 +1,272 @@
+// Plot documents on real files: saving without losing the old document,
+// opening, the question before losing changes, the footer and preferences.
+#include <regex>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+
+#include "BNode.h"
+#include "BNodeInfo.h"
+#include "PlotDocument.h"
+#include "PlotFileSide.h"
+#include "TempFolder.h"
+
+namespace {
+
+const SPlotProgram kProgram = {"application/x-ruvazoze-native",
+                               "application/x-KT.Quorvel.Plot.Dist", "ruvazoze.prf", "Dist Plot"};
+
+std::string Contents(const std::string& path)
+{
+	FILE* file = fopen(path.c_str(), "rb");
+	if (file == nullptr)
+		return "";
+	std::string bytes;
+	char buffer[4096];
+	for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+		bytes.append(buffer, n);
+	fclose(file);
+	return bytes;
+}
+
+std::string Flattened(const BMessage& message)
+{
+	std::string bytes(size_t(message.FlattenedSize()), '\0');
+	message.Flatten(bytes.data(), ssize_t(bytes.size()));
+	return bytes;
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+	std::vector<std::string> names;
+	std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+	for (dirent* entry; dir != nullptr && (entry = readdir(dir.get())) != nullptr;)
+		if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+			names.push_back(entry->d_name);
+	return names;
+}
+
+BMessage Document(int sets)
+{
+	BMessage document('QVda');
+	for (int i = 0; i < sets; i++) {
+		std::unique_ptr<QVData> data(MakeSample({1, 2, 3, float(i)}));
+		BMessage archive;
+		data->Archive(&archive, true);
+		document.AddMessage("qvdataset", &archive);
+	}
+	return document;
+}
+
+TEST(DocumentTest, AShorterDocumentReplacesALongerOneWhole)
+{
+	RegisterDataModelClasses();
+	TempFolder folder;
+	std::string path = folder.Path() + "/plot.qvdist";
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "plot.qvdist", Document(3), kProgram), B_OK);
+	chmod(path.c_str(), 0640);
+	BMessage shorter = Document(1);
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "plot.qvdist", shorter, kProgram), B_OK);
+	EXPECT_EQ(Contents(path), Flattened(shorter));
+	EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"plot.qvdist"});
+	struct stat info;
+	ASSERT_EQ(stat(path.c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+	BNode node(path.c_str());
+	BNodeInfo nodeInfo(&node);
+	char text[B_MIME_TYPE_LENGTH];
+	ASSERT_EQ(nodeInfo.GetType(text), B_OK);
+	EXPECT_STREQ(text, kProgram.documentType);
+	ASSERT_EQ(nodeInfo.GetPreferredApp(text), B_OK);
+	EXPECT_STREQ(text, kProgram.signature);
+	BMessage read;
+	ASSERT_EQ(ReadDocument(entry_ref(folder.Path().c_str(), "plot.qvdist"), &read), B_OK);
+	EXPECT_EQ(Flattened(read), Flattened(shorter));
+}
+
+// A save that fails at any step leaves the old file as it was and nothing
+// beside it.
+TEST(DocumentTest, AFailedSaveKeepsTheOldDocument)
+{
+	TempFolder folder;
+	std::string path = folder.Path() + "/plot.qvdist";
+	BMessage old = Document(2);
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "plot.qvdist", old, kProgram), B_OK);
+	for (EDocumentFault fault : {kFaultWrite, kFaultFlush, kFaultRename}) {
+		SCOPED_TRACE(int(fault));
+		set_document_fault(fault);
+		EXPECT_NE(SaveDocument(folder.Path().c_str(), "plot.qvdist", Document(1), kProgram), B_OK);
+		set_document_fault(kFaultNone);
+		EXPECT_EQ(Contents(path), Flattened(old));
+		EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"plot.qvdist"});
+	}
+	std::string missing = folder.Path() + "/gone";
+	EXPECT_NE(SaveDocument(missing.c_str(), "plot.qvdist", old, kProgram), B_OK);
+}
+
+class FileSideTest : public AppTest
+{
+protected:
+	PlotFileSide* Files() { return window->FileSide(); }
+	BMessage SaveReply(const std::string& directory, const std::string& name)
+	{
+		BMessage reply('SAVE');
+		entry_ref ref(directory.c_str(), nullptr);
+		reply.AddRef("directory", &ref);
+		reply.AddString("name", name.c_str());
+		return reply;
+	}
+	BMessage Refs(const std::string& directory, const std::string& name)
+	{
+		BMessage refs(B_REFS_RECEIVED);
+		entry_ref ref(directory.c_str(), name.c_str());
+		refs.AddRef("refs", &ref);
+		return refs;
+	}
+	void ToWindow(BMessage message)
+	{
+		window->Lock();
+		window->MessageReceived(&message);
+		window->Unlock();
+		ProcessEvents();
+	}
+
+	TempFolder folder;
+};
+
+TEST_F(FileSideTest, SaveAsAndOpenRoundTripTheSetsWithTheirMarks)
+{
+	Send(DataSets({MakeSample({1, 2, 3, 4}), MakeSample({5, 6, 7})}));
+	QVData* first = app->Sets().Data(0);
+	BMessage marks('Mmrk');
+	marks.AddInt16("mkstat", eDataMarked);
+	marks.AddInt32("mkcolor", 0x0000FF00);
+	marks.AddInt64("reckeys", first->DataRecord(1)->Key());
+	Send(marks);
+	ASSERT_TRUE(Files()->IsChanged());
+
+	ToWindow(SaveReply(folder.Path(), "two.qvdist"));
+	EXPECT_FALSE(Files()->IsChanged());
+	EXPECT_STREQ(Files()->DocumentName(), "two.qvdist");
+	EXPECT_STREQ(Files()->DataDirectory().Path(), folder.Path().c_str());
+
+	// Opened into a window that shows two sets already: four, all recalculated,
+	// the title unchanged and the marked record still marked blue.
+	std::string title = window->Title();
+	ToWindow(Refs(folder.Path(), "two.qvdist"));
+	ASSERT_EQ(app->Sets().NumSets(), 4);
+	EXPECT_EQ(window->Title(), title);
+	EXPECT_EQ(app->Sets().DataSet(3)->DistributionData()->Points(), 3);
+	QVDataRec* record = app->Sets().Data(2)->DataRecord(1);
+	EXPECT_EQ(record->DataStatus(), eDataMarked);
+	EXPECT_EQ(record->MarkColor().blue, 255);
+}
+
+TEST_F(FileSideTest, ADocumentStopsAtItsFirstEntryThatIsNotADataSet)
+{
+	BMessage document = Document(1);
+	BMessage other;
+	other.AddString("class", "Nothing");
+	document.AddMessage("qvdataset", &other);
+	BMessage third = Document(1);
+	BMessage archive;
+	third.FindMessage("qvdataset", 0, &archive);
+	document.AddMessage("qvdataset", &archive);
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "mixed.qvdist", document, kProgram), B_OK);
+	ToWindow(Refs(folder.Path(), "mixed.qvdist"));
+	EXPECT_EQ(app->Sets().NumSets(), 1);
+}
+
+TEST_F(FileSideTest, WhatCannotBeOpenedOrSavedIsSaidInAnAlert)
+{
+	AlertRecorder alerts;
+	std::string data = folder.Path() + "/table.qvdata";
+	FILE* file = fopen(data.c_str(), "w");
+	fputs("not a plot", file);
+	fclose(file);
+	ToWindow(Refs(folder.Path(), "table.qvdata"));
+	ToWindow(SaveReply(folder.Path() + "/gone", "plot.qvdist"));
+	ToWindow(SaveReply(folder.Path(), std::string(64, 'n')));
+	ASSERT_EQ(alerts.alerts.size(), 3u);
+	EXPECT_EQ(alerts.alerts[0].title, "TFile");
+	EXPECT_EQ(alerts.alerts[0].text, "Can't Open This File Type");
+	EXPECT_EQ(alerts.alerts[1].title, "FileError");
+	EXPECT_EQ(alerts.alerts[1].text, "The File Named plot.qvdist Could Not Be Saved.");
+	EXPECT_EQ(alerts.alerts[2].text, "The File Named " + std::string(64, 'n') + " Could Not Be Saved.");
+	EXPECT_EQ(app->Sets().NumSets(), 0);
+	EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"table.qvdata"});
+}
+
+TEST_F(FileSideTest, ChangesAreAskedAboutBeforeAnotherDocumentOpens)
+{
+	EXPECT_EQ(Files()->CheckSave(), PlotFileSide::kGoOn);
+	Files()->SetChanged(true);
+	struct Case
+	{
+		int32 button;
+		PlotFileSide::ECheckSave answer;
+	};
+	for (Case c : {Case{0, PlotFileSide::kCancel}, Case{1, PlotFileSide::kGoOn},
+	               Case{2, PlotFileSide::kSaveFirst}}) {
+		AlertRecorder alerts(c.button);
+		EXPECT_EQ(Files()->CheckSave(), c.answer);
+		ASSERT_EQ(alerts.alerts.size(), 1u);
+		EXPECT_EQ(alerts.alerts[0].title, "ChkSave");
+		EXPECT_EQ(alerts.alerts[0].text, "Save Changes To The Data?");
+		EXPECT_EQ(alerts.alerts[0].buttons,
+		          (std::vector<std::string>{"Cancel", "Don't Save", "Save"}));
+	}
+}
+
+TEST_F(FileSideTest, ADesktopDocumentAddsItsSetsEachTimeAndSetsTheTitle)
+{
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "one.qvdist", DataSets({MakeSet(1,
+	                       {{{1}}, {{2}}, {{3}}}, "Desk")}), kProgram), B_OK);
+	BMessage refs = Refs(folder.Path(), "one.qvdist");
+	app->RefsReceived(&refs);
+	app->RefsReceived(&refs);
+	ProcessEvents();
+	EXPECT_EQ(app->Sets().NumSets(), 2);
+	EXPECT_STREQ(window->Title(), "Desk:/");
+	// Not the window's document: a Save As proposes no name from it.
+	EXPECT_STREQ(Files()->DocumentName(), "Untitled");
+
+	AlertRecorder alerts;
+	FILE* file = fopen((folder.Path() + "/notes.txt").c_str(), "w");
+	fputs("text", file);
+	fclose(file);
+	BMessage other = Refs(folder.Path(), "notes.txt");
+	app->RefsReceived(&other);
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts[0].title, "fAlert");
+	EXPECT_EQ(alerts.alerts[0].text, "Can't Open This Type Of File");
+}
+
+TEST(FooterTest, NamesTheSetsAndTheTimeOfPrinting)
+{
+	std::string footer = PlotFileSide::FooterText({"A", "", "C"});
+	EXPECT_TRUE(std::regex_match(
+	    footer, std::regex(R"(File: A \+ No Name \+ C - Printed: \d\d/\d\d/\d\d @ \d\d:\d\d)")))
+	    << footer;
+}
+
+TEST_F(FileSideTest, ThePositionAndDataFolderSurviveTheWindow)
+{
+	ToWindow(SaveReply(folder.Path(), "empty.qvdist"));
+	window->Lock();
+	window->MoveTo(230, 140);
+	window->Unlock();
+	CloseWindow(window);
+	delete app;
+	app = new QVDistribution;
+	window = app->Window();
+	EXPECT_EQ(window->Frame().LeftTop(), BPoint(230, 140));
+	EXPECT_STREQ(Files()->DataDirectory().Path(), folder.Path().c_str());
+}
+
+} // namespace
