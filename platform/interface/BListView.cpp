@@ -170,11 +170,8 @@ BListItem* BListView::RemoveItem(int32 index)
 	BListItem* item = ItemAt(index);
 	if (item == nullptr)
 		return nullptr;
-	bool wasSelected = item->IsSelected();
 	fItems.erase(fItems.begin() + index);
 	Invalidate();
-	if (wasSelected)
-		_SelectionChanged();
 	return item;
 }
 
@@ -241,41 +238,8 @@ void BListView::Select(int32 index, bool extend)
 		}
 	}
 	item->Select();
-	if (changed) {
+	if (changed)
 		Invalidate();
-		_SelectionChanged();
-	}
-}
-
-void BListView::Deselect(int32 index)
-{
-	BListItem* item = ItemAt(index);
-	if (item == nullptr || !item->IsSelected())
-		return;
-	item->Deselect();
-	Invalidate();
-	_SelectionChanged();
-}
-
-void BListView::DeselectAll()
-{
-	bool changed = false;
-	for (BListItem* item : fItems) {
-		if (item->IsSelected()) {
-			item->Deselect();
-			changed = true;
-		}
-	}
-	if (changed) {
-		Invalidate();
-		_SelectionChanged();
-	}
-}
-
-bool BListView::IsItemSelected(int32 index) const
-{
-	BListItem* item = ItemAt(index);
-	return item != nullptr && item->IsSelected();
 }
 
 int32 BListView::CurrentSelection(int32 index) const
@@ -286,14 +250,3 @@ int32 BListView::CurrentSelection(int32 index) const
 	return -1;
 }
 
-void BListView::SetSelectionMessage(BMessage* message)
-{
-	fSelectionMessage.reset(message);
-}
-
-void BListView::_SelectionChanged()
-{
-	SelectionChanged();
-	if (fSelectionMessage != nullptr)
-		Invoke(fSelectionMessage.get());
-}

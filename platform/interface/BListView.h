@@ -5,7 +5,6 @@
 // (or, with none, itself) in the keyboard navigation colour.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "BInvoker.h"
@@ -35,7 +34,6 @@ public:
 	void KeyDown(const char* bytes, int32 numBytes) override;
 	void MessageReceived(BMessage* message) override;
 	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
-	virtual void SelectionChanged() {}
 
 	bool AddItem(BListItem* item);
 	bool AddItem(BListItem* item, int32 index);
@@ -45,31 +43,18 @@ public:
 	int32 CountItems() const { return int32(fItems.size()); }
 	bool IsEmpty() const { return fItems.empty(); }
 	BListItem* ItemAt(int32 index) const;
-	BListItem* FirstItem() const { return ItemAt(0); }
-	BListItem* LastItem() const { return ItemAt(CountItems() - 1); }
 	int32 IndexOf(const BListItem* item) const;
 	// The row under a point of the view, or -1.
 	int32 IndexOf(BPoint point) const;
 	BRect ItemFrame(int32 index) const;
 
-	list_view_type ListType() const { return fType; }
 	void Select(int32 index, bool extend = false);
-	void Deselect(int32 index);
-	void DeselectAll();
-	bool IsItemSelected(int32 index) const;
 	// The index'th selected row, or -1.
 	int32 CurrentSelection(int32 index = 0) const;
 	// Scrolls the least that shows the first selected row whole.
 	void ScrollToSelection();
 
-	// Sent when the selection changes; the invocation message goes on a double click.
-	void SetSelectionMessage(BMessage* message);
-	BMessage* SelectionMessage() const { return fSelectionMessage.get(); }
-	void SetInvocationMessage(BMessage* message) { SetMessage(message); }
-	BMessage* InvocationMessage() const { return Message(); }
-
 private:
-	void _SelectionChanged();
 	// The row a page up or down from `index`: the one a view's height away.
 	int32 _PageFrom(int32 index, int32 direction) const;
 	// Scrolls by `dy`, never past the first or the last row.
@@ -77,5 +62,4 @@ private:
 
 	list_view_type fType;
 	std::vector<BListItem*> fItems;
-	std::unique_ptr<BMessage> fSelectionMessage;
 };

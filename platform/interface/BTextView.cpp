@@ -34,43 +34,24 @@ const char* BTextView::Text() const
 	return fText.c_str();
 }
 
-int32 BTextView::TextLength() const
-{
-	return int32(fEdit->toPlainText().toUtf8().size());
-}
-
 void BTextView::MakeEditable(bool editable)
 {
 	fEdit->setReadOnly(!editable);
 	MakeSelectable(fSelectable);
 }
 
-bool BTextView::IsEditable() const
-{
-	return !fEdit->isReadOnly();
-}
-
 void BTextView::MakeSelectable(bool selectable)
 {
 	fSelectable = selectable;
 	Qt::TextInteractionFlags flags = Qt::NoTextInteraction;
-	if (IsEditable())
+	bool editable = !fEdit->isReadOnly();
+	if (editable)
 		flags = Qt::TextEditorInteraction;
 	else if (selectable)
 		flags = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
 	fEdit->setTextInteractionFlags(flags);
-	if (!IsEditable() && !selectable)
+	if (!editable && !selectable)
 		fEdit->setFocusPolicy(Qt::NoFocus);
-}
-
-bool BTextView::IsSelectable() const
-{
-	return fSelectable;
-}
-
-void BTextView::SetWordWrap(bool wrap)
-{
-	fEdit->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 void BTextView::SetFont(const BFont* font, uint32 mask)

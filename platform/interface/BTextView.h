@@ -17,12 +17,8 @@ public:
 	void SetText(const char* text);
 	// The current text; valid until the next call.
 	const char* Text() const;
-	int32 TextLength() const;
 	void MakeEditable(bool editable = true);
-	bool IsEditable() const;
 	void MakeSelectable(bool selectable = true);
-	bool IsSelectable() const;
-	void SetWordWrap(bool wrap);
 	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
 	void SetViewColor(rgb_color color) override;
 	void SetHighColor(rgb_color color) override;

@@ -90,12 +90,6 @@ void BView::SetContentWidget(QWidget* content)
 	_ApplyFocusPolicy();
 }
 
-void BView::SetFlags(uint32 flags)
-{
-	fFlags = flags;
-	_ApplyFocusPolicy();
-}
-
 void BView::_ApplyFocusPolicy()
 {
 	bool navigable = fContent == nullptr && (fFlags & B_NAVIGABLE);
@@ -175,13 +169,6 @@ void BView::SetFont(const BFont* font, uint32 mask)
 		fFont.SetRotation(font->Rotation());
 	if (fContent != nullptr)
 		fContent->setFont(fFont.ToQFont());
-}
-
-void BView::SetFontSize(float size)
-{
-	BFont font(fFont);
-	font.SetSize(size);
-	SetFont(&font, B_FONT_SIZE);
 }
 
 void BView::SetHighColor(rgb_color color)
@@ -308,7 +295,6 @@ void BView::_CallDetached()
 	for (BView* child : fChildren)
 		child->_CallDetached();
 	DetachedFromWindow();
-	AllDetached();
 }
 
 // #pragma mark - geometry
@@ -395,11 +381,6 @@ BRect BView::ConvertToScreen(BRect r) const
 	return BRect(lt.x, lt.y, lt.x + r.Width(), lt.y + r.Height());
 }
 
-BPoint BView::ConvertFromScreen(BPoint p) const
-{
-	QPoint global = fWidget->mapToGlobal(QPoint(0, 0));
-	return BPoint(p.x - global.x() + fOrigin.x, p.y - global.y() + fOrigin.y);
-}
 
 // #pragma mark - painting
 
@@ -457,22 +438,9 @@ void BView::SetMouseEventMask(uint32 mask, uint32 options)
 	fEventOptions = options;
 }
 
-void BView::GetMouse(BPoint* location, uint32* buttons, bool)
-{
-	if (location != nullptr)
-		*location = fLastMouse;
-	if (buttons != nullptr)
-		*buttons = fLastButtons;
-}
-
-void BView::SetViewCursor(const BCursor*, bool)
-{
-}
-
 void BView::_MouseEvent(int kind, BPoint where, uint32 buttons, int32 clicks, uint32 transit)
 {
 	where += fOrigin;
-	fLastMouse = where;
 	fLastButtons = buttons;
 	if (kind == ViewWidget::kMouseUp)
 		fEventMask = 0;

@@ -24,7 +24,6 @@
 #include "InterfaceDefs.h"
 
 class BBitmap;
-class BCursor;
 class BPicture;
 class BWindow;
 class QImage;
@@ -54,7 +53,6 @@ public:
 	virtual void AttachedToWindow() {}
 	virtual void AllAttached() {}
 	virtual void DetachedFromWindow() {}
-	virtual void AllDetached() {}
 	virtual void Draw(BRect updateRect);
 	virtual void MouseDown(BPoint where);
 	virtual void MouseUp(BPoint where);
@@ -106,33 +104,25 @@ public:
 	uint32 Flags() const { return fFlags; }
 	// A view that draws itself takes the keyboard focus from Tab when it is
 	// B_NAVIGABLE; a control's toolkit widget takes it in the view's place.
-	void SetFlags(uint32 flags);
 	bool IsHidden() const;
 	bool IsFocus() const;
 
 	BPoint ConvertToParent(BPoint p) const { return p - fOrigin + fFrame.LeftTop(); }
-	BPoint ConvertFromParent(BPoint p) const { return p - fFrame.LeftTop() + fOrigin; }
 	BPoint ConvertToScreen(BPoint p) const;
 	BRect ConvertToScreen(BRect r) const;
-	BPoint ConvertFromScreen(BPoint p) const;
 
 	// The drawing state.
 	void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetHighColor({r, g, b, a}); }
 	void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetLowColor({r, g, b, a}); }
 	void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetViewColor({r, g, b, a}); }
 	rgb_color HighColor() const { return fHighColor; }
-	rgb_color LowColor() const { return fLowColor; }
 	rgb_color ViewColor() const { return fViewColor; }
 	void SetPenSize(float size) { fPenSize = size; }
-	float PenSize() const { return fPenSize; }
 	void MovePenTo(BPoint where) { fPenLocation = where; }
 	void MovePenTo(float x, float y) { fPenLocation.Set(x, y); }
-	void MovePenBy(float dx, float dy) { fPenLocation += BPoint(dx, dy); }
 	BPoint PenLocation() const { return fPenLocation; }
 	void SetDrawingMode(drawing_mode mode) { fDrawingMode = mode; }
-	drawing_mode DrawingMode() const { return fDrawingMode; }
 	void GetFont(BFont* font) const { *font = fFont; }
-	void SetFontSize(float size);
 	void GetFontHeight(font_height* height) const { fFont.GetHeight(height); }
 	float StringWidth(const char* string) const { return fFont.StringWidth(string); }
 	float StringWidth(const char* string, int32 length) const
@@ -145,9 +135,7 @@ public:
 	void StrokeLine(BPoint start, BPoint end, pattern p = B_SOLID_HIGH);
 	void StrokeRect(BRect rect, pattern p = B_SOLID_HIGH);
 	void FillRect(BRect rect, pattern p = B_SOLID_HIGH);
-	void InvertRect(BRect rect);
 	void StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p = B_SOLID_HIGH);
-	void FillRoundRect(BRect rect, float xRadius, float yRadius, pattern p = B_SOLID_HIGH);
 	void StrokeEllipse(BRect rect, pattern p = B_SOLID_HIGH);
 	void FillEllipse(BRect rect, pattern p = B_SOLID_HIGH);
 	void StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern p = B_SOLID_HIGH);
@@ -170,7 +158,6 @@ public:
 
 	void Invalidate();
 	void Invalidate(BRect rect);
-	void Sync() const {}
 	void Flush() const {}
 
 	// Mouse.
@@ -178,13 +165,11 @@ public:
 	// buttons are released (asked for in MouseDown, it holds for that press).
 	void SetMouseEventMask(uint32 mask, uint32 options = 0);
 	uint32 EventMask() const { return fEventMask; }
-	void GetMouse(BPoint* location, uint32* buttons, bool checkQueue = true);
 	// A rubber band over the view from `startRect` while the mouse moves: with
 	// B_TRACK_RECT_CORNER its far corner follows the pointer, with
 	// B_TRACK_WHOLE_RECT the whole rectangle does. Ends with EndRectTracking.
 	void BeginRectTracking(BRect startRect, uint32 style = B_TRACK_WHOLE_RECT);
 	void EndRectTracking();
-	void SetViewCursor(const BCursor* cursor, bool sync = true);
 
 	// The widget behind the view; the window places it.
 	QWidget* Widget() const;
@@ -234,7 +219,6 @@ private:
 
 	uint32 fEventMask = 0;
 	uint32 fEventOptions = 0;
-	BPoint fLastMouse;
 	uint32 fLastButtons = 0;
 	bool fHidden = false;
 

@@ -247,16 +247,6 @@ void BView::FillRect(BRect rect, pattern p)
 	                  PatternBrush(p, fHighColor, fLowColor, fDrawingMode));
 }
 
-void BView::InvertRect(BRect rect)
-{
-	if (!rect.IsValid())
-		return;
-	ViewPainter painter(this);
-	painter->setCompositionMode(QPainter::RasterOp_NotDestination);
-	int32 l = RoundToPixel(rect.left), t = RoundToPixel(rect.top), r = RoundToPixel(rect.right), b = RoundToPixel(rect.bottom);
-	painter->fillRect(QRect(l, t, r - l + 1, b - t + 1), Qt::white);
-}
-
 void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
 {
 	if (!rect.IsValid())
@@ -275,18 +265,6 @@ void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
 	painter->setBrush(Qt::NoBrush);
 	painter->drawRoundedRect(QRectF(rect.left + 0.5, rect.top + 0.5, rect.Width(), rect.Height()),
 	                         xRadius, yRadius);
-}
-
-void BView::FillRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
-{
-	if (!rect.IsValid())
-		return;
-	ViewPainter painter(this);
-	int32 t = RoundToPixel(rect.top);
-	FillSpans(painter.Get(),
-	          RoundRectSpans(RoundToPixel(rect.left), t, RoundToPixel(rect.right), RoundToPixel(rect.bottom),
-	                         RoundToPixel(xRadius), RoundToPixel(yRadius)),
-	          t, PatternBrush(p, fHighColor, fLowColor, fDrawingMode));
 }
 
 void BView::StrokeEllipse(BRect rect, pattern p)
