@@ -12,6 +12,7 @@
 #include "DataModel.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
+#include "SuiteProtocol.h"
 
 static constexpr uint32 kEmptySlot = UINT32_MAX;
 
@@ -361,19 +362,19 @@ void QVData::MarkData(BMessage* marks)
 		return;
 	type_code type;
 	int32 count = 0;
-	if (marks->GetInfo("reckeys", &type, &count) != B_OK || type != B_INT64_TYPE)
+	if (marks->GetInfo(kRecordKeysField, &type, &count) != B_OK || type != B_INT64_TYPE)
 		return;
 	int16 status = eDataNormal;
-	marks->FindInt16("mkstat", &status);
+	marks->FindInt16(kMarkStatusField, &status);
 	int32 packed;
 	rgb_color color =
-	    marks->FindInt32("mkcolor", &packed) == B_OK ? ValueToColor(packed) : kDefaultMarkColor;
+	    marks->FindInt32(kMarkColorField, &packed) == B_OK ? ValueToColor(packed) : kDefaultMarkColor;
 	for (int32 start = 0; start < count; start += kPrefetchBatch) {
 		int batch = int(std::min<int32>(kPrefetchBatch, count - start));
 		int64 keys[kPrefetchBatch] = {};
 		bool present[kPrefetchBatch];
 		for (int i = 0; i < batch; i++)
-			present[i] = marks->FindInt64("reckeys", start + i, &keys[i]) == B_OK;
+			present[i] = marks->FindInt64(kRecordKeysField, start + i, &keys[i]) == B_OK;
 		_PrefetchKeys(keys, batch);
 		for (int i = 0; i < batch; i++) {
 			if (!present[i] || !FindRecord(keys[i]))

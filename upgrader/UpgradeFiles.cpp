@@ -22,6 +22,7 @@
 #include "QVData.h"
 #include "QVDataFile.h"
 #include "QVOldData.h"
+#include "SuiteProtocol.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ status_t ReadOldSets(const entry_ref* ref, std::vector<std::unique_ptr<QVOldData
 		return B_OK;
 	BMessage archive;
 	size_t first = sets->size();
-	for (int32 i = 0; content.FindMessage("qvdataset", i, &archive) == B_OK; i++) {
+	for (int32 i = 0; content.FindMessage(kDataSetField, i, &archive) == B_OK; i++) {
 		std::unique_ptr<BArchivable> object(QVOldData::Instantiate(&archive));
 		auto* set = dynamic_cast<QVOldData*>(object.get());
 		if (set == nullptr)

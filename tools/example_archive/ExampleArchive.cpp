@@ -15,6 +15,7 @@
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
+#include "SuiteProtocol.h"
 
 static std::vector<std::string> Cells(const std::string& line)
 {
@@ -72,10 +73,10 @@ int main(int argc, char** argv)
 	}
 	set.SetXYZFields(0, -1, -1);
 
-	BMessage archive('QVda');
+	BMessage archive(kMsgDataSets);
 	BMessage setArchive;
 	set.Archive(&setArchive, true);
-	archive.AddMessage("qvdataset", &setArchive);
+	archive.AddMessage(kDataSetField, &setArchive);
 	BMallocIO flat;
 	archive.Flatten(&flat);
 	FILE* out = fopen(argv[3], "wb");

@@ -15,6 +15,7 @@
 #include "QVData.h"
 #include "QVDistData.h"
 #include "QVRegrData.h"
+#include "SuiteProtocol.h"
 
 using json = nlohmann::ordered_json;
 
@@ -82,7 +83,7 @@ bool StatsReport(const BMessage& message, json* report, std::string* whyNot)
 	RegisterDataModelClasses();
 	json sets = json::array();
 	BMessage archive;
-	for (int32 i = 0; message.FindMessage("qvdataset", i, &archive) == B_OK; i++) {
+	for (int32 i = 0; message.FindMessage(kDataSetField, i, &archive) == B_OK; i++) {
 		if (!validate_instantiation(&archive, "QVData")) {
 			*whyNot = "\"qvdataset\" " + std::to_string(i) + " is not a data-set archive";
 			return false;
