@@ -12,10 +12,11 @@
 #include "QVDataRec.h"
 #include "QVDataType.h"
 #include "QVOldData.h"
+#include "SuiteProtocol.h"
 #include "UpgradeFiles.h"
 
 QVDataConversion::QVDataConversion()
-    : BApplication("application/x_Quorvel.VadeZaro", B_SINGLE_LAUNCH)
+    : BApplication(kUpgraderSignature, B_SINGLE_LAUNCH)
 {
 	fSets.reserve(20);
 }
