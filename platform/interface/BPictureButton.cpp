@@ -89,6 +89,20 @@ void BPictureButton::MouseUp(BPoint where)
 		Invalidate();
 		return;
 	}
+	_Press();
+}
+
+void BPictureButton::KeyDown(const char* bytes, int32 numBytes)
+{
+	if (numBytes != 1 || (bytes[0] != B_SPACE && bytes[0] != B_ENTER) || !IsEnabled()) {
+		BControl::KeyDown(bytes, numBytes);
+		return;
+	}
+	_Press();
+}
+
+void BPictureButton::_Press()
+{
 	if (fBehavior == B_TWO_STATE_BUTTON)
 		SetValue(Value() == B_CONTROL_OFF ? B_CONTROL_ON : B_CONTROL_OFF);
 	Invalidate();

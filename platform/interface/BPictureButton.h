@@ -37,9 +37,13 @@ public:
 	void MouseDown(BPoint where) override;
 	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
 	void MouseUp(BPoint where) override;
+	// Space, Return and Enter press the focused button as a click does.
+	void KeyDown(const char* bytes, int32 numBytes) override;
 
 private:
 	static void _Copy(std::unique_ptr<BPicture>* slot, const BPicture* picture);
+	// What a click does: a two-state button flips, then either sends its message.
+	void _Press();
 	// The picture for the state shown: on while a press would turn it on.
 	const BPicture* _Shown() const;
 

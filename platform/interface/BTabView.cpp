@@ -65,6 +65,8 @@ BTabView::BTabView(BRect frame, const char* name, uint32 resizingMode, uint32 fl
 	fTabBar->setDrawBase(false);
 	fTabBar->setExpanding(false);
 	fTabBar->setFocusPolicy((flags & B_NAVIGABLE) ? Qt::TabFocus : Qt::NoFocus);
+	// The tab bar takes the focus in the view's place.
+	Widget()->setFocusPolicy(Qt::NoFocus);
 	QObject::connect(fTabBar, &QTabBar::currentChanged, [this](int index) { Select(index); });
 	fContainer = new TabContainer(BRect(0, 0, 0, 0));
 	AddChild(fContainer);

@@ -82,6 +82,22 @@ TEST_F(PictureButtonTest, AReleaseOutsideTakesThePressBack)
 	EXPECT_TRUE(window->received.empty());
 }
 
+// Tab reaches the button; Space and Return press it as a click does.
+TEST_F(PictureButtonTest, TheKeyboardPressesTheFocusedButton)
+{
+	window->Widget()->activateWindow();
+	ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+	QTest::keyClick(window->Widget(), Qt::Key_Tab);
+	ASSERT_EQ(window->CurrentFocus(), button);
+	for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+		QTest::keyClick(button->Widget(), key);
+		ProcessEvents();
+	}
+	EXPECT_EQ(button->Value(), B_CONTROL_OFF);
+	ASSERT_EQ(window->received.size(), 2u);
+	EXPECT_EQ(window->received[0].FindInt32("be:value", 0), B_CONTROL_ON);
+}
+
 TEST_F(PictureButtonTest, ADisabledButtonShowsItsDisabledPictureAndIgnoresClicks)
 {
 	window->Lock();
