@@ -20,7 +20,7 @@ public:
 	uint32 what = 0;
 
 	BMessage() = default;
-	explicit BMessage(uint32 what) : what(what) {}
+	explicit BMessage(uint32 command) : what(command) {}
 	BMessage(const BMessage& other) = default;
 	BMessage(BMessage&& other) noexcept = default;
 	BMessage& operator=(const BMessage& other) = default;

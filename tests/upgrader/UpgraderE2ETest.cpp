@@ -32,10 +32,10 @@ class UpgraderE2ETest : public ::testing::Test
 protected:
 	void SetUp() override { ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start"; }
 
-	int Run(const std::vector<std::string>& files)
+	int Run(const std::vector<std::string>& paths)
 	{
 		std::vector<std::string> argv{kUpgrader};
-		argv.insert(argv.end(), files.begin(), files.end());
+		argv.insert(argv.end(), paths.begin(), paths.end());
 		return ExitCode(Spawn(argv));
 	}
 
