@@ -22,8 +22,10 @@ static std::string Normalise(const std::string& path)
 		start = end + 1;
 	}
 	std::string result;
-	for (const std::string& part : parts)
-		result += "/" + part;
+	for (const std::string& part : parts) {
+		result += '/';
+		result += part;
+	}
 	return result.empty() ? "/" : result;
 }
 
@@ -41,8 +43,10 @@ status_t BPath::SetTo(const char* path, const char* leaf)
 			return fStatus = B_ERROR;
 		full = std::string(cwd) + "/" + full;
 	}
-	if (leaf != nullptr && leaf[0] != '\0')
-		full += "/" + std::string(leaf);
+	if (leaf != nullptr && leaf[0] != '\0') {
+		full += '/';
+		full += leaf;
+	}
 	fPath = Normalise(full);
 	return fStatus = B_OK;
 }

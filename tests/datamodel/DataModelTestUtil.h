@@ -25,7 +25,7 @@ inline QVData* MakeSet(const char* name, std::initializer_list<const char*> fiel
 	}
 	for (size_t r = 0; r < rows.size(); r++) {
 		QVDataRec* record = new QVDataRec(short(fields.size()));
-		record->SetRecordName(("R" + std::to_string(r)).c_str());
+		record->SetRecordName(('R' + std::to_string(r)).c_str());
 		for (size_t f = 0; f < rows[r].size(); f++)
 			record->SetFieldValue(short(f), rows[r][f]);
 		set->AddRecord(record);

@@ -385,7 +385,7 @@ TEST_F(Gen2Test, OneSetFileByteForByte)
 		rgb_color color = record->MarkColor();
 		expected.Tag("QVDr").Le<int64>(record->Key());
 		expected.Le(color.red).Le(color.green).Le(color.blue).Le(color.alpha);
-		expected.Text(("R" + std::to_string(r)).c_str(), 16).Le<uint32>(0).Le<int16>(2).Zeros(2);
+		expected.Text(('R' + std::to_string(r)).c_str(), 16).Le<uint32>(0).Le<int16>(2).Zeros(2);
 		expected.Le<int32>(record->DataStatus()).Le<uint8>(1).Zeros(7);
 		for (float value : values[r])
 			expected.Le(value).Zeros(4).Le<uint8>(1).Le<uint8>(1).Zeros(6);

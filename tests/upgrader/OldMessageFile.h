@@ -33,7 +33,7 @@ inline BMessage OldSetArchive(int records, int64 firstKey = 1000000)
 		BMessage record('QVDr');
 		record.AddString("class", "QVDataRec");
 		record.AddInt64("drkey", firstKey + r);
-		record.AddString("drname", ("r" + std::to_string(r)).c_str());
+		record.AddString("drname", ('r' + std::to_string(r)).c_str());
 		record.AddInt16("drnumf", 2);
 		record.AddInt16("drstat", 0);
 		record.AddInt32("drmkcol", int32(0xFF000000));
