@@ -2,9 +2,11 @@
 # machine first (tools/bootstrap.sh installs what is missing).
 BUILD ?= build
 SANBUILD ?= build-san
+RELBUILD ?= build-release
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build demo test test-main test-san bench clean
+.PHONY: all bootstrap configure build demo test test-main test-san test-release format-check \
+        bench install clean
 
 all: build
 
@@ -12,7 +14,7 @@ bootstrap:
 	@tools/bootstrap.sh
 
 configure: bootstrap
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -27,14 +29,29 @@ test-main: build
 # clang under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-san: bootstrap
 	@CC=clang CXX=clang++ cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DQV_CORE_ONLY=ON -DQV_SANITIZE=ON -DQV_FUZZ=ON >/dev/null
+	  -DQV_CORE_ONLY=ON -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_WERROR=ON >/dev/null
 	@cmake --build $(SANBUILD) -j $(JOBS)
 	@cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|fuzz'
 
-test: test-main test-san
+# The whole tree built once more as Release, where g++ inlines more and warns
+# about things the other builds never see; its unit tests run there too.
+test-release: bootstrap
+	@cmake -S . -B $(RELBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON >/dev/null
+	@cmake --build $(RELBUILD) -j $(JOBS)
+	@cd $(RELBUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+
+test: test-main test-san test-release
+
+# The tracked C++ files against .clang-format, changing nothing.
+format-check:
+	@tools/format-check.sh
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# The programs, tools and desktop files under PREFIX (default /usr/local).
+install: build
+	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(RELBUILD)
