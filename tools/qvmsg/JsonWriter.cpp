@@ -131,7 +131,7 @@ void JsonWriter::_TreeName(std::string* name)
 		_Put(":\n");
 	}
 	frame.empty = false;
-	*name = frame.isArray ? "[" + std::to_string(frame.members) + "]" : fKey;
+	*name = frame.isArray ? '[' + std::to_string(frame.members) + ']' : fKey;
 	frame.members++;
 }
 

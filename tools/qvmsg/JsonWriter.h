@@ -43,8 +43,8 @@ public:
 
 private:
 	struct Frame {
-		Frame(bool isArray, bool ofScalars, std::string name = std::string())
-			: isArray(isArray), ofScalars(ofScalars), name(std::move(name))
+		Frame(bool array, bool scalarsOnly, std::string frameName = std::string())
+			: isArray(array), ofScalars(scalarsOnly), name(std::move(frameName))
 		{
 		}
 
