@@ -55,7 +55,7 @@ public:
 class FilePanelRecorder
 {
 public:
-	explicit FilePanelRecorder(std::vector<std::string> answer = {}) : answer(std::move(answer))
+	explicit FilePanelRecorder(std::vector<std::string> paths = {}) : answer(std::move(paths))
 	{
 		set_file_panel_hook([this](const file_panel_record& panel) {
 			panels.push_back(panel);
