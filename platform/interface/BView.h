@@ -184,6 +184,7 @@ private:
 	friend class ViewWidget;
 	friend class ViewPainter;
 	friend class WindowWidget;
+	friend class BPrintJob;
 
 	void _Init(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
 	void _SetWindow(BWindow* window);

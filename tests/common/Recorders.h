@@ -1,4 +1,4 @@
-// Alerts, pop-up menus and file panels answered in place of the user for the
+// Alerts, pop-up menus, file panels and print dialogs answered in place of the user for the
 // length of a scope, each one recorded for the test to read.
 #pragma once
 
@@ -7,6 +7,7 @@
 
 #include "BAlert.h"
 #include "BFilePanel.h"
+#include "BPrintJob.h"
 #include "BMenuItem.h"
 #include "BPopUpMenu.h"
 
@@ -68,4 +69,23 @@ public:
 
 	std::vector<std::string> answer;
 	std::vector<file_panel_record> panels;
+};
+
+// Every page and job setup while it lives, accepted, with the job sent to the
+// PDF file `pdfFile`; `accept` false cancels them.
+class PrintRecorder
+{
+public:
+	explicit PrintRecorder(std::string pdfFile, bool accept = true)
+	{
+		set_print_hook([this, pdfFile, accept](const print_dialog_record& dialog) {
+			dialogs.push_back(dialog);
+			return print_dialog_answer{accept, pdfFile};
+		});
+	}
+	~PrintRecorder() { set_print_hook(nullptr); }
+	PrintRecorder(const PrintRecorder&) = delete;
+	PrintRecorder& operator=(const PrintRecorder&) = delete;
+
+	std::vector<print_dialog_record> dialogs;
 };

@@ -1,0 +1,9 @@
+// Reading back what a print job wrote to a PDF file, with poppler's tools.
+#pragma once
+
+#include <string>
+
+// The number of pages, 0 when the file is not a PDF.
+int PdfPageCount(const std::string& path);
+// The text of page `page` (1 …), or of every page when 0, in reading order.
+std::string PdfText(const std::string& path, int page = 0);
