@@ -4,6 +4,7 @@
 #include "AppDefs.h"
 #include "AppServices.h"
 #include "BApplication.h"
+#include "BFilePanel.h"
 #include "BMenuBar.h"
 #include "BMenuItem.h"
 #include "BMessenger.h"
@@ -117,12 +118,21 @@ void QVDistWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
 	case kMsgOpenDocument:
-		if (fFiles->CheckSave() == PlotFileSide::kSaveFirst)
-			PostMessage(kMsgSaveDocumentAs);
+		switch (fFiles->CheckSave()) {
+		case PlotFileSide::kGoOn:
+			fFiles->ShowOpenPanel();
+			break;
+		case PlotFileSide::kSaveFirst:
+			fFiles->ShowSavePanel();
+			break;
+		case PlotFileSide::kCancel:
+			break;
+		}
 		break;
 	case kMsgSaveDocumentAs:
+		fFiles->ShowSavePanel();
 		break;
-	case PlotFileSide::kMsgSavePanelReply:
+	case B_SAVE_REQUESTED:
 		_SaveDocument(message);
 		break;
 	case B_REFS_RECEIVED:

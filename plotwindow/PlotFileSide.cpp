@@ -8,6 +8,7 @@
 #include "BAlert.h"
 #include "BEntry.h"
 #include "BFile.h"
+#include "BFilePanel.h"
 #include "BMessage.h"
 #include "BWindow.h"
 #include "FindDirectory.h"
@@ -43,6 +44,40 @@ PlotFileSide::~PlotFileSide()
 	if (fDataDirectory.Path() != nullptr)
 		message.AddString(kDataDirField, fDataDirectory.Path());
 	prefs.SetPrefData(&message);
+}
+
+void PlotFileSide::ShowOpenPanel()
+{
+	if (fOpenPanel == nullptr) {
+		BMessenger target(fWindow);
+		fOpenPanel = std::make_unique<BFilePanel>(B_OPEN_PANEL, &target, nullptr, B_FILE_NODE,
+		                                          true, nullptr, nullptr, false, true);
+		_UpdatePanels();
+	}
+	fOpenPanel->Show();
+}
+
+void PlotFileSide::ShowSavePanel()
+{
+	if (fSavePanel == nullptr) {
+		BMessenger target(fWindow);
+		fSavePanel = std::make_unique<BFilePanel>(B_SAVE_PANEL, &target);
+		_UpdatePanels();
+	}
+	fSavePanel->Show();
+}
+
+void PlotFileSide::_UpdatePanels()
+{
+	const char* folder = fDataDirectory.Path();
+	if (folder == nullptr || !BEntry(folder).IsDirectory())
+		return;
+	if (fOpenPanel != nullptr)
+		fOpenPanel->SetPanelDirectory(folder);
+	if (fSavePanel != nullptr) {
+		fSavePanel->SetPanelDirectory(folder);
+		fSavePanel->SetSaveText(fDocumentName);
+	}
 }
 
 void PlotFileSide::_ReadPreferences()
@@ -93,6 +128,7 @@ bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document)
 				fDataDirectory = folder;
 				fDocument = entry_ref(folder.Path(), name);
 				fChanged = false;
+				_UpdatePanels();
 			}
 		}
 	}
@@ -124,6 +160,7 @@ bool PlotFileSide::OpenFile(const BMessage* refs, BMessage* document)
 	fDocument = ref;
 	fDataDirectory.SetTo(ref.directory.c_str());
 	_SetDocumentName(ref.name.c_str());
+	_UpdatePanels();
 	bool read = ReadDocument(ref, document) == B_OK;
 	fChanged = false;
 	return read;

@@ -5,6 +5,7 @@
 // window owns one and hands it the document message it builds.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,13 @@
 #include "PlotProgram.h"
 #include "entry_ref.h"
 
+class BFilePanel;
 class BMessage;
 class BWindow;
 
 class PlotFileSide
 {
 public:
-	// The save panel's reply.
-	enum
-	{
-		kMsgSavePanelReply = 'SAVE'
-	};
 
 	// Reads the preferences: a stored position moves `window`, a stored
 	// folder becomes the data folder (the home folder otherwise).
@@ -56,6 +53,11 @@ public:
 	// not read as a message, without an alert).
 	bool OpenFile(const BMessage* refs, BMessage* document);
 
+	// The panels, made at the first use; they reply to the window and start
+	// in the data folder, the save panel proposing the document name.
+	void ShowOpenPanel();
+	void ShowSavePanel();
+
 	// "File: A + No Name + C - Printed: 12/21/99 @ 14:05": the set names
 	// (an empty one as "No Name") and the local time now.
 	static std::string FooterText(const std::vector<std::string>& setNames);
@@ -73,9 +75,12 @@ public:
 private:
 	void _ReadPreferences();
 	void _SetDocumentName(const char* name);
+	void _UpdatePanels();
 
 	BWindow* fWindow;
 	SPlotProgram fProgram;
+	std::unique_ptr<BFilePanel> fOpenPanel;
+	std::unique_ptr<BFilePanel> fSavePanel;
 	entry_ref fDocument;
 	BPath fDataDirectory;
 	char fDocumentName[kNameLength] = "Untitled";

@@ -9,7 +9,9 @@
 
 #include "AppFixture.h"
 
+#include "BFilePanel.h"
 #include "BNode.h"
+#include "PlotMenus.h"
 #include "BNodeInfo.h"
 #include "PlotDocument.h"
 #include "PlotFileSide.h"
@@ -245,6 +247,30 @@ TEST_F(FileSideTest, ADesktopDocumentAddsItsSetsEachTimeAndSetsTheTitle)
 	ASSERT_EQ(alerts.alerts.size(), 1u);
 	EXPECT_EQ(alerts.alerts[0].title, "fAlert");
 	EXPECT_EQ(alerts.alerts[0].text, "Can't Open This Type Of File");
+}
+
+// The File menu's commands through the panels, answered as a user would.
+TEST_F(FileSideTest, TheMenusSaveAndOpenThroughThePanels)
+{
+	Send(DataSets({MakeSample({1, 2, 3})}));
+	std::vector<file_panel_record> panels;
+	std::string answer = folder / "menu.qvdist";
+	set_file_panel_hook([&](const file_panel_record& panel) {
+		panels.push_back(panel);
+		return std::vector<std::string>{answer};
+	});
+	ToWindow(BMessage(kMsgSaveDocumentAs));
+	ToWindow(BMessage(kMsgOpenDocument));
+	ProcessEvents();
+	set_file_panel_hook(nullptr);
+	ASSERT_EQ(panels.size(), 2u);
+	EXPECT_EQ(panels[0].mode, B_SAVE_PANEL);
+	EXPECT_EQ(panels[0].saveText, "Untitled");
+	EXPECT_EQ(panels[1].mode, B_OPEN_PANEL);
+	EXPECT_TRUE(panels[1].allowsMultipleSelection);
+	// The open panel starts where the document was saved.
+	EXPECT_EQ(panels[1].directory, folder.Path());
+	EXPECT_EQ(app->Sets().NumSets(), 2);
 }
 
 TEST(FooterTest, NamesTheSetsAndTheTimeOfPrinting)
