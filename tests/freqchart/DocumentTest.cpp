@@ -11,6 +11,7 @@
 
 #include "BFilePanel.h"
 #include "BNode.h"
+#include "MessageFiles.h"
 #include "PlotMenus.h"
 #include "BNodeInfo.h"
 #include "PlotDocument.h"
@@ -21,26 +22,6 @@ namespace {
 
 const SPlotProgram kProgram = {"application/x-ruvazoze-native",
                                "application/x-KT.Quorvel.Plot.Dist", "ruvazoze.prf", "Dist Plot"};
-
-std::string Contents(const std::string& path)
-{
-	FILE* file = fopen(path.c_str(), "rb");
-	if (file == nullptr)
-		return "";
-	std::string bytes;
-	char buffer[4096];
-	for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-		bytes.append(buffer, n);
-	fclose(file);
-	return bytes;
-}
-
-std::string Flattened(const BMessage& message)
-{
-	std::string bytes(size_t(message.FlattenedSize()), '\0');
-	message.Flatten(bytes.data(), ssize_t(bytes.size()));
-	return bytes;
-}
 
 std::vector<std::string> Entries(const std::string& folder)
 {
@@ -73,7 +54,7 @@ TEST(DocumentTest, AShorterDocumentReplacesALongerOneWhole)
 	chmod(path.c_str(), 0640);
 	BMessage shorter = Document(1);
 	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "plot.qvdist", shorter, kProgram), B_OK);
-	EXPECT_EQ(Contents(path), Flattened(shorter));
+	EXPECT_EQ(ReadFile(path), FlatBytes(shorter));
 	EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"plot.qvdist"});
 	struct stat info;
 	ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -88,7 +69,7 @@ TEST(DocumentTest, AShorterDocumentReplacesALongerOneWhole)
 	EXPECT_STREQ(text, kProgram.signature);
 	BMessage read;
 	ASSERT_EQ(ReadDocument(entry_ref(folder.Path().c_str(), "plot.qvdist"), &read), B_OK);
-	EXPECT_EQ(Flattened(read), Flattened(shorter));
+	EXPECT_EQ(FlatBytes(read), FlatBytes(shorter));
 }
 
 // A save that fails at any step leaves the old file as it was and nothing
@@ -104,7 +85,7 @@ TEST(DocumentTest, AFailedSaveKeepsTheOldDocument)
 		set_document_fault(fault);
 		EXPECT_NE(SaveDocument(folder.Path().c_str(), "plot.qvdist", Document(1), kProgram), B_OK);
 		set_document_fault(kFaultNone);
-		EXPECT_EQ(Contents(path), Flattened(old));
+		EXPECT_EQ(ReadFile(path), FlatBytes(old));
 		EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"plot.qvdist"});
 	}
 	std::string missing = folder.Path() + "/gone";

@@ -20,6 +20,7 @@
 #include "ScopedVariable.h"
 #include "TempFolder.h"
 #include "Waiting.h"
+#include "XWindows.h"
 #include "BButton.h"
 #include "BRadioButton.h"
 
@@ -30,39 +31,7 @@ const char* const kListener = "application/x-Quorvel.MarksListener";
 
 std::vector<std::string> SelectedDataWindows()
 {
-	std::istringstream lines(Capture({"xdotool", "search", "--name", "^Selected Data$"}));
-	std::vector<std::string> windows;
-	for (std::string line; std::getline(lines, line);)
-		if (!line.empty())
-			windows.push_back(line);
-	return windows;
-}
-
-struct Geometry
-{
-	int x = -1, y = -1, width = 0, height = 0;
-};
-
-Geometry WindowGeometry(const std::string& window)
-{
-	std::istringstream lines(Capture({"xdotool", "getwindowgeometry", "--shell", window}));
-	Geometry geometry;
-	for (std::string line; std::getline(lines, line);) {
-		size_t equals = line.find('=');
-		if (equals == std::string::npos)
-			continue;
-		int value = std::stoi(line.substr(equals + 1));
-		std::string name = line.substr(0, equals);
-		if (name == "X")
-			geometry.x = value;
-		else if (name == "Y")
-			geometry.y = value;
-		else if (name == "WIDTH")
-			geometry.width = value;
-		else if (name == "HEIGHT")
-			geometry.height = value;
-	}
-	return geometry;
+	return WindowsNamed("^Selected Data$");
 }
 
 void Click(const Geometry& window, BRect frame)
@@ -137,15 +106,6 @@ protected:
 	ChildPrograms programs;
 	std::vector<QVMarkWindow*> layouts;
 };
-
-// Keys, as the user at the window types them; the program takes them in the
-// order the server had them.
-void Type(const std::string& window, std::initializer_list<const char*> keys)
-{
-	Capture({"xdotool", "windowfocus", "--sync", window});
-	for (const char* key : keys)
-		Capture({"xdotool", "key", key});
-}
 
 void ExpectMarks(const std::string& inbox, int16 status, int32 rows)
 {
