@@ -316,16 +316,6 @@ status_t BMessage::GetInfo(const char* name, type_code* typeFound, int32* countF
 	return field != nullptr ? B_OK : B_NAME_NOT_FOUND;
 }
 
-status_t BMessage::GetInfo(const char* name, type_code* typeFound, bool* fixedSize) const
-{
-	const Field* field = _FindField(name);
-	if (typeFound != nullptr)
-		*typeFound = field != nullptr ? field->type : 0;
-	if (fixedSize != nullptr)
-		*fixedSize = field != nullptr && field->fixedSize;
-	return field != nullptr ? B_OK : B_NAME_NOT_FOUND;
-}
-
 int32 BMessage::CountNames(type_code type) const
 {
 	if (type == B_ANY_TYPE)
@@ -397,11 +387,6 @@ status_t BMessage::AddString(const char* name, const char* string)
 	if (string == nullptr)
 		return B_BAD_VALUE;
 	return _AddItem(name, B_STRING_TYPE, string, strlen(string) + 1, false);
-}
-
-status_t BMessage::AddString(const char* name, const BString& string)
-{
-	return AddString(name, string.String());
 }
 
 // A typed value as its item bytes: bools are one byte, 0 or 1.
@@ -510,20 +495,6 @@ status_t BMessage::FindString(const char* name, int32 index, const char** string
 }
 
 status_t BMessage::FindString(const char* name, const char** string) const
-{
-	return FindString(name, 0, string);
-}
-
-status_t BMessage::FindString(const char* name, int32 index, BString* string) const
-{
-	const char* text;
-	status_t status = FindString(name, index, &text);
-	if (status == B_OK && string != nullptr)
-		string->SetTo(text);
-	return status;
-}
-
-status_t BMessage::FindString(const char* name, BString* string) const
 {
 	return FindString(name, 0, string);
 }
@@ -639,11 +610,6 @@ status_t BMessage::ReplaceMessage(const char* name, int32 index, const BMessage*
 	if (status != B_OK)
 		return status;
 	return _ReplaceItem(name, B_MESSAGE_TYPE, index, flat.Buffer(), flat.BufferLength());
-}
-
-status_t BMessage::ReplaceMessage(const char* name, const BMessage* message)
-{
-	return ReplaceMessage(name, 0, message);
 }
 
 status_t BMessage::ReplaceData(const char* name, type_code type, int32 index, const void* data,

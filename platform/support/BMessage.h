@@ -33,7 +33,6 @@ public:
 	status_t GetInfo(type_code typeRequested, int32 index, const char** nameFound,
 		type_code* typeFound, int32* countFound = nullptr) const;
 	status_t GetInfo(const char* name, type_code* typeFound, int32* countFound = nullptr) const;
-	status_t GetInfo(const char* name, type_code* typeFound, bool* fixedSize) const;
 	int32 CountNames(type_code type) const;
 	bool IsEmpty() const { return fFields.empty(); }
 	bool HasData(const char* name, type_code type, int32 index = 0) const;
@@ -52,7 +51,6 @@ public:
 	status_t Unflatten(BDataIO* stream, std::string* whyNot = nullptr);
 
 	status_t AddString(const char* name, const char* string);
-	status_t AddString(const char* name, const BString& string);
 	status_t AddRef(const char* name, const entry_ref* ref);
 	// Adds a copy; the caller keeps its own message.
 	status_t AddMessage(const char* name, const BMessage* message);
@@ -61,8 +59,6 @@ public:
 
 	status_t FindString(const char* name, const char** string) const;
 	status_t FindString(const char* name, int32 index, const char** string) const;
-	status_t FindString(const char* name, BString* string) const;
-	status_t FindString(const char* name, int32 index, BString* string) const;
 	status_t FindRef(const char* name, entry_ref* ref) const;
 	status_t FindRef(const char* name, int32 index, entry_ref* ref) const;
 	status_t FindMessage(const char* name, BMessage* message) const;
@@ -91,7 +87,6 @@ public:
 
 	status_t ReplaceString(const char* name, const char* string);
 	status_t ReplaceString(const char* name, int32 index, const char* string);
-	status_t ReplaceMessage(const char* name, const BMessage* message);
 	status_t ReplaceMessage(const char* name, int32 index, const BMessage* message);
 	status_t ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes);
 	status_t ReplaceData(const char* name, type_code type, int32 index, const void* data,
