@@ -106,11 +106,12 @@ private:
 template <typename Writer> void BMessage::_WriteFlat(Writer& writer, size_t total) const
 {
 	char header[kHeaderSize];
-	WriteLE32(header, kMagic);
-	WriteLE32(header + 8, uint32(total));
-	WriteLE32(header + 12, what);
-	header[16] = kHeaderValid;
-	WriteLE32(header + 4, HeaderChecksum(reinterpret_cast<const uint8*>(header), kHeaderSize));
+	WriteLE32(header + kMagicOffset, kMagic);
+	WriteLE32(header + kSizeOffset, uint32(total));
+	WriteLE32(header + kWhatOffset, what);
+	header[kFlagsOffset] = kHeaderValid;
+	WriteLE32(header + kChecksumOffset,
+		HeaderChecksum(reinterpret_cast<const uint8*>(header), kHeaderSize));
 	writer.Put(header, kHeaderSize);
 
 	for (const Field& field : fFields) {
