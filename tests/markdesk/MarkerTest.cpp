@@ -1,49 +1,34 @@
 // The marker application in process: what it tells the user at start-up.
-#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "BAlert.h"
 #include "QVMarker.h"
+#include "Recorders.h"
+#include "ScopedVariable.h"
+#include "TempFolder.h"
 
 namespace {
 
 // The alerts a marker started in a roster folder of `mode` shows.
 std::vector<alert_record> AlertsAtStart(mode_t mode)
 {
-	char runtime[] = "/tmp/qvmarker-XXXXXX";
-	if (mkdtemp(runtime) == nullptr)
-		return {};
-	std::string folder = std::string(runtime) + "/quorvel";
+	TempFolder runtime;
+	std::string folder = runtime / "quorvel";
 	mkdir(folder.c_str(), 0700);
 	chmod(folder.c_str(), mode);
-	const char* old = getenv("XDG_RUNTIME_DIR");
-	std::string saved = old != nullptr ? old : "";
-	setenv("XDG_RUNTIME_DIR", runtime, 1);
+	ScopedVariable variable("XDG_RUNTIME_DIR", runtime.Path());
 
-	std::vector<alert_record> alerts;
-	set_alert_hook([&alerts](const alert_record& alert) {
-		alerts.push_back(alert);
-		return 0;
-	});
+	AlertRecorder recorder;
 	testing::internal::CaptureStderr();
 	{
 		QVMarker marker;
 	}
 	testing::internal::GetCapturedStderr();
-	set_alert_hook(nullptr);
-
-	if (old != nullptr)
-		setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-	else
-		unsetenv("XDG_RUNTIME_DIR");
-	std::string remove = std::string("rm -rf '") + runtime + "'";
-	(void)!system(remove.c_str());
-	return alerts;
+	return recorder.alerts;
 }
 
 TEST(MarkerTest, ARefusedRosterFolderIsShownInAnAlertAndAPrivateOneShowsNothing)
