@@ -23,7 +23,7 @@ inline QVData* MakeNamedSet(const std::vector<Row>& rows, const char* name = "Tr
 {
 	QVData* data = MakeSet(1, rows, name);
 	for (long i = 0; i < data->NumRecords(); i++)
-		data->DataRecord(i)->SetRecordName(("R" + std::to_string(i)).c_str());
+		data->DataRecord(i)->SetRecordName(('R' + std::to_string(i)).c_str());
 	return data;
 }
 
