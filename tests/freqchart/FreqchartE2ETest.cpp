@@ -43,10 +43,10 @@ protected:
 	}
 
 	// Sends message files with qvsend and waits for the title they give.
-	std::string SendAndWait(std::initializer_list<std::string> files, const std::string& title)
+	std::string SendAndWait(std::initializer_list<std::string> paths, const std::string& title)
 	{
 		std::vector<std::string> command = {kQvsend, "Plot.Dist"};
-		command.insert(command.end(), files.begin(), files.end());
+		command.insert(command.end(), paths.begin(), paths.end());
 		int status = -1;
 		Capture(command, &status);
 		EXPECT_EQ(status, 0);
@@ -96,7 +96,7 @@ protected:
 	PrivateUserFolders userFolders;
 	PrivateDisplay display;
 	// freqchart finds markdesk through PATH.
-	ScopedVariable path{"PATH", std::string(QV_BINARY_DIR "/markdesk:") + getenv("PATH")};
+	ScopedVariable searchPath{"PATH", std::string(QV_BINARY_DIR "/markdesk:") + getenv("PATH")};
 	TempFolder files;
 	ChildPrograms programs;
 };
