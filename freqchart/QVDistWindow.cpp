@@ -20,6 +20,7 @@
 #include "QVDataType.h"
 #include "QVDistFrame.h"
 #include "QVDistSets.h"
+#include "KSDistributionView.h"
 #include "QVDistView.h"
 #include "QVGpSelect.h"
 #include "QVRuvaZoze.h"
@@ -137,6 +138,12 @@ void QVDistWindow::MessageReceived(BMessage* message)
 		break;
 	case B_REFS_RECEIVED:
 		_OpenDocument(message);
+		break;
+	case kMsgPrintSetup:
+		fFiles->SetUpPage();
+		break;
+	case kMsgPrint:
+		_Print();
 		break;
 	case kMsgAllowMarking:
 		fAllowMarking = !fAllowMarkingItem->IsMarked();
@@ -270,6 +277,9 @@ void QVDistWindow::SetPlotType()
 	switch (fSets->DistType()) {
 	case eDistHistogram:
 		UGraph_Util::AutoScale(y, 0, float(fLargestGroup));
+		// Counts are whole: a tick between two of them would repeat a label.
+		if (y->Interval() < 1)
+			y->SetInterval(1);
 		y->SetLabelFormat(eFormatFixed, 0);
 		fPlot->SetYLabel("Number");
 		break;
@@ -363,6 +373,18 @@ BMessage* QVDistWindow::ArchiveAll() const
 		document->AddMessage(kDataSetField, &archive);
 	}
 	return document;
+}
+
+void QVDistWindow::_Print()
+{
+	std::vector<BView*> statistics;
+	std::vector<std::string> names;
+	for (long i = 0; i < fDisplays->CountDisplays(); i++) {
+		QVDistView* box = fDisplays->DisplayView(i);
+		statistics.push_back(box->DisplayView());
+		names.push_back(box->Data()->Data()->SetName());
+	}
+	fFiles->Print(fPlot, statistics, names);
 }
 
 void QVDistWindow::_SaveDocument(BMessage* reply)

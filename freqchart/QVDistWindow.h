@@ -73,6 +73,7 @@ private:
 	void _OpenAxisEditor();
 	void _OpenDocument(BMessage* refs);
 	void _SaveDocument(BMessage* reply);
+	void _Print();
 
 	QVDistSets* fSets;
 	QVRuvaZoze* fPlot;

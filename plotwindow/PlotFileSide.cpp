@@ -10,9 +10,12 @@
 #include "BFile.h"
 #include "BFilePanel.h"
 #include "BMessage.h"
+#include "BPrintJob.h"
+#include "BStringView.h"
 #include "BWindow.h"
 #include "FindDirectory.h"
 #include "Formatting.h"
+#include "KGStdGraph.h"
 #include "KUPrefFile.h"
 #include "PlotDocument.h"
 
@@ -173,6 +176,76 @@ void PlotFileSide::_SetDocumentName(const char* name)
 	std::string text = name;
 	CenterTruncate(text.data(), int(kNameLength - 1));
 	snprintf(fDocumentName, sizeof(fDocumentName), "%s", text.c_str());
+}
+
+status_t PlotFileSide::SetUpPage()
+{
+	BPrintJob job(fProgram.jobName);
+	if (fPageSetup != nullptr)
+		job.SetSettings(new BMessage(*fPageSetup));
+	status_t status = job.ConfigPage();
+	if (status != B_OK)
+		return status;
+	fPageSetup.reset(job.Settings());
+	fPaperRect = job.PaperRect();
+	fPrintableRect = job.PrintableRect();
+	return B_OK;
+}
+
+void PlotFileSide::Print(KGStdGraph* plot, const std::vector<BView*>& statistics,
+                         const std::vector<std::string>& setNames)
+{
+	if (!fWindow->Lock())
+		return;
+	if (fPageSetup == nullptr && SetUpPage() != B_OK) {
+		fWindow->Unlock();
+		return;
+	}
+	BPrintJob job(fProgram.jobName);
+	job.SetSettings(new BMessage(*fPageSetup));
+	if (job.ConfigJob() != B_OK) {
+		fWindow->Unlock();
+		return;
+	}
+	job.BeginJob();
+	if (!job.CanContinue()) {
+		fWindow->Unlock();
+		return;
+	}
+	const BRect page = job.PrintableRect();
+
+	// Page 1: the plot as a square in the middle.
+	const float side = std::min(page.Width(), page.Height());
+	const BRect before = plot->Bounds();
+	plot->ResizeTo(side, side);
+	plot->SetFrame();
+	job.DrawView(plot, plot->Bounds(),
+	             BPoint((page.Width() - side) / 2, (page.Height() - side) / 2));
+	plot->ResizeTo(before.Width(), before.Height());
+	plot->ForceReDraw();
+
+	auto* footer = new BStringView(BRect(0, 0, 200, 18), "title", FooterText(setNames).c_str(),
+	                               B_FOLLOW_LEFT | B_FOLLOW_TOP);
+	fWindow->AddChild(footer);
+	footer->ResizeToPreferred();
+	const BPoint footerAt(0, page.Height() - 20);
+	job.DrawView(footer, footer->Bounds(), footerAt);
+	job.SpoolPage();
+
+	// Page 2: every set's statistics, 50 points apart.
+	float y = 50;
+	for (BView* view : statistics) {
+		float width, height;
+		view->GetPreferredSize(&width, &height);
+		job.DrawView(view, view->Bounds(), BPoint((page.Width() - width) / 2, y));
+		y += height + 50;
+	}
+	job.DrawView(footer, footer->Bounds(), footerAt);
+	footer->RemoveSelf();
+	delete footer;
+	job.SpoolPage();
+	job.CommitJob();
+	fWindow->Unlock();
 }
 
 std::string PlotFileSide::FooterText(const std::vector<std::string>& setNames)

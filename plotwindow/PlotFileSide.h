@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "BPath.h"
+#include "BRect.h"
 #include "PlotProgram.h"
 #include "entry_ref.h"
 
 class BFilePanel;
 class BMessage;
+class BView;
 class BWindow;
+class KGStdGraph;
 
 class PlotFileSide
 {
@@ -58,6 +61,16 @@ public:
 	void ShowOpenPanel();
 	void ShowSavePanel();
 
+	// The page setup, kept for the jobs that follow; B_CANCELED and nothing
+	// kept when the user cancels.
+	status_t SetUpPage();
+	// Two pages, each with the footer: the plot square and centred on the
+	// first (given back its size afterwards), the statistics views stacked
+	// and centred on the second. Stops when a setup is cancelled. Locks the
+	// window.
+	void Print(KGStdGraph* plot, const std::vector<BView*>& statistics,
+	           const std::vector<std::string>& setNames);
+
 	// "File: A + No Name + C - Printed: 12/21/99 @ 14:05": the set names
 	// (an empty one as "No Name") and the local time now.
 	static std::string FooterText(const std::vector<std::string>& setNames);
@@ -81,6 +94,9 @@ private:
 	SPlotProgram fProgram;
 	std::unique_ptr<BFilePanel> fOpenPanel;
 	std::unique_ptr<BFilePanel> fSavePanel;
+	std::unique_ptr<BMessage> fPageSetup;
+	BRect fPaperRect;
+	BRect fPrintableRect;
 	entry_ref fDocument;
 	BPath fDataDirectory;
 	char fDocumentName[kNameLength] = "Untitled";

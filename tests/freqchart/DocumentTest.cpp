@@ -11,6 +11,8 @@
 
 #include "BFilePanel.h"
 #include "BNode.h"
+#include "BPrintJob.h"
+#include "Programs.h"
 #include "MessageFiles.h"
 #include "PlotMenus.h"
 #include "BNodeInfo.h"
@@ -252,6 +254,39 @@ TEST_F(FileSideTest, TheMenusSaveAndOpenThroughThePanels)
 	// The open panel starts where the document was saved.
 	EXPECT_EQ(panels[1].directory, folder.Path());
 	EXPECT_EQ(app->Sets().NumSets(), 2);
+}
+
+// Printing to a PDF: the plot page and the statistics page, each with the
+// footer; the window's plot keeps its size.
+TEST_F(FileSideTest, APrintoutHasThePlotAndTheStatisticsOnTwoPages)
+{
+	Send(DataSets({MakeSet(1, {{{1}}, {{2}}, {{3}}, {{4}}, {{5}}}, "A"),
+	               MakeSet(1, {{{6}}, {{7}}, {{8}}}, "")}));
+	std::string pdf = folder / "print.pdf";
+	std::vector<print_dialog_record> dialogs;
+	set_print_hook([&](const print_dialog_record& dialog) {
+		dialogs.push_back(dialog);
+		return print_dialog_answer{true, pdf};
+	});
+	BRect plot = window->Plot()->Bounds();
+	ToWindow(BMessage(kMsgPrint));
+	set_print_hook(nullptr);
+	ASSERT_EQ(dialogs.size(), 2u);
+	EXPECT_EQ(dialogs[0].dialog, B_PAGE_SETUP_DIALOG);
+	EXPECT_EQ(dialogs[1].dialog, B_JOB_SETUP_DIALOG);
+	EXPECT_EQ(window->Plot()->Bounds(), plot);
+
+	std::string info = Capture({"pdfinfo", pdf});
+	EXPECT_TRUE(std::regex_search(info, std::regex(R"(Pages:\s+2\n)"))) << info;
+	for (int page : {1, 2}) {
+		std::string text = Capture({"pdftotext", "-f", std::to_string(page), "-l",
+		                            std::to_string(page), "-layout", pdf, "-"});
+		EXPECT_NE(text.find("File: A + No Name - Printed: "), std::string::npos) << text;
+		bool statistics = text.find("Distribution Data For A") != std::string::npos
+		    && text.find("Samples: 5") != std::string::npos
+		    && text.find("Samples: 3") != std::string::npos;
+		EXPECT_EQ(statistics, page == 2) << text;
+	}
 }
 
 TEST(FooterTest, NamesTheSetsAndTheTimeOfPrinting)

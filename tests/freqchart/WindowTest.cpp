@@ -201,6 +201,11 @@ TEST_F(AppTest, EachPlotTypeScalesItsYAxis)
 	EXPECT_FALSE(Item("Std.Deviations")->IsMarked());
 	Command(QVDistWindow::kMsgHistogram);
 	EXPECT_EQ(y->Min(), 0);
+	// Five values at most in a group: the counts are labelled 0, 1, … 5,
+	// never at the half steps the axis would choose for that span.
+	EXPECT_EQ(y->Max(), 5);
+	EXPECT_EQ(y->Interval(), 1);
+	EXPECT_EQ(y->NumberPrecision(), 0);
 	EXPECT_STREQ(window->Plot()->GetYLabel(), "Number");
 }
 
