@@ -23,3 +23,26 @@ mkdir -m 700 "$work/run"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run" "$build/upgrader/upgrader" "$work/light-runs.qvdata"
 ls "$work" | grep -v '^run$'
 "$qvmsg" dump "$work/light-runs.qvdata"
+
+echo
+echo "== freqchart on the examples: Michelson's runs with the speeds 850 to 900 marked"
+echo "== blue by the marks message markdesk sends, and Old Faithful's eruptions"
+pictures="$build/demo-pictures"
+"$build/tools/plotpictures/freqchart_pictures" "$here/examples" "$pictures" 2>/dev/null
+if [ -n "${DISPLAY:-}" ]; then
+  qvsend="$build/tools/qvsend/qvsend"
+  # The programs run on in the user's session; each start is a new window,
+  # and the roster finds freqchart and markdesk on PATH.
+  export PATH="$(cd "$build" && pwd)/freqchart:$(cd "$build" && pwd)/markdesk:$PATH"
+  # (freqchart inherits qvsend's output, so the demo does not wait for it)
+  "$qvsend" --launch application/x-KT.Quorvel.Plot.Dist "$here/examples/morley.qvdata" \
+    >/dev/null 2>&1 || echo "freqchart could not be started"
+  "$qvsend" Plot.Dist "$pictures/marks.msg" "$pictures/colour.msg" >/dev/null
+  echo "freqchart shows Michelson's runs; Shift-drag over the bars to mark them in markdesk."
+  # A plot document is a 'QVda' message in a file named *.qvdist.
+  cp "$here/examples/faithful.qvdata" "$pictures/faithful.qvdist"
+  "$build/freqchart/freqchart" "$pictures/faithful.qvdist" >/dev/null 2>&1 &
+  echo "A second freqchart opened Old Faithful as a plot document, $pictures/faithful.qvdist."
+else
+  echo "No display: the window is drawn into $pictures (one PNG per plot type)."
+fi
