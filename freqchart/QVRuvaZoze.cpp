@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 #include "BAlert.h"
@@ -147,7 +148,9 @@ void QVRuvaZoze::DrawProbit()
 }
 
 // The pen is lifted by a point far outside both axes; the segment that ends
-// at a marked value takes the value's mark colour.
+// at a marked value takes the value's mark colour. An unmarked value that
+// falls on the pixel the pen is on already adds nothing to the picture and is
+// passed over: a million sorted values make far fewer pixels.
 void QVRuvaZoze::_DrawCurve(ECurveY form)
 {
 	PlotTo(1e10f, -1e10f);
@@ -157,6 +160,7 @@ void QVRuvaZoze::_DrawCurve(ECurveY form)
 			continue;
 		SetHighColor(set->Color());
 		PlotTo(1e10f, -1e10f);
+		long lastX = LONG_MIN, lastY = LONG_MIN;
 		float value, percent;
 		bool marked;
 		rgb_color mark;
@@ -168,6 +172,16 @@ void QVRuvaZoze::_DrawCurve(ECurveY form)
 				continue;
 			if (form == kCurveProbit)
 				y -= 5;
+			float px, py;
+			if (!marked && PosnX(value, px) && PosnY(y, py)) {
+				long pixelX = std::lround(px), pixelY = std::lround(py);
+				if (pixelX == lastX && pixelY == lastY)
+					continue;
+				lastX = pixelX;
+				lastY = pixelY;
+			} else {
+				lastX = lastY = LONG_MIN;
+			}
 			if (marked) {
 				mark.alpha = 255;
 				SetHighColor(mark);

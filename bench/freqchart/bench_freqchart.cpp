@@ -1,0 +1,173 @@
+// freqchart on a million values, on Qt's offscreen platform: a 'QVda' of one
+// set received, recalculated, grouped and drawn for the first time; a redraw
+// of each plot type; a marks message of 100,000 keys applied, recalculated and
+// redrawn. The window is the program's own, over sets of the benchmark's.
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+// The records before Qt, whose "slots" would otherwise replace a name of theirs.
+#include "QVData.h"
+#include "QVDataRec.h"
+#include "QVDataType.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include "DataModel.h"
+#include "InterfaceKit.h"
+#include "QVDistSets.h"
+#include "QVDistWindow.h"
+#include "QVRuvaZoze.h"
+#include "SuiteProtocol.h"
+#include "TypeConstants.h"
+
+namespace {
+
+constexpr long kValues = 1000000;
+
+QVData* NormalSet(long count)
+{
+	std::mt19937 random(11);
+	std::normal_distribution<float> value(850, 80);
+	auto* data = new QVData;
+	data->SetSetName("Million");
+	auto* type = new QVDataType(B_FLOAT_TYPE);
+	type->SetFieldName("Speed");
+	data->AddField(type);
+	for (long i = 0; i < count; i++) {
+		auto* record = new QVDataRec(short(1));
+		record->SetFieldValue(0, value(random));
+		data->AddRecord(record);
+	}
+	data->SetXYZFields(0, -1, -1);
+	return data;
+}
+
+const BMessage& Received()
+{
+	static BMessage message = [] {
+		BMessage sets(kMsgDataSets);
+		std::unique_ptr<QVData> data(NormalSet(kValues));
+		BMessage archive;
+		data->Archive(&archive, true);
+		sets.AddMessage(kDataSetField, &archive);
+		return sets;
+	}();
+	return message;
+}
+
+// The program's window over sets of the benchmark's own.
+struct Plotter
+{
+	Plotter() : window(new QVDistWindow(BRect(0, 0, 799, 599), &sets)) {}
+	~Plotter()
+	{
+		window->Lock();
+		window->Quit();
+	}
+	void Draw()
+	{
+		window->Plot()->Invalidate();
+		window->Plot()->Widget()->render(&image);
+		benchmark::DoNotOptimize(image.constBits());
+	}
+	QVDistSets sets;
+	QVDistWindow* window;
+	QImage image{800, 600, QImage::Format_ARGB32_Premultiplied};
+};
+
+// What the application and the window do with a 'QVda': rebuild the set from
+// its archive, add it, recalculate, group, draw.
+void BM_ReceivedToFirstDrawn(benchmark::State& state)
+{
+	const BMessage& message = Received();
+	for (auto _ : state) {
+		state.PauseTiming();
+		auto plotter = std::make_unique<Plotter>();
+		state.ResumeTiming();
+		BMessage archive;
+		message.FindMessage(kDataSetField, 0, &archive);
+		std::unique_ptr<BArchivable> object(instantiate_object(&archive));
+		auto* data = dynamic_cast<QVData*>(object.release());
+		plotter->window->AddDisplay(plotter->sets.AddSet(data));
+		plotter->window->Recalculate();
+		plotter->window->RecalcGroups();
+		plotter->Draw();
+		state.PauseTiming();
+		plotter.reset();
+		state.ResumeTiming();
+	}
+}
+BENCHMARK(BM_ReceivedToFirstDrawn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The part of receiving that is the data model's: the set rebuilt from its
+// archive.
+void BM_SetRebuiltFromItsArchive(benchmark::State& state)
+{
+	BMessage archive;
+	Received().FindMessage(kDataSetField, 0, &archive);
+	for (auto _ : state) {
+		std::unique_ptr<BArchivable> object(instantiate_object(&archive));
+		benchmark::DoNotOptimize(object.get());
+		state.PauseTiming();
+		object.reset();
+		state.ResumeTiming();
+	}
+}
+BENCHMARK(BM_SetRebuiltFromItsArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Redraw(benchmark::State& state)
+{
+	Plotter plotter;
+	plotter.window->AddDisplay(plotter.sets.AddSet(NormalSet(kValues)));
+	plotter.sets.SetDistType(EDistType(state.range(0)));
+	plotter.window->Recalculate();
+	plotter.window->RecalcGroups();
+	plotter.Draw();
+	for (auto _ : state)
+		plotter.Draw();
+	static const char* const kNames[] = {"histogram", "percentile", "probit"};
+	state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_Redraw)->DenseRange(eDistHistogram, eDistProbit)->Unit(benchmark::kMillisecond);
+
+void BM_MarksRecalculatedAndRedrawn(benchmark::State& state)
+{
+	Plotter plotter;
+	QVData* data = NormalSet(kValues);
+	plotter.window->AddDisplay(plotter.sets.AddSet(data));
+	BMessage marks(kMsgMarks);
+	marks.AddInt16(kMarkStatusField, eDataMarked);
+	marks.AddInt32(kMarkColorField, 0x0000FF00);
+	for (long i = 0; i < kValues; i += kValues / 100000)
+		marks.AddInt64(kRecordKeysField, data->DataRecord(i)->Key());
+	for (auto _ : state) {
+		data->MarkData(&marks);
+		plotter.window->Recalculate();
+		plotter.window->RecalcGroups();
+		plotter.Draw();
+	}
+}
+BENCHMARK(BM_MarksRecalculatedAndRedrawn)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	setenv("QT_QPA_PLATFORM", "offscreen", 0);
+	// The window's preferences go to a folder of the benchmark's own.
+	char settings[] = "/tmp/qv-bench-XXXXXX";
+	if (mkdtemp(settings) != nullptr)
+		setenv("XDG_CONFIG_HOME", settings, 1);
+	QApplication application(argc, argv);
+	interface_kit_init();
+	RegisterDataModelClasses();
+	benchmark::Initialize(&argc, argv);
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}
