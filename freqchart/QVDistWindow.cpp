@@ -117,34 +117,9 @@ void QVDistWindow::MenusBeginning()
 
 void QVDistWindow::MessageReceived(BMessage* message)
 {
+	if (fFiles->HandleCommand(message, this))
+		return;
 	switch (message->what) {
-	case kMsgOpenDocument:
-		switch (fFiles->CheckSave()) {
-		case PlotFileSide::kGoOn:
-			fFiles->ShowOpenPanel();
-			break;
-		case PlotFileSide::kSaveFirst:
-			fFiles->ShowSavePanel();
-			break;
-		case PlotFileSide::kCancel:
-			break;
-		}
-		break;
-	case kMsgSaveDocumentAs:
-		fFiles->ShowSavePanel();
-		break;
-	case B_SAVE_REQUESTED:
-		_SaveDocument(message);
-		break;
-	case B_REFS_RECEIVED:
-		_OpenDocument(message);
-		break;
-	case kMsgPrintSetup:
-		fFiles->SetUpPage();
-		break;
-	case kMsgPrint:
-		_Print();
-		break;
 	case kMsgAllowMarking:
 		fAllowMarking = !fAllowMarkingItem->IsMarked();
 		fAllowMarkingItem->SetMarked(fAllowMarking);
@@ -364,51 +339,33 @@ void QVDistWindow::_ApplyAxes(BMessage* reply)
 
 // #pragma mark - documents
 
-BMessage* QVDistWindow::ArchiveAll() const
+std::vector<const QVData*> QVDistWindow::DocumentSets() const
 {
-	auto* document = new BMessage(kMsgDataSets);
-	for (long i = 0; i < fSets->NumSets(); i++) {
-		BMessage archive;
-		fSets->Data(i)->Archive(&archive, true);
-		document->AddMessage(kDataSetField, &archive);
-	}
-	return document;
+	std::vector<const QVData*> sets;
+	for (long i = 0; i < fSets->NumSets(); i++)
+		sets.push_back(fSets->Data(i));
+	return sets;
 }
 
-void QVDistWindow::_Print()
+// A document's sets join those shown and everything is recalculated; the
+// title stays.
+void QVDistWindow::AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets)
 {
-	std::vector<BView*> statistics;
-	std::vector<std::string> names;
-	for (long i = 0; i < fDisplays->CountDisplays(); i++) {
-		QVDistView* box = fDisplays->DisplayView(i);
-		statistics.push_back(box->DisplayView());
-		names.push_back(box->Data()->Data()->SetName());
-	}
-	fFiles->Print(fPlot, statistics, names);
-}
-
-void QVDistWindow::_SaveDocument(BMessage* reply)
-{
-	std::unique_ptr<BMessage> document(ArchiveAll());
-	fFiles->SaveAsFile(reply, *document);
-}
-
-// A document's sets join those shown, up to the first entry that is not a
-// data set; the title stays.
-void QVDistWindow::_OpenDocument(BMessage* refs)
-{
-	BMessage document;
-	if (!fFiles->OpenFile(refs, &document))
-		return;
-	BMessage archive;
-	for (int32 i = 0; document.FindMessage(kDataSetField, i, &archive) == B_OK; i++) {
-		std::unique_ptr<BArchivable> object(instantiate_object(&archive));
-		auto* data = dynamic_cast<QVData*>(object.get());
-		if (data == nullptr)
-			break;
-		object.release();
-		AddDisplay(fSets->AddSet(data));
-	}
+	for (std::unique_ptr<QVData>& data : sets)
+		AddDisplay(fSets->AddSet(data.release()));
 	Recalculate();
 	RecalcGroups();
+}
+
+KGStdGraph* QVDistWindow::PrintedPlot() const
+{
+	return fPlot;
+}
+
+std::vector<BView*> QVDistWindow::PrintedStatistics() const
+{
+	std::vector<BView*> statistics;
+	for (long i = 0; i < fDisplays->CountDisplays(); i++)
+		statistics.push_back(fDisplays->DisplayView(i)->DisplayView());
+	return statistics;
 }

@@ -8,16 +8,16 @@
 
 #include "BWindow.h"
 #include "DistGrouping.h"
+#include "PlotFileSide.h"
 
 class BMenuItem;
 class PlotChrome;
-class PlotFileSide;
 class QVDistData;
 class QVDistFrame;
 class QVDistSets;
 class QVRuvaZoze;
 
-class QVDistWindow : public BWindow
+class QVDistWindow : public BWindow, public PlotFileClient
 {
 public:
 	enum : uint32
@@ -57,8 +57,10 @@ public:
 	bool AllowMarking() const { return fAllowMarking; }
 	// Marks or statuses the user applied that a document would keep.
 	void NoteChange();
-	// The 'QVda' document of every set, archived deeply.
-	BMessage* ArchiveAll() const;
+	std::vector<const QVData*> DocumentSets() const override;
+	void AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets) override;
+	KGStdGraph* PrintedPlot() const override;
+	std::vector<BView*> PrintedStatistics() const override;
 
 	QVRuvaZoze* Plot() const { return fPlot; }
 	QVDistFrame* DisplayFrame() const { return fDisplays; }
@@ -71,9 +73,6 @@ private:
 	void _SetGroupWidth(BMessage* message);
 	void _ApplyAxes(BMessage* reply);
 	void _OpenAxisEditor();
-	void _OpenDocument(BMessage* refs);
-	void _SaveDocument(BMessage* reply);
-	void _Print();
 
 	QVDistSets* fSets;
 	QVRuvaZoze* fPlot;

@@ -7,6 +7,7 @@
 #include "BAlert.h"
 #include "BMimeType.h"
 #include "BString.h"
+#include "PlotDataSets.h"
 #include "PlotDocument.h"
 #include "QVData.h"
 #include "QVDistWindow.h"
@@ -77,15 +78,8 @@ QVDistData* QVDistribution::AddDisplaySet(QVData* data)
 
 void QVDistribution::_AddDataSets(BMessage* message)
 {
-	BMessage archive;
-	for (int32 i = 0; message->FindMessage(kDataSetField, i, &archive) == B_OK; i++) {
-		std::unique_ptr<BArchivable> object(instantiate_object(&archive));
-		auto* data = dynamic_cast<QVData*>(object.get());
-		if (data == nullptr)
-			continue;
-		object.release();
-		AddDisplaySet(data);
-	}
+	for (std::unique_ptr<QVData>& data : DataSetsOf(*message, kSkipUnknown))
+		AddDisplaySet(data.release());
 	if (fSets.NumSets() > 0) {
 		BString title;
 		fSets.Data(0)->MakeTitleString(&title, true);

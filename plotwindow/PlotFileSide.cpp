@@ -17,7 +17,10 @@
 #include "Formatting.h"
 #include "KGStdGraph.h"
 #include "KUPrefFile.h"
+#include "PlotDataSets.h"
 #include "PlotDocument.h"
+#include "PlotMenus.h"
+#include "QVData.h"
 
 namespace {
 
@@ -95,6 +98,50 @@ void PlotFileSide::_ReadPreferences()
 	const char* folder = nullptr;
 	if (message->FindString(kDataDirField, &folder) == B_OK && folder != nullptr)
 		fDataDirectory.SetTo(folder);
+}
+
+bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
+{
+	switch (message->what) {
+	case kMsgOpenDocument:
+		switch (CheckSave()) {
+		case kGoOn:
+			ShowOpenPanel();
+			break;
+		case kSaveFirst:
+			ShowSavePanel();
+			break;
+		case kCancel:
+			break;
+		}
+		return true;
+	case kMsgSaveDocumentAs:
+		ShowSavePanel();
+		return true;
+	case B_SAVE_REQUESTED: {
+		std::unique_ptr<BMessage> document(ArchiveDataSets(client->DocumentSets()));
+		SaveAsFile(message, *document);
+		return true;
+	}
+	case B_REFS_RECEIVED: {
+		BMessage document;
+		if (OpenFile(message, &document))
+			client->AddDocumentSets(DataSetsOf(document, kStopAtUnknown));
+		return true;
+	}
+	case kMsgPrintSetup:
+		SetUpPage();
+		return true;
+	case kMsgPrint: {
+		std::vector<std::string> names;
+		for (const QVData* data : client->DocumentSets())
+			names.push_back(data->SetName());
+		Print(client->PrintedPlot(), client->PrintedStatistics(), names);
+		return true;
+	}
+	default:
+		return false;
+	}
 }
 
 PlotFileSide::ECheckSave PlotFileSide::CheckSave() const

@@ -19,6 +19,21 @@ class BMessage;
 class BView;
 class BWindow;
 class KGStdGraph;
+class QVData;
+
+// What the file side asks of the window it serves.
+class PlotFileClient
+{
+public:
+	virtual ~PlotFileClient() = default;
+	// The sets shown, in order, for a document.
+	virtual std::vector<const QVData*> DocumentSets() const = 0;
+	// A document's sets join those shown (the client takes them).
+	virtual void AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets) = 0;
+	// What a printout shows: the plot and each set's statistics view.
+	virtual KGStdGraph* PrintedPlot() const = 0;
+	virtual std::vector<BView*> PrintedStatistics() const = 0;
+};
 
 class PlotFileSide
 {
@@ -40,6 +55,11 @@ public:
 		// what it was about to do.
 		kSaveFirst,
 	};
+	// The File menu's commands and the panels' replies: Open…, Save As…,
+	// Print Setup…, Print…, B_SAVE_REQUESTED and B_REFS_RECEIVED. False for
+	// any other message.
+	bool HandleCommand(BMessage* message, PlotFileClient* client);
+
 	// Asks "Save Changes To The Data?" while the changed flag is set.
 	ECheckSave CheckSave() const;
 

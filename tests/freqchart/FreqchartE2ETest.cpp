@@ -120,6 +120,16 @@ TEST_F(FreqchartE2ETest, TwoSetsArriveAndTheDocumentKeepsThem)
 	EXPECT_NE(report.find("\"points\": 272"), std::string::npos) << report;
 }
 
+// A document named on the command line opens as one opened from the desktop:
+// its sets come in and give the title.
+TEST_F(FreqchartE2ETest, ADocumentOnTheCommandLineOpens)
+{
+	std::string document = files / "runs.qvdist";
+	ASSERT_TRUE(WriteFile(document, ReadFile(kExamples + "morley.qvdata")));
+	programs.Start({kFreqchart, document});
+	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Morley 1879:Speed/$").size() == 1; }));
+}
+
 // A Shift-drag over part of the plot starts markdesk with the records under
 // it; Suppress and Apply there take exactly those out of freqchart's set, and
 // Unsuppress brings them back.

@@ -209,6 +209,30 @@ TEST_F(AppTest, EachPlotTypeScalesItsYAxis)
 	EXPECT_STREQ(window->Plot()->GetYLabel(), "Number");
 }
 
+TEST_F(AppTest, TheAxisEditorsReplySetsTheAxesLabelsMarkAndColour)
+{
+	Send(DataSets({MakeSample({1, 2, 3, 4, 5})}));
+	KGGraphAxis x;
+	x.SetSpan(2, 4);
+	x.SetInterval(0.5f);
+	BMessage xAxis;
+	x.Archive(&xAxis);
+	xAxis.AddString("KGAEla", "Speed (km/s)");
+	BMessage reply('KGaw');
+	reply.AddMessage("KGAExax", &xAxis);
+	reply.AddInt32("KGPCol", 0x00FF0000);
+	reply.AddInt16("KGPMark", int16(eMarkPlus));
+	window->Lock();
+	window->MessageReceived(&reply);
+	window->Unlock();
+	EXPECT_EQ(window->Plot()->XAxis()->Min(), 2);
+	EXPECT_EQ(window->Plot()->XAxis()->Max(), 4);
+	EXPECT_STREQ(window->Plot()->GetXLabel(), "Speed (km/s)");
+	EXPECT_STREQ(window->Plot()->GetYLabel(), "Number");
+	EXPECT_EQ(window->Plot()->PlotColor().green, 255);
+	EXPECT_EQ(window->Plot()->PlotMark(), eMarkPlus);
+}
+
 TEST_F(AppTest, ThePanelButtonHidesAndShowsThePanel)
 {
 	Send(DataSets({MakeSample({1, 2, 3})}));

@@ -1,0 +1,24 @@
+// The data sets of a 'QVda' message, the form in which both plotters receive
+// sets and keep them in their documents.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "BMessage.h"
+
+class QVData;
+
+enum EUnknownEntry
+{
+	// Sent by a program: an entry that is not a data set is passed over.
+	kSkipUnknown,
+	// Read from a document: the sets end at the first entry that is not one.
+	kStopAtUnknown,
+};
+
+// The sets rebuilt from the entries in order; the caller owns them.
+std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknownEntry unknown);
+
+// A 'QVda' holding the deep archive of each set, in order; the caller owns it.
+BMessage* ArchiveDataSets(const std::vector<const QVData*>& sets);
