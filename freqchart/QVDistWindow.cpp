@@ -89,8 +89,21 @@ QVDistWindow::QVDistWindow(BRect frame, QVDistSets* sets)
 
 QVDistWindow::~QVDistWindow() = default;
 
+// Closing loses the marks and statuses the user applied as surely as opening
+// another document does: the same question is asked first.
 bool QVDistWindow::QuitRequested()
 {
+	switch (fFiles->CheckSave()) {
+	case PlotFileSide::kCancel:
+		return false;
+	case PlotFileSide::kSaveFirst:
+		fFiles->ShowSavePanel();
+		return false;
+	case PlotFileSide::kGoOn:
+		break;
+	}
+	// Answered once: the application's own round of questions goes through.
+	fFiles->SetChanged(false);
 	be_app_messenger.SendMessage(B_QUIT_REQUESTED);
 	return true;
 }

@@ -167,6 +167,21 @@ TEST_F(FileSideTest, ADocumentStopsAtItsFirstEntryThatIsNotADataSet)
 	EXPECT_EQ(app->Sets().NumSets(), 1);
 }
 
+// A document cut short, or bytes that are no message, add nothing and say
+// nothing.
+TEST_F(FileSideTest, ADocumentThatIsNotAWholeMessageAddsNothing)
+{
+	AlertRecorder alerts;
+	std::string whole = FlatBytes(Document(2));
+	for (const std::string& bytes : {whole.substr(0, whole.size() / 2), std::string("junk"),
+	                                 std::string()}) {
+		ASSERT_TRUE(WriteFile(folder / "cut.qvdist", bytes));
+		ToWindow(Refs(folder.Path(), "cut.qvdist"));
+		EXPECT_EQ(app->Sets().NumSets(), 0);
+	}
+	EXPECT_TRUE(alerts.alerts.empty());
+}
+
 TEST_F(FileSideTest, WhatCannotBeOpenedOrSavedIsSaidInAnAlert)
 {
 	AlertRecorder alerts;
@@ -206,6 +221,24 @@ TEST_F(FileSideTest, ChangesAreAskedAboutBeforeAnotherDocumentOpens)
 		EXPECT_EQ(alerts.alerts[0].buttons,
 		          (std::vector<std::string>{"Cancel", "Don't Save", "Save"}));
 	}
+}
+
+TEST_F(FileSideTest, ClosingTheWindowAsksTheSameQuestion)
+{
+	Files()->SetChanged(true);
+	{
+		AlertRecorder cancel(0);
+		window->Lock();
+		EXPECT_FALSE(window->QuitRequested());
+		window->Unlock();
+		EXPECT_EQ(cancel.alerts.size(), 1u);
+	}
+	AlertRecorder dontSave(1);
+	window->Lock();
+	EXPECT_TRUE(window->QuitRequested());
+	EXPECT_TRUE(window->QuitRequested());
+	window->Unlock();
+	EXPECT_EQ(dontSave.alerts.size(), 1u);
 }
 
 TEST_F(FileSideTest, ADesktopDocumentAddsItsSetsEachTimeAndSetsTheTitle)

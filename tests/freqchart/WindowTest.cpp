@@ -1,5 +1,7 @@
 // freqchart's application and main window in process: the menus, the
 // commands, what the other programs send, and the group-size dialog.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
@@ -134,6 +136,47 @@ TEST_F(AppTest, MarksChangeTheFiguresOnlyWhileMarkingIsAllowed)
 	EXPECT_EQ(Samples(0), 5);
 	OpenMenus();
 	EXPECT_FALSE(Item("Unsuppress")->IsEnabled());
+}
+
+// Sets no distribution can be drawn of, and extreme values: the window keeps
+// working and the boxes say what they can.
+TEST_F(AppTest, SmallOddAndExtremeSetsAreShownWithoutHarm)
+{
+	const float nan = std::nanf(""), inf = INFINITY;
+	struct Case
+	{
+		const char* what;
+		std::vector<float> values;
+		long samples;
+	};
+	std::vector<float> distinct;
+	for (int i = 0; i < 100000; i++)
+		distinct.push_back(float(i) * 0.37f);
+	const Case cases[] = {
+	    {"no record", {}, 0},
+	    {"one record", {4}, 0},
+	    {"two records", {4, 5}, 0},
+	    {"not numbers", {nan, inf, -inf, 1, 2, 3}, 3},
+	    {"huge values", {1e30f, -1e30f, 0, 1e30f}, 4},
+	    {"100,000 distinct values", distinct, 100000},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		std::vector<Row> rows;
+		for (float v : c.values)
+			rows.push_back({{v}});
+		Send(DataSets({MakeSet(1, rows)}));
+		long last = app->Sets().NumSets() - 1;
+		EXPECT_EQ(Samples(last), c.samples);
+		EXPECT_EQ(app->Sets().DataSet(last)->DistributionData()->ValidDistribution(), c.samples > 2);
+		Command('fRst');
+		for (EDistType type : {eDistHistogram, eDistPercentile, eDistProbit}) {
+			app->Sets().SetDistType(type);
+			Render(window->Plot());
+		}
+		app->Sets().SetDistType(eDistHistogram);
+	}
+	EXPECT_GT(window->GroupWidth(), 0);
 }
 
 TEST_F(AppTest, ASetsColourComesFromItsBoxAndDefaultsToNone)
