@@ -85,6 +85,9 @@ QVDistWindow::QVDistWindow(BRect frame, QVDistSets* sets)
 	fDisplays = new QVDistFrame(BRect(0, 0, 200, 100), "DistFrame", B_FOLLOW_RIGHT | B_FOLLOW_TOP,
 	                            B_WILL_DRAW);
 	fChrome = std::make_unique<PlotChrome>(this, bar, fPlot, fDisplays);
+	// An empty window already shows the histogram's axes and captions over
+	// the starting range (0 to 100, 20 to a group).
+	SetPlotType();
 }
 
 QVDistWindow::~QVDistWindow() = default;

@@ -68,6 +68,9 @@ TEST_F(AppTest, WithoutSetsNothingCanBeSavedPrintedOrShown)
 	EXPECT_TRUE(Item("Histogram")->IsMarked());
 	EXPECT_FALSE(window->Chrome()->PanelButton()->IsEnabled());
 	EXPECT_STREQ(window->Title(), "Distribution");
+	EXPECT_STREQ(window->Plot()->GetXLabel(), "Data");
+	EXPECT_STREQ(window->Plot()->GetYLabel(), "Number");
+	EXPECT_EQ(window->Plot()->YAxis()->Max(), 20);
 }
 
 TEST_F(AppTest, TwoMessagesOfSetsAddInOrderAndTheTitleIsTheFirstSets)
