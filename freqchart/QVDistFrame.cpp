@@ -6,7 +6,7 @@
 #include "WindowLock.h"
 
 QVDistFrame::QVDistFrame(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
-    : BView(frame, name, resizingMode, flags)
+    : PlotPanel(frame, name, resizingMode, flags)
 {
 	SetPenSize(2);
 	SetHighColor(128, 128, 128);
@@ -14,51 +14,21 @@ QVDistFrame::QVDistFrame(BRect frame, const char* name, uint32 resizingMode, uin
 
 void QVDistFrame::AddDisplay(QVDistData* set)
 {
-	WindowLock lock(this);
-	auto* display = new QVDistView(set, BRect(0, 0, 5, 5), "QVDistView",
-	                               B_FOLLOW_LEFT | B_FOLLOW_TOP,
-	                               B_WILL_DRAW | B_FRAME_EVENTS | B_FULL_UPDATE_ON_RESIZE);
-	fDisplays.push_back(display);
-	AddChild(display);
-	ResizeToPreferred();
+	AddBox(new QVDistView(set, BRect(0, 0, 5, 5), "QVDistView", B_FOLLOW_LEFT | B_FOLLOW_TOP,
+	                      B_WILL_DRAW | B_FRAME_EVENTS | B_FULL_UPDATE_ON_RESIZE));
 }
 
 QVDistView* QVDistFrame::DisplayView(long index) const
 {
-	if (index < 0 || index >= CountDisplays())
-		return nullptr;
-	return fDisplays[size_t(index)];
+	return static_cast<QVDistView*>(Box(index));
 }
 
 void QVDistFrame::RefreshDisplays()
 {
 	WindowLock lock(this);
-	for (QVDistView* display : fDisplays) {
+	for (long i = 0; i < CountDisplays(); i++) {
+		QVDistView* display = DisplayView(i);
 		display->Invalidate();
 		display->DisplayView()->Invalidate();
-	}
-}
-
-void QVDistFrame::ResizeToPreferred()
-{
-	float y = 5, width = 0;
-	for (QVDistView* display : fDisplays) {
-		display->ResizeToPreferred();
-		float height;
-		display->GetPreferredSize(&width, &height);
-		display->MoveTo(5, y);
-		y += height + 5;
-	}
-	ResizeTo(width + 10, y);
-}
-
-void QVDistFrame::GetPreferredSize(float* width, float* height)
-{
-	*width = Bounds().Width();
-	*height = Bounds().Height();
-	if (!fDisplays.empty()) {
-		BRect last = fDisplays.back()->Frame();
-		*width = last.Width() + 10;
-		*height = last.bottom + 5;
 	}
 }

@@ -3,36 +3,32 @@
 // to draw the set in the chosen colour.
 #pragma once
 
-#include "BView.h"
+#include "PlotSetBox.h"
 
-class BButton;
 class KColorControl;
 class KSDistributionView;
 class QVDistData;
 
-class QVDistView : public BView
+class QVDistView : public PlotSetBox
 {
 public:
 	enum
 	{
-		kMsgApplyColor = 'AChg'
+		kMsgApplyColor = kMsgApply
 	};
 
 	// The set is not owned; its data set's key is taken now.
 	QVDistView(QVDistData* set, BRect frame, const char* name, uint32 resizingMode, uint32 flags);
 
-	void AttachedToWindow() override;
-	void MessageReceived(BMessage* message) override;
 	// Statistics at (3, 3), the colour control and the button on one row
 	// below, 3 pixels in from the edges.
 	void ResizeToPreferred() override;
 
 	// The 'SDsp' Apply posts to the application: the key and the colour.
-	BMessage* MakeDisplayMessage() const;
+	BMessage* MakeDisplayMessage() const override;
 
 	KSDistributionView* DisplayView() const { return fStatistics; }
 	KColorControl* ColorControl() const { return fColor; }
-	BButton* ApplyButton() const { return fApply; }
 	QVDistData* Data() const { return fSet; }
 
 private:
@@ -40,5 +36,4 @@ private:
 	QVDistData* fSet;
 	KSDistributionView* fStatistics;
 	KColorControl* fColor;
-	BButton* fApply;
 };

@@ -11,9 +11,10 @@
 #include "BPictureButton.h"
 #include "BScrollView.h"
 #include "KGAbscissa.h"
-#include "KGAxisEditWind.h"
 #include "KGOrdinate.h"
+#include "PlotAxes.h"
 #include "PlotChrome.h"
+#include "PlotDocument.h"
 #include "PlotFileSide.h"
 #include "PlotMenus.h"
 #include "QVData.h"
@@ -29,19 +30,9 @@
 
 namespace {
 
-const SPlotProgram kProgram = {"application/x-ruvazoze-native", kFreqchartSignature,
-                               "ruvazoze.prf", "Dist Plot"};
 
+// After the marking items the shared Data menu begins with.
 const SMenuEntry kDataMenu[] = {
-    {kMenuBegin, "Data"},
-    {kMenuItem, "Allow Marking", QVDistWindow::kMsgAllowMarking, 0, true},
-    {kMenuSeparator},
-    {kSubmenuBegin, "Unselect"},
-    {kMenuItem, "Unmark", QVDistWindow::kMsgUnmark},
-    {kMenuItem, "Unsuppress", QVDistWindow::kMsgUnsuppress},
-    {kMenuItem, "Undelete", QVDistWindow::kMsgUndelete},
-    {kSubmenuEnd},
-    {kMenuSeparator},
     {kSubmenuBegin, "Plot Type"},
     {kMenuItem, "Histogram", QVDistWindow::kMsgHistogram},
     {kMenuItem, "Percentile", QVDistWindow::kMsgPercentile},
@@ -55,77 +46,30 @@ const SMenuEntry kDataMenu[] = {
     {kMenuItem, "Set Axes…", QVDistWindow::kMsgSetAxes},
 };
 
-BMenuBar* BuildBar(BHandler* window)
-{
-	std::vector<SMenuEntry> entries(kPlotFileMenu, kPlotFileMenu + kPlotFileMenuCount);
-	entries.insert(entries.end(), std::begin(kDataMenu), std::end(kDataMenu));
-	return BuildMenuBar(entries.data(), entries.size(), window);
-}
-
 } // namespace
 
 QVDistWindow::QVDistWindow(BRect frame, QVDistSets* sets)
-    : BWindow(frame, "Distribution", B_TITLED_WINDOW, 0), fSets(sets)
+    : PlotWindow(frame, "Distribution", kProgram, kDataMenu, std::size(kDataMenu)), fSets(sets)
 {
-	BMenuBar* bar = BuildBar(this);
-	fSaveAsItem = bar->FindItem(kMsgSaveDocumentAs);
-	fPrintItem = bar->FindItem(kMsgPrint);
-	fAllowMarkingItem = bar->FindItem(kMsgAllowMarking);
-	fUnmarkItem = bar->FindItem(kMsgUnmark);
-	fUnsuppressItem = bar->FindItem(kMsgUnsuppress);
-	fUndeleteItem = bar->FindItem(kMsgUndelete);
+	BMenuBar* bar = MenuBar();
 	fHistogramItem = bar->FindItem(kMsgHistogram);
 	fPercentileItem = bar->FindItem(kMsgPercentile);
 	fProbitItem = bar->FindItem(kMsgProbit);
 	fFitItem = bar->FindItem(kMsgFit);
 
-	fFiles = std::make_unique<PlotFileSide>(this, kProgram);
 	fPlot = new QVRuvaZoze(BRect(0, 0, 10, 10), "QVRuvaZoze", B_FOLLOW_ALL,
 	                       B_WILL_DRAW | B_FRAME_EVENTS | B_FULL_UPDATE_ON_RESIZE, fSets);
 	fDisplays = new QVDistFrame(BRect(0, 0, 200, 100), "DistFrame", B_FOLLOW_RIGHT | B_FOLLOW_TOP,
 	                            B_WILL_DRAW);
-	fChrome = std::make_unique<PlotChrome>(this, bar, fPlot, fDisplays);
+	AttachPlot(fPlot, fDisplays);
 	// An empty window already shows the histogram's axes and captions over
 	// the starting range (0 to 100, 20 to a group).
 	SetPlotType();
 }
 
-QVDistWindow::~QVDistWindow() = default;
-
-// Closing loses the marks and statuses the user applied as surely as opening
-// another document does: the same question is asked first.
-bool QVDistWindow::QuitRequested()
-{
-	switch (fFiles->CheckSave()) {
-	case PlotFileSide::kCancel:
-		return false;
-	case PlotFileSide::kSaveFirst:
-		fFiles->ShowSavePanel();
-		return false;
-	case PlotFileSide::kGoOn:
-		break;
-	}
-	// Answered once: the application's own round of questions goes through.
-	fFiles->SetChanged(false);
-	be_app_messenger.SendMessage(B_QUIT_REQUESTED);
-	return true;
-}
-
-void QVDistWindow::FrameResized(float, float)
-{
-	// The chrome resizes the window while it is being built.
-	if (fChrome != nullptr)
-		fChrome->AdjustScrollBar();
-}
-
 void QVDistWindow::MenusBeginning()
 {
-	bool any = fSets->NumSets() > 0;
-	fSaveAsItem->SetEnabled(any);
-	fPrintItem->SetEnabled(any);
-	fUnmarkItem->SetEnabled(fSets->HasStatus(eDataMarked));
-	fUnsuppressItem->SetEnabled(fSets->HasStatus(eDataSuppressed));
-	fUndeleteItem->SetEnabled(fSets->HasStatus(eDataDeleted));
+	PlotWindow::MenusBeginning();
 	fHistogramItem->SetMarked(fSets->DistType() == eDistHistogram);
 	fPercentileItem->SetMarked(fSets->DistType() == eDistPercentile);
 	fProbitItem->SetMarked(fSets->DistType() == eDistProbit);
@@ -133,22 +77,7 @@ void QVDistWindow::MenusBeginning()
 
 void QVDistWindow::MessageReceived(BMessage* message)
 {
-	if (fFiles->HandleCommand(message, this))
-		return;
 	switch (message->what) {
-	case kMsgAllowMarking:
-		fAllowMarking = !fAllowMarkingItem->IsMarked();
-		fAllowMarkingItem->SetMarked(fAllowMarking);
-		break;
-	case kMsgUnmark:
-		ClearStatus(eDataMarked);
-		break;
-	case kMsgUnsuppress:
-		ClearStatus(eDataSuppressed);
-		break;
-	case kMsgUndelete:
-		ClearStatus(eDataDeleted);
-		break;
 	case kMsgHistogram:
 	case kMsgPercentile:
 	case kMsgProbit: {
@@ -176,19 +105,10 @@ void QVDistWindow::MessageReceived(BMessage* message)
 		Recalculate();
 		RecalcGroups();
 		break;
-	case kMsgSetAxes:
-		_OpenAxisEditor();
-		break;
-	case kMsgAxisReply:
-		_ApplyAxes(message);
-		break;
-	case PlotChrome::kMsgPanel:
-		ShowHideDisplay(fChrome->PanelButton()->Value() > 0);
-		break;
 	case kMsgFormat:
 		break;
 	default:
-		BWindow::MessageReceived(message);
+		PlotWindow::MessageReceived(message);
 		break;
 	}
 }
@@ -200,7 +120,7 @@ void QVDistWindow::AddDisplay(QVDistData* set)
 	if (!Lock())
 		return;
 	fDisplays->AddDisplay(set);
-	fChrome->PanelInUse();
+	PanelInUse();
 	Unlock();
 }
 
@@ -211,11 +131,6 @@ void QVDistWindow::ReDraw()
 	fDisplays->RefreshDisplays();
 	fPlot->Refresh();
 	Unlock();
-}
-
-void QVDistWindow::NoteChange()
-{
-	fFiles->SetChanged(true);
 }
 
 void QVDistWindow::ClearStatus(EDataStatus status)
@@ -250,7 +165,7 @@ void QVDistWindow::RecalcGroups()
 		fGroupWidth = grouping.width;
 		fLargestGroup = grouping.largestGroup;
 	}
-	fChrome->Scroller()->Invalidate();
+	Chrome()->Scroller()->Invalidate();
 	SetPlotType();
 	Unlock();
 }
@@ -290,15 +205,10 @@ void QVDistWindow::SetPlotType()
 	QVData* first = fSets->Data(0);
 	const QVDataType* field = first != nullptr ? first->FieldType(0) : nullptr;
 	fPlot->SetXLabel(field != nullptr ? field->FieldName() : "Data");
-	fChrome->PositionOdometer();
+	Chrome()->PositionOdometer();
 	fPlot->ForceReDraw();
 	ReDraw();
 	Unlock();
-}
-
-void QVDistWindow::ShowHideDisplay(bool show)
-{
-	fChrome->ShowHideDisplay(show);
 }
 
 void QVDistWindow::_SetGroupWidth(BMessage* message)
@@ -311,77 +221,35 @@ void QVDistWindow::_SetGroupWidth(BMessage* message)
 	RecalcGroups();
 }
 
-// #pragma mark - axes
+// #pragma mark - what the shared window asks
 
-void QVDistWindow::_OpenAxisEditor()
+long QVDistWindow::CountSets() const
 {
-	BPoint corner = Frame().RightBottom();
-	auto* editor = new KGAxisEditWind(BRect(corner, corner), true, "Change Axes",
-	                                  B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-	                                  B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
-	editor->Lock();
-	editor->SetXDefaults(fPlot->XAxis());
-	editor->SetYDefaults(fPlot->YAxis());
-	editor->SetXLabel(fPlot->GetXLabel());
-	editor->SetYLabel(fPlot->GetYLabel());
-	editor->SetPlotMarkDefault(fPlot->PlotMark());
-	editor->SetPlotColorDefault(fPlot->PlotColor());
-	editor->SetTarget(new BMessenger(this));
-	editor->Unlock();
+	return fSets->NumSets();
 }
 
-void QVDistWindow::_ApplyAxes(BMessage* reply)
+QVData* QVDistWindow::DataSet(long index) const
 {
-	BMessage axis;
-	const char* label = nullptr;
-	if (reply->FindMessage("KGAExax", &axis) == B_OK) {
-		if (axis.FindString("KGAEla", &label) == B_OK)
-			fPlot->SetXLabel(label);
-		fPlot->XAxis()->SetValues(&axis);
-	}
-	if (reply->FindMessage("KGAEyax", &axis) == B_OK) {
-		if (axis.FindString("KGAEla", &label) == B_OK)
-			fPlot->SetYLabel(label);
-		fPlot->YAxis()->SetValues(&axis);
-	}
-	int32 color;
-	if (reply->FindInt32("KGPCol", &color) == B_OK)
-		fPlot->SetPlotColor(ValueToColor(color));
-	int16 mark;
-	if (reply->FindInt16("KGPMark", &mark) == B_OK)
-		fPlot->SetPlotMark(EPlotMark(mark));
-	fPlot->ForceReDraw();
+	return fSets->Data(index);
 }
 
-// #pragma mark - documents
-
-std::vector<const QVData*> QVDistWindow::DocumentSets() const
+bool QVDistWindow::HasStatus(EDataStatus status) const
 {
-	std::vector<const QVData*> sets;
-	for (long i = 0; i < fSets->NumSets(); i++)
-		sets.push_back(fSets->Data(i));
-	return sets;
+	return fSets->HasStatus(status);
 }
 
-// A document's sets join those shown and everything is recalculated; the
-// title stays.
-void QVDistWindow::AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets)
+BView* QVDistWindow::StatisticsView(long index) const
 {
-	for (std::unique_ptr<QVData>& data : sets)
-		AddDisplay(fSets->AddSet(data.release()));
+	return fDisplays->DisplayView(index)->DisplayView();
+}
+
+void QVDistWindow::AddDocumentSet(QVData* data)
+{
+	AddDisplay(fSets->AddSet(data));
+}
+
+void QVDistWindow::DocumentOpened()
+{
 	Recalculate();
 	RecalcGroups();
-}
-
-KGStdGraph* QVDistWindow::PrintedPlot() const
-{
-	return fPlot;
-}
-
-std::vector<BView*> QVDistWindow::PrintedStatistics() const
-{
-	std::vector<BView*> statistics;
-	for (long i = 0; i < fDisplays->CountDisplays(); i++)
-		statistics.push_back(fDisplays->DisplayView(i)->DisplayView());
-	return statistics;
 }

@@ -6,18 +6,17 @@
 
 #include <memory>
 
-#include "BWindow.h"
 #include "DistGrouping.h"
-#include "PlotFileSide.h"
+#include "PlotWindow.h"
+#include "SuiteProtocol.h"
 
 class BMenuItem;
-class PlotChrome;
 class QVDistData;
 class QVDistFrame;
 class QVDistSets;
 class QVRuvaZoze;
 
-class QVDistWindow : public BWindow, public PlotFileClient
+class QVDistWindow : public PlotWindow
 {
 public:
 	enum : uint32
@@ -36,14 +35,15 @@ public:
 		kMsgFormat = 'Mfmt',
 	};
 
+	// freqchart's document type, signature, preferences and print job.
+	static constexpr SPlotProgram kProgram = {"application/x-ruvazoze-native",
+	                                          kFreqchartSignature, "ruvazoze.prf", "Dist Plot"};
+
 	// The sets are the application's; the window reads and regroups them.
 	QVDistWindow(BRect frame, QVDistSets* sets);
-	~QVDistWindow() override;
 
 	void MessageReceived(BMessage* message) override;
 	void MenusBeginning() override;
-	void FrameResized(float width, float height) override;
-	bool QuitRequested() override;
 
 	// Each locks the window itself.
 	void AddDisplay(QVDistData* set);
@@ -51,40 +51,27 @@ public:
 	void Recalculate();
 	void RecalcGroups();
 	void SetPlotType();
-	void ShowHideDisplay(bool show);
-	void ClearStatus(EDataStatus status);
-
-	bool AllowMarking() const { return fAllowMarking; }
-	// Marks or statuses the user applied that a document would keep.
-	void NoteChange();
-	std::vector<const QVData*> DocumentSets() const override;
-	void AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets) override;
-	KGStdGraph* PrintedPlot() const override;
-	std::vector<BView*> PrintedStatistics() const override;
+	void ClearStatus(EDataStatus status) override;
 
 	QVRuvaZoze* Plot() const { return fPlot; }
 	QVDistFrame* DisplayFrame() const { return fDisplays; }
-	PlotChrome* Chrome() const { return fChrome.get(); }
-	PlotFileSide* FileSide() const { return fFiles.get(); }
 	float GroupWidth() const { return fGroupWidth; }
 	int32 LargestGroupCount() const { return fLargestGroup; }
 
+protected:
+	long CountSets() const override;
+	QVData* DataSet(long index) const override;
+	bool HasStatus(EDataStatus status) const override;
+	void AddDocumentSet(QVData* data) override;
+	void DocumentOpened() override;
+	BView* StatisticsView(long index) const override;
+
 private:
 	void _SetGroupWidth(BMessage* message);
-	void _ApplyAxes(BMessage* reply);
-	void _OpenAxisEditor();
 
 	QVDistSets* fSets;
 	QVRuvaZoze* fPlot;
 	QVDistFrame* fDisplays;
-	std::unique_ptr<PlotChrome> fChrome;
-	std::unique_ptr<PlotFileSide> fFiles;
-	BMenuItem* fSaveAsItem = nullptr;
-	BMenuItem* fPrintItem = nullptr;
-	BMenuItem* fAllowMarkingItem = nullptr;
-	BMenuItem* fUnmarkItem = nullptr;
-	BMenuItem* fUnsuppressItem = nullptr;
-	BMenuItem* fUndeleteItem = nullptr;
 	BMenuItem* fHistogramItem = nullptr;
 	BMenuItem* fPercentileItem = nullptr;
 	BMenuItem* fProbitItem = nullptr;
@@ -92,5 +79,4 @@ private:
 	SDataRange fData{0, 100};
 	float fGroupWidth = 0;
 	int32 fLargestGroup = 20;
-	bool fAllowMarking = true;
 };

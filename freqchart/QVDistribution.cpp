@@ -5,35 +5,17 @@
 
 #include "AppServices.h"
 #include "BAlert.h"
-#include "BMimeType.h"
 #include "BString.h"
-#include "PlotDataSets.h"
 #include "PlotDocument.h"
 #include "QVData.h"
 #include "QVDistWindow.h"
 #include "SuiteProtocol.h"
 
-namespace {
-
-// Registers a type the desktop does not know yet; a known one stays as it is.
-void RegisterType(const char* type, const char* glob)
+QVDistribution::QVDistribution() : PlotApplication(QVDistWindow::kProgram, "*.qvdist")
 {
-	BMimeType mime(type);
-	if (mime.InitCheck() != B_OK || mime.IsInstalled())
-		return;
-	if (glob != nullptr)
-		mime.AddGlob(glob);
-	mime.Install();
-}
-
-} // namespace
-
-QVDistribution::QVDistribution() : BApplication(kFreqchartSignature, B_MULTIPLE_LAUNCH)
-{
-	RegisterType(kFreqchartSignature, nullptr);
-	RegisterType(kDocumentType, "*.qvdist");
 	QVDistFit::SetGroupWidthSource(&fSets);
 	fWindow = new QVDistWindow(BRect(100, 100, 450, 450), &fSets);
+	SetPlotWindow(fWindow);
 	fWindow->Show();
 }
 
@@ -45,63 +27,40 @@ QVDistribution::~QVDistribution()
 void QVDistribution::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
-	case kMsgDataSets:
-		_AddDataSets(message);
-		break;
 	case kMsgGroupSize:
 		fWindow->PostMessage(message);
 		break;
-	case kMsgMarks: {
-		// A message handed over directly (a document read from a file) is
-		// not the loop's to give away: it is copied.
-		BMessage* marks = CurrentMessage() == message ? DetachCurrentMessage() : nullptr;
-		MarkData(marks != nullptr ? marks : new BMessage(*message));
-		break;
-	}
-	case kMsgSetDisplay:
-		SetDisplays(message);
-		break;
 	default:
-		BApplication::MessageReceived(message);
+		PlotApplication::MessageReceived(message);
 		break;
 	}
 }
 
-QVDistData* QVDistribution::AddDisplaySet(QVData* data)
+void QVDistribution::AddDisplaySet(QVData* data)
 {
 	fWindow->Lock();
 	QVDistData* set = fSets.AddSet(data);
 	fWindow->Unlock();
 	fWindow->AddDisplay(set);
-	return set;
 }
 
-void QVDistribution::_AddDataSets(BMessage* message)
+std::string QVDistribution::TitleFor(const std::vector<QVData*>&) const
 {
-	for (std::unique_ptr<QVData>& data : DataSetsOf(*message, kSkipUnknown))
-		AddDisplaySet(data.release());
-	if (fSets.NumSets() > 0) {
-		BString title;
-		fSets.Data(0)->MakeTitleString(&title, true);
-		fWindow->Lock();
-		fWindow->SetTitle(title.String());
-		fWindow->Unlock();
-	}
-	fWindow->PostMessage(kMsgResetAxes);
+	if (fSets.NumSets() == 0)
+		return "";
+	BString title;
+	fSets.Data(0)->MakeTitleString(&title, true);
+	return title.String();
 }
 
-// Marks the user applied would be lost with the window: they make the
-// document changed.
-void QVDistribution::MarkData(BMessage* message)
+void QVDistribution::ApplyMarks(BMessage* marks)
 {
-	std::unique_ptr<BMessage> marks(message);
-	if (marks == nullptr || !fWindow->AllowMarking())
-		return;
-	fWindow->Lock();
 	for (long i = 0; i < fSets.NumSets(); i++)
-		fSets.Data(i)->MarkData(marks.get());
-	fWindow->NoteChange();
-	fWindow->Unlock();
+		fSets.Data(i)->MarkData(marks);
+}
+
+void QVDistribution::MarksApplied()
+{
 	fWindow->PostMessage(kMsgResetAxes);
 }
 
@@ -122,27 +81,6 @@ void QVDistribution::SetDisplays(BMessage* message)
 		fWindow->ReDraw();
 		return;
 	}
-}
-
-// A plot document from the desktop is taken as data sent by a program: it
-// sets the title and does not become the window's document.
-void QVDistribution::RefsReceived(BMessage* message)
-{
-	entry_ref ref;
-	if (message->FindRef("refs", &ref) != B_OK)
-		return;
-	std::string type;
-	status_t typed = GetDocumentType(ref, &type);
-	if (typed == B_ENTRY_NOT_FOUND)
-		return;
-	if (typed != B_OK || type != kDocumentType) {
-		(new BAlert("fAlert", "Can't Open This Type Of File", "OK"))->Go();
-		return;
-	}
-	BMessage document;
-	if (ReadDocument(ref, &document) != B_OK)
-		return;
-	MessageReceived(&document);
 }
 
 void QVDistribution::AboutRequested()

@@ -4,37 +4,36 @@
 // colour, the group width, and plot documents opened from the desktop.
 #pragma once
 
-#include "BApplication.h"
+#include "PlotApplication.h"
 #include "QVDistSets.h"
 
 class QVData;
 class QVDistData;
 class QVDistWindow;
 
-class QVDistribution : public BApplication
+class QVDistribution : public PlotApplication
 {
 public:
 	QVDistribution();
 	~QVDistribution() override;
 
 	void MessageReceived(BMessage* message) override;
-	void RefsReceived(BMessage* message) override;
 	void AboutRequested() override;
-
-	// Takes the data set.
-	QVDistData* AddDisplaySet(QVData* data);
-	void SetDisplays(BMessage* message);
-	// Takes the message.
-	void MarkData(BMessage* message);
 
 	QVDistSets& Sets() { return fSets; }
 	QVDistWindow* Window() const { return fWindow; }
 
 	static constexpr char kDocumentType[] = "application/x-ruvazoze-native";
 
-private:
-	void _AddDataSets(BMessage* message);
+protected:
+	void AddDisplaySet(QVData* data) override;
+	// The first set's title string, whichever message brought it.
+	std::string TitleFor(const std::vector<QVData*>& added) const override;
+	void ApplyMarks(BMessage* marks) override;
+	void MarksApplied() override;
+	void SetDisplays(BMessage* message) override;
 
+private:
 	QVDistSets fSets;
 	QVDistWindow* fWindow;
 };

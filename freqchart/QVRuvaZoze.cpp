@@ -2,18 +2,13 @@
 #include "QVRuvaZoze.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 
-#include "BAlert.h"
-#include "BApplication.h"
-#include "BRoster.h"
 #include "KGAbscissa.h"
 #include "KGOrdinate.h"
 #include "KMProbits.h"
 #include "QVData.h"
-#include "QVDataItem.h"
 #include "QVDistSets.h"
 #include "SuiteProtocol.h"
 
@@ -22,40 +17,12 @@ namespace {
 constexpr rgb_color kBlack = {0, 0, 0, 255};
 constexpr rgb_color kWhite = {255, 255, 255, 255};
 
-// A cross of one-pixel black lines through (7, 7), each with a white border:
-// black in column 7 and row 7 from 0 to 14, drawn over columns 6..8 and rows
-// 6..8 of the same length.
-std::array<uint8, 68> MarkingCursorData()
-{
-	std::array<uint8, 68> data{};
-	data[0] = 16;
-	data[1] = 1;
-	data[2] = 7;
-	data[3] = 7;
-	auto setBit = [&data](int base, int row, int column) {
-		int bit = 15 - column;
-		data[size_t(base + 2 * row + (bit >= 8 ? 0 : 1))] |= uint8(1 << (bit % 8));
-	};
-	for (int i = 0; i <= 14; i++) {
-		setBit(4, i, 7);
-		setBit(4, 7, i);
-		for (int j = 6; j <= 8; j++) {
-			setBit(36, i, j);
-			setBit(36, j, i);
-		}
-	}
-	return data;
-}
-
 } // namespace
 
 QVRuvaZoze::QVRuvaZoze(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
                        const QVDistSets* sets)
-    : KGStdGraph(frame, name, resizingMode, flags),
-      fMarkingCursor(std::make_unique<BCursor>(MarkingCursorData().data())),
-      fSets(sets)
+    : PlotGraph(frame, name, resizingMode, flags), fSets(sets)
 {
-	SelectEnable(true);
 }
 
 QVRuvaZoze::~QVRuvaZoze() = default;
@@ -196,70 +163,15 @@ void QVRuvaZoze::_DrawCurve(ECurveY form)
 	SetHighColor(kBlack);
 }
 
-// #pragma mark - the mouse
+// #pragma mark - marking
 
-void QVRuvaZoze::MouseDown(BPoint where)
+QVData* QVRuvaZoze::MarkingSet(long index) const
 {
-	fMarking = (modifiers() & B_SHIFT_KEY) != 0;
-	if (fMarking && be_app != nullptr)
-		be_app->SetCursor(fMarkingCursor.get());
-	KGStdGraph::MouseDown(where);
+	return fSets->Data(index);
 }
 
-void QVRuvaZoze::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
+bool QVRuvaZoze::Selects(const QVData* data, const SValueRange& range) const
 {
-	KGStdGraph::MouseMoved(where, transit, dragMessage);
-}
-
-void QVRuvaZoze::MouseUp(BPoint where)
-{
-	bool tracking = IsTracking();
-	KGStdGraph::MouseUp(where);
-	if (be_app != nullptr)
-		be_app->SetCursor(B_CURSOR_SYSTEM_DEFAULT);
-	if (!tracking)
-		return;
-	BRect selection = Selection();
-	if (fMarking && selection.Width() > kMarkingDrag && selection.Height() > kMarkingDrag) {
-		fMarking = false;
-		_Mark();
-	} else if (!fMarking && selection.Width() > kZoomDrag && selection.Height() > kZoomDrag) {
-		ReScaleTo(selection);
-	}
-	fMarking = false;
-}
-
-BMessage* QVRuvaZoze::MakeMarkingRequest(BRect selection)
-{
-	float xMax, xMin, yMax, yMin;
-	PosnToValue(selection, xMax, xMin, yMax, yMin);
-	auto* request = new BMessage(kMsgMarks);
-	bool any = false;
-	for (long i = 0; i < fSets->NumSets(); i++) {
-		QVData* data = fSets->Data(i);
-		for (int32 index = 0; data->FindRecord(index); index++) {
-			float x;
-			if (!data->XValue(x) || x < xMin || x > xMax)
-				continue;
-			QVDataItem item(data, index);
-			BMessage archive;
-			item.Archive(&archive, true);
-			request->AddMessage(kDataItemField, &archive);
-			any = true;
-		}
-	}
-	if (any)
-		return request;
-	delete request;
-	return nullptr;
-}
-
-void QVRuvaZoze::_Mark()
-{
-	std::unique_ptr<BMessage> request(MakeMarkingRequest(Selection()));
-	if (request == nullptr) {
-		(new BAlert("", "No Data Items Were Selected.", "OK"))->Go();
-		return;
-	}
-	be_roster->Launch(kMarkerLaunchSignature, request.get());
+	float x;
+	return data->XValue(x) && x >= range.xMin && x <= range.xMax;
 }

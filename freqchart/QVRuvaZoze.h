@@ -5,17 +5,14 @@
 // a Shift-drag to the marker.
 #pragma once
 
-#include <memory>
-
-#include "BCursor.h"
 #include "EDistType.h"
-#include "KGStdGraph.h"
+#include "PlotGraph.h"
 
 class BMessage;
 class QVDistData;
 class QVDistSets;
 
-class QVRuvaZoze : public KGStdGraph
+class QVRuvaZoze : public PlotGraph
 {
 public:
 	// Reads `sets` whenever it draws or marks; they are not owned.
@@ -24,9 +21,6 @@ public:
 	~QVRuvaZoze() override;
 
 	void Draw(BRect updateRect) override;
-	void MouseDown(BPoint where) override;
-	void MouseUp(BPoint where) override;
-	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
 
 	void DrawDistribution();
 	void DrawPercentile();
@@ -35,23 +29,16 @@ public:
 	// The selection-form 'Mmrk' for the records of every set whose X value lies
 	// in the X range under `selection` (edges included, whatever their
 	// status); nullptr when there is none. The caller owns the message.
-	BMessage* MakeMarkingRequest(BRect selection);
 
-	const BCursor* MarkingCursor() const { return fMarkingCursor.get(); }
-	bool IsMarking() const { return fMarking; }
-
-	// A drag that marks or zooms is larger than these in both directions.
-	static constexpr float kMarkingDrag = 10;
-	static constexpr float kZoomDrag = 50;
+protected:
+	QVData* MarkingSet(long index) const override;
+	// Its X value in the X range.
+	bool Selects(const QVData* data, const SValueRange& range) const override;
 
 private:
 	void _DrawBars(const QVDistData* set);
 	enum ECurveY { kCurvePercentile, kCurveProbit };
 	void _DrawCurve(ECurveY form);
 	void _DrawFit(const QVDistData* set, EDistType type);
-	void _Mark();
-
-	std::unique_ptr<BCursor> fMarkingCursor;
 	const QVDistSets* fSets;
-	bool fMarking = false;
 };

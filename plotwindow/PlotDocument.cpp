@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BAlert.h"
 #include "BFile.h"
+#include "BMimeType.h"
 #include "BNodeInfo.h"
 
 namespace {
@@ -128,4 +130,50 @@ status_t ReadDocument(const entry_ref& ref, BMessage* document)
 	if (size > 0 && file.ReadAt(0, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
 		return B_IO_ERROR;
 	return document->Unflatten(bytes.data(), bytes.size());
+}
+
+EDocumentCheck CheckDocument(const BMessage* refs, const SPlotProgram& program, entry_ref* ref)
+{
+	if (refs->FindRef("refs", ref) != B_OK)
+		return kNoDocument;
+	std::string type;
+	status_t typed = GetDocumentType(*ref, &type);
+	if (typed == B_ENTRY_NOT_FOUND)
+		return kNoDocument;
+	return typed == B_OK && type == program.documentType ? kProgramDocument : kOtherType;
+}
+
+bool ReadDesktopDocument(const BMessage* refs, const SPlotProgram& program, BMessage* document)
+{
+	entry_ref ref;
+	switch (CheckDocument(refs, program, &ref)) {
+	case kNoDocument:
+		return false;
+	case kOtherType:
+		(new BAlert("fAlert", "Can't Open This Type Of File", "OK"))->Go();
+		return false;
+	case kProgramDocument:
+		break;
+	}
+	return ReadDocument(ref, document) == B_OK;
+}
+
+namespace {
+
+void RegisterType(const char* type, const char* glob)
+{
+	BMimeType mime(type);
+	if (mime.InitCheck() != B_OK || mime.IsInstalled())
+		return;
+	if (glob != nullptr)
+		mime.AddGlob(glob);
+	mime.Install();
+}
+
+} // namespace
+
+void RegisterProgramTypes(const SPlotProgram& program, const char* glob)
+{
+	RegisterType(program.signature, nullptr);
+	RegisterType(program.documentType, glob);
 }

@@ -24,6 +24,27 @@ status_t GetDocumentType(const entry_ref& ref, std::string* type);
 // Reads the whole file as one flattened message.
 status_t ReadDocument(const entry_ref& ref, BMessage* document);
 
+// The first file of a refs message (the others are ignored) into `ref`, and
+// whether it is a document of the program's type; kNoDocument when there is
+// no file or it cannot be read.
+enum EDocumentCheck
+{
+	kNoDocument,
+	kOtherType,
+	kProgramDocument,
+};
+EDocumentCheck CheckDocument(const BMessage* refs, const SPlotProgram& program, entry_ref* ref);
+
+// A document opened from the desktop: the first file of the refs message
+// (the others are ignored) read into `document` when it is of the program's
+// type; another type shows the "fAlert" alert. False when there is nothing to
+// take, a file that cannot be read included.
+bool ReadDesktopDocument(const BMessage* refs, const SPlotProgram& program, BMessage* document);
+
+// The program's signature and its document type, with the name pattern
+// `glob`, for the desktop; a type it knows already stays as it is.
+void RegisterProgramTypes(const SPlotProgram& program, const char* glob);
+
 // Where a test makes a save fail, after the new file is made.
 enum EDocumentFault
 {

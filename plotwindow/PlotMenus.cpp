@@ -25,6 +25,30 @@ const SMenuEntry kPlotFileMenu[] = {
 };
 const size_t kPlotFileMenuCount = sizeof(kPlotFileMenu) / sizeof(kPlotFileMenu[0]);
 
+namespace {
+
+const SMenuEntry kMarkingItems[] = {
+    {kMenuBegin, "Data"},
+    {kMenuItem, "Allow Marking", kMsgAllowMarking, 0, true},
+    {kMenuSeparator},
+    {kSubmenuBegin, "Unselect"},
+    {kMenuItem, "Unmark", kMsgUnmark},
+    {kMenuItem, "Unsuppress", kMsgUnsuppress},
+    {kMenuItem, "Undelete", kMsgUndelete},
+    {kSubmenuEnd},
+    {kMenuSeparator},
+};
+
+} // namespace
+
+BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* window)
+{
+	std::vector<SMenuEntry> entries(kPlotFileMenu, kPlotFileMenu + kPlotFileMenuCount);
+	entries.insert(entries.end(), std::begin(kMarkingItems), std::end(kMarkingItems));
+	entries.insert(entries.end(), dataItems, dataItems + count);
+	return BuildMenuBar(entries.data(), entries.size(), window);
+}
+
 BMenuBar* BuildMenuBar(const SMenuEntry* entries, size_t count, BHandler* window)
 {
 	auto* bar = new BMenuBar(BRect(0, 0, 1000, 17), "MB",

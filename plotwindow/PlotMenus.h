@@ -39,11 +39,23 @@ BMenuBar* BuildMenuBar(const SMenuEntry* entries, size_t count, BHandler* window
 extern const SMenuEntry kPlotFileMenu[];
 extern const size_t kPlotFileMenuCount;
 
-// The File menu's messages to the window.
+// The bar with the File menu, then the Data menu: "Allow Marking" (marked), a
+// separator, the "Unselect" submenu (Unmark, Unsuppress, Undelete), a
+// separator and the program's own `dataItems`.
+BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* window);
+
+// The File and Data menus' messages to the window.
 enum : uint32
 {
 	kMsgOpenDocument = 'BMop',
 	kMsgSaveDocumentAs = 'BMsa',
 	kMsgPrintSetup = 'PrnS',
 	kMsgPrint = 'Prnt',
+	kMsgAllowMarking = 'Damk',
+	kMsgUnmark = 'Dumk',
+	kMsgUnsuppress = 'Duns',
+	kMsgUndelete = 'Dudl',
+	kMsgSetAxes = 'Aset',
+	// The axis editor's reply.
+	kMsgAxisReply = 'KGaw',
 };

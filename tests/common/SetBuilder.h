@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "BMessage.h"
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
@@ -41,4 +42,17 @@ inline QVData* MakeSample(std::initializer_list<float> values)
 	for (float v : values)
 		rows.push_back({{v}});
 	return MakeSet(1, rows);
+}
+
+// A 'QVda' holding the deep archives of the sets, which it deletes.
+inline BMessage DataSets(std::initializer_list<QVData*> sets)
+{
+	BMessage message('QVda');
+	for (QVData* data : sets) {
+		BMessage archive;
+		data->Archive(&archive, true);
+		message.AddMessage("qvdataset", &archive);
+		delete data;
+	}
+	return message;
 }

@@ -14,6 +14,7 @@
 #include "BPrintJob.h"
 #include "Programs.h"
 #include "MessageFiles.h"
+#include "PanelReplies.h"
 #include "PlotMenus.h"
 #include "BNodeInfo.h"
 #include "PlotDocument.h"
@@ -98,27 +99,9 @@ class FileSideTest : public AppTest
 {
 protected:
 	PlotFileSide* Files() { return window->FileSide(); }
-	BMessage SaveReply(const std::string& directory, const std::string& name)
-	{
-		BMessage reply('SAVE');
-		entry_ref ref(directory.c_str(), nullptr);
-		reply.AddRef("directory", &ref);
-		reply.AddString("name", name.c_str());
-		return reply;
-	}
 	BMessage Refs(const std::string& directory, const std::string& name)
 	{
-		BMessage refs(B_REFS_RECEIVED);
-		entry_ref ref(directory.c_str(), name.c_str());
-		refs.AddRef("refs", &ref);
-		return refs;
-	}
-	void ToWindow(BMessage message)
-	{
-		window->Lock();
-		window->MessageReceived(&message);
-		window->Unlock();
-		ProcessEvents();
+		return ::Refs(directory, {name});
 	}
 
 	TempFolder folder;

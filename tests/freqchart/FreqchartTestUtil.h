@@ -9,13 +9,8 @@
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
 #include "SetBuilder.h"
 
-#include <QTest>
-
-#include "BWindow.h"
 #include "DistGrouping.h"
-#include "GuiTestUtil.h"
-#include "KGAbscissa.h"
-#include "KGOrdinate.h"
+#include "GraphWindow.h"
 #include "QVRuvaZoze.h"
 
 // One float field; record i is named "R<i>".
@@ -53,17 +48,10 @@ public:
 };
 
 // The plot filling a window of 500 x 400, over sets the test fills.
-class PlotWindow
+class PlotInWindow : public GraphWindow<RecordingPlot, QVDistSets>
 {
 public:
-	PlotWindow()
-	{
-		window = new BWindow(BRect(100, 100, 599, 499), "plot", B_TITLED_WINDOW, 0);
-		plot = new RecordingPlot(window->Bounds(), "QVRuvaZoze", B_FOLLOW_ALL,
-		                      B_WILL_DRAW | B_FRAME_EVENTS, &sets);
-		window->AddChild(plot);
-	}
-	~PlotWindow() { CloseWindow(window); }
+	PlotInWindow() : GraphWindow("QVRuvaZoze") {}
 
 	// Recalculates and groups every set from `start` with `width`, and
 	// scales the axes to the given spans.
@@ -75,41 +63,4 @@ public:
 		}
 		Scale(xMin, xMax, 0, yMax);
 	}
-	void Scale(float xMin, float xMax, float yMin, float yMax)
-	{
-		plot->XAxis()->SetSpan(xMin, xMax);
-		plot->XAxis()->SetInterval((xMax - xMin) / 10);
-		plot->YAxis()->SetSpan(yMin, yMax);
-		plot->YAxis()->SetInterval((yMax - yMin) / 10);
-		plot->SetFrame();
-	}
-	QImage Image()
-	{
-		plot->SetFrame();
-		plot->Invalidate();
-		return Render(plot);
-	}
-	BPoint At(float x, float y)
-	{
-		float px, py;
-		plot->PosnX(x, px);
-		plot->PosnY(y, py);
-		return BPoint(px, py);
-	}
-	void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys)
-	{
-		QWidget* widget = plot->Widget();
-		QTest::mousePress(widget, Qt::LeftButton, keys, from);
-		ProcessEvents();
-		QMouseEvent move(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)),
-		                 Qt::NoButton, Qt::LeftButton, keys);
-		QCoreApplication::sendEvent(widget, &move);
-		ProcessEvents();
-		QTest::mouseRelease(widget, Qt::LeftButton, keys, to);
-		ProcessEvents();
-	}
-
-	QVDistSets sets;
-	BWindow* window;
-	RecordingPlot* plot;
 };

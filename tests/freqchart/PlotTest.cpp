@@ -35,7 +35,7 @@ bool Any(const QImage& image, int x, int top, int bottom, bool (*test)(QRgb))
 class PlotTest : public ::testing::Test
 {
 protected:
-	PlotWindow view;
+	PlotInWindow view;
 	AlertRecorder recorder;
 	std::vector<alert_record>& alerts = recorder.alerts;
 };

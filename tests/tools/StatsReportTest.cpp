@@ -21,17 +21,6 @@ namespace {
 
 const char* kAnscombe = QV_SOURCE_DIR "/examples/anscombe.qvdata";
 
-BMessage Document(std::initializer_list<QVData*> sets)
-{
-	BMessage message('QVda');
-	for (QVData* set : sets) {
-		BMessage archive;
-		set->Archive(&archive, true);
-		message.AddMessage("qvdataset", &archive);
-		delete set;
-	}
-	return message;
-}
 
 TEST(StatsReportTest, AnscombeExample)
 {
@@ -58,6 +47,13 @@ TEST(StatsReportTest, AnscombeExample)
 	// Shortest form that reads back to the same float.
 	EXPECT_EQ(report["sets"][0]["regression"]["slope"].dump(), "0.5000909");
 	EXPECT_EQ(report["sets"][0]["regression"]["p"].dump(), "0.002169629");
+	// And as fitchart's box writes them.
+	const json& table = report["sets"][0]["regression"]["table"];
+	EXPECT_EQ(table["slope"], "Slope Of Y/X = 0.5001");
+	EXPECT_EQ(table["intercept"], "Intercept = 3");
+	EXPECT_EQ(table["r"], "r-Value = 0.8164");
+	EXPECT_EQ(table["p"], "p-Value = 0.00217");
+	EXPECT_EQ(table["points_used"], "11 Total Data Points Used In Calculations");
 }
 
 TEST(StatsReportTest, CountsAsEachProgramCounts)
@@ -71,7 +67,7 @@ TEST(StatsReportTest, CountsAsEachProgramCounts)
 	};
 	json report;
 	std::string why;
-	ASSERT_TRUE(StatsReport(Document({MakeSet(2, rows, "Counted")}), &report, &why)) << why;
+	ASSERT_TRUE(StatsReport(DataSets({MakeSet(2, rows, "Counted")}), &report, &why)) << why;
 	const json& set = report["sets"][0];
 	EXPECT_EQ(set["distribution"]["points"], 7);
 	EXPECT_EQ(set["distribution"]["max"], 9.0);
@@ -82,7 +78,7 @@ TEST(StatsReportTest, FiguresNotShownAreNull)
 {
 	json report;
 	std::string why;
-	ASSERT_TRUE(StatsReport(Document({MakeSet(2, {{{1, 1}}, {{2, 3}}}, "Two")}), &report, &why));
+	ASSERT_TRUE(StatsReport(DataSets({MakeSet(2, {{{1, 1}}, {{2, 3}}}, "Two")}), &report, &why));
 	const json& distribution = report["sets"][0]["distribution"];
 	EXPECT_EQ(distribution["valid"], false);
 	EXPECT_EQ(distribution["points"], 0);
@@ -93,6 +89,8 @@ TEST(StatsReportTest, FiguresNotShownAreNull)
 	EXPECT_EQ(regr["mean_y"], 2.0);
 	EXPECT_TRUE(regr["slope"].is_null());
 	EXPECT_TRUE(regr["p"].is_null());
+	EXPECT_EQ(regr["table"]["slope"], "Slope Of Y/X = Too Few Data Points");
+	EXPECT_FALSE(regr["table"].contains("r"));
 }
 
 TEST(StatsReportTest, RefusesMessagesWithoutDataSets)
@@ -149,7 +147,7 @@ TEST(StatsReportTest, Program)
 TEST(StatsReportTest, ProgramPrintsNamesThatAreNotUtf8)
 {
 	std::string path = std::string(QV_BINARY_DIR) + "/qvstats_latin1.qvdata";
-	BMessage document = Document({MakeSet(2, {{{1, 2}}, {{2, 3}}}, "Caf\xe9 runs")});
+	BMessage document = DataSets({MakeSet(2, {{{1, 2}}, {{2, 3}}}, "Caf\xe9 runs")});
 	BMallocIO flat;
 	ASSERT_EQ(document.Flatten(&flat), B_OK);
 	std::ofstream(path, std::ios::binary)

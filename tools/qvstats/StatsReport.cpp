@@ -15,6 +15,7 @@
 #include "QVData.h"
 #include "QVDistData.h"
 #include "QVRegrData.h"
+#include "RegressionTexts.h"
 #include "SuiteProtocol.h"
 
 using json = nlohmann::ordered_json;
@@ -49,15 +50,46 @@ json Distribution(QVData* data)
 	};
 }
 
+// The table's lines as fitchart's box draws them; those it leaves out are
+// absent.
+json RegressionTable(const KSLinearRegr& regr, const char* title)
+{
+	SRegressionTexts t = RegressionTexts(regr, title);
+	json table = json::object();
+	auto add = [&table](const char* name, const std::string& text) {
+		if (!text.empty())
+			table[name] = TextToJson(text.c_str());
+	};
+	add("header", t.header);
+	add("points_used", t.pointsUsed);
+	add("points_out", t.pointsOut);
+	add("mean_x", t.meanX);
+	add("sd_x", t.sdX);
+	add("mean_y", t.meanY);
+	add("sd_y", t.sdY);
+	add("slope", t.slope);
+	add("intercept", t.intercept);
+	add("sd_slope", t.sdSlope);
+	add("sd_intercept", t.sdIntercept);
+	add("std_error", t.stdError);
+	add("std_error_percent", t.stdErrorPercent);
+	add("r", t.r);
+	add("t", t.t);
+	add("p", t.p);
+	return table;
+}
+
 json Regression(QVData* data)
 {
 	QVRegrData set(data);
 	const KSLinearRegr& regr = *set.RegressionData();
+	const std::string title = data->SetName();
 	bool sd = regr.SDValid();
 	bool line = regr.RegressionValid();
 	bool probability = regr.ProbabilityValid();
 	return json{
 	    {"n", regr.PointsIn()},
+	    {"points_out", regr.PointsOut()},
 	    {"mean_x", Figure(sd, regr.MeanX())},
 	    {"mean_y", Figure(sd, regr.MeanY())},
 	    {"sd_x", Figure(sd, regr.StdDevX())},
@@ -73,6 +105,7 @@ json Regression(QVData* data)
 	    {"sd_valid", sd},
 	    {"regression_valid", line},
 	    {"probability_valid", probability},
+	    {"table", RegressionTable(regr, title.c_str())},
 	};
 }
 

@@ -1,0 +1,126 @@
+// fitchart's main window: its own menu items and commands.
+#include "QVRegrWindow.h"
+
+#include <iterator>
+
+#include "KSRegressionView.h"
+#include "PlotChrome.h"
+#include "QVDisplayFrame.h"
+#include "QVRegrSets.h"
+#include "QVRegrView.h"
+#include "QVZoziRaze.h"
+
+namespace {
+
+// After the marking items the shared Data menu begins with.
+const SMenuEntry kDataMenu[] = {
+    {kMenuItem, "Reset Axes", kMsgResetAxes},
+    {kMenuItem, "Swap Axes", QVRegrWindow::kMsgSwapAxes},
+    {kMenuSeparator},
+    {kMenuItem, "Set Axes…", kMsgSetAxes},
+};
+
+} // namespace
+
+QVRegrWindow::QVRegrWindow(BRect frame, QVRegrSets* sets)
+    : PlotWindow(frame, "Regression", kProgram, kDataMenu, std::size(kDataMenu)), fSets(sets)
+{
+	fPlot = new QVZoziRaze(BRect(0, 0, 10, 10), "QVZoziRaze", B_FOLLOW_ALL,
+	                       B_WILL_DRAW | B_FRAME_EVENTS | B_FULL_UPDATE_ON_RESIZE, fSets);
+	fDisplays = new QVDisplayFrame(BRect(0, 0, 200, 100), "DispFrame",
+	                               B_FOLLOW_LEFT | B_FOLLOW_TOP | B_FOLLOW_BOTTOM, B_WILL_DRAW);
+	AttachPlot(fPlot, fDisplays);
+}
+
+void QVRegrWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+	case kMsgResetAxes:
+		_Rescale();
+		break;
+	case kMsgSwapAxes:
+		SwapAxes();
+		break;
+	default:
+		PlotWindow::MessageReceived(message);
+		break;
+	}
+}
+
+long QVRegrWindow::CountSets() const
+{
+	return fSets->NumSets();
+}
+
+QVData* QVRegrWindow::DataSet(long index) const
+{
+	return fSets->DataSet(index);
+}
+
+bool QVRegrWindow::HasStatus(EDataStatus status) const
+{
+	return fSets->HasStatus(status);
+}
+
+BView* QVRegrWindow::StatisticsView(long index) const
+{
+	return fDisplays->DisplayView(index)->DisplayView();
+}
+
+void QVRegrWindow::AddDisplay(QVRegrData* set)
+{
+	if (!Lock())
+		return;
+	fDisplays->AddDisplay(set);
+	PanelInUse();
+	Unlock();
+}
+
+void QVRegrWindow::AddDocumentSet(QVData* data)
+{
+	AddDisplay(fSets->AddSet(data));
+}
+
+void QVRegrWindow::DocumentOpened()
+{
+	_Rescale();
+}
+
+void QVRegrWindow::ReDraw()
+{
+	if (!Lock())
+		return;
+	fDisplays->RefreshDisplays();
+	Chrome()->AdjustScrollBar();
+	fPlot->Refresh();
+	Unlock();
+}
+
+void QVRegrWindow::ClearStatus(EDataStatus status)
+{
+	if (!Lock())
+		return;
+	if (fSets->ClearStatus(status))
+		NoteChange();
+	Unlock();
+	ReDraw();
+}
+
+void QVRegrWindow::SwapAxes()
+{
+	if (!Lock())
+		return;
+	fSets->SwapAxes();
+	fPlot->Invalidate();
+	fDisplays->RefreshDisplays();
+	Unlock();
+}
+
+void QVRegrWindow::_Rescale()
+{
+	if (!Lock())
+		return;
+	fPlot->Rescale();
+	Chrome()->PositionOdometer();
+	Unlock();
+}

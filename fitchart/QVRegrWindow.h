@@ -1,0 +1,57 @@
+// QVRegrWindow: fitchart's main window. The plot fills it below the menu bar,
+// the side panel of set boxes opens beside it. Besides the commands every
+// plotter's window has, it swaps the sets' axes and rescales the plot to
+// them.
+#pragma once
+
+#include "PlotWindow.h"
+#include "SuiteProtocol.h"
+
+class QVDisplayFrame;
+class QVRegrData;
+class QVRegrSets;
+class QVZoziRaze;
+
+class QVRegrWindow : public PlotWindow
+{
+public:
+	enum : uint32
+	{
+		kMsgSwapAxes = 'Swap',
+	};
+
+	// fitchart's document type, signature, preferences and print job.
+	static constexpr SPlotProgram kProgram = {"application/x-zoziraze-native",
+	                                          kFitchartSignature, "zoziraze.prf", "Regr Plot"};
+
+	// The sets are the application's; the window reads and recalculates them.
+	QVRegrWindow(BRect frame, QVRegrSets* sets);
+
+	void MessageReceived(BMessage* message) override;
+
+	// Each locks the window itself.
+	void AddDisplay(QVRegrData* set);
+	void ReDraw();
+	// The points move; the axes keep their spans and captions until Reset
+	// Axes.
+	void SwapAxes();
+	void ClearStatus(EDataStatus status) override;
+
+	QVZoziRaze* Plot() const { return fPlot; }
+	QVDisplayFrame* DisplayFrame() const { return fDisplays; }
+
+protected:
+	long CountSets() const override;
+	QVData* DataSet(long index) const override;
+	bool HasStatus(EDataStatus status) const override;
+	void AddDocumentSet(QVData* data) override;
+	void DocumentOpened() override;
+	BView* StatisticsView(long index) const override;
+
+private:
+	void _Rescale();
+
+	QVRegrSets* fSets;
+	QVZoziRaze* fPlot;
+	QVDisplayFrame* fDisplays;
+};

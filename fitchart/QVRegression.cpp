@@ -1,0 +1,86 @@
+// fitchart's application object.
+#include "QVRegression.h"
+
+#include "AppServices.h"
+#include "BAlert.h"
+#include "QVData.h"
+#include "QVRegrWindow.h"
+#include "SuiteProtocol.h"
+
+QVRegression::QVRegression() : PlotApplication(QVRegrWindow::kProgram, "*.qvregr")
+{
+	fWindow = new QVRegrWindow(BRect(100, 100, 450, 450), &fSets);
+	SetPlotWindow(fWindow);
+	fWindow->Show();
+}
+
+void QVRegression::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+	case kMsgRegressionData:
+		break;
+	default:
+		PlotApplication::MessageReceived(message);
+		break;
+	}
+}
+
+void QVRegression::AddDisplaySet(QVData* data)
+{
+	fWindow->Lock();
+	QVRegrData* set = fSets.AddSet(data);
+	fWindow->Unlock();
+	fWindow->AddDisplay(set);
+}
+
+std::string QVRegression::TitleFor(const std::vector<QVData*>& added) const
+{
+	std::string title;
+	for (const QVData* data : added) {
+		if (!title.empty())
+			title += "+";
+		title += data->SetName();
+	}
+	return title;
+}
+
+void QVRegression::ApplyMarks(BMessage* marks)
+{
+	fSets.MarkData(marks);
+}
+
+void QVRegression::MarksApplied()
+{
+	fWindow->ReDraw();
+}
+
+void QVRegression::SetDisplays(BMessage* message)
+{
+	int64 key = 0;
+	if (message->FindInt64(kDisplaySetField, &key) != B_OK)
+		return;
+	QVRegrData* set = fSets.FindSet(key);
+	if (set == nullptr)
+		return;
+	int16 mark = 0, line = 0;
+	int32 color = 0;
+	if (message->FindInt16(kDisplayMarkField, &mark) != B_OK)
+		mark = 0;
+	if (message->FindInt32(kMarkColorField, &color) != B_OK)
+		color = 0;
+	if (message->FindInt16(kLineKindField, &line) != B_OK)
+		line = 0;
+	fWindow->Lock();
+	set->SetPlotMark(EPlotMark(mark));
+	set->SetDataColor(ValueToColor(color));
+	set->SetLineType(line >= eNoLine && line <= ePointToPoint ? ERegrLineType(line) : eNoLine);
+	fWindow->Unlock();
+	fWindow->ReDraw();
+}
+
+void QVRegression::AboutRequested()
+{
+	(new BAlert("", "Quorvel Regression Tool V1.2.1 Final\nLines through sets, and their marks.",
+	            "OK"))
+	    ->Go();
+}

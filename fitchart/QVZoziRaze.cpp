@@ -1,0 +1,135 @@
+// Drawing the sets' points and lines, and scaling the axes to them.
+#include "QVZoziRaze.h"
+
+#include <algorithm>
+
+#include "IdentityLine.h"
+#include "KGAbscissa.h"
+#include "KGOrdinate.h"
+#include "QVData.h"
+#include "QVDataRec.h"
+#include "QVDataType.h"
+#include "QVRegrSets.h"
+#include "SuiteProtocol.h"
+#include "UGraph_Util.h"
+
+namespace {
+
+constexpr rgb_color kBlack = {0, 0, 0, 0};
+// Lies off every axis: plotting to it lifts the pen.
+constexpr float kOffAxes = 1e10f;
+
+// The field's name, or nullptr when the role has no field or it has no name.
+const char* FieldName(const QVData* data, short field)
+{
+	const QVDataType* type = field >= 0 ? data->FieldType(field) : nullptr;
+	if (type == nullptr || type->FieldName() == nullptr || type->FieldName()[0] == '\0')
+		return nullptr;
+	return type->FieldName();
+}
+
+} // namespace
+
+QVZoziRaze::QVZoziRaze(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
+                       const QVRegrSets* sets)
+    : PlotGraph(frame, name, resizingMode, flags), fSets(sets)
+{
+}
+
+void QVZoziRaze::Draw(BRect updateRect)
+{
+	KGStdGraph::Draw(updateRect);
+	for (long i = 0; i < fSets->NumSets(); i++)
+		_DrawSet(fSets->DisplayData(i));
+	SetHighColor(kBlack);
+}
+
+// A point-to-point segment starts at the point drawn before it, whatever that
+// point's status; the pen is lifted at the start of each set, so a set's
+// first segment starts at its own first point.
+void QVZoziRaze::_DrawSet(QVRegrData* set)
+{
+	QVData* data = set->Data();
+	const rgb_color color = set->DataColor();
+	PlotTo(kOffAxes, kOffAxes);
+	SetPlotColor(color);
+	SetHighColor(color);
+	SetPlotMark(set->PlotMark());
+	for (int32 index = 0; data->FindRecord(index); index++) {
+		float x, y;
+		if (!data->XValue(x) || !data->YValue(y))
+			continue;
+		QVDataRec* record = data->CurrentRec();
+		switch (record->DataStatus()) {
+		case eDataNormal:
+			if (set->LineType() == ePointToPoint)
+				PlotTo(x, y);
+			PlotPoint(x, y);
+			break;
+		case eDataMarked:
+			SetPlotColor(record->MarkColor());
+			PlotPoint(x, y);
+			SetPlotColor(color);
+			break;
+		case eDataSuppressed:
+			SetPlotMark(eMarkFilledBox);
+			PlotPoint(x, y);
+			SetPlotMark(set->PlotMark());
+			break;
+		default:
+			break;
+		}
+	}
+	SetHighColor(color);
+	if (set->LineType() == eRegressionLine) {
+		PlotFunct(set->PlotFunction());
+	} else if (set->LineType() == eIdentityLine) {
+		IdentityLine identity;
+		PlotFunct(&identity);
+	}
+	SetHighColor(kBlack);
+}
+
+void QVZoziRaze::Rescale()
+{
+	if (fSets->NumSets() == 0)
+		return;
+	bool any = false;
+	float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		QVData* data = fSets->DataSet(i);
+		for (int32 index = 0; data->FindRecord(index); index++) {
+			float x, y;
+			if (!data->XValue(x) || !data->YValue(y)
+			    || data->CurrentRec()->DataStatus() > eDataSuppressed)
+				continue;
+			xMin = any ? std::min(xMin, x) : x;
+			xMax = any ? std::max(xMax, x) : x;
+			yMin = any ? std::min(yMin, y) : y;
+			yMax = any ? std::max(yMax, y) : y;
+			any = true;
+		}
+	}
+	if (!any)
+		return;
+	UGraph_Util::AutoScale(XAxis(), xMin, xMax);
+	UGraph_Util::AutoScale(YAxis(), yMin, yMax);
+	const QVData* first = fSets->DataSet(0);
+	if (const char* name = FieldName(first, first->XField()))
+		SetXLabel(name);
+	if (const char* name = FieldName(first, first->YField()))
+		SetYLabel(name);
+	ForceReDraw();
+}
+
+QVData* QVZoziRaze::MarkingSet(long index) const
+{
+	return fSets->DataSet(index);
+}
+
+bool QVZoziRaze::Selects(const QVData* data, const SValueRange& range) const
+{
+	float x, y;
+	return data->XValue(x) && data->YValue(y) && x >= range.xMin && x <= range.xMax
+	    && y >= range.yMin && y <= range.yMax;
+}

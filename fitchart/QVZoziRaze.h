@@ -1,0 +1,36 @@
+// QVZoziRaze: fitchart's plot. A standard graph that draws every displayed
+// set's points by their status (normal in the set's colour and mark, marked in
+// the record's mark colour, suppressed as filled squares, deleted not at all)
+// with the set's line: its regression, the identity or point to point. It
+// scales its axes to the data only when asked (Rescale).
+#pragma once
+
+#include "PlotGraph.h"
+
+class QVRegrData;
+class QVRegrSets;
+
+class QVZoziRaze : public PlotGraph
+{
+public:
+	// Reads `sets` whenever it draws, scales or marks; they are not owned.
+	QVZoziRaze(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
+	           const QVRegrSets* sets);
+
+	void Draw(BRect updateRect) override;
+
+	// Both axes fitted to the normal, marked and suppressed points of every
+	// set and captioned with the first set's field names; redrawn. Without a
+	// set, or without a single such point, the axes stay as they are.
+	void Rescale();
+
+protected:
+	QVData* MarkingSet(long index) const override;
+	// Its X value in the X range and its Y value in the Y range.
+	bool Selects(const QVData* data, const SValueRange& range) const override;
+
+private:
+	void _DrawSet(QVRegrData* set);
+
+	const QVRegrSets* fSets;
+};

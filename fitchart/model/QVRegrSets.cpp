@@ -1,0 +1,80 @@
+// The displayed sets of fitchart.
+#include "QVRegrSets.h"
+
+#include <algorithm>
+
+#include "QVData.h"
+
+namespace {
+
+bool HasRecordsOf(const QVData& data, EDataStatus status)
+{
+	switch (status) {
+	case eDataMarked:
+		return data.HasMarkedData();
+	case eDataSuppressed:
+		return data.HasSuppressedData();
+	case eDataDeleted:
+		return data.HasDeletedData();
+	default:
+		return false;
+	}
+}
+
+} // namespace
+
+QVRegrData* QVRegrSets::AddSet(QVData* data)
+{
+	fSets.push_back(std::make_unique<QVRegrData>(data));
+	return fSets.back().get();
+}
+
+QVRegrData* QVRegrSets::DisplayData(long index) const
+{
+	if (index < 0 || index >= NumSets())
+		return nullptr;
+	return fSets[size_t(index)].get();
+}
+
+QVData* QVRegrSets::DataSet(long index) const
+{
+	QVRegrData* set = DisplayData(index);
+	return set != nullptr ? set->Data() : nullptr;
+}
+
+QVRegrData* QVRegrSets::FindSet(int64 key) const
+{
+	auto found = std::find_if(fSets.begin(), fSets.end(),
+	                          [key](const auto& set) { return set->Data()->Key() == key; });
+	return found != fSets.end() ? found->get() : nullptr;
+}
+
+bool QVRegrSets::HasStatus(EDataStatus status) const
+{
+	return std::any_of(fSets.begin(), fSets.end(),
+	                   [status](const auto& set) { return HasRecordsOf(*set->Data(), status); });
+}
+
+void QVRegrSets::MarkData(BMessage* marks)
+{
+	for (const auto& set : fSets) {
+		set->Data()->MarkData(marks);
+		set->Recalculate();
+	}
+}
+
+bool QVRegrSets::ClearStatus(EDataStatus status)
+{
+	bool had = HasStatus(status);
+	for (const auto& set : fSets) {
+		set->Data()->ClearStatus(status);
+		set->Recalculate();
+	}
+	return had;
+}
+
+void QVRegrSets::SwapAxes()
+{
+	for (const auto& set : fSets)
+		set->SwapAxes();
+}

@@ -1,0 +1,42 @@
+// QVRegrSets: what fitchart shows, without the windows: the displayed sets in
+// the order they arrived. The application object owns one; the window and the
+// plot read it with the window locked. Sets are only ever added.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "EDataStatus.h"
+#include "QVRegrData.h"
+
+class BMessage;
+
+class QVRegrSets
+{
+public:
+	QVRegrSets() = default;
+	QVRegrSets(const QVRegrSets&) = delete;
+	QVRegrSets& operator=(const QVRegrSets&) = delete;
+
+	// Wraps the data set (taking it) in a new displayed set at the end.
+	QVRegrData* AddSet(QVData* data);
+
+	long NumSets() const { return long(fSets.size()); }
+	// nullptr out of range.
+	QVRegrData* DisplayData(long index) const;
+	QVData* DataSet(long index) const;
+	// The first set whose data set has `key`; nullptr for none.
+	QVRegrData* FindSet(int64 key) const;
+
+	// Whether any set's data set has records of that status.
+	bool HasStatus(EDataStatus status) const;
+	// Applies a marks message to every set and recalculates each.
+	void MarkData(BMessage* marks);
+	// Every record of `status` becomes normal in every set, which is
+	// recalculated; whether any set had such records.
+	bool ClearStatus(EDataStatus status);
+	void SwapAxes();
+
+private:
+	std::vector<std::unique_ptr<QVRegrData>> fSets;
+};

@@ -1,0 +1,77 @@
+// The messages both plotters' application objects take.
+#include "PlotApplication.h"
+
+#include <memory>
+
+#include "PlotDataSets.h"
+#include "PlotDocument.h"
+#include "PlotWindow.h"
+#include "QVData.h"
+#include "SuiteProtocol.h"
+
+PlotApplication::PlotApplication(const SPlotProgram& program, const char* glob)
+    : BApplication(program.signature, B_MULTIPLE_LAUNCH), fProgram(program)
+{
+	RegisterProgramTypes(program, glob);
+}
+
+void PlotApplication::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+	case kMsgDataSets:
+		_AddDataSets(message);
+		break;
+	case kMsgMarks: {
+		// A message handed over directly (a document read from a file) is
+		// not the loop's to give away: it is copied.
+		BMessage* marks = CurrentMessage() == message ? DetachCurrentMessage() : nullptr;
+		MarkData(marks != nullptr ? marks : new BMessage(*message));
+		break;
+	}
+	case kMsgSetDisplay:
+		SetDisplays(message);
+		break;
+	default:
+		BApplication::MessageReceived(message);
+		break;
+	}
+}
+
+void PlotApplication::_AddDataSets(BMessage* message)
+{
+	std::vector<QVData*> added;
+	for (std::unique_ptr<QVData>& data : DataSetsOf(*message, kSkipUnknown)) {
+		added.push_back(data.get());
+		AddDisplaySet(data.release());
+	}
+	std::string title = TitleFor(added);
+	if (!title.empty()) {
+		fPlotWindow->Lock();
+		fPlotWindow->SetTitle(title.c_str());
+		fPlotWindow->Unlock();
+	}
+	fPlotWindow->PostMessage(kMsgResetAxes);
+}
+
+// Marks the user applied would be lost with the window: they make the
+// document changed.
+void PlotApplication::MarkData(BMessage* message)
+{
+	std::unique_ptr<BMessage> marks(message);
+	if (marks == nullptr || !fPlotWindow->AllowMarking())
+		return;
+	fPlotWindow->Lock();
+	ApplyMarks(marks.get());
+	fPlotWindow->NoteChange();
+	fPlotWindow->Unlock();
+	MarksApplied();
+}
+
+// A plot document from the desktop is taken as data sent by a program: it
+// sets the title and does not become the window's document.
+void PlotApplication::RefsReceived(BMessage* message)
+{
+	BMessage document;
+	if (ReadDesktopDocument(message, fProgram, &document))
+		MessageReceived(&document);
+}

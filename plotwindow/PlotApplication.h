@@ -1,0 +1,51 @@
+// PlotApplication: what both plotters' application objects are: registered
+// with their document type, taking data sets ('QVda'), marks ('Mmrk') and a
+// set box's choice ('SDsp') from other programs and their own windows, and
+// plot documents opened from the desktop, which count as data sent. A
+// plotter's application derives from it, owns its sets and its window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BApplication.h"
+#include "PlotProgram.h"
+
+class PlotWindow;
+class QVData;
+
+class PlotApplication : public BApplication
+{
+public:
+	// Registers the signature and the document type (with the name pattern
+	// `glob`) unless the desktop knows them.
+	PlotApplication(const SPlotProgram& program, const char* glob);
+
+	void MessageReceived(BMessage* message) override;
+	void RefsReceived(BMessage* message) override;
+
+	// Applies a marks message to every set while the window allows marking,
+	// and notes the change; takes the message.
+	void MarkData(BMessage* message);
+
+protected:
+	// The main window, made by the derived constructor.
+	void SetPlotWindow(PlotWindow* window) { fPlotWindow = window; }
+
+	// A data set that arrived (ownership passes), added with the window
+	// locked by the derived application.
+	virtual void AddDisplaySet(QVData* data) = 0;
+	// The window title once the message's sets were added; empty keeps it.
+	virtual std::string TitleFor(const std::vector<QVData*>& added) const = 0;
+	// With the window locked: the marks applied to every set, recalculated.
+	virtual void ApplyMarks(BMessage* marks) = 0;
+	// After marks: what the window redraws.
+	virtual void MarksApplied() = 0;
+	virtual void SetDisplays(BMessage* message) = 0;
+
+private:
+	void _AddDataSets(BMessage* message);
+
+	SPlotProgram fProgram;
+	PlotWindow* fPlotWindow = nullptr;
+};

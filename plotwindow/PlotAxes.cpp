@@ -1,0 +1,49 @@
+// Opening the axis editor on a plotter's graph and taking its reply.
+#include "PlotAxes.h"
+
+#include "AppServices.h"
+#include "BMessenger.h"
+#include "KGAbscissa.h"
+#include "KGAxisEditWind.h"
+#include "KGOrdinate.h"
+#include "KGStdGraph.h"
+
+void OpenAxisEditor(BWindow* window, KGStdGraph* graph)
+{
+	BPoint corner = window->Frame().RightBottom();
+	auto* editor = new KGAxisEditWind(BRect(corner, corner), true, "Change Axes",
+	                                  B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+	                                  B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
+	editor->Lock();
+	editor->SetXDefaults(graph->XAxis());
+	editor->SetYDefaults(graph->YAxis());
+	editor->SetXLabel(graph->GetXLabel());
+	editor->SetYLabel(graph->GetYLabel());
+	editor->SetPlotMarkDefault(graph->PlotMark());
+	editor->SetPlotColorDefault(graph->PlotColor());
+	editor->SetTarget(new BMessenger(window));
+	editor->Unlock();
+}
+
+void ApplyAxisReply(KGStdGraph* graph, BMessage* reply)
+{
+	BMessage axis;
+	const char* label = nullptr;
+	if (reply->FindMessage("KGAExax", &axis) == B_OK) {
+		if (axis.FindString("KGAEla", &label) == B_OK)
+			graph->SetXLabel(label);
+		graph->XAxis()->SetValues(&axis);
+	}
+	if (reply->FindMessage("KGAEyax", &axis) == B_OK) {
+		if (axis.FindString("KGAEla", &label) == B_OK)
+			graph->SetYLabel(label);
+		graph->YAxis()->SetValues(&axis);
+	}
+	int32 color;
+	if (reply->FindInt32("KGPCol", &color) == B_OK)
+		graph->SetPlotColor(ValueToColor(color));
+	int16 mark;
+	if (reply->FindInt16("KGPMark", &mark) == B_OK)
+		graph->SetPlotMark(EPlotMark(mark));
+	graph->ForceReDraw();
+}

@@ -1,0 +1,14 @@
+// The axis editor as both plotters use it: opened at the window's bottom-right
+// corner on the graph's axes, captions, plot mark and colour; its reply
+// applied to the graph.
+#pragma once
+
+class BMessage;
+class BWindow;
+class KGStdGraph;
+
+// The editor "Change Axes", replying 'KGaw' to `window`.
+void OpenAxisEditor(BWindow* window, KGStdGraph* graph);
+// The editor's reply: each axis it holds with its caption, the plot colour and
+// the plot mark; the graph is laid out again and redrawn.
+void ApplyAxisReply(KGStdGraph* graph, BMessage* reply);

@@ -1,0 +1,29 @@
+// PlotPanel: a plotter's side panel content, the sets' boxes stacked 5 pixels
+// apart in the order they were added. It draws nothing itself; a plotter's
+// panel derives from it and makes the boxes.
+#pragma once
+
+#include <vector>
+
+#include "BView.h"
+
+class PlotPanel : public BView
+{
+public:
+	PlotPanel(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+
+	long CountDisplays() const { return long(fBoxes.size()); }
+	// Boxes at (5, 5), (5, 5 + h + 5), …; the frame 10 wider than a box.
+	void ResizeToPreferred() override;
+	void GetPreferredSize(float* width, float* height) override;
+
+protected:
+	// Appends the box as a child and lays the stack out again; locks the
+	// window.
+	void AddBox(BView* box);
+	// nullptr out of range.
+	BView* Box(long index) const;
+
+private:
+	std::vector<BView*> fBoxes;
+};

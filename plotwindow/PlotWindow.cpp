@@ -1,0 +1,158 @@
+// The commands both plotters' main windows share.
+#include "PlotWindow.h"
+
+#include "AppDefs.h"
+#include "BApplication.h"
+#include "BMenuBar.h"
+#include "BMenuItem.h"
+#include "BPictureButton.h"
+#include "PlotAxes.h"
+#include "PlotChrome.h"
+#include "PlotDataSets.h"
+#include "PlotGraph.h"
+#include "PlotPanel.h"
+#include "QVData.h"
+
+PlotWindow::PlotWindow(BRect frame, const char* title, const SPlotProgram& program,
+                       const SMenuEntry* dataItems, size_t count)
+    : BWindow(frame, title, B_TITLED_WINDOW, 0),
+      fBar(BuildPlotMenuBar(dataItems, count, this))
+{
+	fSaveAsItem = fBar->FindItem(kMsgSaveDocumentAs);
+	fPrintItem = fBar->FindItem(kMsgPrint);
+	fAllowMarkingItem = fBar->FindItem(kMsgAllowMarking);
+	fUnmarkItem = fBar->FindItem(kMsgUnmark);
+	fUnsuppressItem = fBar->FindItem(kMsgUnsuppress);
+	fUndeleteItem = fBar->FindItem(kMsgUndelete);
+	fFiles = std::make_unique<PlotFileSide>(this, program);
+}
+
+PlotWindow::~PlotWindow() = default;
+
+void PlotWindow::AttachPlot(PlotGraph* plot, PlotPanel* panel)
+{
+	fPlot = plot;
+	fChrome = std::make_unique<PlotChrome>(this, fBar, plot, panel);
+}
+
+BMenuBar* PlotWindow::MenuBar() const
+{
+	return fBar;
+}
+
+bool PlotWindow::QuitRequested()
+{
+	switch (fFiles->CheckSave()) {
+	case PlotFileSide::kCancel:
+		return false;
+	case PlotFileSide::kSaveFirst:
+		fFiles->ShowSavePanel();
+		return false;
+	case PlotFileSide::kGoOn:
+		break;
+	}
+	// Answered once: the application's own round of questions goes through.
+	fFiles->SetChanged(false);
+	be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+	return true;
+}
+
+void PlotWindow::FrameResized(float, float)
+{
+	// The chrome resizes the window while it is being built.
+	if (fChrome != nullptr)
+		fChrome->AdjustScrollBar();
+}
+
+void PlotWindow::MenusBeginning()
+{
+	bool any = CountSets() > 0;
+	fSaveAsItem->SetEnabled(any);
+	fPrintItem->SetEnabled(any);
+	fUnmarkItem->SetEnabled(HasStatus(eDataMarked));
+	fUnsuppressItem->SetEnabled(HasStatus(eDataSuppressed));
+	fUndeleteItem->SetEnabled(HasStatus(eDataDeleted));
+}
+
+void PlotWindow::MessageReceived(BMessage* message)
+{
+	if (fFiles->HandleCommand(message, this))
+		return;
+	switch (message->what) {
+	case kMsgAllowMarking:
+		fAllowMarking = !fAllowMarkingItem->IsMarked();
+		fAllowMarkingItem->SetMarked(fAllowMarking);
+		break;
+	case kMsgUnmark:
+		ClearStatus(eDataMarked);
+		break;
+	case kMsgUnsuppress:
+		ClearStatus(eDataSuppressed);
+		break;
+	case kMsgUndelete:
+		ClearStatus(eDataDeleted);
+		break;
+	case kMsgSetAxes:
+		OpenAxisEditor(this, fPlot);
+		break;
+	case kMsgAxisReply:
+		ApplyAxisReply(fPlot, message);
+		fChrome->PositionOdometer();
+		break;
+	case PlotChrome::kMsgPanel:
+		ShowHideDisplay(fChrome->PanelButton()->Value() > 0);
+		break;
+	default:
+		BWindow::MessageReceived(message);
+		break;
+	}
+}
+
+void PlotWindow::PanelInUse()
+{
+	fChrome->PanelInUse();
+}
+
+void PlotWindow::ShowHideDisplay(bool show)
+{
+	fChrome->ShowHideDisplay(show);
+}
+
+void PlotWindow::NoteChange()
+{
+	fFiles->SetChanged(true);
+}
+
+BMessage* PlotWindow::ArchiveAll() const
+{
+	return ArchiveDataSets(DocumentSets());
+}
+
+std::vector<const QVData*> PlotWindow::DocumentSets() const
+{
+	std::vector<const QVData*> sets;
+	for (long i = 0; i < CountSets(); i++)
+		sets.push_back(DataSet(i));
+	return sets;
+}
+
+// A document's sets join those shown; the title stays.
+void PlotWindow::AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets)
+{
+	for (std::unique_ptr<QVData>& data : sets)
+		AddDocumentSet(data.release());
+	DocumentOpened();
+}
+
+KGStdGraph* PlotWindow::PrintedPlot() const
+{
+	return fPlot;
+}
+
+std::vector<BView*> PlotWindow::PrintedStatistics() const
+{
+	std::vector<BView*> statistics;
+	for (long i = 0; i < CountSets(); i++)
+		statistics.push_back(StatisticsView(i));
+	return statistics;
+}

@@ -1,0 +1,89 @@
+// PlotWindow: what both plotters' main windows are: the menu bar with the
+// File menu and the Data menu's marking items, the chrome around the plot,
+// the file side, and the commands those carry (documents, printing, the
+// marking switch, clearing a status, the axis editor, the panel button). A
+// plotter's window derives from it, makes its plot and panel, adds its own
+// Data menu items and commands, and answers for its sets.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BWindow.h"
+#include "EDataStatus.h"
+#include "PlotFileSide.h"
+#include "PlotMenus.h"
+
+class BMenuItem;
+class PlotChrome;
+class PlotGraph;
+class PlotPanel;
+class QVData;
+
+class PlotWindow : public BWindow, public PlotFileClient
+{
+public:
+	// The menu bar with `dataItems` after the marking items, and the file
+	// side, which reads the preferences (and may move the window).
+	PlotWindow(BRect frame, const char* title, const SPlotProgram& program,
+	           const SMenuEntry* dataItems, size_t count);
+	~PlotWindow() override;
+
+	void MessageReceived(BMessage* message) override;
+	void MenusBeginning() override;
+	void FrameResized(float width, float height) override;
+	// Closing loses the marks and statuses the user applied as surely as
+	// opening another document does: the same question is asked first.
+	bool QuitRequested() override;
+
+	// A set's box joined the panel, which shows; locks the window.
+	void PanelInUse();
+	void ShowHideDisplay(bool show);
+	bool AllowMarking() const { return fAllowMarking; }
+	// Marks or statuses the user applied that a document would keep.
+	void NoteChange();
+	// The 'QVda' document of every set, archived deeply.
+	BMessage* ArchiveAll() const;
+
+	std::vector<const QVData*> DocumentSets() const override;
+	// Each set as the window adds one, then DocumentOpened.
+	void AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets) override;
+	KGStdGraph* PrintedPlot() const override;
+	std::vector<BView*> PrintedStatistics() const override;
+
+	PlotChrome* Chrome() const { return fChrome.get(); }
+	PlotFileSide* FileSide() const { return fFiles.get(); }
+	BMenuBar* MenuBar() const;
+
+protected:
+	// Builds the chrome around the plot and the panel; the derived window's
+	// constructor calls it once it has made them.
+	void AttachPlot(PlotGraph* plot, PlotPanel* panel);
+
+	virtual long CountSets() const = 0;
+	virtual QVData* DataSet(long index) const = 0;
+	virtual bool HasStatus(EDataStatus status) const = 0;
+	// Every record of `status` becomes normal; the sets are recalculated
+	// and redrawn. Calls NoteChange when something changed.
+	virtual void ClearStatus(EDataStatus status) = 0;
+	// A set from an opened document (ownership passes), and after the last
+	// of them the plot rescaled.
+	virtual void AddDocumentSet(QVData* data) = 0;
+	virtual void DocumentOpened() = 0;
+	// The table the second printed page shows for the set.
+	virtual BView* StatisticsView(long index) const = 0;
+
+private:
+	PlotGraph* fPlot = nullptr;
+	std::unique_ptr<PlotChrome> fChrome;
+	std::unique_ptr<PlotFileSide> fFiles;
+	BMenuBar* fBar;
+	BMenuItem* fSaveAsItem;
+	BMenuItem* fPrintItem;
+	BMenuItem* fAllowMarkingItem;
+	BMenuItem* fUnmarkItem;
+	BMenuItem* fUnsuppressItem;
+	BMenuItem* fUndeleteItem;
+	bool fAllowMarking = true;
+};

@@ -1,0 +1,156 @@
+// fitchart's documents on real files, printouts read back from PDF, and the
+// preferences kept between runs.
+#include <gtest/gtest.h>
+
+#include "FitchartTestUtil.h"
+
+#include "BNode.h"
+#include "BNodeInfo.h"
+#include "KUPrefFile.h"
+#include "MessageFiles.h"
+#include "PanelReplies.h"
+#include "PdfPages.h"
+#include "PlotDocument.h"
+#include "PlotFileSide.h"
+#include "PlotMenus.h"
+#include "Recorders.h"
+#include "TempFolder.h"
+
+namespace {
+
+std::vector<Row> Line(int count)
+{
+	std::vector<Row> rows;
+	for (int i = 0; i < count; i++)
+		rows.push_back({{float(i), 3.0f * i + (i % 2 == 0 ? 1.0f : -1.0f)}});
+	return rows;
+}
+
+class DocumentTest : public AppTest
+{
+protected:
+	PlotFileSide* Files() { return window->FileSide(); }
+	TempFolder folder;
+};
+
+// Saved typed as fitchart's document; opened into a window with one set, its
+// two sets make three and the title stays.
+TEST_F(DocumentTest, SavedSetsOpenAgainBesideThoseShown)
+{
+	Send(DataSets({MakePairs(Line(5), "A"), MakePairs(Line(7), "B")}));
+	ToWindow(SaveReply(folder.Path(), "two.qvregr"));
+	EXPECT_STREQ(Files()->DocumentName(), "two.qvregr");
+	BNode node((folder / "two.qvregr").c_str());
+	BNodeInfo info(&node);
+	char text[B_MIME_TYPE_LENGTH];
+	ASSERT_EQ(info.GetType(text), B_OK);
+	EXPECT_STREQ(text, "application/x-zoziraze-native");
+	ASSERT_EQ(info.GetPreferredApp(text), B_OK);
+	EXPECT_STREQ(text, "application/x-KT.Quorvel.Plot.2D");
+	BMessage saved;
+	ASSERT_TRUE(ReadMessageFile(folder / "two.qvregr", &saved));
+	std::unique_ptr<BMessage> archived(window->ArchiveAll());
+	EXPECT_EQ(FlatBytes(saved), FlatBytes(*archived));
+
+	CloseWindow(window);
+	delete app;
+	app = new QVRegression;
+	window = app->Window();
+	Send(DataSets({MakePairs(Line(4), "Shown")}));
+	ToWindow(Refs(folder.Path(), {"two.qvregr"}));
+	ASSERT_EQ(app->NumSets(), 3);
+	EXPECT_STREQ(app->DataSet(2)->SetName(), "B");
+	EXPECT_EQ(Regression(2)->PointsIn(), 7);
+	EXPECT_STREQ(window->Title(), "Shown");
+	EXPECT_EQ(window->DisplayFrame()->CountDisplays(), 3);
+}
+
+TEST_F(DocumentTest, ADocumentStopsAtItsFirstEntryThatIsNotADataSet)
+{
+	BMessage document = DataSets({MakePairs(Line(3)), MakePairs(Line(4))});
+	BMessage archive, other;
+	document.FindMessage("qvdataset", 1, &archive);
+	other.AddString("class", "Nothing");
+	BMessage mixed('QVda');
+	document.FindMessage("qvdataset", 0, &archive);
+	mixed.AddMessage("qvdataset", &archive);
+	mixed.AddMessage("qvdataset", &other);
+	document.FindMessage("qvdataset", 1, &archive);
+	mixed.AddMessage("qvdataset", &archive);
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "mixed.qvregr", mixed, QVRegrWindow::kProgram),
+	          B_OK);
+	ToWindow(Refs(folder.Path(), {"mixed.qvregr"}));
+	EXPECT_EQ(app->NumSets(), 1);
+}
+
+// From the desktop a document is data sent: its sets, named in the title.
+// Only the first file counts; a freqchart document is refused.
+TEST_F(DocumentTest, DesktopDocumentsSetTheTitle)
+{
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "desk.qvregr",
+	                       DataSets({MakePairs(Line(3), "Left"), MakePairs(Line(4), "Right")}),
+	                       QVRegrWindow::kProgram),
+	          B_OK);
+	ASSERT_TRUE(WriteFile(folder / "data.qvregr", ReadFile(folder / "desk.qvregr")));
+	BMessage refs = Refs(folder.Path(), {"desk.qvregr", "data.qvregr"});
+	app->RefsReceived(&refs);
+	ProcessEvents();
+	EXPECT_EQ(app->NumSets(), 2);
+	EXPECT_STREQ(window->Title(), "Left+Right");
+	EXPECT_STREQ(Files()->DocumentName(), "Untitled");
+
+	const SPlotProgram freqchart = {"application/x-ruvazoze-native",
+	                                "application/x-KT.Quorvel.Plot.Dist", "ruvazoze.prf", "x"};
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "dist.qvdist",
+	                       DataSets({MakePairs(Line(3))}), freqchart),
+	          B_OK);
+	AlertRecorder alerts;
+	BMessage other = Refs(folder.Path(), {"dist.qvdist"});
+	app->RefsReceived(&other);
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts[0].title, "fAlert");
+	EXPECT_EQ(alerts.alerts[0].text, "Can't Open This Type Of File");
+	EXPECT_EQ(app->NumSets(), 2);
+}
+
+// Two pages under the job "Regr Plot": the plot, then every set's table;
+// the footer names the sets on both.
+TEST_F(DocumentTest, APrintoutHasThePlotAndTheTables)
+{
+	Send(DataSets({MakePairs(Line(6), "A"), MakePairs(Line(4), ""), MakePairs(Line(8), "C")}));
+	std::string pdf = folder / "print.pdf";
+	PrintRecorder printer(pdf);
+	BRect plot = window->Plot()->Bounds();
+	Command(kMsgPrint);
+	ASSERT_EQ(printer.dialogs.size(), 2u);
+	EXPECT_EQ(printer.dialogs[0].jobName, "Regr Plot");
+	EXPECT_EQ(window->Plot()->Bounds(), plot);
+	ASSERT_EQ(PdfPageCount(pdf), 2);
+	for (int page : {1, 2}) {
+		std::string text = PdfText(pdf, page);
+		EXPECT_NE(text.find("File: A + No Name + C - Printed: "), std::string::npos) << text;
+		bool tables = text.find("Regression Data For: A") != std::string::npos
+		    && text.find("Regression Data For: C") != std::string::npos
+		    && text.find("8 Total Data Points Used In Calculations") != std::string::npos;
+		EXPECT_EQ(tables, page == 2) << text;
+	}
+}
+
+TEST_F(DocumentTest, TheWindowPlaceAndDataFolderOutliveTheProgram)
+{
+	window->Lock();
+	window->MoveTo(BPoint(140, 160));
+	window->Unlock();
+	Send(DataSets({MakePairs(Line(3))}));
+	ToWindow(SaveReply(folder.Path(), "kept.qvregr"));
+	CloseWindow(window);
+	delete app;
+	EXPECT_TRUE(Exists(folders.ConfigFolder() + "/Quorvel_Prefs/zoziraze.prf"));
+
+	app = new QVRegression;
+	window = app->Window();
+	EXPECT_EQ(window->Frame().LeftTop(), BPoint(140, 160));
+	EXPECT_STREQ(Files()->DataDirectory().Path(), folder.Path().c_str());
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// Helpers of fitchart's tests: the plot over sets of the test's own, and the
+// application in process with its main window.
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+// The records before Qt, whose "slots" would otherwise replace a name of theirs.
+#include "SetBuilder.h"
+
+#include "DataModel.h"
+#include "EventLoop.h"
+#include "GraphWindow.h"
+#include "PlotMenus.h"
+#include "PlotAppFixture.h"
+#include "QVDisplayFrame.h"
+#include "QVRegrSets.h"
+#include "QVRegrWindow.h"
+#include "QVRegression.h"
+#include "QVZoziRaze.h"
+
+// Two float fields, X then Y; record i is named "R<i>".
+inline QVData* MakePairs(const std::vector<Row>& rows, const char* name = "Trial")
+{
+	QVData* data = MakeSet(2, rows, name);
+	for (long i = 0; i < data->NumRecords(); i++)
+		data->DataRecord(i)->SetRecordName(("R" + std::to_string(i)).c_str());
+	return data;
+}
+
+inline int Pixel(float coordinate)
+{
+	return int(std::floor(coordinate + 0.5f));
+}
+
+// The plot, remembering every point it plots with the mark and colour.
+class RecordingPlot : public QVZoziRaze
+{
+public:
+	using QVZoziRaze::QVZoziRaze;
+	using QVZoziRaze::PlotPoint;
+	bool PlotPoint(float x, float y) override
+	{
+		points.push_back({x, y, PlotMark(), PlotColor()});
+		return QVZoziRaze::PlotPoint(x, y);
+	}
+	struct SPoint
+	{
+		float x, y;
+		EPlotMark mark;
+		rgb_color color;
+	};
+	std::vector<SPoint> points;
+};
+
+class PlotInWindow : public GraphWindow<RecordingPlot, QVRegrSets>
+{
+public:
+	PlotInWindow() : GraphWindow("QVZoziRaze") {}
+};
+
+class AppTest : public PlotAppTest<QVRegression, QVRegrWindow>
+{
+protected:
+	const KSLinearRegr* Regression(long set)
+	{
+		return app->DisplayData(int16(set))->RegressionData();
+	}
+};

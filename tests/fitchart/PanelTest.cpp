@@ -1,0 +1,164 @@
+// fitchart's side panel: a set's box with its table and controls, and the
+// stack of boxes.
+#include <gtest/gtest.h>
+
+#include "FitchartTestUtil.h"
+
+#include "BButton.h"
+#include "BMenuField.h"
+#include "BMenuItem.h"
+#include "BPopUpMenu.h"
+#include "KColorControl.h"
+#include "KGPlotMarkMenu.h"
+#include "KSRegressionView.h"
+#include "QVDataType.h"
+#include "QVDisplayFrame.h"
+#include "QVRegrView.h"
+
+namespace {
+
+std::vector<Row> Rows(int count)
+{
+	std::vector<Row> rows;
+	for (int i = 0; i < count; i++)
+		rows.push_back({{float(i), float(2 * i + (i % 3))}});
+	return rows;
+}
+
+class PanelTest : public ::testing::Test
+{
+protected:
+	PanelTest() { window->AddChild(frame); }
+	~PanelTest() override { CloseWindow(window); }
+
+	QVRegrView* Box(QVData* data)
+	{
+		sets.AddSet(data);
+		frame->AddDisplay(sets.DisplayData(sets.NumSets() - 1));
+		return frame->DisplayView(frame->CountDisplays() - 1);
+	}
+	std::vector<std::string> Drawn(QVRegrView* box)
+	{
+		Render(box);
+		std::vector<std::string> texts;
+		for (const auto& drawn : box->DisplayView()->DrawnTexts())
+			texts.push_back(drawn.text);
+		return texts;
+	}
+
+	QVRegrSets sets;
+	BWindow* window = new BWindow(BRect(0, 0, 799, 799), "panel", B_TITLED_WINDOW, 0);
+	QVDisplayFrame* frame =
+	    new QVDisplayFrame(BRect(0, 0, 200, 100), "DispFrame", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
+};
+
+// The texts drawn for few points end where the figures end.
+TEST_F(PanelTest, TheTableStopsWhereTheFiguresDo)
+{
+	std::vector<std::string> two = Drawn(Box(MakePairs(Rows(2))));
+	ASSERT_FALSE(two.empty());
+	EXPECT_NE(std::find(two.begin(), two.end(), "X-Axis"), two.end());
+	EXPECT_EQ(two.back(), "Slope Of Y/X = Too Few Data Points");
+
+	std::vector<std::string> four = Drawn(Box(MakePairs(Rows(4))));
+	EXPECT_EQ(four.back(), "r-Value = Too Few Data Points");
+	EXPECT_EQ(std::count_if(four.begin(), four.end(),
+	                        [](const std::string& t) { return t.rfind("Intercept = ", 0) == 0; }),
+	          1);
+
+	std::vector<std::string> none = Drawn(Box(MakePairs({})));
+	EXPECT_EQ(none.back(), "Too Few Data Points");
+	EXPECT_EQ(std::find(none.begin(), none.end(), "X-Axis"), none.end());
+}
+
+// A 20-character field name shows its first 15, a 40-character set name its
+// first 31.
+TEST_F(PanelTest, LongNamesAreCut)
+{
+	QVRegrView* box = Box(MakePairs(Rows(8)));
+	KSRegressionView* table = box->DisplayView();
+	table->SetXLabel("Twenty characters..!");
+	table->SetYLabel("Y");
+	table->SetTitle("A set name of exactly forty characters!!");
+	EXPECT_STREQ(table->XLabel(), "Twenty characte");
+	EXPECT_STREQ(table->YLabel(), "Y");
+	std::vector<std::string> texts = Drawn(box);
+	EXPECT_EQ(texts[0], "Regression Data For: A set name of exactly forty cha");
+	EXPECT_NE(std::find(texts.begin(), texts.end(), "Twenty characte"), texts.end());
+	// The set's own names come back with the next refresh.
+	box->ResetDisplay();
+	EXPECT_STREQ(table->Title(), "Trial");
+}
+
+// The last line: r at the left, p ending inside the right edge, t between.
+TEST_F(PanelTest, TheLastLineSpreadsAcrossTheTable)
+{
+	QVRegrView* box = Box(MakePairs(Rows(12)));
+	Render(box);
+	const auto& drawn = box->DisplayView()->DrawnTexts();
+	ASSERT_GE(drawn.size(), 3u);
+	const auto& r = drawn[drawn.size() - 3];
+	const auto& p = drawn[drawn.size() - 2];
+	const auto& t = drawn[drawn.size() - 1];
+	EXPECT_EQ(r.text.rfind("r-Value = ", 0), 0u);
+	EXPECT_EQ(p.text.rfind("p-Value = ", 0), 0u);
+	EXPECT_EQ(t.text.rfind("t-Value = ", 0), 0u);
+	KSRegressionView* table = box->DisplayView();
+	float rEnd = r.where.x + table->StringWidth(r.text.c_str());
+	float tEnd = t.where.x + table->StringWidth(t.text.c_str());
+	EXPECT_LT(rEnd, t.where.x);
+	EXPECT_LT(tEnd, p.where.x);
+	EXPECT_NEAR(t.where.x - rEnd, p.where.x - tEnd, 1);
+	EXPECT_LE(p.where.x + table->StringWidth(p.text.c_str()), table->Bounds().right - 3);
+	EXPECT_EQ(r.where.y, p.where.y);
+}
+
+// Table at (3, 3), the controls on one line below it in order, Apply at the
+// right; boxes 5 apart in the frame.
+TEST_F(PanelTest, TheBoxLaysOutItsTableAndControls)
+{
+	QVRegrView* first = Box(MakePairs(Rows(8)));
+	QVRegrView* second = Box(MakePairs(Rows(3)));
+	BRect table = first->DisplayView()->Frame();
+	EXPECT_EQ(table.LeftTop(), BPoint(3, 3));
+	BRect box = first->Bounds();
+	EXPECT_EQ(box.Width(), table.Width() + 6);
+	BRect mark = first->MarkMenu()->Frame(), color = first->ColorControl()->Frame(),
+	      line = first->LineMenu()->Frame(), apply = first->ApplyButton()->Frame();
+	EXPECT_GT(mark.top, table.bottom);
+	EXPECT_EQ(color.left, mark.right + 3);
+	EXPECT_EQ(line.left, color.right + 6);
+	EXPECT_LT(line.right, apply.left);
+	EXPECT_EQ(apply.right, box.right - 3);
+	EXPECT_EQ(first->Frame().LeftTop(), BPoint(5, 5));
+	EXPECT_EQ(second->Frame().top, first->Frame().bottom + 5);
+	float width, height;
+	frame->GetPreferredSize(&width, &height);
+	EXPECT_EQ(height, second->Frame().bottom + 5);
+}
+
+// Untouched controls send no mark, colour 0 and the regression line; the
+// line menu's choice goes as its index.
+TEST_F(PanelTest, ApplySendsTheControlsChoices)
+{
+	QVRegrView* box = Box(MakePairs(Rows(5)));
+	std::unique_ptr<BMessage> untouched(box->MakeDisplayMessage());
+	EXPECT_EQ(untouched->what, uint32('SDsp'));
+	int64 key = 0;
+	EXPECT_EQ(untouched->FindInt64("dispset", &key), B_OK);
+	EXPECT_EQ(key, box->Data()->Data()->Key());
+	EXPECT_EQ(untouched->FindInt16("dismark", 0), -2);
+	EXPECT_EQ(untouched->FindInt32("mkcolor", 0), 0);
+	EXPECT_EQ(untouched->FindInt16("qvline", 0), 1);
+
+	BMenu* lines = box->LineMenu()->Menu();
+	ASSERT_EQ(lines->CountItems(), 4);
+	EXPECT_STREQ(lines->ItemAt(3)->Label(), "Point To Point");
+	lines->ItemAt(3)->SetMarked(true);
+	box->MarkMenu()->SetDefaultMark(eMarkDiamond);
+	std::unique_ptr<BMessage> chosen(box->MakeDisplayMessage());
+	EXPECT_EQ(chosen->FindInt16("qvline", 0), 3);
+	EXPECT_EQ(chosen->FindInt16("dismark", 0), 3);
+}
+
+} // namespace

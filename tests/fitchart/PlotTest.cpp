@@ -1,0 +1,194 @@
+// fitchart's plot: points by status, the sets' lines, scaling to the data, and
+// what drags do.
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "FitchartTestUtil.h"
+#include "QVDataItem.h"
+#include "QVDataType.h"
+#include "Recorders.h"
+
+namespace {
+
+constexpr rgb_color kRed = {255, 0, 0, 255};
+constexpr rgb_color kBlue = {0, 0, 255, 255};
+constexpr QRgb kRedPixel = 0xffff0000;
+
+class PlotTest : public ::testing::Test
+{
+protected:
+	PlotInWindow view;
+	AlertRecorder recorder;
+};
+
+// Normal in the set's colour and mark, marked in the record's colour,
+// suppressed as a filled 7 x 7 square in the set's colour, deleted not at all.
+TEST_F(PlotTest, EachStatusIsDrawnItsOwnWay)
+{
+	QVRegrData* set = view.sets.AddSet(MakePairs({{{1, 1}},
+	                                              {{2, 2}, eDataMarked, kBlue},
+	                                              {{3, 3}, eDataSuppressed},
+	                                              {{4, 4}, eDataDeleted}}));
+	set->SetDataColor(kRed);
+	set->SetPlotMark(eMarkPlus);
+	set->SetLineType(eNoLine);
+	view.Scale(0, 10, 0, 10);
+	QImage image = view.Image();
+
+	ASSERT_EQ(view.plot->points.size(), 3u);
+	const auto& points = view.plot->points;
+	EXPECT_EQ(points[0].mark, eMarkPlus);
+	EXPECT_EQ(points[0].color, kRed);
+	EXPECT_EQ(points[1].x, 2);
+	EXPECT_EQ(points[1].color, kBlue);
+	EXPECT_EQ(points[2].x, 3);
+	EXPECT_EQ(points[2].mark, eMarkFilledBox);
+	EXPECT_EQ(points[2].color, kRed);
+	// The plot mark is the set's again after the square.
+	EXPECT_EQ(view.plot->PlotMark(), eMarkPlus);
+
+	BPoint at = view.At(3, 3);
+	int cx = Pixel(at.x), cy = Pixel(at.y);
+	EXPECT_TRUE(PixelsAre(image.copy(cx - 5, cy - 5, 11, 11), kRedPixel,
+	                      [](int x, int y) { return x >= 2 && x <= 8 && y >= 2 && y <= 8; }));
+	BPoint deleted = view.At(4, 4);
+	EXPECT_EQ(CountPixels(image.copy(Pixel(deleted.x) - 3, Pixel(deleted.y) - 3, 7, 7), kRedPixel),
+	          0);
+}
+
+// Each set's line starts at its own first point: nothing joins the last point
+// of one set to the first of the next.
+TEST_F(PlotTest, PointToPointLinesStartAtEachSetsFirstPoint)
+{
+	for (auto rows : {std::vector<Row>{{{1, 1}}, {{2, 2}}}, std::vector<Row>{{{8, 2}}, {{9, 1}}}}) {
+		QVRegrData* set = view.sets.AddSet(MakePairs(rows));
+		set->SetLineType(ePointToPoint);
+		set->SetPlotMark(eMarkNone);
+	}
+	view.Scale(0, 10, 0, 10);
+	QImage image = view.Image();
+	// Any pixel of the 3 x 3 around the value's.
+	auto drawn = [&](float x, float y) {
+		BPoint p = view.At(x, y);
+		return CountPixels(image.copy(Pixel(p.x) - 1, Pixel(p.y) - 1, 3, 3), kWhitePixel) < 9;
+	};
+	EXPECT_TRUE(drawn(1.5f, 1.5f));
+	EXPECT_TRUE(drawn(8.5f, 1.5f));
+	EXPECT_FALSE(drawn(5, 2));
+	EXPECT_FALSE(drawn(4, 1.8f));
+}
+
+TEST_F(PlotTest, RegressionAndIdentityLinesFollowTheirFunctions)
+{
+	QVRegrData* set = view.sets.AddSet(MakePairs({{{1, 3}}, {{2, 5}}, {{3, 7}}, {{4, 9}}}));
+	set->SetPlotMark(eMarkNone);
+	view.Scale(0, 10, 0, 10);
+	auto drawn = [&](const QImage& image, float x, float y) {
+		BPoint p = view.At(x, y);
+		return CountPixels(image.copy(Pixel(p.x) - 1, Pixel(p.y) - 1, 3, 3), kWhitePixel) < 9;
+	};
+	QImage regression = view.Image();
+	EXPECT_TRUE(drawn(regression, 3, 7));
+	EXPECT_FALSE(drawn(regression, 6, 6));
+	set->SetLineType(eIdentityLine);
+	QImage identity = view.Image();
+	EXPECT_TRUE(drawn(identity, 6, 6));
+	EXPECT_FALSE(drawn(identity, 3, 7));
+}
+
+// Suppressed points count for the axes, deleted ones do not; the captions are
+// the first set's field names.
+TEST_F(PlotTest, RescaleFitsTheAxesToThePointsThatShow)
+{
+	QVData* data = MakePairs({{{1, 2}}, {{7, 9}, eDataSuppressed}, {{500, 800}, eDataDeleted}});
+	data->FieldType(0)->SetFieldName("Width");
+	data->FieldType(1)->SetFieldName("Height");
+	view.sets.AddSet(data);
+	view.plot->Rescale();
+	EXPECT_LE(view.plot->XAxis()->Min(), 1);
+	EXPECT_GE(view.plot->XAxis()->Max(), 7);
+	EXPECT_LT(view.plot->XAxis()->Max(), 20);
+	EXPECT_LE(view.plot->YAxis()->Min(), 2);
+	EXPECT_GE(view.plot->YAxis()->Max(), 9);
+	EXPECT_LT(view.plot->YAxis()->Max(), 20);
+	EXPECT_STREQ(view.plot->GetXLabel(), "Width");
+	EXPECT_STREQ(view.plot->GetYLabel(), "Height");
+}
+
+// Without a set, or with sets but no point that counts, the axes stay.
+TEST_F(PlotTest, RescaleWithoutPointsKeepsTheScaling)
+{
+	view.Scale(-5, 5, 100, 200);
+	view.plot->Rescale();
+	view.sets.AddSet(MakePairs({{{1, 2}, eDataDeleted}, {{3}}}));
+	view.plot->Rescale();
+	EXPECT_EQ(view.plot->XAxis()->Min(), -5);
+	EXPECT_EQ(view.plot->XAxis()->Max(), 5);
+	EXPECT_EQ(view.plot->YAxis()->Min(), 100);
+	EXPECT_EQ(view.plot->YAxis()->Max(), 200);
+}
+
+// Every record with both values inside the X and the Y range, edges
+// included, whatever its status; none outside either range.
+TEST_F(PlotTest, AMarkingRequestTakesTheRecordsInBothRanges)
+{
+	view.sets.AddSet(MakePairs({{{2, 2}},
+	                            {{4, 4}},
+	                            {{3, 3}, eDataDeleted},
+	                            {{3, 5}},
+	                            {{5, 3}},
+	                            {{3}},
+	                            {{3, 3}, eDataSuppressed}}));
+	view.sets.AddSet(MakePairs({{{9, 9}}, {{2.5f, 3.5f}}}, "Other"));
+	view.Scale(0, 10, 0, 10);
+	BPoint from = view.At(2, 4), to = view.At(4, 2);
+	std::unique_ptr<BMessage> request(
+	    view.plot->MakeMarkingRequest(BRect(from.x, from.y, to.x, to.y)));
+	ASSERT_NE(request, nullptr);
+	EXPECT_EQ(request->what, uint32('Mmrk'));
+	std::multiset<std::string> names;
+	BMessage archive;
+	for (int32 i = 0; request->FindMessage("QVDataItem", i, &archive) == B_OK; i++)
+		names.insert(QVDataItem(&archive).ItemName());
+	EXPECT_EQ(names, (std::multiset<std::string>{"R0", "R1", "R2", "R6", "R1"}));
+
+	BPoint emptyFrom = view.At(6, 8), emptyTo = view.At(8, 6);
+	EXPECT_EQ(view.plot->MakeMarkingRequest(BRect(emptyFrom.x, emptyFrom.y, emptyTo.x, emptyTo.y)),
+	          nullptr);
+}
+
+// Over an empty part of the plot: a Shift-drag that marks says so, a plain
+// one that zooms changes the axes, anything smaller does nothing.
+TEST_F(PlotTest, DragsMarkOrZoomOnlyWhenLargeEnough)
+{
+	view.sets.AddSet(MakePairs({{{90, 90}}, {{95, 95}}}));
+	struct Case
+	{
+		int width, height;
+		Qt::KeyboardModifiers keys;
+		bool marks, zooms;
+	};
+	const Case cases[] = {
+	    {10, 40, Qt::ShiftModifier, false, false},
+	    {11, 11, Qt::ShiftModifier, true, false},
+	    {51, 51, Qt::NoModifier, false, true},
+	    {50, 200, Qt::NoModifier, false, false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+		view.Scale(0, 100, 0, 100);
+		recorder.alerts.clear();
+		QPoint from(100, 50);
+		view.Drag(from, from + QPoint(c.width, c.height), c.keys);
+		bool zoomed = view.plot->XAxis()->Max() - view.plot->XAxis()->Min() < 100;
+		EXPECT_EQ(zoomed, c.zooms);
+		ASSERT_EQ(recorder.alerts.size(), c.marks ? 1u : 0u);
+		if (c.marks) {
+			EXPECT_EQ(recorder.alerts[0].text, "No Data Items Were Selected.");
+		}
+		EXPECT_FALSE(view.plot->IsMarking());
+	}
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// fitchart's window and application in process: the menus, the commands, the
+// messages other programs send, and what bad sets do to it.
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "FitchartTestUtil.h"
+
+#include "BMenu.h"
+#include "BMenuBar.h"
+#include "BMenuField.h"
+#include "BMenuItem.h"
+#include "BPictureButton.h"
+#include "KGAbscissa.h"
+#include "KGOrdinate.h"
+#include "KSRegressionView.h"
+#include "PlotChrome.h"
+#include "PlotFileSide.h"
+#include "QVDisplayFrame.h"
+#include "QVRegrView.h"
+#include "Recorders.h"
+
+namespace {
+
+std::vector<Row> Line(int count, float slope = 2)
+{
+	std::vector<Row> rows;
+	for (int i = 0; i < count; i++)
+		rows.push_back({{float(i), slope * i + (i % 2 == 0 ? 0.5f : -0.5f)}});
+	return rows;
+}
+
+// The labels of a menu and its submenus, "-" for a separator, "Label ^K" for a
+// shortcut, "*" after a marked item.
+void Describe(BMenu* menu, const std::string& indent, std::vector<std::string>* out)
+{
+	for (int32 i = 0; i < menu->CountItems(); i++) {
+		BMenuItem* item = menu->ItemAt(i);
+		std::string text = indent + (item->Label()[0] == '\0' ? "-" : item->Label());
+		if (item->Shortcut() != 0)
+			text += std::string(" ^") + item->Shortcut();
+		if (item->IsMarked())
+			text += " *";
+		out->push_back(text);
+		if (BMenu* submenu = item->Submenu())
+			Describe(submenu, indent + "  ", out);
+	}
+}
+
+using WindowTest = AppTest;
+
+TEST_F(WindowTest, TheMenusAreFileAndData)
+{
+	std::vector<std::string> items;
+	Describe(Bar(), "", &items);
+	const std::vector<std::string> expected = {
+	    "File", "  About…", "  -", "  Open… ^O", "  -", "  Save As…", "  -", "  Print Setup…",
+	    "  Print…", "  -", "  Quit ^Q", "Data", "  Allow Marking *", "  -", "  Unselect",
+	    "    Unmark", "    Unsuppress", "    Undelete", "  -", "  Reset Axes", "  Swap Axes",
+	    "  -", "  Set Axes…"};
+	EXPECT_EQ(items, expected);
+	EXPECT_STREQ(window->Title(), "Regression");
+	EXPECT_FALSE(window->Chrome()->PanelButton()->IsEnabled());
+}
+
+TEST_F(WindowTest, TheMenusFollowWhatTheSetsHold)
+{
+	BMenuBar* bar = Bar();
+	OpenMenus();
+	for (const char* label : {"Save As…", "Print…", "Unmark", "Unsuppress", "Undelete"})
+		EXPECT_FALSE(bar->FindItem(label)->IsEnabled()) << label;
+	Send(DataSets({MakePairs({{{1, 1}}, {{2, 2}, eDataSuppressed}, {{3, 3}}})}));
+	OpenMenus();
+	for (const char* label : {"Save As…", "Print…", "Unsuppress"})
+		EXPECT_TRUE(bar->FindItem(label)->IsEnabled()) << label;
+	EXPECT_FALSE(bar->FindItem("Unmark")->IsEnabled());
+	EXPECT_FALSE(bar->FindItem("Undelete")->IsEnabled());
+	EXPECT_TRUE(window->Chrome()->PanelButton()->IsEnabled());
+	EXPECT_TRUE(window->Chrome()->PanelShown());
+}
+
+// The title names the sets of the last message only; a message without sets
+// keeps it.
+TEST_F(WindowTest, EachDataMessageAddsItsSetsAndNamesThem)
+{
+	Send(DataSets({MakePairs(Line(4), "First")}));
+	EXPECT_STREQ(window->Title(), "First");
+	Send(DataSets({MakePairs(Line(5), "Second"), MakePairs(Line(6), "Third")}));
+	EXPECT_EQ(app->NumSets(), 3);
+	EXPECT_STREQ(window->Title(), "Second+Third");
+	EXPECT_EQ(window->DisplayFrame()->CountDisplays(), 3);
+	Send(BMessage('QVda'));
+	EXPECT_STREQ(window->Title(), "Second+Third");
+	EXPECT_EQ(app->NumSets(), 3);
+	// The axes were fitted to the data when they arrived.
+	EXPECT_GE(window->Plot()->XAxis()->Max(), 5);
+}
+
+TEST_F(WindowTest, UnsuppressRecalculatesAtOnce)
+{
+	Send(DataSets({MakePairs({{{1, 1}}, {{2, 2}}, {{3, 30}, eDataSuppressed}, {{4, 4}}})}));
+	EXPECT_EQ(Regression(0)->PointsIn(), 3);
+	Command(kMsgUnsuppress);
+	EXPECT_EQ(Regression(0)->PointsIn(), 4);
+	EXPECT_TRUE(window->FileSide()->IsChanged());
+	OpenMenus();
+	EXPECT_FALSE(Bar()->FindItem("Unsuppress")->IsEnabled());
+}
+
+BMessage Marks(QVData* data, std::initializer_list<long> records, EDataStatus status)
+{
+	BMessage marks('Mmrk');
+	marks.AddInt16("mkstat", int16(status));
+	marks.AddInt32("mkcolor", 0x0000ff00);
+	for (long index : records)
+		marks.AddInt64("reckeys", data->DataRecord(index)->Key());
+	return marks;
+}
+
+// Marks change the sets and their regressions only while marking is allowed.
+TEST_F(WindowTest, MarksApplyOnlyWhileAllowed)
+{
+	Send(DataSets({MakePairs(Line(8))}));
+	QVData* data = app->DataSet(0);
+	Command(kMsgAllowMarking);
+	EXPECT_FALSE(window->AllowMarking());
+	EXPECT_FALSE(Bar()->FindItem("Allow Marking")->IsMarked());
+	Send(Marks(data, {0, 1}, eDataSuppressed));
+	EXPECT_FALSE(data->HasSuppressedData());
+	EXPECT_EQ(Regression(0)->PointsIn(), 8);
+	EXPECT_FALSE(window->FileSide()->IsChanged());
+
+	Command(kMsgAllowMarking);
+	Send(Marks(data, {0, 1}, eDataSuppressed));
+	EXPECT_EQ(data->DataRecord(1)->DataStatus(), eDataSuppressed);
+	EXPECT_EQ(Regression(0)->PointsIn(), 6);
+	EXPECT_TRUE(window->FileSide()->IsChanged());
+}
+
+// The points trade places; the axes keep their spans and captions until Reset
+// Axes.
+TEST_F(WindowTest, SwapAxesKeepsTheScalingUntilReset)
+{
+	QVData* data = MakePairs({{{1, 100}}, {{2, 300}}, {{3, 200}}});
+	data->FieldType(0)->SetFieldName("Small");
+	data->FieldType(1)->SetFieldName("Large");
+	Send(DataSets({data}));
+	KGAbscissa* x = window->Plot()->XAxis();
+	const float xMax = x->Max();
+	EXPECT_LT(xMax, 10);
+	Command(QVRegrWindow::kMsgSwapAxes);
+	EXPECT_EQ(app->DataSet(0)->XField(), 1);
+	EXPECT_EQ(x->Max(), xMax);
+	EXPECT_STREQ(window->Plot()->GetXLabel(), "Small");
+	EXPECT_STREQ(window->DisplayFrame()->DisplayView(0)->DisplayView()->XLabel(), "Large");
+	Command(kMsgResetAxes);
+	EXPECT_GE(x->Max(), 300);
+	EXPECT_STREQ(window->Plot()->GetXLabel(), "Large");
+}
+
+// What Apply in a box sends changes the set through the application.
+TEST_F(WindowTest, ApplyChangesTheSetsDrawing)
+{
+	Send(DataSets({MakePairs(Line(5))}));
+	QVRegrView* box = window->DisplayFrame()->DisplayView(0);
+	box->LineMenu()->Menu()->ItemAt(ePointToPoint)->SetMarked(true);
+	std::unique_ptr<BMessage> display(box->MakeDisplayMessage());
+	Send(*display);
+	EXPECT_EQ(app->DisplayData(0)->LineType(), ePointToPoint);
+	EXPECT_EQ(app->DisplayData(0)->PlotMark(), eMarkNone);
+}
+
+TEST_F(WindowTest, ADisplayMessageChangesOnlyItsSet)
+{
+	Send(DataSets({MakePairs(Line(5)), MakePairs(Line(6))}));
+	QVRegrData* second = app->DisplayData(1);
+	BMessage display('SDsp');
+	display.AddInt64("dispset", second->Data()->Key());
+	display.AddInt16("dismark", int16(eMarkDiamond));
+	display.AddInt32("mkcolor", int32(0xff000000));
+	display.AddInt16("qvline", int16(eIdentityLine));
+	Send(display);
+	EXPECT_EQ(second->PlotMark(), eMarkDiamond);
+	EXPECT_EQ(second->LineType(), eIdentityLine);
+	EXPECT_EQ(second->DataColor().red, 255);
+	EXPECT_EQ(app->DisplayData(0)->LineType(), eRegressionLine);
+
+	// Without its other fields they read as 0; without a key, or with one
+	// that matches no set, nothing changes.
+	BMessage bare('SDsp');
+	bare.AddInt64("dispset", second->Data()->Key());
+	Send(bare);
+	EXPECT_EQ(second->PlotMark(), eMarkDot);
+	EXPECT_EQ(second->LineType(), eNoLine);
+	Send(BMessage('SDsp'));
+	BMessage stranger('SDsp');
+	stranger.AddInt64("dispset", 12345);
+	stranger.AddInt16("qvline", int16(ePointToPoint));
+	Send(stranger);
+	EXPECT_EQ(app->DisplayData(0)->LineType(), eRegressionLine);
+}
+
+// Sets of 0 to 3 records, a vertical and a horizontal line, values that are
+// not numbers and huge ones: shown, drawn, and "Too Few Data Points" where the
+// figures are missing.
+TEST_F(WindowTest, BadSetsAreShownWithoutHarm)
+{
+	const float inf = std::numeric_limits<float>::infinity();
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	const std::vector<std::vector<Row>> sets = {
+	    {},
+	    {{{1, 1}}},
+	    {{{1, 1}}, {{2, 2}}},
+	    {{{1, 1}}, {{2, 2}}, {{3, 3}}},
+	    {{{5, 1}}, {{5, 2}}, {{5, 3}}, {{5, 4}}, {{5, 5}}, {{5, 6}}},
+	    {{{1, 7}}, {{2, 7}}, {{3, 7}}, {{4, 7}}, {{5, 7}}, {{6, 7}}},
+	    {{{nan, 1}}, {{inf, 2}}, {{1, -inf}}, {{2, 2}}, {{3, 3}}},
+	    {{{1e30f, -1e30f}}, {{-1e30f, 1e30f}}, {{0, 0}}, {{1e30f, 1e30f}}, {{2e30f, 5}}},
+	};
+	for (const auto& rows : sets)
+		Send(DataSets({MakePairs(rows)}));
+	ASSERT_EQ(app->NumSets(), long(sets.size()));
+	window->Lock();
+	window->Plot()->Rescale();
+	window->Unlock();
+	Render(window->Plot());
+	for (long i = 0; i < app->NumSets(); i++) {
+		SCOPED_TRACE(i);
+		QVRegrView* box = window->DisplayFrame()->DisplayView(i);
+		Render(box);
+		const auto& drawn = box->DisplayView()->DrawnTexts();
+		ASSERT_FALSE(drawn.empty());
+		for (const auto& text : drawn) {
+			EXPECT_EQ(text.text.find("nan"), std::string::npos) << text.text;
+			EXPECT_EQ(text.text.find("inf"), std::string::npos) << text.text;
+		}
+	}
+	EXPECT_EQ(window->DisplayFrame()->DisplayView(0)->DisplayView()->DrawnTexts().back().text,
+	          "Too Few Data Points");
+	// The vertical line's slope is the largest float the regression gives it.
+	const auto& vertical = window->DisplayFrame()->DisplayView(4)->DisplayView()->DrawnTexts();
+	EXPECT_NE(std::find_if(vertical.begin(), vertical.end(),
+	                       [](const auto& t) { return t.text == "Slope Of Y/X = 3.403E+38"; }),
+	          vertical.end());
+}
+
+} // namespace
