@@ -9,6 +9,7 @@
 #include "BRoster.h"
 #include "DataModel.h"
 #include "MessageFiles.h"
+#include "PlotterDriving.h"
 #include "PrivateDisplay.h"
 #include "PrivateUserFolders.h"
 #include "Programs.h"
@@ -23,13 +24,7 @@
 namespace {
 
 const std::string kFreqchart = QV_BINARY_DIR "/freqchart/freqchart";
-const std::string kQvsend = QV_BINARY_DIR "/tools/qvsend/qvsend";
 const std::string kExamples = QV_SOURCE_DIR "/examples/";
-
-void Move(int x, int y)
-{
-	Capture({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
-}
 
 class FreqchartE2ETest : public ::testing::Test
 {
@@ -42,55 +37,15 @@ protected:
 		ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kFreqchartSignature); }));
 	}
 
-	// Sends message files with qvsend and waits for the title they give.
-	std::string SendAndWait(std::initializer_list<std::string> paths, const std::string& title)
+	std::string SendAndWait(std::vector<std::string> paths, const std::string& title)
 	{
-		std::vector<std::string> command = {kQvsend, "Plot.Dist"};
-		command.insert(command.end(), paths.begin(), paths.end());
-		int status = -1;
-		Capture(command, &status);
-		EXPECT_EQ(status, 0);
-		std::vector<std::string> windows;
-		EXPECT_TRUE(WaitUntil([&] { return (windows = WindowsNamed("^" + title + "$")).size() == 1; }));
-		return windows.empty() ? "" : windows[0];
+		return ::SendAndWait("Plot.Dist", std::move(paths), title);
 	}
-
-	// Opens a menu of the bar by its place and takes its items by the keyboard.
-	void Menu(const std::string& window, int menuX, std::initializer_list<const char*> keys)
-	{
-		Geometry g = WindowGeometry(window);
-		Capture({"xdotool", "mousemove", "--sync", std::to_string(g.x + menuX),
-		         std::to_string(g.y + 8), "click", "1"});
-		WaitUntil([] { return false; }, 0.3);
-		for (const char* key : keys)
-			Capture({"xdotool", "key", key});
-	}
-
-	// File ▸ Save As… into `path` through the save panel, then the document
-	// as it was written.
 	BMessage SaveAs(const std::string& window, const std::string& path)
 	{
-		unlink(path.c_str());
-		Menu(window, 18, {"Down", "Down", "Down", "Return"});
-		std::vector<std::string> dialogs;
-		EXPECT_TRUE(WaitUntil([&] { return (dialogs = WindowsNamed("^Save$")).size() == 1; }));
 		BMessage document;
-		if (dialogs.empty())
-			return document;
-		Type(dialogs[0], {"ctrl+a"});
-		Capture({"xdotool", "type", "--delay", "5", path});
-		Capture({"xdotool", "key", "Return"});
-		EXPECT_TRUE(WaitUntil([&] { return ReadMessageFile(path, &document); }));
+		EXPECT_TRUE(::SaveAs(window, path, &document));
 		return document;
-	}
-
-	static std::vector<QVData*> Sets(BMessage& document)
-	{
-		std::vector<QVData*> sets;
-		BMessage archive;
-		for (int32 i = 0; document.FindMessage(kDataSetField, i, &archive) == B_OK; i++)
-			sets.push_back(new QVData(&archive));
-		return sets;
 	}
 
 	PrivateUserFolders userFolders;
@@ -107,13 +62,11 @@ TEST_F(FreqchartE2ETest, TwoSetsArriveAndTheDocumentKeepsThem)
 	                                 "Morley 1879:Speed/");
 	ASSERT_FALSE(window.empty());
 	BMessage document = SaveAs(window, files / "two.qvdist");
-	std::vector<QVData*> sets = Sets(document);
+	std::vector<std::unique_ptr<QVData>> sets = SetsOf(document);
 	ASSERT_EQ(sets.size(), 2u);
 	EXPECT_STREQ(sets[0]->SetName(), "Morley 1879");
 	EXPECT_EQ(sets[0]->NumRecords(), 100);
 	EXPECT_EQ(sets[1]->NumRecords(), 272);
-	for (QVData* set : sets)
-		delete set;
 	// The file is typed as freqchart's document and reports the panel's figures.
 	std::string report = Capture({QV_BINARY_DIR "/tools/qvstats/qvstats", files / "two.qvdist"});
 	EXPECT_NE(report.find("\"points\": 100"), std::string::npos) << report;
@@ -141,23 +94,13 @@ TEST_F(FreqchartE2ETest, AShiftDragMarksThroughMarkdesk)
 	// From the middle of the plot area to right of its last bar.
 	int top = g.y + 60, bottom = g.y + g.height - 80;
 	int left = g.x + 230, right = g.x + 345;
-	Move(left, top);
-	Capture({"xdotool", "keydown", "shift", "mousedown", "1"});
-	Move((left + right) / 2, (top + bottom) / 2);
-	Move(right, bottom);
-	Capture({"xdotool", "mouseup", "1", "keyup", "shift"});
-
-	std::vector<std::string> markers;
-	ASSERT_TRUE(WaitUntil([&] { return (markers = WindowsNamed("^Selected Data$")).size() == 1; }));
-	team_id marker = BRoster().TeamFor(kMarkerSignature);
+	ShiftDrag(left, top, right, bottom);
+	pid_t marker = SuppressInMarkdesk();
 	ASSERT_GT(marker, 0);
 	programs.Adopt(marker);
-	// Suppress, then Apply.
-	Type(markers[0], {"Tab", "Tab", "Return", "Tab", "Tab", "Return"});
-	ASSERT_TRUE(WaitUntil([marker] { return !ProcessAlive(marker); }));
 
 	BMessage document = SaveAs(window, files / "marked.qvdist");
-	std::vector<QVData*> sets = Sets(document);
+	std::vector<std::unique_ptr<QVData>> sets = SetsOf(document);
 	ASSERT_EQ(sets.size(), 1u);
 	// The suppressed records are exactly those of one range of speeds.
 	float low = 1e9f, high = -1e9f;
@@ -181,16 +124,14 @@ TEST_F(FreqchartE2ETest, AShiftDragMarksThroughMarkdesk)
 		EXPECT_EQ(record->DataStatus() == eDataSuppressed, value >= low && value <= high)
 		    << "record " << i << " at " << value;
 	}
-	delete sets[0];
 
 	// Data ▸ Unselect ▸ Unsuppress.
-	Menu(window, 53, {"Down", "Down", "Right", "Down", "Return"});
+	OpenMenu(window, 53, {"Down", "Down", "Right", "Down", "Return"});
 	BMessage restored = SaveAs(window, files / "restored.qvdist");
-	std::vector<QVData*> again = Sets(restored);
+	std::vector<std::unique_ptr<QVData>> again = SetsOf(restored);
 	ASSERT_EQ(again.size(), 1u);
 	for (long i = 0; i < again[0]->NumRecords(); i++)
 		EXPECT_EQ(again[0]->DataRecord(i)->DataStatus(), eDataNormal) << "record " << i;
-	delete again[0];
 }
 
 } // namespace

@@ -1,0 +1,105 @@
+// Driving the real plotters under the test's X server as a user would: data
+// sent with qvsend, menus opened with the mouse and walked with the keyboard,
+// Save As through the real file dialog, a Shift-drag across the plot, and
+// markdesk's Suppress and Apply.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "BMessage.h"
+#include "BRoster.h"
+#include "MessageFiles.h"
+#include "Programs.h"
+#include "QVData.h"
+#include "SuiteProtocol.h"
+#include "Waiting.h"
+#include "XWindows.h"
+
+inline const std::string kQvsendProgram = QV_BINARY_DIR "/tools/qvsend/qvsend";
+
+inline void MoveMouse(int x, int y)
+{
+	Capture({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
+
+// Sends message files with qvsend to the program whose signature ends in
+// `target` ("Plot.Dist", "Plot.2D") and waits for the one window whose whole
+// title matches the regular expression `title`; its id, empty when it did not
+// come.
+inline std::string SendAndWait(const std::string& target, std::vector<std::string> paths,
+                               const std::string& title)
+{
+	paths.insert(paths.begin(), {kQvsendProgram, target});
+	int status = -1;
+	Capture(paths, &status);
+	if (status != 0)
+		return "";
+	std::vector<std::string> windows;
+	WaitUntil([&] { return (windows = WindowsNamed("^" + title + "$")).size() == 1; });
+	return windows.size() == 1 ? windows[0] : "";
+}
+
+// Opens the menu of the bar at `menuX` (File at 18, Data at 53) and takes its
+// items by the keyboard.
+inline void OpenMenu(const std::string& window, int menuX, std::initializer_list<const char*> keys)
+{
+	Geometry g = WindowGeometry(window);
+	Capture({"xdotool", "mousemove", "--sync", std::to_string(g.x + menuX),
+	         std::to_string(g.y + 8), "click", "1"});
+	WaitUntil([] { return false; }, 0.3);
+	for (const char* key : keys)
+		Capture({"xdotool", "key", key});
+}
+
+// File ▸ Save As… into `path` through the save panel; false when no document
+// was written there.
+inline bool SaveAs(const std::string& window, const std::string& path, BMessage* document)
+{
+	unlink(path.c_str());
+	OpenMenu(window, 18, {"Down", "Down", "Down", "Return"});
+	std::vector<std::string> dialogs;
+	if (!WaitUntil([&] { return (dialogs = WindowsNamed("^Save$")).size() == 1; }))
+		return false;
+	Type(dialogs[0], {"ctrl+a"});
+	Capture({"xdotool", "type", "--delay", "5", path});
+	Capture({"xdotool", "key", "Return"});
+	return WaitUntil([&] { return ReadMessageFile(path, document); });
+}
+
+inline std::vector<std::unique_ptr<QVData>> SetsOf(const BMessage& document)
+{
+	std::vector<std::unique_ptr<QVData>> sets;
+	BMessage archive;
+	for (int32 i = 0; document.FindMessage(kDataSetField, i, &archive) == B_OK; i++)
+		sets.push_back(std::make_unique<QVData>(&archive));
+	return sets;
+}
+
+// A drag with Shift held from one screen point to another.
+inline void ShiftDrag(int left, int top, int right, int bottom)
+{
+	MoveMouse(left, top);
+	Capture({"xdotool", "keydown", "shift", "mousedown", "1"});
+	MoveMouse((left + right) / 2, (top + bottom) / 2);
+	MoveMouse(right, bottom);
+	Capture({"xdotool", "mouseup", "1", "keyup", "shift"});
+}
+
+// markdesk's window, once a marking drag has started it: Suppress, then
+// Apply; markdesk broadcasts the marks and quits. Its process id (adopted by
+// the caller's programs), or 0 when it did not come or did not end.
+inline pid_t SuppressInMarkdesk()
+{
+	std::vector<std::string> markers;
+	if (!WaitUntil([&] { return (markers = WindowsNamed("^Selected Data$")).size() == 1; }))
+		return 0;
+	team_id marker = BRoster().TeamFor(kMarkerSignature);
+	if (marker <= 0)
+		return 0;
+	Type(markers[0], {"Tab", "Tab", "Return", "Tab", "Tab", "Return"});
+	return WaitUntil([marker] { return !ProcessAlive(marker); }) ? marker : 0;
+}

@@ -1,0 +1,171 @@
+// fitchart as a user meets it, and the suite's marking loop: the real
+// programs under a private X server, data sent through the roster, the
+// statistics read back from a real printout, a Shift-drag in fitchart that
+// starts the real markdesk, whose marks both plotters apply by record key.
+#include <regex>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "DataModel.h"
+#include "PdfPages.h"
+#include "PlotterDriving.h"
+#include "PrivateDisplay.h"
+#include "PrivateUserFolders.h"
+#include "QVDataRec.h"
+#include "ScopedVariable.h"
+#include "TempFolder.h"
+
+namespace {
+
+const std::string kFitchart = QV_BINARY_DIR "/fitchart/fitchart";
+const std::string kFreqchart = QV_BINARY_DIR "/freqchart/freqchart";
+const std::string kAnscombe = QV_SOURCE_DIR "/examples/anscombe.qvdata";
+// The window title they give, as a pattern.
+const char kQuartet[] = "Anscombe I\\+Anscombe II\\+Anscombe III\\+Anscombe IV";
+
+// Every number that follows `label` at the start of a column of the laid-out
+// text (the line's start, or after a gap of two spaces or more): "Std.Dev.Of
+// Intercept = " is no "Intercept = ".
+std::vector<double> Figures(const std::string& text, const std::string& label)
+{
+	std::vector<double> figures;
+	std::regex pattern("(^|\\s\\s)" + std::regex_replace(label, std::regex("[.*+?/()]"), "\\$&")
+	                   + "([-0-9.E+]+)");
+	for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+		figures.push_back(std::stod((*it)[2]));
+	return figures;
+}
+
+std::set<int64> KeysWithStatus(const QVData& data, EDataStatus status)
+{
+	std::set<int64> keys;
+	for (long i = 0; i < data.NumRecords(); i++)
+		if (data.DataRecord(i)->DataStatus() == status)
+			keys.insert(data.DataRecord(i)->Key());
+	return keys;
+}
+
+class FitchartE2ETest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		RegisterDataModelClasses();
+		ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start";
+		programs.Start({kFitchart});
+		ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kFitchartSignature); }));
+	}
+
+	std::string Report(const std::string& document)
+	{
+		return Capture({QV_BINARY_DIR "/tools/qvstats/qvstats", document});
+	}
+
+	PrivateUserFolders userFolders;
+	PrivateDisplay display;
+	// The plotters find markdesk through PATH; with no printer a printout
+	// goes to a PDF file in the home folder.
+	ScopedVariable searchPath{"PATH", std::string(QV_BINARY_DIR "/markdesk:") + getenv("PATH")};
+	TempFolder home;
+	ScopedVariable homeVariable{"HOME", home.Path()};
+	TempFolder files;
+	ChildPrograms programs;
+};
+
+// The four sets of the quartet share their line: the printout's tables show
+// slope 0.500, intercept 3.00, r 0.816 and p 0.0022 for each.
+TEST_F(FitchartE2ETest, AnscombesQuartetPrintsItsFourLines)
+{
+	std::string window = SendAndWait("Plot.2D", {kAnscombe}, kQuartet);
+	ASSERT_FALSE(window.empty());
+	// File ▸ Print…: the page setup, then the job, both as they come.
+	OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Down", "Return"});
+	for (const char* dialog : {"^Page Setup$", "^Regr Plot$"}) {
+		std::vector<std::string> dialogs;
+		ASSERT_TRUE(WaitUntil([&] { return (dialogs = WindowsNamed(dialog)).size() == 1; }))
+		    << dialog;
+		Type(dialogs[0], {"Return"});
+	}
+	const std::string pdf = home / "Regr Plot.pdf";
+	ASSERT_TRUE(WaitUntil([&] { return PdfPageCount(pdf) == 2; }));
+
+	EXPECT_NE(PdfText(pdf, 1).find("File: Anscombe I + Anscombe II + Anscombe III + Anscombe IV"
+	                               " - Printed: "),
+	          std::string::npos);
+	const std::string tables = PdfText(pdf, 2);
+	struct Expected
+	{
+		const char* label;
+		double value, tolerance;
+	};
+	for (Expected e : {Expected{"Slope Of Y/X = ", 0.500, 1e-3}, Expected{"Intercept = ", 3.00, 5e-3},
+	                   Expected{"r-Value = ", 0.816, 1e-3}, Expected{"p-Value = ", 0.0022, 5e-5}}) {
+		std::vector<double> figures = Figures(tables, e.label);
+		ASSERT_EQ(figures.size(), 4u) << e.label << "\n" << tables;
+		for (double figure : figures)
+			EXPECT_NEAR(figure, e.value, e.tolerance) << e.label;
+	}
+}
+
+// The same data in both plotters; a Shift-drag in fitchart sends the records
+// under it to markdesk, whose Suppress both plotters apply to the same
+// records by key; each one's Unsuppress restores its own figures.
+TEST_F(FitchartE2ETest, MarksFromAFitchartDragReachBothPlotters)
+{
+	programs.Start({kFreqchart});
+	ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kFreqchartSignature); }));
+	std::string distribution = SendAndWait("Plot.Dist", {kAnscombe}, "Anscombe I:x1/y1");
+	ASSERT_FALSE(distribution.empty());
+	// Out of fitchart's way.
+	Capture({"xdotool", "windowmove", "--sync", distribution, "700", "450"});
+	std::string regression = SendAndWait("Plot.2D", {kAnscombe}, kQuartet);
+	ASSERT_FALSE(regression.empty());
+
+	// Over the upper middle of the plot, where several points of each set lie.
+	Geometry g = WindowGeometry(regression);
+	ShiftDrag(g.x + 150, g.y + 40, g.x + 300, g.y + 150);
+	pid_t marker = SuppressInMarkdesk();
+	ASSERT_GT(marker, 0);
+	programs.Adopt(marker);
+
+	BMessage fitDocument, distDocument;
+	ASSERT_TRUE(SaveAs(regression, files / "fit.qvregr", &fitDocument));
+	ASSERT_TRUE(SaveAs(distribution, files / "dist.qvdist", &distDocument));
+	auto fitSets = SetsOf(fitDocument);
+	auto distSets = SetsOf(distDocument);
+	ASSERT_EQ(fitSets.size(), 4u);
+	ASSERT_EQ(distSets.size(), 4u);
+	std::set<int64> suppressed = KeysWithStatus(*fitSets[0], eDataSuppressed);
+	EXPECT_FALSE(suppressed.empty());
+	EXPECT_LT(suppressed.size(), 11u);
+	for (size_t i = 0; i < 4; i++)
+		EXPECT_EQ(KeysWithStatus(*distSets[i], eDataSuppressed),
+		          KeysWithStatus(*fitSets[i], eDataSuppressed))
+		    << "set " << i;
+	// Fewer points in fitchart's first box, and another slope; fewer samples
+	// in freqchart's.
+	std::string fitReport = Report(files / "fit.qvregr");
+	std::smatch match;
+	ASSERT_TRUE(std::regex_search(fitReport, match,
+	                              std::regex(R"("n": (\d+),[\s\S]*?"slope": ([-0-9.e]+))")));
+	EXPECT_EQ(std::stoul(match[1]), 11 - suppressed.size());
+	EXPECT_GT(std::abs(std::stod(match[2]) - 0.5), 1e-3);
+	EXPECT_NE(Report(files / "dist.qvdist")
+	              .find("\"points\": " + std::to_string(11 - suppressed.size())),
+	          std::string::npos);
+
+	// Data ▸ Unselect ▸ Unsuppress in fitchart brings its records back;
+	// freqchart keeps its marks until it is told the same.
+	OpenMenu(regression, 53, {"Down", "Down", "Right", "Down", "Return"});
+	ASSERT_TRUE(SaveAs(regression, files / "restored.qvregr", &fitDocument));
+	for (const auto& set : SetsOf(fitDocument))
+		EXPECT_TRUE(KeysWithStatus(*set, eDataSuppressed).empty());
+	EXPECT_NE(Report(files / "restored.qvregr").find("\"slope\": 0.5000909"), std::string::npos);
+	OpenMenu(distribution, 53, {"Down", "Down", "Right", "Down", "Return"});
+	ASSERT_TRUE(SaveAs(distribution, files / "restored.qvdist", &distDocument));
+	for (const auto& set : SetsOf(distDocument))
+		EXPECT_TRUE(KeysWithStatus(*set, eDataSuppressed).empty());
+}
+
+} // namespace
