@@ -308,7 +308,11 @@ version2_outcome WriteVersion2File(const entry_ref* ref,
 	RemoveStaleTemporaries(ref->directory);
 	OldFileName oldName(path);
 	if (!oldName.Move()) {
-		outcome.status = B_FILE_EXISTS;
+		// A ".old" file already there is the user's: the file is left alone.
+		outcome.status = errno == EEXIST ? B_FILE_EXISTS : status_from_errno(errno);
+		if (outcome.status != B_FILE_EXISTS)
+			outcome.failure = "the old file could not be renamed " + ref->name + ".old (" +
+			                  StatusText(outcome.status) + ")";
 		return outcome;
 	}
 

@@ -33,9 +33,9 @@ status_t ReadOldSets(const entry_ref* ref, std::vector<std::unique_ptr<QVOldData
 // What became of a file given to WriteVersion2File.
 struct version2_outcome
 {
-	// B_OK when the version-2 file took the name. B_FILE_EXISTS when the old
-	// file could not be given its ".old" name, and nothing was done. Any other
-	// code is a failure after that rename, which was undone where it could be:
+	// B_OK when the version-2 file took the name. B_FILE_EXISTS when a file
+	// has the ".old" name already, and nothing was done. Any other code is a
+	// failure, of that rename or after it (undone where it could be):
 	// `failure` says what failed.
 	status_t status = B_OK;
 	std::string failure;

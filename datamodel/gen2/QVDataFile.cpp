@@ -126,7 +126,8 @@ void QVDataFile::Clear()
 }
 
 // A file shorter than the header is made an empty data file first, so that the
-// set can never land on the header.
+// set can never land on the header. A failure anywhere leaves the file's bytes
+// as they were.
 status_t QVDataFile::AddData(const QVData* set, bool deep)
 {
 	if (fHeader.count >= kMaxSets)
@@ -151,13 +152,17 @@ status_t QVDataFile::AddData(const QVData* set, bool deep)
 	status_t status = set->Archive(&writer, deep);
 	if (status == B_OK)
 		status = writer.Flush();
+	if (status == B_OK) {
+		fHeader.end = Position();
+		status = _WriteHeader();
+	}
+	// A header that could not be written leaves the old one, which does not
+	// know the set's bytes: they go too.
 	if (status != B_OK) {
 		fHeader = before;
 		SetSize(size);
-		return status;
 	}
-	fHeader.end = Position();
-	return _WriteHeader();
+	return status;
 }
 
 QVData* QVDataFile::ReadSet(BPositionIO* io, const SDataFileHeader& header, short index)

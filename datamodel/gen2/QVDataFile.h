@@ -59,7 +59,8 @@ public:
 	// Makes the file an empty data file of 88 bytes.
 	void Clear();
 	// Appends the set at the end of the file; -1 when it holds kMaxSets already.
-	// A set that refuses its sub-set archive leaves the file as it was.
+	// A set that refuses its sub-set archive, or a write that fails, leaves the
+	// file as it was.
 	status_t AddData(const QVData* set, bool deep);
 	// The set at `index`, owned by the caller, or nullptr.
 	QVData* GetSet(short index);

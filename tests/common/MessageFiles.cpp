@@ -61,3 +61,18 @@ std::vector<std::string> FilesIn(const std::string& folder, const std::string& s
 	std::sort(names.begin(), names.end());
 	return names;
 }
+
+std::vector<std::string> EntriesIn(const std::string& folder)
+{
+	std::vector<std::string> names;
+	if (DIR* directory = opendir(folder.c_str())) {
+		while (dirent* entry = readdir(directory)) {
+			std::string name = entry->d_name;
+			if (name != "." && name != "..")
+				names.push_back(name);
+		}
+		closedir(directory);
+	}
+	std::sort(names.begin(), names.end());
+	return names;
+}

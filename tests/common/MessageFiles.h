@@ -20,3 +20,5 @@ bool ReadMessageFile(const std::string& path, BMessage* message);
 // The names of the files in `folder` ending in `suffix`, sorted; hidden files
 // (a message still being written) are left out.
 std::vector<std::string> FilesIn(const std::string& folder, const std::string& suffix = ".msg");
+// Every name in `folder`, hidden ones too, sorted.
+std::vector<std::string> EntriesIn(const std::string& folder);

@@ -1,7 +1,5 @@
 // The converter's flow in process: what each dropped entry gets, read from the
 // alerts it shows (recorded instead of shown) and the files it leaves.
-#include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -130,15 +128,6 @@ int SetCount(const std::string& path)
 	return file.InitCheck() == B_OK ? file.CountSets() : -1;
 }
 
-std::vector<std::string> Entries(const std::string& dir)
-{
-	std::vector<std::string> names;
-	for (const auto& entry : std::filesystem::directory_iterator(dir))
-		names.push_back(entry.path().filename().string());
-	std::sort(names.begin(), names.end());
-	return names;
-}
-
 // The ninth set and those after it do not fit a version-2 file: the first
 // eight are converted, and the user learns where the rest are.
 TEST_F(ConversionAlertsTest, SetsPastEightStayInTheOldFile)
@@ -182,7 +171,7 @@ TEST_F(ConversionAlertsTest, AFailureAfterTheRenameGivesTheNameBack)
 			Drop({"data.qvdata"});
 		}
 		EXPECT_EQ(ReadFile(dir + "/data.qvdata"), oldBytes);
-		EXPECT_EQ(Entries(dir), std::vector<std::string>{"data.qvdata"});
+		EXPECT_EQ(EntriesIn(dir), std::vector<std::string>{"data.qvdata"});
 		ASSERT_EQ(alerts.size(), 1u);
 		EXPECT_EQ(alerts[0].title, "Conversion");
 		EXPECT_EQ(alerts[0].type, B_WARNING_ALERT);
@@ -209,7 +198,7 @@ TEST_F(ConversionAlertsTest, AnExceptionWhileWritingGivesTheNameBack)
 	auto throwing = [](QVOldData*) -> QVData* { throw std::bad_alloc(); };
 	EXPECT_THROW(WriteVersion2File(&ref, sets, throwing), std::bad_alloc);
 	EXPECT_EQ(ReadFile(dir + "/data.qvdata"), oldBytes);
-	EXPECT_EQ(Entries(dir), std::vector<std::string>{"data.qvdata"});
+	EXPECT_EQ(EntriesIn(dir), std::vector<std::string>{"data.qvdata"});
 }
 
 // A type attribute that cannot be written is reported; the file is converted

@@ -1,0 +1,133 @@
+// Every write, fsync and rename of a version-2 file's growth and of a
+// conversion failing in turn, with ENOSPC and with EIO: the old file keeps its
+// bytes, nothing half-written takes the final name, and the user is told.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DataModel.h"
+#include "MessageFiles.h"
+#include "OldMessageFile.h"
+#include "PrivateUserFolders.h"
+#include "QVData.h"
+#include "QVDataConversion.h"
+#include "QVDataFile.h"
+#include "QVOldData.h"
+#include "Recorders.h"
+#include "TempFolder.h"
+#include "UpgradeFiles.h"
+#include "WriteFaults.h"
+
+namespace {
+
+// Sets large enough that each takes several writes of the file's buffer.
+const int kRecords = 6000;
+
+// The version-2 sets of an old file of `count` sets.
+std::vector<std::unique_ptr<QVData>> ConvertedSets(const std::string& folder, int count)
+{
+	std::vector<std::unique_ptr<QVData>> converted;
+	std::string path = folder + "/source.qvdata";
+	if (!WriteOldMessageFile(path, count, kRecords))
+		return converted;
+	std::vector<std::unique_ptr<QVOldData>> sets;
+	std::string why;
+	entry_ref ref(folder.c_str(), "source.qvdata");
+	if (ReadOldSets(&ref, &sets, &why) != B_OK)
+		return converted;
+	for (const auto& old : sets)
+		converted.emplace_back(QVDataConversion::ConvertSet(old.get()));
+	unlink(path.c_str());
+	return converted;
+}
+
+// A set added to a version-2 file that holds two: a failure leaves the file's
+// bytes as they were and the same file object adds the set once the disk
+// takes it. The caller learns of it by the status (the converter turns it
+// into its alert, below).
+TEST(WriteFaultTest, AFailedSetLeavesTheVersion2FileAsItWas)
+{
+	RegisterDataModelClasses();
+	TempFolder folder;
+	std::vector<std::unique_ptr<QVData>> sets = ConvertedSets(folder.Path(), 3);
+	ASSERT_EQ(sets.size(), 3u);
+	std::string path = folder / "data.qvd2";
+	{
+		QVDataFile file(path.c_str());
+		file.Clear();
+		ASSERT_EQ(file.AddData(sets[0].get(), true), B_OK);
+		ASSERT_EQ(file.AddData(sets[1].get(), true), B_OK);
+	}
+	std::string before = ReadFile(path);
+	std::unique_ptr<QVDataFile> file;
+	status_t status = B_OK;
+	long calls = WalkWriteFaults(
+	    folder.Path(),
+	    [&] {
+		    WriteFile(path, before);
+		    file = std::make_unique<QVDataFile>(path.c_str());
+		    ASSERT_EQ(file->InitCheck(), B_OK);
+	    },
+	    [&] { status = file->AddData(sets[2].get(), true); },
+	    [&](const std::string&) {
+		    EXPECT_NE(status, B_OK);
+		    EXPECT_TRUE(ReadFile(path) == before) << "the file changed";
+		    EXPECT_EQ(file->CountSets(), 2);
+		    ASSERT_EQ(file->AddData(sets[2].get(), true), B_OK);
+		    QVDataFile again(path.c_str());
+		    ASSERT_EQ(again.InitCheck(), B_OK);
+		    ASSERT_EQ(again.CountSets(), 3);
+		    std::unique_ptr<QVData> third(again.GetSet(2));
+		    ASSERT_NE(third, nullptr);
+		    EXPECT_EQ(third->NumRecords(), kRecords);
+	    });
+	EXPECT_GE(calls, 3) << "the set and the header";
+}
+
+// A conversion failing at any of its calls: the old file is back under its
+// name with its bytes, no temporary file stays, and one alert says the file
+// was not converted.
+TEST(WriteFaultTest, AFailedConversionGivesTheOldFileBackAndSaysSo)
+{
+	RegisterDataModelClasses();
+	PrivateUserFolders userFolders;
+	TempFolder folder;
+	std::string dir = folder.Path();
+	std::string path = dir + "/data.qvdata";
+	ASSERT_TRUE(WriteOldMessageFile(path, 2, kRecords));
+	std::string oldBytes = ReadFile(path);
+	AlertRecorder recorder;
+	std::unique_ptr<QVDataConversion> conversion;
+	long calls = WalkWriteFaults(
+	    dir,
+	    [&] {
+		    for (const std::string& name : EntriesIn(dir))
+			    unlink((dir + "/" + name).c_str());
+		    WriteFile(path, oldBytes);
+		    recorder.alerts.clear();
+		    // One single-launch application at a time: the old one goes first.
+		    conversion.reset();
+		    conversion = std::make_unique<QVDataConversion>();
+	    },
+	    [&] {
+		    BMessage refs(B_REFS_RECEIVED);
+		    entry_ref ref(dir.c_str(), "data.qvdata");
+		    refs.AddRef("refs", &ref);
+		    conversion->RefsReceived(&refs);
+	    },
+	    [&](const std::string&) {
+		    EXPECT_EQ(EntriesIn(dir), std::vector<std::string>{"data.qvdata"});
+		    EXPECT_TRUE(ReadFile(path) == oldBytes) << "the old file changed";
+		    ASSERT_EQ(recorder.alerts.size(), 1u);
+		    const alert_record& alert = recorder.alerts[0];
+		    EXPECT_EQ(alert.title, "Conversion");
+		    EXPECT_EQ(alert.type, B_WARNING_ALERT);
+		    EXPECT_EQ(alert.text.rfind("data.qvdata not converted: ", 0), 0u) << alert.text;
+		    EXPECT_TRUE(conversion->Failed());
+	    });
+	conversion.reset();
+	EXPECT_GE(calls, 6) << "two renames, the header twice, the sets, the flush";
+}
+
+} // namespace
