@@ -17,8 +17,6 @@
 
 namespace {
 
-EDocumentFault sFault = kFaultNone;
-
 status_t ErrnoStatus()
 {
 	return errno != 0 ? -errno : B_ERROR;
@@ -61,11 +59,6 @@ void TypeFile(const std::string& path, const SPlotProgram& program)
 
 } // namespace
 
-void set_document_fault(EDocumentFault fault)
-{
-	sFault = fault;
-}
-
 status_t SaveDocument(const char* directory, const char* name, const BMessage& document,
                       const SPlotProgram& program)
 {
@@ -81,28 +74,30 @@ status_t SaveDocument(const char* directory, const char* name, const BMessage& d
 	if (fd < 0)
 		return ErrnoStatus();
 	errno = 0;
-	bool written = sFault != kFaultWrite && WriteAll(fd, bytes.data(), bytes.size());
-	bool flushed = written && sFault != kFaultFlush && fsync(fd) == 0;
+	bool written = WriteAll(fd, bytes.data(), bytes.size());
+	bool flushed = written && fsync(fd) == 0;
 	fchmod(fd, NewFileMode(path));
 	status_t status = flushed ? B_OK : ErrnoStatus();
 	if (close(fd) != 0 && status == B_OK)
 		status = ErrnoStatus();
 	if (status == B_OK) {
 		TypeFile(temporary, program);
-		if (sFault == kFaultRename || rename(temporary.c_str(), path.c_str()) != 0)
+		if (rename(temporary.c_str(), path.c_str()) != 0)
 			status = ErrnoStatus();
 	}
 	if (status != B_OK) {
 		unlink(temporary.c_str());
 		return status;
 	}
-	// The rename itself reaches the disk with the folder.
+	// The rename itself reaches the disk with the folder. When the folder
+	// cannot be flushed the whole new document has the name but may lose it
+	// in a crash: the save is not done.
 	int folder = open(directory, O_RDONLY | O_DIRECTORY);
-	if (folder >= 0) {
-		fsync(folder);
-		close(folder);
-	}
-	return B_OK;
+	if (folder < 0)
+		return B_OK;
+	status = fsync(folder) == 0 ? B_OK : ErrnoStatus();
+	close(folder);
+	return status;
 }
 
 status_t GetDocumentType(const entry_ref& ref, std::string* type)

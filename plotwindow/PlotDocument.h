@@ -11,7 +11,9 @@
 // Writes `document` as `directory`/`name`: into a new file beside it, flushed
 // to the disk, typed and given its preferred application, then renamed over
 // the old one, so that the file holds exactly this message and a failure at
-// any step leaves the old file as it was (and no new file behind). The new
+// any step leaves the old file as it was (and no new file behind). Only a
+// folder that cannot be flushed after the rename fails the save with the new
+// file whole under the name, since the name may not survive a crash. The new
 // file keeps the old one's permissions. A file system without extended
 // attributes still saves: the name's pattern types the file then.
 status_t SaveDocument(const char* directory, const char* name, const BMessage& document,
@@ -45,13 +47,3 @@ bool ReadDesktopDocument(const BMessage* refs, const SPlotProgram& program, BMes
 // `glob`, for the desktop; a type it knows already stays as it is.
 void RegisterProgramTypes(const SPlotProgram& program, const char* glob);
 
-// Where a test makes a save fail, after the new file is made.
-enum EDocumentFault
-{
-	kFaultNone,
-	kFaultWrite,
-	kFaultFlush,
-	kFaultRename,
-};
-// The stage at which every save from now on fails; kFaultNone for none.
-void set_document_fault(EDocumentFault fault);

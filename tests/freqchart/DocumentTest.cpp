@@ -2,7 +2,6 @@
 // opening, the question before losing changes, the footer and preferences.
 #include <regex>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -20,21 +19,12 @@
 #include "PlotDocument.h"
 #include "PlotFileSide.h"
 #include "TempFolder.h"
+#include "WriteFaults.h"
 
 namespace {
 
 const SPlotProgram kProgram = {"application/x-ruvazoze-native",
                                "application/x-KT.Quorvel.Plot.Dist", "ruvazoze.prf", "Dist Plot"};
-
-std::vector<std::string> Entries(const std::string& folder)
-{
-	std::vector<std::string> names;
-	std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-	for (dirent* entry; dir != nullptr && (entry = readdir(dir.get())) != nullptr;)
-		if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-			names.push_back(entry->d_name);
-	return names;
-}
 
 BMessage Document(int sets)
 {
@@ -58,7 +48,7 @@ TEST(DocumentTest, AShorterDocumentReplacesALongerOneWhole)
 	BMessage shorter = Document(1);
 	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "plot.qvdist", shorter, kProgram), B_OK);
 	EXPECT_EQ(ReadFile(path), FlatBytes(shorter));
-	EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"plot.qvdist"});
+	EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"plot.qvdist"});
 	struct stat info;
 	ASSERT_EQ(stat(path.c_str(), &info), 0);
 	EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -73,26 +63,6 @@ TEST(DocumentTest, AShorterDocumentReplacesALongerOneWhole)
 	BMessage read;
 	ASSERT_EQ(ReadDocument(entry_ref(folder.Path().c_str(), "plot.qvdist"), &read), B_OK);
 	EXPECT_EQ(FlatBytes(read), FlatBytes(shorter));
-}
-
-// A save that fails at any step leaves the old file as it was and nothing
-// beside it.
-TEST(DocumentTest, AFailedSaveKeepsTheOldDocument)
-{
-	TempFolder folder;
-	std::string path = folder.Path() + "/plot.qvdist";
-	BMessage old = Document(2);
-	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "plot.qvdist", old, kProgram), B_OK);
-	for (EDocumentFault fault : {kFaultWrite, kFaultFlush, kFaultRename}) {
-		SCOPED_TRACE(int(fault));
-		set_document_fault(fault);
-		EXPECT_NE(SaveDocument(folder.Path().c_str(), "plot.qvdist", Document(1), kProgram), B_OK);
-		set_document_fault(kFaultNone);
-		EXPECT_EQ(ReadFile(path), FlatBytes(old));
-		EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"plot.qvdist"});
-	}
-	std::string missing = folder.Path() + "/gone";
-	EXPECT_NE(SaveDocument(missing.c_str(), "plot.qvdist", old, kProgram), B_OK);
 }
 
 class FileSideTest : public AppTest
@@ -182,7 +152,47 @@ TEST_F(FileSideTest, WhatCannotBeOpenedOrSavedIsSaidInAnAlert)
 	EXPECT_EQ(alerts.alerts[1].text, "The File Named plot.qvdist Could Not Be Saved.");
 	EXPECT_EQ(alerts.alerts[2].text, "The File Named " + std::string(64, 'n') + " Could Not Be Saved.");
 	EXPECT_EQ(app->Sets().NumSets(), 0);
-	EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"table.qvdata"});
+	EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"table.qvdata"});
+}
+
+// A save that fails at any of its writes, flushes and renames, with a full
+// disk or an I/O error, leaves the old document as it was and nothing beside
+// it, says so in the alert, and leaves the window's changes unsaved. The
+// folder's flush comes after the rename: the name holds the whole new
+// document then.
+TEST_F(FileSideTest, AFailedSaveKeepsTheOldDocumentAndSaysSo)
+{
+	std::string path = folder / "plot.qvdist";
+	BMessage old = Document(2);
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "plot.qvdist", old, kProgram), B_OK);
+	std::string oldBytes = ReadFile(path);
+	Send(DataSets({MakeSample({1, 2, 3, 4})}));
+	TempFolder elsewhere;
+	ToWindow(SaveReply(elsewhere.Path(), "plot.qvdist"));
+	std::string newBytes = ReadFile(elsewhere / "plot.qvdist");
+	ASSERT_NE(newBytes, oldBytes);
+	AlertRecorder alerts;
+	long calls = WalkWriteFaults(
+	    folder.Path(),
+	    [&] {
+		    ASSERT_TRUE(WriteFile(path, oldBytes));
+		    alerts.alerts.clear();
+		    Files()->SetChanged(true);
+	    },
+	    [&] { ToWindow(SaveReply(folder.Path(), "plot.qvdist")); },
+	    [&](const std::string& failed) {
+		    bool afterRename = failed == "fsync of " + folder.Path();
+		    EXPECT_TRUE(ReadFile(path) == (afterRename ? newBytes : oldBytes))
+		        << "the name holds neither the old document nor the whole new one";
+		    EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"plot.qvdist"});
+		    ASSERT_EQ(alerts.alerts.size(), 1u);
+		    EXPECT_EQ(alerts.alerts[0].title, "FileError");
+		    EXPECT_EQ(alerts.alerts[0].text, "The File Named plot.qvdist Could Not Be Saved.");
+		    EXPECT_TRUE(Files()->IsChanged());
+	    });
+	EXPECT_GE(calls, 3) << "the bytes, their flush and the rename";
+	std::string missing = folder / "gone";
+	EXPECT_NE(SaveDocument(missing.c_str(), "plot.qvdist", old, kProgram), B_OK);
 }
 
 TEST_F(FileSideTest, ChangesAreAskedAboutBeforeAnotherDocumentOpens)
