@@ -1,7 +1,12 @@
 // upgrader as the desktop runs it: the program started with files, under a
 // private X server where its alerts show.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -161,6 +166,94 @@ TEST_F(UpgraderE2ETest, AFailureIsToldOnStderrAndInTheExitStatus)
 	          "upgrader: " + path + ": not converted: the new file could not be written\n");
 	EXPECT_EQ(ReadFile(path), oldBytes);
 	EXPECT_FALSE(Exists(path + ".old"));
+}
+
+// Whether `path` is a version-2 file holding the four sets of 40,000 records
+// of the large old file, every one of them readable.
+bool IsWholeConversion(const std::string& path)
+{
+	int status = -1;
+	std::string json = Capture({kQvmsg, "json", path}, &status);
+	nlohmann::json file = nlohmann::json::parse(json, nullptr, false);
+	if (status != 0 || file.is_discarded() || file["count"] != 4)
+		return false;
+	for (const nlohmann::json& set : file["sets"]) {
+		if (set["records"].size() != 40000u)
+			return false;
+	}
+	return true;
+}
+
+// Whether `bytes` are a conversion as whole as `whole`: a run writes the
+// same layout each time (only the new sets' keys differ), and its header,
+// written last, gives every set's place and the end.
+bool SameLayout(const std::string& bytes, const std::string& whole)
+{
+	return bytes.size() == whole.size() && bytes.compare(0, 88, whole, 0, 88) == 0;
+}
+
+// Killed at random moments of a large conversion, the program never loses the
+// old file and never leaves a half-written file under its name: the name holds
+// the old bytes (killed before the old file was renamed) or the whole
+// version-2 file with the old one as NAME.old (killed after the last rename);
+// in between the old file is whole as NAME.old, beside the hidden temporary
+// file the next conversion in the folder removes.
+TEST(UpgraderKillTest, AConversionKilledAtAnyMomentLosesNothing)
+{
+	PrivateUserFolders userFolders;
+	TempFolder files;
+	std::string dir = files.Path();
+	std::string path = dir + "/large.qvdata";
+	WriteOldDataFile(path, 4, 40000);
+	std::string oldBytes = ReadFile(path);
+	// No alert comes when all goes well, so no display is needed.
+	const std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen"};
+	auto start = std::chrono::steady_clock::now();
+	ASSERT_EQ(ExitCode(Spawn({kUpgrader, path}, environment)), 0);
+	long whole = long(std::chrono::duration_cast<std::chrono::microseconds>(
+	                      std::chrono::steady_clock::now() - start)
+	                      .count());
+	ASSERT_TRUE(IsWholeConversion(path));
+	std::string converted = ReadFile(path);
+
+	unsigned seed = std::random_device()();
+	std::mt19937 random(seed);
+	std::uniform_int_distribution<long> moment(0, whole);
+	int untouched = 0, renamed = 0, done = 0;
+	for (int round = 0; round < 20; round++) {
+		for (const std::string& name : EntriesIn(dir))
+			unlink((dir + "/" + name).c_str());
+		ASSERT_TRUE(WriteFile(path, oldBytes));
+		long delay = moment(random);
+		SCOPED_TRACE("seed " + std::to_string(seed) + ", killed after " +
+		             std::to_string(delay / 1000) + " ms");
+		pid_t upgrader = Spawn({kUpgrader, path}, environment);
+		usleep(useconds_t(delay));
+		kill(upgrader, SIGKILL);
+		ExitCode(upgrader);
+
+		for (const std::string& name : EntriesIn(dir)) {
+			EXPECT_TRUE(name == "large.qvdata" || name == "large.qvdata.old" ||
+			            name.rfind(".qvupgrade-", 0) == 0)
+			    << name;
+		}
+		if (!Exists(path)) {
+			renamed++;
+			EXPECT_TRUE(ReadFile(path + ".old") == oldBytes) << "the old file is not whole";
+		} else if (ReadFile(path) == oldBytes) {
+			untouched++;
+			EXPECT_FALSE(Exists(path + ".old"));
+		} else {
+			done++;
+			EXPECT_TRUE(SameLayout(ReadFile(path), converted))
+			    << "the name holds a half-written file";
+			EXPECT_TRUE(ReadFile(path + ".old") == oldBytes) << "the old file is not whole";
+		}
+	}
+	printf("a conversion of %zu bytes takes %.0f ms; killed 20 times at random (seed %u): "
+	       "%d before the old file was renamed, %d with it as large.qvdata.old, %d after "
+	       "the version-2 file took the name\n",
+	       oldBytes.size(), double(whole) / 1000, seed, untouched, renamed, done);
 }
 
 } // namespace
