@@ -7,8 +7,9 @@ packages=(
   cmake ninja-build g++ make pkg-config
   clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev nlohmann-json3-dev libcsv-dev
+  qt6-base-dev qt6-svg-dev nlohmann-json3-dev libcsv-dev
   xvfb xauth xdotool fonts-dejavu-core poppler-utils
+  desktop-file-utils xdg-utils libfile-mimeinfo-perl
 )
 
 missing=()
