@@ -4,9 +4,12 @@ BUILD ?= build
 SANBUILD ?= build-san
 RELBUILD ?= build-release
 JOBS ?= $(shell nproc)
+# Where `make install` puts the suite: the user's own folders, which the
+# desktop searches for programs, menu entries, icons and file types.
+PREFIX ?= $(HOME)/.local
 
 .PHONY: all bootstrap configure build demo test test-main test-san test-release format-check \
-        bench install clean
+        bench install uninstall clean
 
 all: build
 
@@ -49,9 +52,14 @@ format-check:
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
-# The programs, tools and desktop files under PREFIX (default /usr/local).
+# The programs, tools and desktop files under PREFIX; the desktop's type and
+# menu databases there are refreshed. `uninstall` removes what the last
+# install listed in its manifest and refreshes them again.
 install: build
-	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P share/Uninstall.cmake
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(RELBUILD)

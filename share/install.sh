@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the suite's desktop integration for the current user: the .desktop
-# files, the icons and the mime package, so that documents open from the file
-# manager. Usage: share/install.sh [BUILD_DIR]  (puts the programs on ~/.local/bin)
+# files, the icons (at the size they are drawn) and the mime package, so that
+# documents open from the file manager. Usage: share/install.sh [BUILD_DIR]
+# (puts the programs on ~/.local/bin)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-}
@@ -22,4 +23,7 @@ done
 cp "$here/mime/quorvel.xml" "$data/mime/packages/"
 if command -v update-mime-database >/dev/null; then
 	update-mime-database "$data/mime"
+fi
+if command -v update-desktop-database >/dev/null; then
+	update-desktop-database "$data/applications"
 fi

@@ -1,0 +1,212 @@
+// The installed suite as the desktop meets it: the build installed into a
+// prefix whose data folder is the user's own, then asked about with the
+// desktop's own tools — the menu entries' validator, the type and default
+// program queries, the opener — as the generic desktop and as GNOME, whose
+// tools type files through GLib. Uninstalling leaves no trace the desktop
+// still sees.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "BRoster.h"
+#include "MessageFiles.h"
+#include "PrivateDisplay.h"
+#include "PrivateUserFolders.h"
+#include "Programs.h"
+#include "ScopedVariable.h"
+#include "SuiteProtocol.h"
+#include "TempFolder.h"
+#include "Waiting.h"
+#include "XWindows.h"
+
+namespace {
+
+const std::string kBuild = QV_BINARY_DIR;
+// The install lists its files here rather than in the build's own manifest,
+// which a user's `make uninstall` reads.
+const std::string kManifest = kBuild + "/install_manifest_Unspecified.txt";
+const std::string kExamples = QV_SOURCE_DIR "/examples/";
+const std::string kDesktopFiles[] = {"quorvel-freqchart.desktop", "quorvel-fitchart.desktop",
+                                     "quorvel-markdesk.desktop", "quorvel-upgrader.desktop"};
+// The head of a version-2 data file: its magic 'DFv2', little-endian.
+const std::string kVersion2Head("2vFD\0\0\0\0\0\0\0\0", 12);
+
+std::string Trimmed(std::string text)
+{
+	while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+		text.pop_back();
+	return text;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+	std::istringstream stream(text);
+	std::vector<std::string> lines;
+	for (std::string line; std::getline(stream, line);)
+		if (!line.empty())
+			lines.push_back(line);
+	return lines;
+}
+
+std::string XdgMime(const std::string& query, const std::string& subject)
+{
+	return Trimmed(Capture({"xdg-mime", "query", query, subject}));
+}
+
+// The program a process runs, as the kernel resolved it.
+std::string ExecutableOf(pid_t pid)
+{
+	std::error_code error;
+	return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+}
+
+class InstalledSuite : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		std::string errors, output;
+		ASSERT_EQ(RunProgram({QV_CMAKE, "--install", kBuild, "--prefix", prefix.Path(),
+		                      "--component", "Unspecified"},
+		                     &errors, &output),
+		          0)
+		    << errors;
+	}
+
+	void TearDown() override { unlink(kManifest.c_str()); }
+
+	std::string DataFolder() const { return prefix / "share"; }
+
+	TempFolder prefix;
+	PrivateUserFolders userFolders;
+	ScopedVariable dataHome{"XDG_DATA_HOME", DataFolder()};
+	// The generic desktop unless a test names one.
+	ScopedVariable desktop{"XDG_CURRENT_DESKTOP", ""};
+	TempFolder files;
+};
+
+TEST_F(InstalledSuite, EveryDesktopFileValidates)
+{
+	for (const std::string& name : kDesktopFiles) {
+		std::string path = DataFolder() + "/applications/" + name;
+		ASSERT_TRUE(Exists(path)) << name;
+		std::string errors;
+		EXPECT_EQ(RunProgram({"desktop-file-validate", path}, &errors, &errors), 0) << errors;
+		// Hints (two main categories) are the validator's advice, not faults.
+		EXPECT_EQ(errors.find("error:"), std::string::npos) << errors;
+		EXPECT_EQ(errors.find("warning:"), std::string::npos) << errors;
+	}
+}
+
+// What remains of the prefix is the desktop's regenerated databases, and none
+// of them still names a type, an icon or a program of the suite.
+TEST_F(InstalledSuite, UninstallRemovesWhatInstallPut)
+{
+	std::string runs = files / "runs.qvdist";
+	ASSERT_TRUE(WriteFile(runs, ReadFile(kExamples + "morley.qvdata")));
+	ASSERT_EQ(XdgMime("filetype", runs), "application/x-ruvazoze-native");
+	std::vector<std::string> installed = Lines(ReadFile(kManifest));
+	ASSERT_FALSE(installed.empty());
+	for (const std::string& file : installed)
+		ASSERT_TRUE(Exists(file)) << file;
+	// The install refreshed the menu's type-to-program cache too.
+	EXPECT_NE(ReadFile(DataFolder() + "/applications/mimeinfo.cache").find("quorvel-freqchart"),
+	          std::string::npos);
+
+	std::string errors;
+	ASSERT_EQ(RunProgram({QV_CMAKE, "-DMANIFEST=" + kManifest, "-P",
+	                      QV_SOURCE_DIR "/share/Uninstall.cmake"},
+	                     &errors),
+	          0)
+	    << errors;
+	for (const std::string& file : installed)
+		EXPECT_FALSE(Exists(file)) << file;
+	for (const auto& entry : std::filesystem::recursive_directory_iterator(prefix.Path())) {
+		if (!entry.is_regular_file())
+			continue;
+		std::string bytes = ReadFile(entry.path());
+		for (const char* trace : {"quorvel", "x-ruvazoze", "x-zoziraze"})
+			EXPECT_EQ(bytes.find(trace), std::string::npos) << entry.path() << " holds " << trace;
+	}
+	EXPECT_NE(XdgMime("filetype", runs), "application/x-ruvazoze-native");
+	EXPECT_EQ(XdgMime("default", "application/x-ruvazoze-native"), "");
+}
+
+// The suite's queries as one desktop (the generic one, or GNOME) asks them.
+class DesktopTest : public InstalledSuite, public ::testing::WithParamInterface<const char*>
+{
+protected:
+	bool IsGeneric() const { return std::string(GetParam()).empty(); }
+
+	ScopedVariable namedDesktop{"XDG_CURRENT_DESKTOP", GetParam()};
+};
+
+TEST_P(DesktopTest, DocumentsAreTypedByNameAndMagic)
+{
+	struct Case {
+		const char* name;
+		std::string bytes;
+		const char* type;
+		// GLib lets a single matching name win over any magic.
+		bool magicOutranksName;
+	};
+	const std::string plotDocument = ReadFile(kExamples + "morley.qvdata");
+	const Case cases[] = {
+	    {"runs.qvdist", plotDocument, "application/x-ruvazoze-native", false},
+	    {"line.qvregr", plotDocument, "application/x-zoziraze-native", false},
+	    {"old.qvdata", plotDocument, "application/x-quorvel-native", false},
+	    {"sets.qvd2", std::string(12, '\0'), "application/x-quorvel.V2", false},
+	    {"unnamed", kVersion2Head, "application/x-quorvel.V2", false},
+	    // The converter writes a version-2 file under the old file's name.
+	    {"converted.qvdata", kVersion2Head, "application/x-quorvel.V2", true},
+	};
+	for (const Case& c : cases) {
+		if (c.magicOutranksName && !IsGeneric())
+			continue;
+		std::string path = files / c.name;
+		ASSERT_TRUE(WriteFile(path, c.bytes));
+		EXPECT_EQ(XdgMime("filetype", path), c.type) << c.name;
+	}
+}
+
+TEST_P(DesktopTest, EachDocumentTypeOpensWithItsProgram)
+{
+	const std::pair<const char*, const char*> cases[] = {
+	    {"application/x-ruvazoze-native", "quorvel-freqchart.desktop"},
+	    {"application/x-zoziraze-native", "quorvel-fitchart.desktop"},
+	    {"application/x-quorvel-native", "quorvel-upgrader.desktop"},
+	};
+	for (const auto& [type, program] : cases)
+		EXPECT_EQ(XdgMime("default", type), program) << type;
+}
+
+// The desktop's opener starts the installed freqchart with the document, which
+// arrives as a file to open and names the window after its set.
+TEST_P(DesktopTest, OpeningAPlotDocumentStartsFreqchartWithIt)
+{
+	PrivateDisplay display;
+	ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start";
+	ScopedVariable searchPath{"PATH", prefix / "bin:" + getenv("PATH")};
+	std::string document = files / "runs.qvdist";
+	ASSERT_TRUE(WriteFile(document, ReadFile(kExamples + "morley.qvdata")));
+
+	ChildPrograms programs;
+	// The generic opener runs the program and waits for it; GNOME's hands it
+	// to GLib, which leaves it running on its own.
+	programs.Start({"xdg-open", document});
+	ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kFreqchartSignature); }));
+	team_id freqchart = BRoster().TeamFor(kFreqchartSignature);
+	ASSERT_GT(freqchart, 0);
+	programs.Adopt(freqchart);
+	EXPECT_EQ(ExecutableOf(freqchart), prefix / "bin/freqchart");
+	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Morley 1879:Speed/$").size() == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::Values("", "GNOME"),
+                         [](const ::testing::TestParamInfo<const char*>& desktop) {
+	                         return std::string(*desktop.param == '\0' ? "Generic" : desktop.param);
+                         });
+
+} // namespace
