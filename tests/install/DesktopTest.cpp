@@ -181,26 +181,42 @@ TEST_P(DesktopTest, EachDocumentTypeOpensWithItsProgram)
 		EXPECT_EQ(XdgMime("default", type), program) << type;
 }
 
-// The desktop's opener starts the installed freqchart with the document, which
-// arrives as a file to open and names the window after its set.
-TEST_P(DesktopTest, OpeningAPlotDocumentStartsFreqchartWithIt)
+// The desktop's opener starts the installed plotter of each plot document,
+// which arrives as a file to open and names the window after its sets.
+TEST_P(DesktopTest, OpeningAPlotDocumentStartsItsPlotterWithIt)
 {
 	PrivateDisplay display;
 	ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start";
 	ScopedVariable searchPath{"PATH", prefix / "bin:" + getenv("PATH")};
-	std::string document = files / "runs.qvdist";
-	ASSERT_TRUE(WriteFile(document, ReadFile(kExamples + "morley.qvdata")));
-
-	ChildPrograms programs;
-	// The generic opener runs the program and waits for it; GNOME's hands it
-	// to GLib, which leaves it running on its own.
-	programs.Start({"xdg-open", document});
-	ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kFreqchartSignature); }));
-	team_id freqchart = BRoster().TeamFor(kFreqchartSignature);
-	ASSERT_GT(freqchart, 0);
-	programs.Adopt(freqchart);
-	EXPECT_EQ(ExecutableOf(freqchart), prefix / "bin/freqchart");
-	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Morley 1879:Speed/$").size() == 1; }));
+	struct Case {
+		const char* name;
+		const char* sets;
+		const char* signature;
+		const char* program;
+		const char* title;
+	};
+	const Case cases[] = {
+	    {"runs.qvdist", "morley.qvdata", kFreqchartSignature, "freqchart", "^Morley 1879:Speed/$"},
+	    {"quartet.qvregr", "anscombe.qvdata", kFitchartSignature, "fitchart",
+	     "^Anscombe I\\+Anscombe II\\+Anscombe III\\+Anscombe IV$"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::string document = files / c.name;
+		ASSERT_TRUE(WriteFile(document, ReadFile(kExamples + c.sets)));
+		ChildPrograms programs;
+		// The generic opener runs the program and waits for it; GNOME's hands
+		// it to GLib, which leaves it running on its own.
+		programs.Start({"xdg-open", document});
+		const char* signature = c.signature;
+		ASSERT_TRUE(WaitUntil([signature] { return BRoster().IsRunning(signature); }));
+		team_id plotter = BRoster().TeamFor(signature);
+		ASSERT_GT(plotter, 0);
+		programs.Adopt(plotter);
+		EXPECT_EQ(ExecutableOf(plotter), prefix / "bin/" + c.program);
+		std::string title = c.title;
+		EXPECT_TRUE(WaitUntil([&title] { return WindowsNamed(title).size() == 1; }));
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::Values("", "GNOME"),
