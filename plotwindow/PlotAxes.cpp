@@ -8,7 +8,7 @@
 #include "KGOrdinate.h"
 #include "KGStdGraph.h"
 
-void OpenAxisEditor(BWindow* window, KGStdGraph* graph)
+KGAxisEditWind* OpenAxisEditor(BWindow* window, KGStdGraph* graph)
 {
 	BPoint corner = window->Frame().RightBottom();
 	auto* editor = new KGAxisEditWind(BRect(corner, corner), true, "Change Axes",
@@ -23,6 +23,7 @@ void OpenAxisEditor(BWindow* window, KGStdGraph* graph)
 	editor->SetPlotColorDefault(graph->PlotColor());
 	editor->SetTarget(new BMessenger(window));
 	editor->Unlock();
+	return editor;
 }
 
 void ApplyAxisReply(KGStdGraph* graph, BMessage* reply)

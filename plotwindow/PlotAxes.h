@@ -5,10 +5,12 @@
 
 class BMessage;
 class BWindow;
+class KGAxisEditWind;
 class KGStdGraph;
 
-// The editor "Change Axes", replying 'KGaw' to `window`.
-void OpenAxisEditor(BWindow* window, KGStdGraph* graph);
+// The editor "Change Axes", replying 'KGaw' to `window`; it shows itself and
+// closes itself.
+KGAxisEditWind* OpenAxisEditor(BWindow* window, KGStdGraph* graph);
 // The editor's reply: each axis it holds with its caption, the plot colour and
 // the plot mark; the graph is laid out again and redrawn.
 void ApplyAxisReply(KGStdGraph* graph, BMessage* reply);

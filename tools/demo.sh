@@ -46,3 +46,26 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   echo "No display: the window is drawn into $pictures (one PNG per plot type)."
 fi
+
+echo
+echo "== fitchart on Anscombe's quartet: four sets of eleven points that share one line,"
+echo "== each drawn in its own colour and mark; the third set's outlier is suppressed and"
+echo "== the fourth's far point marked magenta by the marks messages markdesk sends"
+"$build/tools/plotpictures/fitchart_pictures" "$here/examples" "$pictures" 2>/dev/null
+if [ -n "${DISPLAY:-}" ]; then
+  export PATH="$(cd "$build" && pwd)/fitchart:$PATH"
+  "$qvsend" --launch application/x-KT.Quorvel.Plot.2D "$here/examples/anscombe.qvdata" \
+    >/dev/null 2>&1 || echo "fitchart could not be started"
+  "$qvsend" Plot.2D "$pictures"/look-*.msg "$pictures/suppress-outlier.msg" \
+    "$pictures/mark-far.msg" >/dev/null
+  # Beside freqchart rather than over it, where a window manager leaves that to us.
+  if command -v xdotool >/dev/null; then
+    for window in $(xdotool search --sync --name '^Anscombe I[+]' 2>/dev/null); do
+      xdotool windowmove "$window" 700 100 2>/dev/null || true
+    done
+  fi
+  echo "fitchart shows the quartet beside freqchart; Shift-drag over points to mark them"
+  echo "in markdesk, and both plotters take the marks."
+else
+  echo "No display: fitchart's window and its axis editor are drawn into $pictures."
+fi

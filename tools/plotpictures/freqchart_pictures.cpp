@@ -16,6 +16,7 @@
 
 #include "BMessage.h"
 #include "DataModel.h"
+#include "Pictures.h"
 #include "PlotImages.h"
 #include "QVData.h"
 #include "QVDataRec.h"
@@ -30,48 +31,6 @@
 #include <QWidget>
 
 namespace {
-
-bool ReadMessage(const std::string& path, BMessage* message)
-{
-	FILE* file = fopen(path.c_str(), "rb");
-	if (file == nullptr)
-		return false;
-	std::string bytes;
-	char buffer[65536];
-	for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-		bytes.append(buffer, n);
-	fclose(file);
-	return message->Unflatten(bytes.data(), bytes.size()) == B_OK;
-}
-
-bool WriteMessage(const std::string& path, const BMessage& message)
-{
-	std::string bytes(size_t(message.FlattenedSize()), '\0');
-	message.Flatten(bytes.data(), ssize_t(bytes.size()));
-	FILE* file = fopen(path.c_str(), "wb");
-	if (file == nullptr)
-		return false;
-	bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-	return fclose(file) == 0 && written;
-}
-
-void Settle()
-{
-	for (int i = 0; i < 10; i++)
-		QCoreApplication::processEvents();
-}
-
-bool Shoot(BWindow* window, const std::string& path)
-{
-	Settle();
-	window->Lock();
-	window->UpdateIfNeeded();
-	QImage image = window->Widget()->grab().toImage();
-	window->Unlock();
-	bool saved = image.save(path.c_str(), "PNG");
-	printf("  %s\n", path.c_str());
-	return saved;
-}
 
 // The marker's marks message: every Michelson run between 850 and 900 km/s
 // (above 299,000) marked blue.
@@ -114,15 +73,9 @@ int main(int argc, char** argv)
 	}
 	const std::string examples = argv[1], out = argv[2];
 	mkdir(out.c_str(), 0755);
-	// The application registers like any other; its roster entry and
-	// preferences stay in a folder of its own.
-	char runtime[] = "/tmp/qv-pictures-XXXXXX";
-	if (mkdtemp(runtime) == nullptr)
+	const std::string runtime = UsePrivateFolders();
+	if (runtime.empty())
 		return 1;
-	setenv("XDG_RUNTIME_DIR", runtime, 1);
-	setenv("XDG_CONFIG_HOME", runtime, 1);
-	setenv("XDG_DATA_HOME", runtime, 1);
-	setenv("QT_QPA_PLATFORM", "offscreen", 1);
 	QApplication qt(argc, argv);
 	RegisterDataModelClasses();
 	register_freqchart_images();
@@ -171,8 +124,7 @@ int main(int argc, char** argv)
 		window->Quit();
 		Settle();
 	}
-	std::string clean = std::string("rm -rf '") + runtime + "'";
-	if (system(clean.c_str()) != 0)
+	if (!RemoveFolder(runtime))
 		status = 1;
 	return status;
 }
