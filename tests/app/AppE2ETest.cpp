@@ -1,9 +1,14 @@
 // Whole programs talking through the real roster: qvsend as sender and as
 // listening peer, qvtestapp as a single-launch program. Every test has a
 // roster folder of its own.
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <thread>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +21,8 @@
 #include "MessageFiles.h"
 #include "PrivateUserFolders.h"
 #include "Programs.h"
+#include "RawPeer.h"
+#include "RosterFolder.h"
 #include "ScopedVariable.h"
 #include "TempFolder.h"
 #include "Waiting.h"
@@ -458,6 +465,213 @@ TEST_F(AppE2ETest, LaunchOfAProgramThatNeverRegistersFailsAfterTenSeconds)
 	pid_t hung = 0;
 	if (pidFile >> hung)
 		kill(hung, SIGKILL);
+}
+
+double Milliseconds(bigtime_t time)
+{
+	return double(time) / 1000;
+}
+
+// Twenty programs broadcasting at once to five receivers, each of which has
+// forty more connections open that never send a byte: every receiver gets
+// every message, each sender's in the order sent.
+TEST_F(AppE2ETest, TwentySendersAtOnceReachFiveReceiversWithNothingLostOrReordered)
+{
+	const int kSenders = 20, kReceivers = 5, kMessages = 25, kIdlePerReceiver = 40;
+	std::vector<std::unique_ptr<TempFolder>> inboxes;
+	std::vector<int> idle;
+	for (int r = 0; r < kReceivers; r++) {
+		inboxes.push_back(std::make_unique<TempFolder>());
+		pid_t receiver =
+		    Listen("application/x-QV.Load.Receiver" + std::to_string(r), inboxes.back()->Path());
+		std::string socket = RosterFolder::SocketPath(fRoster.RosterFolder(), receiver);
+		for (int i = 0; i < kIdlePerReceiver; i++) {
+			idle.push_back(ConnectRaw(socket));
+			ASSERT_GE(idle.back(), 0) << "receiver " << r << ", connection " << i;
+		}
+	}
+	std::vector<std::vector<std::string>> commands;
+	for (int sender = 0; sender < kSenders; sender++) {
+		std::vector<std::string> command{kQvsend, "QV.Load.Receiver"};
+		for (int n = 0; n < kMessages; n++) {
+			BMessage message('load');
+			message.AddInt32("sender", sender);
+			message.AddInt32("n", n);
+			message.AddString("padding", std::string(1000, 'p').c_str());
+			command.push_back(fFiles / (std::to_string(sender) + "-" + std::to_string(n) + ".msg"));
+			ASSERT_TRUE(WriteMessageFile(command.back(), message));
+		}
+		commands.push_back(command);
+	}
+
+	bigtime_t start = system_time();
+	std::vector<pid_t> senders;
+	for (const std::vector<std::string>& command : commands)
+		senders.push_back(Start(command));
+	for (pid_t sender : senders) {
+		EXPECT_EQ(ExitCode(sender, 60), 0);
+		fChildren.Forget(sender);
+	}
+	bigtime_t sent = system_time() - start;
+	const size_t total = kSenders * kMessages;
+	for (const auto& inbox : inboxes)
+		ASSERT_TRUE(WaitUntil([&] { return HasFiles(inbox->Path(), total); }, 60));
+	bigtime_t received = system_time() - start;
+
+	for (int r = 0; r < kReceivers; r++) {
+		SCOPED_TRACE("receiver " + std::to_string(r));
+		std::vector<std::vector<int32>> bySender(kSenders);
+		std::vector<std::string> names = FilesIn(inboxes[r]->Path());
+		EXPECT_EQ(names.size(), total);
+		for (const std::string& name : names) {
+			BMessage message;
+			ASSERT_TRUE(ReadMessageFile(*inboxes[r] / name, &message));
+			int32 sender = message.FindInt32("sender", 0);
+			ASSERT_TRUE(sender >= 0 && sender < kSenders) << name;
+			bySender[size_t(sender)].push_back(message.FindInt32("n", 0));
+		}
+		std::vector<int32> inOrder(kMessages);
+		for (int n = 0; n < kMessages; n++)
+			inOrder[size_t(n)] = n;
+		for (int sender = 0; sender < kSenders; sender++)
+			EXPECT_EQ(bySender[size_t(sender)], inOrder) << "sender " << sender;
+	}
+	for (int fd : idle)
+		close(fd);
+	printf("%d senders x %d messages of 1 KB to %d receivers (%d idle connections): "
+	       "%zu deliveries, all senders done in %.0f ms, all recorded in %.0f ms "
+	       "(%.0f deliveries/s)\n",
+	       kSenders, kMessages, kReceivers, kReceivers * kIdlePerReceiver, total * kReceivers,
+	       Milliseconds(sent), Milliseconds(received),
+	       double(total * kReceivers) / (double(received) / 1e6));
+}
+
+// A sender killed in the middle of a message costs the receiver only that
+// connection; a receiver killed in the middle of a message costs the sender
+// only that receiver, at once and not after the timeout. The one that lives
+// gets the message whole.
+TEST_F(AppE2ETest, APeerKilledInTheMiddleOfAMessageCostsOnlyItself)
+{
+	TempFolder live, dying;
+	pid_t receiver = Listen("application/x-QV.Kill.Live", live.Path());
+	std::string socket = RosterFolder::SocketPath(fRoster.RosterFolder(), receiver);
+	int ready[2];
+	ASSERT_EQ(pipe(ready), 0);
+	pid_t halfSender = fork();
+	if (halfSender == 0) {
+		int fd = ConnectRaw(socket);
+		std::string half = WithLength(4096, std::string(2048, 'h'));
+		bool sent = fd >= 0 && send(fd, half.data(), half.size(), MSG_NOSIGNAL) == ssize_t(half.size());
+		(void)!write(ready[1], sent ? "y" : "n", 1);
+		pause();
+		_exit(0);
+	}
+	char answer = 0;
+	ASSERT_EQ(read(ready[0], &answer, 1), 1);
+	EXPECT_EQ(answer, 'y');
+	close(ready[0]);
+	close(ready[1]);
+	kill(halfSender, SIGKILL);
+	waitpid(halfSender, nullptr, 0);
+
+	// Stopped, the receiver reads nothing: the sender is held in the middle
+	// of the large message when the receiver is killed.
+	pid_t victim = Listen("application/x-QV.Kill.Dying", dying.Path());
+	kill(victim, SIGSTOP);
+	const size_t kLarge = 16 << 20;
+	BMessage large('larg');
+	large.AddData("bytes", B_RAW_TYPE, std::string(kLarge, 'x').data(), ssize_t(kLarge), false);
+	std::string path = fFiles / "large.msg";
+	ASSERT_TRUE(WriteMessageFile(path, large));
+	TempFolder output;
+	pid_t broadcaster = Spawn({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", kQvsend, "QV.Kill.", path},
+	                          {}, "", output / "stderr");
+	fChildren.Adopt(broadcaster);
+	EXPECT_TRUE(HoldsFor([&] { return ProcessAlive(broadcaster); }, 0.3));
+	kill(victim, SIGKILL);
+	waitpid(victim, nullptr, 0);
+	fChildren.Forget(victim);
+	bigtime_t killed = system_time();
+	EXPECT_EQ(ExitCode(broadcaster, 10), 1);
+	fChildren.Forget(broadcaster);
+	bigtime_t ended = system_time() - killed;
+	EXPECT_LT(ended, kBroadcastPeerTimeout) << "the sender waited out a receiver that had died";
+	std::string errors = ReadFile(output / "stderr");
+	EXPECT_NE(errors.find("could not deliver to application/x-QV.Kill.Dying"), std::string::npos)
+	    << errors;
+	EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+
+	ASSERT_TRUE(WaitUntil([&] { return HasFiles(live.Path(), 1); }));
+	BMessage arrived;
+	ASSERT_TRUE(ReadMessageFile(live / "0001.msg", &arrived));
+	const void* bytes = nullptr;
+	ssize_t size = 0;
+	ASSERT_EQ(arrived.FindData("bytes", B_RAW_TYPE, &bytes, &size), B_OK);
+	EXPECT_EQ(size_t(size), kLarge);
+	EXPECT_TRUE(ProcessAlive(receiver));
+	printf("a receiver killed in the middle of a 16 MB message: the sender ended %.0f ms "
+	       "after the kill\n",
+	       Milliseconds(ended));
+}
+
+// A program that accepts every connection and never reads a byte, played by
+// this test's own process in the roster: the broadcast gives it up after one
+// timeout, names it, and the other receiver gets every message in order.
+TEST_F(AppE2ETest, APeerThatAcceptsAndNeverReadsCostsOneTimeout)
+{
+	TempFolder live;
+	Listen("application/x-QV.Deaf.Live", live.Path());
+	std::string folder = fRoster.RosterFolder();
+	RosterEntry entry;
+	entry.team = getpid();
+	entry.signature = "application/x-QV.Deaf.Never";
+	entry.executable = "/bin/true";
+	entry.flags = B_MULTIPLE_LAUNCH;
+	entry.startTime = RosterFolder::ProcessStartTime(entry.team);
+	entry.registered = system_time();
+	std::string socketPath = RosterFolder::SocketPath(folder, entry.team);
+	int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_un address{};
+	unsigned length = 0;
+	ASSERT_TRUE(MessageWire::MakeAddress(socketPath, &address, &length));
+	ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+	ASSERT_EQ(listen(listener, 64), 0);
+	ASSERT_EQ(RosterFolder::Publish(folder, entry), B_OK);
+	std::atomic<bool> stop{false};
+	std::vector<int> accepted;
+	std::thread acceptor([&] {
+		while (!stop) {
+			pollfd ready{listener, POLLIN, 0};
+			if (poll(&ready, 1, 50) > 0)
+				accepted.push_back(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+		}
+	});
+
+	// The first is larger than a socket holds, so its write is what waits.
+	BMessage big('big ');
+	big.AddString("padding", std::string(1 << 20, 'b').c_str());
+	std::string bigPath = fFiles / "big.msg";
+	ASSERT_TRUE(WriteMessageFile(bigPath, big));
+	std::string errors;
+	bigtime_t start = system_time();
+	int status = RunProgram({kQvsend, "QV.Deaf.", bigPath, MessageFile('smal')}, &errors);
+	bigtime_t took = system_time() - start;
+	stop = true;
+	acceptor.join();
+	EXPECT_EQ(status, 1);
+	EXPECT_NE(errors.find("could not deliver to application/x-QV.Deaf.Never"), std::string::npos)
+	    << errors;
+	EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+	EXPECT_LT(took, 2 * kBroadcastPeerTimeout) << "the broadcast waited more than once";
+	ASSERT_TRUE(WaitUntil([&] { return HasFiles(live.Path(), 2); }));
+	EXPECT_EQ(Codes(live.Path()), (std::vector<uint32>{'big ', 'smal'}));
+	for (int fd : accepted)
+		close(fd);
+	close(listener);
+	RosterFolder::Remove(folder, entry.team);
+	printf("a peer that accepts and never reads held the broadcast %.0f ms (its timeout is "
+	       "%.0f ms)\n",
+	       Milliseconds(took), Milliseconds(kBroadcastPeerTimeout));
 }
 
 } // namespace

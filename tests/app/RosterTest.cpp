@@ -21,6 +21,7 @@
 #include "MessageWire.h"
 #include "PrivateUserFolders.h"
 #include "Programs.h"
+#include "RawPeer.h"
 #include "RosterFolder.h"
 #include "RosterListener.h"
 
@@ -194,37 +195,6 @@ TEST(RosterTest, StaleEntriesAreSkippedAndRemoved)
 		kill(pid, SIGKILL);
 		waitpid(pid, nullptr, 0);
 	}
-}
-
-int ConnectRaw(const std::string& path)
-{
-	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-	sockaddr_un address{};
-	unsigned length = 0;
-	MessageWire::MakeAddress(path, &address, &length);
-	if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
-		close(fd);
-		return -1;
-	}
-	timeval wait{5, 0};
-	setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
-	return fd;
-}
-
-// True when the receiver closed the connection without a receipt.
-bool ClosedWithoutReceipt(int fd)
-{
-	char byte = 0;
-	ssize_t got = recv(fd, &byte, 1, 0);
-	return got == 0 || (got < 0 && errno == ECONNRESET);
-}
-
-std::string WithLength(uint32 length, const std::string& body)
-{
-	std::string bytes(4, '\0');
-	for (int shift = 0; shift < 4; ++shift)
-		bytes[size_t(shift)] = char(length >> (shift * 8));
-	return bytes + body;
 }
 
 TEST(RosterTest, PeerSendingWhatIsNotAMessageIsDisconnectedAndTheProgramGoesOn)

@@ -1,0 +1,47 @@
+// A peer that speaks to a receiver's roster socket byte by byte, as no program
+// of the suite would: to send half a message, garbage, or nothing at all.
+#pragma once
+
+#include <cerrno>
+#include <string>
+
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "MessageWire.h"
+
+// A connection to the socket at `path`, whose reads give up after 5 s; -1
+// when it cannot connect.
+inline int ConnectRaw(const std::string& path)
+{
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_un address{};
+	unsigned length = 0;
+	MessageWire::MakeAddress(path, &address, &length);
+	if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+		close(fd);
+		return -1;
+	}
+	timeval wait{5, 0};
+	setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+	return fd;
+}
+
+// True when the receiver closed the connection without a receipt.
+inline bool ClosedWithoutReceipt(int fd)
+{
+	char byte = 0;
+	ssize_t got = recv(fd, &byte, 1, 0);
+	return got == 0 || (got < 0 && errno == ECONNRESET);
+}
+
+// `body` behind the 4-byte length the wire puts before a message.
+inline std::string WithLength(uint32 length, const std::string& body)
+{
+	std::string bytes(4, '\0');
+	for (int shift = 0; shift < 4; ++shift)
+		bytes[size_t(shift)] = char(length >> (shift * 8));
+	return bytes + body;
+}
