@@ -80,6 +80,20 @@ TEST_F(WindowTest, TheMenusFollowWhatTheSetsHold)
 	EXPECT_TRUE(window->Chrome()->PanelShown());
 }
 
+// The boxes stay at the top of the panel however tall the window grows.
+TEST_F(WindowTest, ThePanelKeepsItsBoxesAtTheTop)
+{
+	Send(DataSets({MakePairs(Line(4)), MakePairs(Line(5))}));
+	QVDisplayFrame* frame = window->DisplayFrame();
+	const BRect before = frame->Frame();
+	window->Lock();
+	window->ResizeBy(200, 300);
+	window->Unlock();
+	ProcessEvents();
+	EXPECT_EQ(frame->Frame(), before);
+	EXPECT_EQ(frame->DisplayView(0)->Frame().top, 5);
+}
+
 // The title names the sets of the last message only; a message without sets
 // keeps it.
 TEST_F(WindowTest, EachDataMessageAddsItsSetsAndNamesThem)
