@@ -17,8 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "DataModel.h"
-#include "InterfaceKit.h"
+#include "PlotBench.h"
 #include "QVRegrSets.h"
 #include "QVRegrWindow.h"
 #include "QVZoziRaze.h"
@@ -110,16 +109,5 @@ BENCHMARK(BM_MarksRecalculatedAndRedrawn)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-	setenv("QT_QPA_PLATFORM", "offscreen", 0);
-	// The window's preferences go to a folder of the benchmark's own.
-	char settings[] = "/tmp/qv-bench-XXXXXX";
-	if (mkdtemp(settings) != nullptr)
-		setenv("XDG_CONFIG_HOME", settings, 1);
-	QApplication application(argc, argv);
-	interface_kit_init();
-	RegisterDataModelClasses();
-	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	return 0;
+	return RunPlotBenchmarks(argc, argv);
 }

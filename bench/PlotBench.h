@@ -1,0 +1,28 @@
+// The main of the plotters' benchmarks: Qt's offscreen platform, the window's
+// preferences in a folder of the benchmark's own, the interface kit and the
+// data model ready, then every benchmark of the program.
+#pragma once
+
+#include <cstdlib>
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "DataModel.h"
+#include "InterfaceKit.h"
+
+inline int RunPlotBenchmarks(int argc, char** argv)
+{
+	setenv("QT_QPA_PLATFORM", "offscreen", 0);
+	char settings[] = "/tmp/qv-bench-XXXXXX";
+	if (mkdtemp(settings) != nullptr)
+		setenv("XDG_CONFIG_HOME", settings, 1);
+	QApplication application(argc, argv);
+	interface_kit_init();
+	RegisterDataModelClasses();
+	benchmark::Initialize(&argc, argv);
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}
