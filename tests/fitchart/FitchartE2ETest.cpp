@@ -168,4 +168,51 @@ TEST_F(FitchartE2ETest, MarksFromAFitchartDragReachBothPlotters)
 		EXPECT_TRUE(KeysWithStatus(*set, eDataSuppressed).empty());
 }
 
+// A document named on the command line opens as one opened from the desktop:
+// its sets come in and give the title.
+TEST_F(FitchartE2ETest, ADocumentOnTheCommandLineOpens)
+{
+	std::string document = files / "quartet.qvregr";
+	ASSERT_TRUE(WriteFile(document, ReadFile(kAnscombe)));
+	programs.Start({kFitchart, document});
+	EXPECT_TRUE(WaitUntil([] { return WindowsNamed(std::string("^") + kQuartet + "$").size() == 1; }));
+}
+
+// One marks message reaches two fitcharts: the one whose "Allow Marking" is
+// off keeps its sets as they were, the other applies it.
+TEST_F(FitchartE2ETest, MarksApplyOnlyWhereMarkingIsAllowed)
+{
+	programs.Start({kFitchart});
+	ASSERT_TRUE(WaitUntil([] { return WindowsNamed("^Regression$").size() == 2; }));
+	std::vector<std::string> windows;
+	int status = -1;
+	Capture({kQvsendProgram, "Plot.2D", kAnscombe}, &status);
+	ASSERT_EQ(status, 0);
+	ASSERT_TRUE(WaitUntil(
+	    [&] { return (windows = WindowsNamed(std::string("^") + kQuartet + "$")).size() == 2; }));
+	const std::string refusing = windows[0], taking = windows[1];
+	Capture({"xdotool", "windowmove", "--sync", taking, "700", "450"});
+	// Data ▸ Allow Marking, in the first.
+	OpenMenu(refusing, 53, {"Down", "Return"});
+
+	BMessage quartet;
+	ASSERT_TRUE(ReadMessageFile(kAnscombe, &quartet));
+	std::vector<std::unique_ptr<QVData>> sets = SetsOf(quartet);
+	BMessage marks(kMsgMarks);
+	marks.AddInt16(kMarkStatusField, eDataSuppressed);
+	marks.AddInt32(kMarkColorField, 0);
+	for (long i = 0; i < 3; i++)
+		marks.AddInt64(kRecordKeysField, sets[0]->DataRecord(i)->Key());
+	ASSERT_TRUE(WriteMessageFile(files / "marks.msg", marks));
+	Capture({kQvsendProgram, "Plot.2D", files / "marks.msg"}, &status);
+	ASSERT_EQ(status, 0);
+
+	BMessage kept, marked;
+	ASSERT_TRUE(SaveAs(taking, files / "taking.qvregr", &marked));
+	ASSERT_TRUE(SaveAs(refusing, files / "refusing.qvregr", &kept));
+	EXPECT_EQ(KeysWithStatus(*SetsOf(marked)[0], eDataSuppressed).size(), 3u);
+	for (const auto& set : SetsOf(kept))
+		EXPECT_TRUE(KeysWithStatus(*set, eDataSuppressed).empty());
+}
+
 } // namespace
