@@ -215,4 +215,51 @@ TEST_F(FitchartE2ETest, MarksApplyOnlyWhereMarkingIsAllowed)
 		EXPECT_TRUE(KeysWithStatus(*set, eDataSuppressed).empty());
 }
 
+// The other way round: a Shift-drag in freqchart, Mark in blue in markdesk,
+// and fitchart holds those records marked blue.
+TEST_F(FitchartE2ETest, MarksFromAFreqchartDragReachFitchart)
+{
+	std::string regression = SendAndWait("Plot.2D", {kAnscombe}, kQuartet);
+	ASSERT_FALSE(regression.empty());
+	Capture({"xdotool", "windowmove", "--sync", regression, "700", "450"});
+	programs.Start({kFreqchart});
+	ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kFreqchartSignature); }));
+	std::string distribution = SendAndWait("Plot.Dist", {kAnscombe}, "Anscombe I:x1/y1");
+	ASSERT_FALSE(distribution.empty());
+	Geometry g = WindowGeometry(distribution);
+	ShiftDrag(g.x + 230, g.y + 60, g.x + 345, g.y + g.height - 80);
+
+	std::vector<std::string> markers;
+	ASSERT_TRUE(WaitUntil([&] { return (markers = WindowsNamed("^Selected Data$")).size() == 1; }));
+	team_id marker = BRoster().TeamFor(kMarkerSignature);
+	ASSERT_GT(marker, 0);
+	programs.Adopt(marker);
+	// Mark is chosen already: the blue swatch (the palette's second row,
+	// first column), then Apply.
+	Geometry m = WindowGeometry(markers[0]);
+	Capture({"xdotool", "mousemove", "--sync", std::to_string(m.x + 101), std::to_string(m.y + 271),
+	         "click", "1"});
+	Capture({"xdotool", "mousemove", "--sync", std::to_string(m.x + 127), std::to_string(m.y + 217),
+	         "click", "1"});
+	ASSERT_TRUE(WaitUntil([marker] { return !ProcessAlive(marker); }));
+
+	BMessage fitDocument, distDocument;
+	ASSERT_TRUE(SaveAs(regression, files / "fit.qvregr", &fitDocument));
+	ASSERT_TRUE(SaveAs(distribution, files / "dist.qvdist", &distDocument));
+	auto fitSets = SetsOf(fitDocument);
+	auto distSets = SetsOf(distDocument);
+	ASSERT_EQ(fitSets.size(), 4u);
+	std::set<int64> marked = KeysWithStatus(*fitSets[0], eDataMarked);
+	EXPECT_FALSE(marked.empty());
+	EXPECT_EQ(marked, KeysWithStatus(*distSets[0], eDataMarked));
+	for (long i = 0; i < fitSets[0]->NumRecords(); i++) {
+		QVDataRec* record = fitSets[0]->DataRecord(i);
+		if (record->DataStatus() != eDataMarked)
+			continue;
+		rgb_color color = record->MarkColor();
+		EXPECT_EQ(color.blue, 255) << "record " << i;
+		EXPECT_EQ(color.red, 0) << "record " << i;
+	}
+}
+
 } // namespace
