@@ -7,12 +7,13 @@
 
 #include "BMessage.h"
 #include "Clock.h"
+#include "MessageFrame.h"
 
 class MessageWire
 {
 public:
 	// The largest message that crosses; a longer one is refused on both ends.
-	static constexpr uint32 kMaxMessageSize = 1u << 30;
+	static constexpr uint32 kMaxMessageSize = MessageFrame::kMaxMessageSize;
 	static constexpr char kReceipt = 'k';
 
 	// Connects to the socket at `path`, sends, and waits for the receipt, all

@@ -15,12 +15,12 @@
 #include <unistd.h>
 
 #include "AppDefs.h"
+#include "MessageFrame.h"
 #include "MessageWire.h"
 
 namespace {
 
 const size_t kMaxConnections = 256;
-const size_t kFirstChunk = 64 * 1024;
 
 std::atomic<bigtime_t> sIdleTimeout{0};
 std::atomic<int> sSignalFd{-1};
@@ -45,35 +45,8 @@ void Complain(const std::string& what)
 struct RosterListener::Connection
 {
 	int fd = -1;
-	uint8 header[4] = {};
-	size_t headerGot = 0;
-	uint32 expected = 0;
-	// Grown with realloc as bytes arrive, so a peer that announces a large
-	// message costs only what it really sent (large blocks move by remapping,
-	// not copying).
-	char* body = nullptr;
-	size_t bodySize = 0;
-	size_t bodyGot = 0;
+	MessageFrame frame;
 	bigtime_t lastProgress = system_time();
-
-	~Connection() { free(body); }
-	bool InsideMessage() const { return headerGot > 0; }
-	bool Grow()
-	{
-		size_t grown = std::min<size_t>(std::max(bodySize * 2, kFirstChunk), expected);
-		char* larger = static_cast<char*>(realloc(body, grown));
-		if (larger == nullptr)
-			return false;
-		body = larger;
-		bodySize = grown;
-		return true;
-	}
-	void Reset()
-	{
-		free(body);
-		body = nullptr;
-		bodySize = bodyGot = headerGot = 0;
-	}
 };
 
 RosterListener::RosterListener(Delivery delivery)
@@ -219,7 +192,7 @@ int RosterListener::_DropStill()
 			nextDrop = std::min(nextDrop, dropAt);
 	}
 	for (Connection* connection : still) {
-		if (connection->InsideMessage()) {
+		if (connection->frame.InsideMessage()) {
 			char seconds[32];
 			snprintf(seconds, sizeof(seconds), "%.1f", double(timeout) / 1e6);
 			Complain(std::string("disconnected a peer that sent nothing for ") + seconds +
@@ -260,56 +233,29 @@ void RosterListener::_Accept()
 bool RosterListener::_Read(Connection& connection)
 {
 	for (;;) {
-		ssize_t got;
-		if (connection.headerGot < 4) {
-			got = recv(connection.fd, connection.header + connection.headerGot,
-			           4 - connection.headerGot, 0);
-		} else {
-			if (connection.bodyGot == connection.bodySize && !connection.Grow())
-				return false;
-			got = recv(connection.fd, connection.body + connection.bodyGot,
-			           connection.bodySize - connection.bodyGot, 0);
-		}
+		size_t room = 0;
+		char* space = connection.frame.Space(&room);
+		if (space == nullptr)
+			return false;
+		ssize_t got = recv(connection.fd, space, room, 0);
 		if (got == 0)
 			return false;
 		if (got < 0)
 			return errno == EAGAIN || errno == EINTR;
 		connection.lastProgress = system_time();
-		if (connection.headerGot < 4) {
-			connection.headerGot += size_t(got);
-			if (connection.headerGot < 4)
-				continue;
-			const uint8* h = connection.header;
-			connection.expected =
-			    uint32(h[0]) | uint32(h[1]) << 8 | uint32(h[2]) << 16 | uint32(h[3]) << 24;
-			if (connection.expected > MessageWire::kMaxMessageSize) {
-				Complain("refused a message of " + std::to_string(connection.expected) +
-				         " bytes (over 1 GiB) and disconnected its sender");
-				return false;
-			}
-			if (connection.expected == 0) {
-				Complain("disconnected a peer that sent bytes that are not a message");
-				return false;
-			}
-			continue;
+		BMessage* message = nullptr;
+		std::string whyNot;
+		if (connection.frame.Received(size_t(got), &message, &whyNot) != B_OK) {
+			Complain("disconnected a peer that sent " + whyNot);
+			return false;
 		}
-		connection.bodyGot += size_t(got);
-		if (connection.bodyGot == connection.expected && !_Complete(connection))
+		if (message != nullptr && !_Deliver(connection, message))
 			return false;
 	}
 }
 
-bool RosterListener::_Complete(Connection& connection)
+bool RosterListener::_Deliver(Connection& connection, BMessage* message)
 {
-	BMessage* message = new BMessage();
-	std::string whyNot;
-	status_t status = message->Unflatten(connection.body, connection.expected, &whyNot);
-	connection.Reset();
-	if (status != B_OK) {
-		delete message;
-		Complain("disconnected a peer that sent bytes that are not a message (" + whyNot + ")");
-		return false;
-	}
 	fDelivery(message);
 	char receipt = MessageWire::kReceipt;
 	return send(connection.fd, &receipt, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;

@@ -54,7 +54,8 @@ private:
 	int _DropStill();
 	// False when the connection is to be closed.
 	bool _Read(Connection& connection);
-	bool _Complete(Connection& connection);
+	// Hands a message on and answers the receipt; false when the peer left.
+	bool _Deliver(Connection& connection, BMessage* message);
 	void _Stop();
 
 	Delivery fDelivery;

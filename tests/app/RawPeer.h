@@ -1,5 +1,6 @@
 // A peer that speaks to a receiver's roster socket byte by byte, as no program
 // of the suite would: to send half a message, garbage, or nothing at all.
+// WithLength (from the message files) frames the bytes it sends.
 #pragma once
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "MessageFiles.h"
 #include "MessageWire.h"
 
 // A connection to the socket at `path`, whose reads give up after 5 s; -1
@@ -35,13 +37,4 @@ inline bool ClosedWithoutReceipt(int fd)
 	char byte = 0;
 	ssize_t got = recv(fd, &byte, 1, 0);
 	return got == 0 || (got < 0 && errno == ECONNRESET);
-}
-
-// `body` behind the 4-byte length the wire puts before a message.
-inline std::string WithLength(uint32 length, const std::string& body)
-{
-	std::string bytes(4, '\0');
-	for (int shift = 0; shift < 4; ++shift)
-		bytes[size_t(shift)] = char(length >> (shift * 8));
-	return bytes + body;
 }

@@ -34,6 +34,14 @@ std::string FlatBytes(const BMessage& message)
 	return bytes;
 }
 
+std::string WithLength(uint32 length, const std::string& body)
+{
+	std::string bytes(4, '\0');
+	for (int shift = 0; shift < 4; ++shift)
+		bytes[size_t(shift)] = char(length >> (shift * 8));
+	return bytes + body;
+}
+
 bool WriteMessageFile(const std::string& path, const BMessage& message)
 {
 	std::string bytes = FlatBytes(message);

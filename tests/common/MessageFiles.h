@@ -14,6 +14,8 @@ std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& bytes);
 
 std::string FlatBytes(const BMessage& message);
+// `body` behind the 4-byte little-endian `length`, as a message crosses the wire.
+std::string WithLength(uint32 length, const std::string& body);
 bool WriteMessageFile(const std::string& path, const BMessage& message);
 // False when the file cannot be read or does not hold a whole message.
 bool ReadMessageFile(const std::string& path, BMessage* message);
