@@ -24,7 +24,7 @@ inline QVData* MakePairs(const std::vector<Row>& rows, const char* name = "Trial
 {
 	QVData* data = MakeSet(2, rows, name);
 	for (long i = 0; i < data->NumRecords(); i++)
-		data->DataRecord(i)->SetRecordName(("R" + std::to_string(i)).c_str());
+		data->DataRecord(i)->SetRecordName(('R' + std::to_string(i)).c_str());
 	return data;
 }
 
