@@ -402,7 +402,9 @@ TEST_F(AppE2ETest, StoppedPeersCostOneTimeoutAndAreNamedWhileTheOthersGetEveryMe
 	int status = RunProgram({kQvsend, "Alpha", MessageFile('one '), MessageFile('two ')}, &errors);
 	bigtime_t took = system_time() - start;
 	EXPECT_EQ(status, 1);
-	EXPECT_LT(took, 2 * kBroadcastPeerTimeout) << "the stopped peers were waited for in turn";
+	// Served in turn, the three stopped peers would cost three timeouts at the
+	// least; served together, one and the start-up of the programs.
+	EXPECT_LT(took, 3 * kBroadcastPeerTimeout) << "the stopped peers were waited for in turn";
 	EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
 	for (const std::string& signature : stopped)
 		EXPECT_NE(errors.find("could not deliver to " + signature), std::string::npos) << errors;
