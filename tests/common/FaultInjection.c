@@ -6,7 +6,8 @@
 // Counted faults, one call at a time (WriteFaults.h drives them in process):
 //   QV_FAULT_PATH=TEXT       the write, fsync and rename calls on a path
 //                            holding TEXT are counted, from 1;
-//   QV_FAULT_AT=N            the Nth of them fails (none when 0 or unset),
+//   QV_FAULT_AT=N[,M…]       the Nth of them fails, and the Mth (none when 0
+//                            or unset),
 //   QV_FAULT_ERROR=EIO       with EIO instead of ENOSPC;
 //   QV_FAULT_LOG=FILE        each counted call appends "N kind path" to FILE,
 //                            so that a test learns the calls of a program.
@@ -67,6 +68,20 @@ static void Log(long call, const char* kind, const char* path)
 	close(fd);
 }
 
+// Whether `call` is one of the comma-separated numbers of `list`.
+static int Listed(const char* list, long call)
+{
+	while (list != NULL && *list != '\0') {
+		char* end = NULL;
+		if (strtol(list, &end, 10) == call)
+			return 1;
+		if (end == list || *end != ',')
+			return 0;
+		list = end + 1;
+	}
+	return 0;
+}
+
 // Counts a call of `kind` on `path` (and `other`, for a rename) when it is
 // watched; the error it is to fail with, or 0.
 static int CountedFault(const char* kind, const char* path, const char* other)
@@ -75,10 +90,11 @@ static int CountedFault(const char* kind, const char* path, const char* other)
 		return 0;
 	long call = __atomic_add_fetch(&sCalls, 1, __ATOMIC_SEQ_CST);
 	Log(call, kind, path);
-	const char* at = getenv("QV_FAULT_AT");
-	if (at == NULL || atol(at) != call)
+	if (!Listed(getenv("QV_FAULT_AT"), call))
 		return 0;
-	snprintf(sFailed, sizeof(sFailed), "%s of %s", kind, path);
+	size_t used = strlen(sFailed);
+	snprintf(sFailed + used, sizeof(sFailed) - used, "%s%s of %s", used > 0 ? ", then " : "",
+	         kind, path);
 	const char* error = getenv("QV_FAULT_ERROR");
 	return error != NULL && strcmp(error, "EIO") == 0 ? EIO : ENOSPC;
 }

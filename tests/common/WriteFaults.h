@@ -18,12 +18,14 @@ const char* qv_fault_failed(void);
 
 // While it lives, the write, fsync and rename calls on paths holding
 // `pathText` are counted, and the `failing`th (from 1; 0 for none) fails with
-// `error` (ENOSPC or EIO).
+// `error` (ENOSPC or EIO), and so does the `alsoFailing`th when given.
 class WriteFaults
 {
 public:
-	explicit WriteFaults(const std::string& pathText, long failing = 0, int error = ENOSPC)
-	    : fPath("QV_FAULT_PATH", pathText), fAt("QV_FAULT_AT", std::to_string(failing)),
+	explicit WriteFaults(const std::string& pathText, long failing = 0, int error = ENOSPC,
+	                     long alsoFailing = 0)
+	    : fPath("QV_FAULT_PATH", pathText),
+	      fAt("QV_FAULT_AT", std::to_string(failing) + "," + std::to_string(alsoFailing)),
 	      fError("QV_FAULT_ERROR", error == EIO ? "EIO" : "ENOSPC")
 	{
 		qv_fault_reset();
@@ -32,7 +34,8 @@ public:
 	WriteFaults& operator=(const WriteFaults&) = delete;
 
 	long Calls() const { return qv_fault_count(); }
-	// "fsync of PATH": the call that failed, empty while none has.
+	// "fsync of PATH": the call that failed (", then " the next), empty while
+	// none has.
 	std::string Failed() const { return qv_fault_failed(); }
 
 private:

@@ -85,49 +85,103 @@ TEST(WriteFaultTest, AFailedSetLeavesTheVersion2FileAsItWas)
 	EXPECT_GE(calls, 3) << "the set and the header";
 }
 
-// A conversion failing at any of its calls: the old file is back under its
-// name with its bytes, no temporary file stays, and one alert says the file
-// was not converted.
-TEST(WriteFaultTest, AFailedConversionGivesTheOldFileBackAndSaysSo)
+// An old file of two large sets dropped on the converter, in a folder of its
+// own, with the alerts recorded.
+class ConversionFaultTest : public ::testing::Test
 {
-	RegisterDataModelClasses();
+protected:
+	void SetUp() override
+	{
+		RegisterDataModelClasses();
+		ASSERT_TRUE(WriteOldMessageFile(path, 2, kRecords));
+		oldBytes = ReadFile(path);
+	}
+	void TearDown() override { conversion.reset(); }
+
+	// The folder as it was before the first drop, and a new application.
+	void Prepare()
+	{
+		for (const std::string& name : EntriesIn(dir))
+			unlink((dir + "/" + name).c_str());
+		WriteFile(path, oldBytes);
+		recorder.alerts.clear();
+		// One single-launch application at a time: the old one goes first.
+		conversion.reset();
+		conversion = std::make_unique<QVDataConversion>();
+	}
+	void Drop()
+	{
+		BMessage refs(B_REFS_RECEIVED);
+		entry_ref ref(dir.c_str(), "data.qvdata");
+		refs.AddRef("refs", &ref);
+		conversion->RefsReceived(&refs);
+	}
+	// The one alert, which says the file was not converted.
+	std::string FailureAlert()
+	{
+		if (recorder.alerts.size() != 1u)
+			return "(" + std::to_string(recorder.alerts.size()) + " alerts)";
+		const alert_record& alert = recorder.alerts[0];
+		EXPECT_EQ(alert.title, "Conversion");
+		EXPECT_EQ(alert.type, B_WARNING_ALERT);
+		EXPECT_EQ(alert.text.rfind("data.qvdata not converted: ", 0), 0u) << alert.text;
+		EXPECT_TRUE(conversion->Failed());
+		return alert.text;
+	}
+
 	PrivateUserFolders userFolders;
 	TempFolder folder;
 	std::string dir = folder.Path();
 	std::string path = dir + "/data.qvdata";
-	ASSERT_TRUE(WriteOldMessageFile(path, 2, kRecords));
-	std::string oldBytes = ReadFile(path);
+	std::string oldBytes;
 	AlertRecorder recorder;
 	std::unique_ptr<QVDataConversion> conversion;
+};
+
+// A conversion failing at any of its calls: the old file is back under its
+// name with its bytes, no temporary file stays, and one alert says the file
+// was not converted.
+TEST_F(ConversionFaultTest, AFailedConversionGivesTheOldFileBackAndSaysSo)
+{
 	long calls = WalkWriteFaults(
-	    dir,
-	    [&] {
-		    for (const std::string& name : EntriesIn(dir))
-			    unlink((dir + "/" + name).c_str());
-		    WriteFile(path, oldBytes);
-		    recorder.alerts.clear();
-		    // One single-launch application at a time: the old one goes first.
-		    conversion.reset();
-		    conversion = std::make_unique<QVDataConversion>();
-	    },
-	    [&] {
-		    BMessage refs(B_REFS_RECEIVED);
-		    entry_ref ref(dir.c_str(), "data.qvdata");
-		    refs.AddRef("refs", &ref);
-		    conversion->RefsReceived(&refs);
-	    },
+	    dir, [&] { Prepare(); }, [&] { Drop(); },
 	    [&](const std::string&) {
 		    EXPECT_EQ(EntriesIn(dir), std::vector<std::string>{"data.qvdata"});
 		    EXPECT_TRUE(ReadFile(path) == oldBytes) << "the old file changed";
-		    ASSERT_EQ(recorder.alerts.size(), 1u);
-		    const alert_record& alert = recorder.alerts[0];
-		    EXPECT_EQ(alert.title, "Conversion");
-		    EXPECT_EQ(alert.type, B_WARNING_ALERT);
-		    EXPECT_EQ(alert.text.rfind("data.qvdata not converted: ", 0), 0u) << alert.text;
-		    EXPECT_TRUE(conversion->Failed());
+		    EXPECT_NE(FailureAlert().find("not converted"), std::string::npos);
 	    });
-	conversion.reset();
 	EXPECT_GE(calls, 6) << "two renames, the header twice, the sets, the flush";
+}
+
+// When giving the name back fails too, the old file stays whole as
+// data.qvdata.old, nothing else is left, and the alert says where it is.
+TEST_F(ConversionFaultTest, AnOldFileThatCannotGetItsNameBackIsNamedInTheAlert)
+{
+	long calls = 0;
+	Prepare();
+	{
+		WriteFaults counting(dir);
+		Drop();
+		calls = counting.Calls();
+	}
+	// The first call is the rename to ".old", which leaves nothing to undo.
+	for (long call = 2; call <= calls; call++) {
+		Prepare();
+		std::string failed;
+		{
+			WriteFaults faults(dir, call, EIO, call + 1);
+			Drop();
+			failed = faults.Failed();
+		}
+		SCOPED_TRACE(failed);
+		EXPECT_NE(failed.find(", then rename of " + path + ".old"), std::string::npos)
+		    << "the next call was not the rename back";
+		EXPECT_EQ(EntriesIn(dir), std::vector<std::string>{"data.qvdata.old"});
+		EXPECT_TRUE(ReadFile(path + ".old") == oldBytes) << "the old file changed";
+		EXPECT_NE(FailureAlert().find("the old file could not get its name back and is "
+		                              "data.qvdata.old"),
+		          std::string::npos);
+	}
 }
 
 } // namespace
