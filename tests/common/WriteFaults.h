@@ -44,6 +44,14 @@ private:
 	ScopedVariable fError;
 };
 
+// Runs `action` as it is; the count of its calls on paths holding `pathText`.
+inline long CountWriteCalls(const std::string& pathText, const std::function<void()>& action)
+{
+	WriteFaults counting(pathText);
+	action();
+	return counting.Calls();
+}
+
 // Runs `action` once as it is, to count its calls on paths holding
 // `pathText`, then once for each of them failing with ENOSPC and once with
 // EIO, calling `check` after each of those with what failed (the test's trace
@@ -52,13 +60,8 @@ inline long WalkWriteFaults(const std::string& pathText, const std::function<voi
                             const std::function<void()>& action,
                             const std::function<void(const std::string& failed)>& check)
 {
-	long calls = 0;
 	prepare();
-	{
-		WriteFaults counting(pathText);
-		action();
-		calls = counting.Calls();
-	}
+	long calls = CountWriteCalls(pathText, action);
 	for (long call = 1; call <= calls; call++) {
 		for (int error : {ENOSPC, EIO}) {
 			prepare();

@@ -157,13 +157,8 @@ TEST_F(ConversionFaultTest, AFailedConversionGivesTheOldFileBackAndSaysSo)
 // data.qvdata.old, nothing else is left, and the alert says where it is.
 TEST_F(ConversionFaultTest, AnOldFileThatCannotGetItsNameBackIsNamedInTheAlert)
 {
-	long calls = 0;
 	Prepare();
-	{
-		WriteFaults counting(dir);
-		Drop();
-		calls = counting.Calls();
-	}
+	long calls = CountWriteCalls(dir, [&] { Drop(); });
 	// The first call is the rename to ".old", which leaves nothing to undo.
 	for (long call = 2; call <= calls; call++) {
 		Prepare();
