@@ -8,9 +8,7 @@
 //                            holding TEXT are counted, from 1;
 //   QV_FAULT_AT=N[,M…]       the Nth of them fails, and the Mth (none when 0
 //                            or unset),
-//   QV_FAULT_ERROR=EIO       with EIO instead of ENOSPC;
-//   QV_FAULT_LOG=FILE        each counted call appends "N kind path" to FILE,
-//                            so that a test learns the calls of a program.
+//   QV_FAULT_ERROR=EIO       with EIO instead of ENOSPC.
 // Faults by path:
 //   QV_FAIL_WRITE=TEXT       writes to a file whose path holds TEXT fail with
 //                            ENOSPC, as on a full disk, once they reach
@@ -22,7 +20,6 @@
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -50,24 +47,6 @@ static void FdPath(int fd, char* path, size_t size)
 	path[length > 0 ? length : 0] = '\0';
 }
 
-static void Log(long call, const char* kind, const char* path)
-{
-	const char* file = getenv("QV_FAULT_LOG");
-	if (file == NULL || *file == '\0')
-		return;
-	typedef ssize_t (*write_t)(int, const void*, size_t);
-	static write_t next = NULL;
-	if (next == NULL)
-		next = NEXT(write_t, "write");
-	char line[4200];
-	int length = snprintf(line, sizeof(line), "%ld %s %s\n", call, kind, path);
-	int fd = open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-	if (fd < 0)
-		return;
-	next(fd, line, (size_t)length);
-	close(fd);
-}
-
 // Whether `call` is one of the comma-separated numbers of `list`.
 static int Listed(const char* list, long call)
 {
@@ -89,7 +68,6 @@ static int CountedFault(const char* kind, const char* path, const char* other)
 	if (!Holds(path, "QV_FAULT_PATH") && !Holds(other, "QV_FAULT_PATH"))
 		return 0;
 	long call = __atomic_add_fetch(&sCalls, 1, __ATOMIC_SEQ_CST);
-	Log(call, kind, path);
 	if (!Listed(getenv("QV_FAULT_AT"), call))
 		return 0;
 	size_t used = strlen(sFailed);
