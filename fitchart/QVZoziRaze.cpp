@@ -6,6 +6,7 @@
 #include "IdentityLine.h"
 #include "KGAbscissa.h"
 #include "KGOrdinate.h"
+#include "PlotExport.h"
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
@@ -39,8 +40,10 @@ QVZoziRaze::QVZoziRaze(BRect frame, const char* name, uint32 resizingMode, uint3
 void QVZoziRaze::Draw(BRect updateRect)
 {
 	KGStdGraph::Draw(updateRect);
-	for (long i = 0; i < fSets->NumSets(); i++)
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		PlotSetDrawing group(this, int32(i));
 		_DrawSet(fSets->DisplayData(i));
+	}
 	SetHighColor(kBlack);
 }
 

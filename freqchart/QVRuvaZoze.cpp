@@ -8,6 +8,7 @@
 #include "KGAbscissa.h"
 #include "KGOrdinate.h"
 #include "KMProbits.h"
+#include "PlotExport.h"
 #include "QVData.h"
 #include "QVDistSets.h"
 #include "SuiteProtocol.h"
@@ -53,6 +54,7 @@ void QVRuvaZoze::DrawDistribution()
 	SetDrawingMode(B_OP_BLEND);
 	for (long i = 0; i < fSets->NumSets(); i++) {
 		const QVDistData* set = fSets->DataSet(i);
+		PlotSetDrawing group(this, int32(i));
 		_DrawBars(set);
 		_DrawFit(set, eDistHistogram);
 	}
@@ -125,6 +127,7 @@ void QVRuvaZoze::_DrawCurve(ECurveY form)
 		const QVDistData* set = fSets->DataSet(i);
 		if (set->DataPoints() < 1)
 			continue;
+		PlotSetDrawing group(this, int32(i));
 		SetHighColor(set->Color());
 		PlotTo(1e10f, -1e10f);
 		long lastX = LONG_MIN, lastY = LONG_MIN;

@@ -3,16 +3,30 @@
 
 #include <memory>
 
+#include "AppDefs.h"
 #include "PlotDataSets.h"
 #include "PlotDocument.h"
 #include "PlotWindow.h"
 #include "QVData.h"
 #include "SuiteProtocol.h"
 
+namespace {
+
+bool sForExport = false;
+
+} // namespace
+
 PlotApplication::PlotApplication(const SPlotProgram& program, const char* glob)
-    : BApplication(program.signature, B_MULTIPLE_LAUNCH), fProgram(program)
+    : BApplication(program.signature, B_MULTIPLE_LAUNCH | (sForExport ? uint32(B_ARGV_ONLY) : 0)),
+      fProgram(program)
 {
-	RegisterProgramTypes(program, glob);
+	if (!sForExport)
+		RegisterProgramTypes(program, glob);
+}
+
+void PlotApplication::StartForExport()
+{
+	sForExport = true;
 }
 
 void PlotApplication::MessageReceived(BMessage* message)

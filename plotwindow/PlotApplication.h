@@ -24,6 +24,12 @@ public:
 	void MessageReceived(BMessage* message) override;
 	void RefsReceived(BMessage* message) override;
 
+	// Called before the application is made, for an export from the command
+	// line: the arguments name no documents to open and no types are
+	// registered.
+	static void StartForExport();
+	PlotWindow* MainWindow() const { return fPlotWindow; }
+
 	// Applies a marks message to every set while the window allows marking,
 	// and notes the change; takes the message.
 	void MarkData(BMessage* message);

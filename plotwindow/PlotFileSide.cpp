@@ -19,6 +19,7 @@
 #include "KUPrefFile.h"
 #include "PlotDataSets.h"
 #include "PlotDocument.h"
+#include "PlotExport.h"
 #include "PlotMenus.h"
 #include "QVData.h"
 
@@ -31,6 +32,16 @@ constexpr char kDataDirField[] = "datadir";
 void InfoAlert(const char* title, const char* text)
 {
 	(new BAlert(title, text, "OK"))->Go();
+}
+
+// "Old Faithful.qvdist" proposes "Old Faithful.png".
+std::string ExportName(const char* documentName)
+{
+	std::string name = documentName;
+	size_t dot = name.rfind('.');
+	if (dot != std::string::npos && dot > 0)
+		name.erase(dot);
+	return name + ".png";
 }
 
 } // namespace
@@ -73,6 +84,33 @@ void PlotFileSide::ShowSavePanel()
 	fSavePanel->Show();
 }
 
+void PlotFileSide::ShowExportPanel()
+{
+	if (fExportPanel == nullptr) {
+		BMessenger target(fWindow);
+		fExportPanel = std::make_unique<BFilePanel>(B_SAVE_PANEL, &target, nullptr, 0, false,
+		                                            new BMessage(kMsgExportTo));
+		_UpdatePanels();
+	}
+	fExportPanel->Show();
+}
+
+bool PlotFileSide::ExportTo(const BMessage* reply, KGStdGraph* plot)
+{
+	entry_ref directory;
+	const char* name = nullptr;
+	if (reply->FindRef("directory", &directory) != B_OK || reply->FindString("name", &name) != B_OK
+	    || name == nullptr || name[0] == '\0')
+		return false;
+	std::string error;
+	std::string path = directory.Path() + "/" + name;
+	if (ExportPlot(plot, path, 0, 0, &error) == B_OK)
+		return true;
+	std::string text = "The Plot Could Not Be Exported: " + error + ".";
+	InfoAlert("ExportError", text.c_str());
+	return false;
+}
+
 void PlotFileSide::_UpdatePanels()
 {
 	const char* folder = fDataDirectory.Path();
@@ -83,6 +121,10 @@ void PlotFileSide::_UpdatePanels()
 	if (fSavePanel != nullptr) {
 		fSavePanel->SetPanelDirectory(folder);
 		fSavePanel->SetSaveText(fDocumentName);
+	}
+	if (fExportPanel != nullptr) {
+		fExportPanel->SetPanelDirectory(folder);
+		fExportPanel->SetSaveText(ExportName(fDocumentName).c_str());
 	}
 }
 
@@ -129,6 +171,12 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 			client->AddDocumentSets(DataSetsOf(document, kStopAtUnknown));
 		return true;
 	}
+	case kMsgExport:
+		ShowExportPanel();
+		return true;
+	case kMsgExportTo:
+		ExportTo(message, client->PrintedPlot());
+		return true;
 	case kMsgPrintSetup:
 		SetUpPage();
 		return true;

@@ -56,8 +56,8 @@ public:
 		kSaveFirst,
 	};
 	// The File menu's commands and the panels' replies: Open…, Save As…,
-	// Print Setup…, Print…, B_SAVE_REQUESTED and B_REFS_RECEIVED. False for
-	// any other message.
+	// Print Setup…, Print…, Export…, B_SAVE_REQUESTED, the export panel's
+	// reply and B_REFS_RECEIVED. False for any other message.
 	bool HandleCommand(BMessage* message, PlotFileClient* client);
 
 	// Asks "Save Changes To The Data?" while the changed flag is set.
@@ -77,9 +77,16 @@ public:
 	bool OpenFile(const BMessage* refs, BMessage* document);
 
 	// The panels, made at the first use; they reply to the window and start
-	// in the data folder, the save panel proposing the document name.
+	// in the data folder, the save panel proposing the document name and the
+	// export panel the document name as a PNG file.
 	void ShowOpenPanel();
 	void ShowSavePanel();
+	void ShowExportPanel();
+
+	// The export panel's reply: `plot` as the window shows it, in the format
+	// the name's extension gives. Shows the "ExportError" alert and returns
+	// false when it could not be written.
+	bool ExportTo(const BMessage* reply, KGStdGraph* plot);
 
 	// The page setup, kept for the jobs that follow; B_CANCELED and nothing
 	// kept when the user cancels.
@@ -114,6 +121,7 @@ private:
 	SPlotProgram fProgram;
 	std::unique_ptr<BFilePanel> fOpenPanel;
 	std::unique_ptr<BFilePanel> fSavePanel;
+	std::unique_ptr<BFilePanel> fExportPanel;
 	std::unique_ptr<BMessage> fPageSetup;
 	BRect fPaperRect;
 	BRect fPrintableRect;

@@ -20,6 +20,7 @@ const SMenuEntry kPlotFileMenu[] = {
     {kMenuSeparator},
     {kMenuItem, "Print Setup…", kMsgPrintSetup},
     {kMenuItem, "Print…", kMsgPrint},
+    {kMenuItem, "Export…", kMsgExport},
     {kMenuSeparator},
     {kMenuItem, "Quit", B_QUIT_REQUESTED, 'Q'},
 };

@@ -35,7 +35,8 @@ struct SMenuEntry
 // `window` unless they name the application.
 BMenuBar* BuildMenuBar(const SMenuEntry* entries, size_t count, BHandler* window);
 
-// About…, Open…, Save As…, Print Setup…, Print… and Quit, with separators.
+// About…, Open…, Save As…, Print Setup…, Print…, Export… and Quit, with
+// separators.
 extern const SMenuEntry kPlotFileMenu[];
 extern const size_t kPlotFileMenuCount;
 
@@ -51,6 +52,9 @@ enum : uint32
 	kMsgSaveDocumentAs = 'BMsa',
 	kMsgPrintSetup = 'PrnS',
 	kMsgPrint = 'Prnt',
+	kMsgExport = 'Expt',
+	// The export panel's reply: "directory" and "name".
+	kMsgExportTo = 'Expr',
 	kMsgAllowMarking = 'Damk',
 	kMsgUnmark = 'Dumk',
 	kMsgUnsuppress = 'Duns',

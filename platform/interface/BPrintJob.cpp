@@ -161,31 +161,36 @@ void BPrintJob::DrawView(BView* view, BRect rect, BPoint where)
 		fPrinter->newPage();
 		fPageEnded = false;
 	}
-	fPainter->save();
-	fPainter->translate(where.x - rect.left, where.y - rect.top);
-	_DrawTree(view, rect);
-	fPainter->restore();
+	DrawView(fPainter.get(), view, rect, where);
+}
+
+void BPrintJob::DrawView(QPainter* painter, BView* view, BRect rect, BPoint where)
+{
+	painter->save();
+	painter->translate(where.x - rect.left, where.y - rect.top);
+	_DrawTree(painter, view, rect);
+	painter->restore();
 }
 
 // The view draws with the job's painter in place of its own image. Views made
 // of toolkit widgets render those through a picture: rendered straight onto
 // the printer, a text field's text does not reach the page.
-void BPrintJob::_DrawTree(BView* view, BRect rect)
+void BPrintJob::_DrawTree(QPainter* painter, BView* view, BRect rect)
 {
 	if (view->IsHidden())
 		return;
-	fPainter->save();
-	fPainter->setClipRect(QRectF(rect.left, rect.top, rect.Width() + 1, rect.Height() + 1),
-	                      Qt::IntersectClip);
+	painter->save();
+	painter->setClipRect(QRectF(rect.left, rect.top, rect.Width() + 1, rect.Height() + 1),
+	                     Qt::IntersectClip);
 	if (view->fContent != nullptr) {
 		QPicture picture;
 		QPainter recorder(&picture);
 		view->fContent->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
 		recorder.end();
-		fPainter->drawPicture(0, 0, picture);
+		painter->drawPicture(0, 0, picture);
 	} else if (view->Flags() & B_WILL_DRAW) {
 		QPainter* saved = view->fPainter;
-		view->fPainter = fPainter.get();
+		view->fPainter = painter;
 		view->Draw(rect);
 		view->fPainter = saved;
 	}
@@ -194,12 +199,12 @@ void BPrintJob::_DrawTree(BView* view, BRect rect)
 		BRect frame = child->Frame();
 		if (!frame.Intersects(rect))
 			continue;
-		fPainter->save();
-		fPainter->translate(frame.left, frame.top);
-		_DrawTree(child, (frame & rect).OffsetByCopy(-frame.left, -frame.top));
-		fPainter->restore();
+		painter->save();
+		painter->translate(frame.left, frame.top);
+		_DrawTree(painter, child, (frame & rect).OffsetByCopy(-frame.left, -frame.top));
+		painter->restore();
 	}
-	fPainter->restore();
+	painter->restore();
 }
 
 void BPrintJob::SpoolPage()

@@ -63,6 +63,8 @@ public:
 	// Draws the part `rect` of the view and its children (in the view's
 	// coordinates) with its top-left corner at `where` on the page.
 	void DrawView(BView* view, BRect rect, BPoint where);
+	// The same drawing onto any painter: an image, a picture, a vector file.
+	static void DrawView(QPainter* painter, BView* view, BRect rect, BPoint where);
 	// Ends the current page.
 	void SpoolPage();
 	// Ends the job: the pages go to the printer or the file.
@@ -81,7 +83,7 @@ private:
 	QPrinter* _Printer();
 	void _ApplySettings();
 	void _KeepSettings();
-	void _DrawTree(BView* view, BRect rect);
+	static void _DrawTree(QPainter* painter, BView* view, BRect rect);
 
 	std::string fName;
 	std::unique_ptr<QPrinter> fPrinter;

@@ -56,7 +56,7 @@ TEST_F(WindowTest, TheMenusAreFileAndData)
 	Describe(Bar(), "", &items);
 	const std::vector<std::string> expected = {
 	    "File", "  About…", "  -", "  Open… ^O", "  -", "  Save As…", "  -", "  Print Setup…",
-	    "  Print…", "  -", "  Quit ^Q", "Data", "  Allow Marking *", "  -", "  Unselect",
+	    "  Print…", "  Export…", "  -", "  Quit ^Q", "Data", "  Allow Marking *", "  -", "  Unselect",
 	    "    Unmark", "    Unsuppress", "    Undelete", "  -", "  Reset Axes", "  Swap Axes",
 	    "  -", "  Set Axes…"};
 	EXPECT_EQ(items, expected);

@@ -46,7 +46,7 @@ TEST_F(AppTest, TheMenusAreExactlyTheTable)
 	Describe(Bar(), "", &lines);
 	const std::vector<std::string> expected = {
 	    "File", "  About…", "  -", "  Open… [O]", "  -", "  Save As…", "  -", "  Print Setup…",
-	    "  Print…", "  -", "  Quit [Q]",
+	    "  Print…", "  Export…", "  -", "  Quit [Q]",
 	    "Data", "  Allow Marking (marked)", "  -", "  Unselect", "    Unmark", "    Unsuppress",
 	    "    Undelete", "  -", "  Plot Type", "    Histogram", "    Percentile",
 	    "    Std.Deviations", "  Group Size…", "  Fit Distribution", "  -", "  Reset Axes", "  -",

@@ -1,0 +1,511 @@
+// Exporting a plot to image and vector files, and the export command line.
+#include "PlotExport.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgGenerator>
+#include <QWidget>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "BMessage.h"
+#include "PlotApplication.h"
+#include "PlotDocument.h"
+#include "PlotWindow.h"
+#include "SuiteProtocol.h"
+#include "BPrintJob.h"
+#include "BWindow.h"
+#include "KGStdGraph.h"
+
+namespace {
+
+// The SVG export under way: the plot it draws and the painter it draws with.
+struct SSvgTarget
+{
+	BView* plot = nullptr;
+	QPainter* painter = nullptr;
+};
+SSvgTarget sSvgTarget;
+
+// A set's drawing is bracketed by two texts no plot draws; the file is
+// rewritten with a group in their place.
+const QString kSetBegin = QStringLiteral("qv-set-begin:");
+const QString kSetEnd = QStringLiteral("qv-set-end");
+
+void DrawSetMark(BView* plot, const QString& text)
+{
+	if (sSvgTarget.plot != plot || sSvgTarget.painter == nullptr)
+		return;
+	sSvgTarget.painter->save();
+	sSvgTarget.painter->drawText(QPointF(0, 0), text);
+	sSvgTarget.painter->restore();
+}
+
+std::string Quoted(const std::string& text)
+{
+	return "\"" + text + "\"";
+}
+
+std::string UnknownFormat(const std::string& path)
+{
+	return "cannot export to " + Quoted(path) + ": the name must end in .png, .svg or .pdf";
+}
+
+// The plot at the export's size while it lives, at its own size again after.
+class ExportSize
+{
+public:
+	ExportSize(KGStdGraph* plot, int32 width, int32 height)
+	    : fPlot(plot), fBefore(plot->Bounds())
+	{
+		fPlot->ResizeTo(float(width - 1), float(height - 1));
+		fPlot->SetFrame();
+	}
+	~ExportSize()
+	{
+		fPlot->ResizeTo(fBefore.Width(), fBefore.Height());
+		fPlot->ForceReDraw();
+	}
+	ExportSize(const ExportSize&) = delete;
+	ExportSize& operator=(const ExportSize&) = delete;
+
+private:
+	KGStdGraph* fPlot;
+	BRect fBefore;
+};
+
+// A new file beside `path` that the export writes and then renames over it;
+// it has the permissions a file created there would have.
+bool MakeTemporary(const std::string& path, std::string* temporary, std::string* error)
+{
+	size_t slash = path.rfind('/');
+	std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+	std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+	std::string pattern = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".XXXXXX";
+	int fd = mkstemp(pattern.data());
+	if (fd < 0) {
+		*error = "cannot write " + path + ": " + strerror(errno);
+		return false;
+	}
+	mode_t mask = umask(0);
+	umask(mask);
+	fchmod(fd, 0666 & ~mask);
+	close(fd);
+	*temporary = pattern;
+	return true;
+}
+
+bool WritePNG(KGStdGraph* plot, const QString& path)
+{
+	QImage image = plot->Widget()->grab().toImage();
+	return image.save(path, "PNG");
+}
+
+bool WritePDF(KGStdGraph* plot, const std::string& path, int32 width, int32 height)
+{
+	auto* settings = new BMessage;
+	settings->AddRect("paper", BRect(0, 0, float(width), float(height)));
+	settings->AddRect("printable", BRect(0, 0, float(width), float(height)));
+	settings->AddString("printer", "");
+	settings->AddString("file", path.c_str());
+	BPrintJob job("Export");
+	job.SetSettings(settings);
+	job.BeginJob();
+	if (!job.CanContinue())
+		return false;
+	job.DrawView(plot, plot->Bounds(), BPoint(0, 0));
+	job.SpoolPage();
+	job.CommitJob();
+	struct stat info;
+	return stat(path.c_str(), &info) == 0 && info.st_size > 0;
+}
+
+// The open elements below the document's root, closed before a set's group
+// begins or ends and opened again inside it, so that the groups nest.
+struct SOpenElement
+{
+	QString name;
+	QXmlStreamAttributes attributes;
+};
+
+void CloseAll(QXmlStreamWriter& writer, const std::vector<SOpenElement>& open)
+{
+	for (size_t i = 1; i < open.size(); i++)
+		writer.writeEndElement();
+}
+
+void ReopenAll(QXmlStreamWriter& writer, const std::vector<SOpenElement>& open)
+{
+	for (size_t i = 1; i < open.size(); i++) {
+		writer.writeStartElement(open[i].name);
+		writer.writeAttributes(open[i].attributes);
+	}
+}
+
+// The set marks of the generated file become <g class="set" id="set-N">.
+bool GroupSets(const QByteArray& svg, QByteArray* grouped)
+{
+	QXmlStreamReader reader(svg);
+	reader.setNamespaceProcessing(false);
+	QBuffer output(grouped);
+	output.open(QIODevice::WriteOnly);
+	QXmlStreamWriter writer(&output);
+	std::vector<SOpenElement> open;
+	bool inSet = false;
+	while (!reader.atEnd()) {
+		switch (reader.readNext()) {
+		case QXmlStreamReader::StartDocument:
+			writer.writeStartDocument();
+			break;
+		case QXmlStreamReader::EndDocument:
+			writer.writeEndDocument();
+			break;
+		case QXmlStreamReader::StartElement: {
+			if (reader.qualifiedName() == QLatin1String("text")) {
+				QXmlStreamAttributes attributes = reader.attributes();
+				QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+				bool begin = text.startsWith(kSetBegin), end = text == kSetEnd;
+				if (begin || end) {
+					CloseAll(writer, open);
+					if (inSet)
+						writer.writeEndElement();
+					inSet = begin;
+					if (begin) {
+						writer.writeStartElement(QStringLiteral("g"));
+						writer.writeAttribute(QStringLiteral("class"), QStringLiteral("set"));
+						writer.writeAttribute(QStringLiteral("id"),
+						                      QStringLiteral("set-") + text.mid(kSetBegin.size()));
+					}
+					ReopenAll(writer, open);
+					break;
+				}
+				writer.writeStartElement(QStringLiteral("text"));
+				writer.writeAttributes(attributes);
+				writer.writeCharacters(text);
+				writer.writeEndElement();
+				break;
+			}
+			open.push_back({reader.qualifiedName().toString(), reader.attributes()});
+			writer.writeStartElement(open.back().name);
+			writer.writeAttributes(open.back().attributes);
+			break;
+		}
+		case QXmlStreamReader::EndElement:
+			// A set left open at the end closes with the root.
+			if (open.size() == 1 && inSet) {
+				writer.writeEndElement();
+				inSet = false;
+			}
+			open.pop_back();
+			writer.writeEndElement();
+			break;
+		case QXmlStreamReader::Characters:
+			if (!reader.isWhitespace())
+				writer.writeCharacters(reader.text().toString());
+			break;
+		case QXmlStreamReader::Comment:
+			writer.writeComment(reader.text().toString());
+			break;
+		case QXmlStreamReader::DTD:
+			writer.writeDTD(reader.text().toString());
+			break;
+		default:
+			break;
+		}
+	}
+	return !reader.hasError();
+}
+
+bool WriteSVG(KGStdGraph* plot, const QString& path, int32 width, int32 height)
+{
+	QByteArray svg;
+	QBuffer buffer(&svg);
+	buffer.open(QIODevice::WriteOnly);
+	QSvgGenerator generator;
+	generator.setOutputDevice(&buffer);
+	generator.setSize(QSize(width, height));
+	generator.setViewBox(QRect(0, 0, width, height));
+	// A pixel of the plot is a pixel of the page.
+	generator.setResolution(96);
+	if (plot->Window() != nullptr)
+		generator.setTitle(QString::fromUtf8(plot->Window()->Title()));
+	QPainter painter;
+	if (!painter.begin(&generator))
+		return false;
+	sSvgTarget = {plot, &painter};
+	BPrintJob::DrawView(&painter, plot, plot->Bounds(), BPoint(0, 0));
+	sSvgTarget = {};
+	painter.end();
+	QByteArray grouped;
+	if (!GroupSets(svg, &grouped))
+		return false;
+	QFile file(path);
+	return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+	       && file.write(grouped) == grouped.size() && file.flush() && fsync(file.handle()) == 0;
+}
+
+bool WriteFormat(KGStdGraph* plot, EExportFormat format, const std::string& path, int32 width,
+                 int32 height)
+{
+	ExportSize size(plot, width, height);
+	switch (format) {
+	case kExportPNG:
+		return WritePNG(plot, QString::fromStdString(path));
+	case kExportSVG:
+		return WriteSVG(plot, QString::fromStdString(path), width, height);
+	case kExportPDF:
+		return WritePDF(plot, path, width, height);
+	case kExportUnknown:
+		break;
+	}
+	return false;
+}
+
+} // namespace
+
+EExportFormat ExportFormatOf(const std::string& path)
+{
+	size_t dot = path.rfind('.');
+	if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+		return kExportUnknown;
+	std::string extension = path.substr(dot + 1);
+	for (char& c : extension)
+		c = char(tolower(static_cast<unsigned char>(c)));
+	if (extension == "png")
+		return kExportPNG;
+	if (extension == "svg")
+		return kExportSVG;
+	if (extension == "pdf")
+		return kExportPDF;
+	return kExportUnknown;
+}
+
+bool ParseExportSize(const std::string& text, int32* width, int32* height)
+{
+	*width = *height = 0;
+	size_t x = text.find('x');
+	if (x == std::string::npos || x == 0 || x + 1 >= text.size() || x > 5 || text.size() - x > 6)
+		return false;
+	for (size_t i = 0; i < text.size(); i++)
+		if (i != x && !isdigit(static_cast<unsigned char>(text[i])))
+			return false;
+	int32 w = int32(strtol(text.c_str(), nullptr, 10));
+	int32 h = int32(strtol(text.c_str() + x + 1, nullptr, 10));
+	if (w < 1 || h < 1 || w > kMaxExportSide || h > kMaxExportSide)
+		return false;
+	*width = w;
+	*height = h;
+	return true;
+}
+
+status_t ExportPlot(KGStdGraph* plot, const std::string& path, int32 width, int32 height,
+                    std::string* error)
+{
+	EExportFormat format = ExportFormatOf(path);
+	if (format == kExportUnknown) {
+		*error = UnknownFormat(path);
+		return B_BAD_VALUE;
+	}
+	if (width < 0 || height < 0 || width > kMaxExportSide || height > kMaxExportSide) {
+		*error = "cannot export at " + std::to_string(width) + "x" + std::to_string(height);
+		return B_BAD_VALUE;
+	}
+	BWindow* window = plot->Window();
+	if (window != nullptr && !window->Lock()) {
+		*error = "the plot's window is gone";
+		return B_ERROR;
+	}
+	if (width == 0 || height == 0) {
+		width = int32(plot->Bounds().Width()) + 1;
+		height = int32(plot->Bounds().Height()) + 1;
+	}
+	std::string temporary;
+	status_t status = B_ERROR;
+	if (MakeTemporary(path, &temporary, error)) {
+		errno = 0;
+		if (WriteFormat(plot, format, temporary, width, height)
+		    && rename(temporary.c_str(), path.c_str()) == 0) {
+			status = B_OK;
+		} else {
+			*error = "cannot write " + path + (errno != 0 ? std::string(": ") + strerror(errno) : "");
+			unlink(temporary.c_str());
+		}
+	}
+	if (window != nullptr)
+		window->Unlock();
+	return status;
+}
+
+PlotSetDrawing::PlotSetDrawing(BView* plot, int32 index) : fPlot(plot)
+{
+	DrawSetMark(plot, kSetBegin + QString::number(index));
+}
+
+PlotSetDrawing::~PlotSetDrawing()
+{
+	DrawSetMark(fPlot, kSetEnd);
+}
+
+// #pragma mark - the command line
+
+bool IsExportCommand(int argc, char** argv)
+{
+	for (int i = 1; i < argc; i++)
+		if (strcmp(argv[i], "--export") == 0)
+			return true;
+	return false;
+}
+
+bool ParseExportCommand(int argc, char** argv, SExportCommand* command, std::string* error)
+{
+	*command = SExportCommand();
+	for (int i = 1; i < argc; i++) {
+		const std::string argument = argv[i];
+		const bool takesValue = argument == "--export" || argument == "--plot" || argument == "--size";
+		if (takesValue && i + 1 >= argc) {
+			*error = argument + " needs a value";
+			return false;
+		}
+		if (argument == "--export") {
+			command->output = argv[++i];
+		} else if (argument == "--plot") {
+			command->plot = argv[++i];
+		} else if (argument == "--size") {
+			std::string size = argv[++i];
+			if (!ParseExportSize(size, &command->width, &command->height)) {
+				*error = "bad size " + Quoted(size) + ": give WIDTHxHEIGHT, each from 1 to "
+				         + std::to_string(kMaxExportSide);
+				return false;
+			}
+		} else if (argument.size() > 1 && argument[0] == '-') {
+			*error = "unknown option " + Quoted(argument);
+			return false;
+		} else if (!command->document.empty()) {
+			*error = "one document at a time: " + Quoted(command->document) + " and "
+			         + Quoted(argument);
+			return false;
+		} else {
+			command->document = argument;
+		}
+	}
+	if (command->output.empty()) {
+		*error = "--export needs a file name";
+		return false;
+	}
+	if (ExportFormatOf(command->output) == kExportUnknown) {
+		*error = UnknownFormat(command->output);
+		return false;
+	}
+	if (command->document.empty()) {
+		*error = "no document to export";
+		return false;
+	}
+	return true;
+}
+
+namespace {
+
+// The document's sets: B_OK, or a one-line reason.
+status_t ReadExportDocument(const std::string& path, const SPlotProgram& program,
+                            const char* name, BMessage* document, std::string* why)
+{
+	char* absolute = realpath(path.c_str(), nullptr);
+	if (absolute == nullptr) {
+		*why = "cannot read " + path + ": " + strerror(errno);
+		return B_ENTRY_NOT_FOUND;
+	}
+	std::string full = absolute;
+	free(absolute);
+	size_t slash = full.rfind('/');
+	entry_ref ref(full.substr(0, slash == 0 ? 1 : slash).c_str(), full.substr(slash + 1).c_str());
+	std::string type;
+	status_t typed = GetDocumentType(ref, &type);
+	if (typed == B_ENTRY_NOT_FOUND) {
+		*why = "cannot read " + path;
+		return B_ENTRY_NOT_FOUND;
+	}
+	if (typed != B_OK || type != program.documentType) {
+		*why = path + " is not a " + name + " document";
+		return B_BAD_TYPE;
+	}
+	if (ReadDocument(ref, document) != B_OK || document->what != kMsgDataSets) {
+		*why = path + " does not read as a " + name + " document";
+		return B_BAD_VALUE;
+	}
+	return B_OK;
+}
+
+bool FindPlotType(const std::string& plot, const std::vector<SExportPlotType>& types,
+                  uint32* command, std::string* why)
+{
+	*command = 0;
+	if (plot.empty() && !types.empty())
+		*command = types[0].command;
+	std::string names;
+	for (const SExportPlotType& type : types) {
+		if (plot == type.name)
+			*command = type.command;
+		names += (names.empty() ? "" : ", ") + std::string(type.name);
+	}
+	if (plot.empty() || *command != 0)
+		return true;
+	*why = "unknown plot " + Quoted(plot) + (names.empty() ? ": there is one plot" : ": " + names);
+	return false;
+}
+
+void ToWindow(BWindow* window, uint32 what)
+{
+	BMessage message(what);
+	window->Lock();
+	window->MessageReceived(&message);
+	window->Unlock();
+}
+
+} // namespace
+
+int RunExportCommand(int argc, char** argv, const char* name, const SPlotProgram& program,
+                     const std::vector<SExportPlotType>& types,
+                     const std::function<PlotApplication*()>& make)
+{
+	auto fail = [name](const std::string& why) {
+		fprintf(stderr, "%s: %s\n", name, why.c_str());
+		return 1;
+	};
+	SExportCommand command;
+	std::string why;
+	uint32 plotType = 0;
+	BMessage document;
+	if (!ParseExportCommand(argc, argv, &command, &why)
+	    || !FindPlotType(command.plot, types, &plotType, &why)
+	    || ReadExportDocument(command.document, program, name, &document, &why) != B_OK)
+		return fail(why);
+	// Nothing reaches a screen: the plot is drawn the same with or without
+	// one. Nor does the platform's chatter about windows it cannot show: the
+	// one line on error is the export's.
+	setenv("QT_QPA_PLATFORM", "offscreen", 1);
+	setenv("QT_LOGGING_RULES", "default.warning=false", 0);
+	PlotApplication::StartForExport();
+	std::unique_ptr<PlotApplication> application(make());
+	PlotWindow* window = application->MainWindow();
+	// What the loop would do with the sets, done at once: no loop runs.
+	application->MessageReceived(&document);
+	ToWindow(window, kMsgResetAxes);
+	if (plotType != 0)
+		ToWindow(window, plotType);
+	status_t status = ExportPlot(window->PrintedPlot(), command.output, command.width,
+	                             command.height, &why);
+	window->Lock();
+	window->Quit();
+	return status == B_OK ? 0 : fail(why);
+}
