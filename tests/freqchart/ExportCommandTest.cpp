@@ -1,0 +1,131 @@
+// freqchart --export as a script runs it: the real program, no display, a
+// document on disk, the file it writes, its exit status and its one line on
+// error.
+#include <cstdint>
+#include <set>
+
+#include <dirent.h>
+
+#include <gtest/gtest.h>
+
+#include "MessageFiles.h"
+#include "PrivateUserFolders.h"
+#include "Programs.h"
+#include "ScopedVariable.h"
+#include "TempFolder.h"
+
+namespace {
+
+const std::string kFreqchart = QV_BINARY_DIR "/freqchart/freqchart";
+const std::string kMorley = QV_SOURCE_DIR "/examples/morley.qvdata";
+
+std::set<std::string> Names(const std::string& folder)
+{
+	std::set<std::string> names;
+	DIR* listing = opendir(folder.c_str());
+	while (dirent* entry = listing != nullptr ? readdir(listing) : nullptr)
+		if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+			names.insert(entry->d_name);
+	if (listing != nullptr)
+		closedir(listing);
+	return names;
+}
+
+// The width and height a PNG file's header gives.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes)
+{
+	auto word = [&bytes](size_t at) {
+		uint32_t value = 0;
+		for (size_t i = 0; i < 4 && at + i < bytes.size(); i++)
+			value = value << 8 | uint8_t(bytes[at + i]);
+		return value;
+	};
+	return {word(16), word(20)};
+}
+
+class ExportCommandTest : public ::testing::Test
+{
+protected:
+	ExportCommandTest()
+	{
+		WriteFile(folder / "morley.qvdist", ReadFile(kMorley));
+		WriteFile(folder / "morley.qvdata", ReadFile(kMorley));
+		WriteFile(folder / "notes.qvdist", "not a message");
+		WriteFile(folder / "out.png", "old");
+	}
+	int Run(std::vector<std::string> arguments, std::string* errors)
+	{
+		arguments.insert(arguments.begin(), kFreqchart);
+		return RunProgram(arguments, errors);
+	}
+
+	PrivateUserFolders user;
+	// A display that is not there: the program needs none.
+	ScopedVariable display{"DISPLAY", ":9999"};
+	TempFolder folder;
+};
+
+TEST_F(ExportCommandTest, WritesTheNamedPlotAtTheNamedSize)
+{
+	std::string errors;
+	EXPECT_EQ(Run({"--export", folder / "plot.svg", "--plot", "percentile", "--size", "800x600",
+	               folder / "morley.qvdist"},
+	              &errors),
+	          0);
+	EXPECT_EQ(errors, "");
+	std::string svg = ReadFile(folder / "plot.svg");
+	EXPECT_NE(svg.find("viewBox=\"0 0 800 600\""), std::string::npos);
+	EXPECT_NE(svg.find("<g class=\"set\" id=\"set-0\">"), std::string::npos);
+	EXPECT_NE(svg.find(">Percentile</text>"), std::string::npos);
+
+	EXPECT_EQ(Run({folder / "morley.qvdist", "--size", "320x200", "--export", folder / "out.png"},
+	              &errors),
+	          0);
+	EXPECT_EQ(errors, "");
+	EXPECT_EQ(PngSize(ReadFile(folder / "out.png")), std::make_pair(320u, 200u));
+	EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"morley.qvdist", "morley.qvdata",
+	                                                       "notes.qvdist", "out.png", "plot.svg"}));
+}
+
+// Each error is one line and exit status 1; the older file stays as it was
+// and nothing is left beside it.
+TEST_F(ExportCommandTest, AnErrorIsOneLineAndLeavesTheFilesAsTheyWere)
+{
+	const std::string out = folder / "out.png", document = folder / "morley.qvdist";
+	const struct
+	{
+		std::vector<std::string> arguments;
+		const char* error;
+	} cases[] = {
+	    {{"--export"}, "--export needs a value"},
+	    {{"--export", out}, "no document to export"},
+	    {{"--export", out, folder / "missing.qvdist"}, "cannot read"},
+	    {{"--export", out, folder / "notes.qvdist"}, "does not read as a freqchart document"},
+	    {{"--export", out, folder / "morley.qvdata"}, "is not a freqchart document"},
+	    {{"--export", out, "--size", "800", document}, "bad size \"800\""},
+	    {{"--export", out, "--size", "0x600", document}, "bad size"},
+	    {{"--export", out, "--size", "9000x10", document}, "bad size"},
+	    {{"--export", folder / "out.gif", document}, "must end in .png, .svg or .pdf"},
+	    {{"--export", out, "--plot", "pie", document}, "unknown plot \"pie\""},
+	    {{"--export", out, "--colour", "red", document}, "unknown option \"--colour\""},
+	    {{"--export", out, document, document}, "one document at a time"},
+	    {{"--export", folder / "missing/out.png", document}, "cannot write"},
+	};
+	for (const auto& c : cases) {
+		std::string errors;
+		std::string command;
+		for (const std::string& argument : c.arguments)
+			command += " " + argument;
+		SCOPED_TRACE(command);
+		EXPECT_EQ(Run(c.arguments, &errors), 1);
+		EXPECT_EQ(errors.rfind("freqchart: ", 0), 0u) << errors;
+		EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+		EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+		EXPECT_EQ(ReadFile(out), "old");
+		EXPECT_EQ(Names(folder.Path()),
+		          (std::set<std::string>{"morley.qvdist", "morley.qvdata", "notes.qvdist",
+		                                 "out.png"}));
+	}
+}
+
+} // namespace
