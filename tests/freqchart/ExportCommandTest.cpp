@@ -1,4 +1,4 @@
-// freqchart --export as a script runs it: the real program, no display, a
+// The plotters' --export as a script runs it: the real program, no display, a
 // document on disk, the file it writes, its exit status and its one line on
 // error.
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "MessageFiles.h"
+#include "PdfPages.h"
 #include "PrivateUserFolders.h"
 #include "Programs.h"
 #include "ScopedVariable.h"
@@ -17,7 +18,9 @@
 namespace {
 
 const std::string kFreqchart = QV_BINARY_DIR "/freqchart/freqchart";
+const std::string kFitchart = QV_BINARY_DIR "/fitchart/fitchart";
 const std::string kMorley = QV_SOURCE_DIR "/examples/morley.qvdata";
+const std::string kAnscombe = QV_SOURCE_DIR "/examples/anscombe.qvdata";
 
 std::set<std::string> Names(const std::string& folder)
 {
@@ -85,6 +88,29 @@ TEST_F(ExportCommandTest, WritesTheNamedPlotAtTheNamedSize)
 	EXPECT_EQ(PngSize(ReadFile(folder / "out.png")), std::make_pair(320u, 200u));
 	EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"morley.qvdist", "morley.qvdata",
 	                                                       "notes.qvdist", "out.png", "plot.svg"}));
+}
+
+// The other plotter takes the same command, for its one plot.
+TEST_F(ExportCommandTest, FitchartExportsItsPlotToo)
+{
+	WriteFile(folder / "anscombe.qvregr", ReadFile(kAnscombe));
+	std::string errors;
+	EXPECT_EQ(RunProgram({kFitchart, "--export", folder / "fit.pdf", "--size", "500x400",
+	                      folder / "anscombe.qvregr"},
+	                     &errors),
+	          0);
+	EXPECT_EQ(errors, "");
+	EXPECT_EQ(PdfPageCount(folder / "fit.pdf"), 1);
+	EXPECT_FALSE(PdfText(folder / "fit.pdf").empty());
+	EXPECT_EQ(RunProgram({kFitchart, "--export", folder / "fit.png", "--plot", "percentile",
+	                      folder / "anscombe.qvregr"},
+	                     &errors),
+	          1);
+	EXPECT_EQ(errors, "fitchart: unknown plot \"percentile\": there is one plot\n");
+	EXPECT_EQ(RunProgram({kFitchart, "--export", folder / "fit.png", folder / "morley.qvdist"},
+	                     &errors),
+	          1);
+	EXPECT_NE(errors.find("is not a fitchart document"), std::string::npos) << errors;
 }
 
 // Each error is one line and exit status 1; the older file stays as it was
