@@ -2,10 +2,6 @@
 // document on disk, the file it writes, its exit status and its one line on
 // error.
 #include <cstdint>
-#include <set>
-
-#include <dirent.h>
-
 #include <gtest/gtest.h>
 
 #include "MessageFiles.h"
@@ -21,18 +17,6 @@ const std::string kFreqchart = QV_BINARY_DIR "/freqchart/freqchart";
 const std::string kFitchart = QV_BINARY_DIR "/fitchart/fitchart";
 const std::string kMorley = QV_SOURCE_DIR "/examples/morley.qvdata";
 const std::string kAnscombe = QV_SOURCE_DIR "/examples/anscombe.qvdata";
-
-std::set<std::string> Names(const std::string& folder)
-{
-	std::set<std::string> names;
-	DIR* listing = opendir(folder.c_str());
-	while (dirent* entry = listing != nullptr ? readdir(listing) : nullptr)
-		if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-			names.insert(entry->d_name);
-	if (listing != nullptr)
-		closedir(listing);
-	return names;
-}
 
 // The width and height a PNG file's header gives.
 std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes)
@@ -86,8 +70,9 @@ TEST_F(ExportCommandTest, WritesTheNamedPlotAtTheNamedSize)
 	          0);
 	EXPECT_EQ(errors, "");
 	EXPECT_EQ(PngSize(ReadFile(folder / "out.png")), std::make_pair(320u, 200u));
-	EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"morley.qvdist", "morley.qvdata",
-	                                                       "notes.qvdist", "out.png", "plot.svg"}));
+	EXPECT_EQ(EntriesIn(folder.Path()),
+	          (std::vector<std::string>{"morley.qvdata", "morley.qvdist", "notes.qvdist", "out.png",
+	                                    "plot.svg"}));
 }
 
 // The other plotter takes the same command, for its one plot.
@@ -148,9 +133,9 @@ TEST_F(ExportCommandTest, AnErrorIsOneLineAndLeavesTheFilesAsTheyWere)
 		EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
 		EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
 		EXPECT_EQ(ReadFile(out), "old");
-		EXPECT_EQ(Names(folder.Path()),
-		          (std::set<std::string>{"morley.qvdist", "morley.qvdata", "notes.qvdist",
-		                                 "out.png"}));
+		EXPECT_EQ(EntriesIn(folder.Path()),
+		          (std::vector<std::string>{"morley.qvdata", "morley.qvdist", "notes.qvdist",
+		                                    "out.png"}));
 	}
 }
 

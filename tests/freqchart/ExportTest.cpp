@@ -3,7 +3,6 @@
 // Export… in the File menu writes the format the chosen name gives.
 #include <set>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -212,13 +211,9 @@ TEST_F(ExportTest, AFailedExportLeavesNothingBehind)
 		EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 	}
 	EXPECT_EQ(ReadFile(folder / "old.png"), "old");
-	// Hidden files (the temporary ones) are listed too.
-	DIR* listing = opendir(folder.Path().c_str());
-	std::set<std::string> names;
-	while (dirent* entry = readdir(listing))
-		names.insert(entry->d_name);
-	closedir(listing);
-	EXPECT_EQ(names, (std::set<std::string>{".", "..", "old.png", "taken.svg"}));
+	// The temporary files are hidden ones.
+	EXPECT_EQ(EntriesIn(folder.Path()),
+	          (std::vector<std::string>{"old.png", "taken.svg"}));
 }
 
 TEST_F(ExportTest, ExportFromTheFileMenuWritesTheFormatOfTheChosenName)
