@@ -1,0 +1,58 @@
+// What both importer programs share: the command line, reading the table and
+// choosing its fields, and the messages they print. The version-1 program
+// sends sets and writes plot documents; the version-2 one, which the first
+// runs for a ".qvd2" output, writes the data file (a program links one
+// data-model generation only).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ImportPlan.h"
+#include "TableText.h"
+
+enum EImportOutput
+{
+	kOutputNone,
+	kOutputDistribution,
+	kOutputRegression,
+	kOutputVersion2,
+};
+
+struct SImportCommand
+{
+	std::string table;
+	SImportChoice choice;
+	EBadRows badRows = kStopAtBadRow;
+	// "freqchart", "fitchart" or "both"; empty for none.
+	std::string send;
+	std::string out;
+	EImportOutput output = kOutputNone;
+	// The arguments as given, for the version-2 program.
+	std::vector<std::string> arguments;
+};
+
+// -1 to go on, else the exit status: 0 after --help, 1 after a line on what
+// is wrong.
+int ParseImportCommand(int argc, char** argv, SImportCommand* command);
+
+enum EImportMessages
+{
+	kPrintMessages,
+	// For a second reading of a table whose messages were printed already.
+	kQuietMessages,
+};
+
+// Reads the table and plans its sets; false after one line on stderr. The
+// notes about left-out columns are printed as they are found.
+bool ReadImport(const SImportCommand& command, EImportMessages messages, STable* table,
+                SImportPlan* plan);
+
+// The line about skipped rows, when rows were skipped.
+void ReportSkippedRows(const SImportCommand& command, const STable& table);
+
+// One line on stderr, "qvimport: …".
+void ImportError(const std::string& text);
+
+// The folder and file name of a path.
+void SplitPath(const std::string& path, std::string* folder, std::string* name);

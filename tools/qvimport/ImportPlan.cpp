@@ -1,0 +1,116 @@
+// Choosing the fields of the imported sets.
+#include "ImportPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_set>
+
+namespace {
+
+// The column a choice names, checked for the part it plays.
+bool Resolve(const STable& table, const std::string& spec, const char* option, bool needsNumbers,
+             int32* index, std::string* whyNot)
+{
+	*index = -1;
+	if (spec.empty())
+		return true;
+	*index = FindTableColumn(table, spec);
+	if (*index < 0) {
+		*whyNot = std::string(option) + " \"" + spec + "\" names no column (the table has " +
+		          std::to_string(table.columns.size()) + ")";
+		return false;
+	}
+	const STableColumn& column = table.columns[size_t(*index)];
+	if (column.kind == kColumnEmpty) {
+		*whyNot = std::string(option) + " names " + DescribeColumn(table, *index) +
+		          ", which holds no values";
+		return false;
+	}
+	if (needsNumbers && column.kind != kColumnNumbers) {
+		*whyNot = std::string(option) + " names " + DescribeColumn(table, *index) +
+		          ", which holds text, not numbers";
+		return false;
+	}
+	return true;
+}
+
+std::string BaseName(const std::string& path)
+{
+	std::string name = path.substr(path.find_last_of('/') + 1);
+	size_t dot = name.find_last_of('.');
+	return dot == 0 || dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool CountGroups(const STable& table, int32 by, std::string* whyNot)
+{
+	std::unordered_set<std::string> groups;
+	const STableColumn& column = table.columns[size_t(by)];
+	for (size_t row = 0; row < table.CountRows(); row++) {
+		groups.insert(CellText(column, row));
+		if (groups.size() > kMaxImportGroups) {
+			*whyNot = "--by names " + DescribeColumn(table, by) + ", which has more than " +
+			          std::to_string(kMaxImportGroups) + " different values";
+			return false;
+		}
+	}
+	return true;
+}
+
+} // namespace
+
+std::string CellText(const STableColumn& column, size_t row)
+{
+	if (column.kind == kColumnText)
+		return column.texts[row];
+	float value = column.numbers[row];
+	if (std::isnan(value))
+		return "NA";
+	char text[32];
+	snprintf(text, sizeof(text), "%g", double(value));
+	return text;
+}
+
+bool PlanImport(const STable& table, const SImportChoice& choice, const std::string& fileName,
+                SImportPlan* plan, std::vector<std::string>* notes, std::string* whyNot)
+{
+	*plan = SImportPlan();
+	int32 x, y;
+	if (!Resolve(table, choice.x, "--x", true, &x, whyNot) ||
+	    !Resolve(table, choice.y, "--y", true, &y, whyNot) ||
+	    !Resolve(table, choice.by, "--by", false, &plan->by, whyNot) ||
+	    !Resolve(table, choice.label, "--label", false, &plan->label, whyNot))
+		return false;
+	if (plan->by >= 0 && !CountGroups(table, plan->by, whyNot))
+		return false;
+	if (x >= 0)
+		plan->fields.push_back(x);
+	if (y >= 0 && y != x)
+		plan->fields.push_back(y);
+	for (int32 i = 0; i < int32(table.columns.size()); i++) {
+		const STableColumn& column = table.columns[size_t(i)];
+		bool chosen = i == x || i == y || i == plan->by || i == plan->label;
+		if (chosen)
+			continue;
+		if (column.kind == kColumnEmpty) {
+			*whyNot = DescribeColumn(table, i) + " holds no values: every cell is empty or NA";
+			return false;
+		}
+		if (column.kind == kColumnText)
+			notes->push_back(DescribeColumn(table, i) +
+			                 " holds text and is left out (--label or --by can use it)");
+		else
+			plan->fields.push_back(i);
+	}
+	if (plan->fields.empty()) {
+		*whyNot = "no column holds numbers";
+		return false;
+	}
+	// Without a chosen X the first column of numbers is X, and without a
+	// chosen Y the next one is Y.
+	plan->x = 0;
+	plan->y = plan->fields.size() > 1 ? 1 : -1;
+	plan->named = !choice.name.empty();
+	plan->name = plan->named ? choice.name : BaseName(fileName);
+	return true;
+}

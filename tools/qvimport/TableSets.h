@@ -1,0 +1,14 @@
+// The data sets of an imported table, in either data-model generation: one set,
+// or one per value of the grouping column in the order the values first
+// appear. Records are named from the record-name column, else "Row 1", "Row 2",
+// … in the table's order; a missing value leaves its slot invalid.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ImportPlan.h"
+
+class QVData;
+
+std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SImportPlan& plan);

@@ -1,0 +1,571 @@
+// Reading a table of text: the delimiter is guessed from the first lines,
+// libcsv splits the fields (quotes, embedded delimiters and line breaks), and
+// then each column is found to hold numbers or text.
+#include "TableText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <strings.h>
+
+#include <csv.h>
+
+namespace {
+
+// Fields the parser gave, back to back in one buffer: a million rows make a
+// few allocations, not a few million.
+struct SRawRows
+{
+	std::string text;
+	// The end of each field in `text`.
+	std::vector<size_t> fieldEnds;
+	// The index in fieldEnds of each row's first field, and one past the last.
+	std::vector<size_t> rowStarts{0};
+	std::vector<int64> lines;
+
+	size_t CountRows() const { return lines.size(); }
+	size_t CountFields(size_t row) const { return rowStarts[row + 1] - rowStarts[row]; }
+	std::string_view Field(size_t row, size_t column) const
+	{
+		size_t index = rowStarts[row] + column;
+		size_t start = index == 0 ? 0 : fieldEnds[index - 1];
+		return std::string_view(text).substr(start, fieldEnds[index] - start);
+	}
+};
+
+// What the parser's callbacks share while the lines are fed to it.
+struct SReader
+{
+	SRawRows rows;
+	EBadRows badRows = kStopAtBadRow;
+	bool spaces = false;
+	char delimiter = ',';
+	int64 line = 0;
+	int64 rowLine = 0;
+	bool inRow = false;
+	// The physical line being fed, for the message about a row of another
+	// delimiter.
+	std::string_view lineText;
+	size_t fieldsInRow = 0;
+	size_t textInRow = 0;
+	int64 skipped = 0;
+	bool failed = false;
+	STableError error;
+};
+
+const char kDelimiters[] = {'\t', ';', ','};
+constexpr size_t kSampleLines = 50;
+constexpr size_t kQuotedCellBytes = 40;
+
+std::string Quoted(std::string_view text)
+{
+	if (text.size() <= kQuotedCellBytes)
+		return "\"" + std::string(text) + "\"";
+	return "\"" + std::string(text.substr(0, kQuotedCellBytes)) + "…\"";
+}
+
+void Fail(SReader* reader, int64 line, int32 column, std::string text)
+{
+	if (reader->failed)
+		return;
+	reader->failed = true;
+	reader->error = STableError{line, column, std::move(text)};
+}
+
+void OnField(void* bytes, size_t length, void* data)
+{
+	SReader* reader = static_cast<SReader*>(data);
+	// Runs of spaces give empty fields between the spaces.
+	if (reader->spaces && length == 0)
+		return;
+	reader->fieldsInRow++;
+	if (reader->failed || reader->fieldsInRow > size_t(kMaxTableColumns))
+		return;
+	reader->rows.text.append(static_cast<const char*>(bytes), length);
+	reader->rows.fieldEnds.push_back(reader->rows.text.size());
+}
+
+// The delimiter that is not the file's yet appears in the line, if any.
+char OtherDelimiter(const SReader& reader)
+{
+	for (char candidate : kDelimiters) {
+		if (candidate != reader.delimiter && reader.lineText.find(candidate) != std::string::npos)
+			return candidate;
+	}
+	return '\0';
+}
+
+const char* DelimiterName(char delimiter)
+{
+	switch (delimiter) {
+	case '\t':
+		return "tabs";
+	case ';':
+		return "';'";
+	case ' ':
+		return "spaces";
+	default:
+		return "','";
+	}
+}
+
+void ReportFieldCount(SReader* reader, size_t count, size_t expected)
+{
+	std::string text = std::to_string(count) + " fields where the first row has " +
+	                   std::to_string(expected);
+	char other = OtherDelimiter(*reader);
+	if (other != '\0')
+		text += std::string("; the line is separated by ") + DelimiterName(other) +
+		        ", the file by " + DelimiterName(reader->delimiter);
+	Fail(reader, reader->rowLine, int32(std::min(count, expected) + 1), text);
+}
+
+// Drops the fields of the row being ended.
+void DropRow(SReader* reader)
+{
+	SRawRows& rows = reader->rows;
+	rows.fieldEnds.resize(rows.rowStarts.back());
+	rows.text.resize(reader->textInRow);
+}
+
+void OnRow(int, void* data)
+{
+	SReader* reader = static_cast<SReader*>(data);
+	SRawRows& rows = reader->rows;
+	size_t count = reader->fieldsInRow;
+	reader->fieldsInRow = 0;
+	reader->inRow = false;
+	if (reader->failed)
+		return;
+	if (count > size_t(kMaxTableColumns)) {
+		Fail(reader, reader->rowLine, 0,
+		     std::to_string(count) + " fields, more than the " +
+		         std::to_string(kMaxTableColumns) + " columns a table may have");
+		return;
+	}
+	if (count == 0)
+		return;
+	size_t expected = rows.CountRows() == 0 ? count : rows.CountFields(0);
+	if (count != expected) {
+		if (reader->badRows == kStopAtBadRow) {
+			ReportFieldCount(reader, count, expected);
+			return;
+		}
+		DropRow(reader);
+		reader->skipped++;
+		return;
+	}
+	rows.rowStarts.push_back(rows.fieldEnds.size());
+	rows.lines.push_back(reader->rowLine);
+	reader->textInRow = rows.text.size();
+}
+
+bool IsBlank(std::string_view line)
+{
+	return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// The physical lines of the text, each with its line break.
+template <typename Visit> void ForEachLine(std::string_view text, Visit visit)
+{
+	size_t start = 0;
+	while (start < text.size()) {
+		size_t end = text.find('\n', start);
+		end = end == std::string_view::npos ? text.size() : end + 1;
+		if (!visit(text.substr(start, end - start)))
+			return;
+		start = end;
+	}
+}
+
+// The fields of the first lines, counted outside quotes for each candidate
+// delimiter: one that splits every line alike wins, tabs and semicolons before
+// commas (a decimal comma splits lines alike too). Failing that, the one the
+// first line has most of, so that the rows that differ are reported; failing
+// that, runs of spaces when the first line has them between its words.
+char GuessDelimiter(std::string_view text)
+{
+	std::vector<std::array<size_t, 3>> counts;
+	std::vector<size_t> words;
+	std::array<size_t, 3> current{};
+	size_t wordCount = 0;
+	bool quoted = false;
+	bool inWord = false;
+	ForEachLine(text, [&](std::string_view line) {
+		if (!quoted && IsBlank(line))
+			return true;
+		for (char c : line) {
+			if (c == '"')
+				quoted = !quoted;
+			if (quoted)
+				continue;
+			for (size_t i = 0; i < 3; i++)
+				current[i] += c == kDelimiters[i];
+			bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+			wordCount += !space && !inWord;
+			inWord = !space;
+		}
+		if (quoted)
+			return true;
+		counts.push_back(current);
+		words.push_back(wordCount);
+		current = {};
+		wordCount = 0;
+		return counts.size() < kSampleLines;
+	});
+	if (counts.empty())
+		return ',';
+	for (size_t i = 0; i < 3; i++) {
+		bool alike = counts[0][i] > 0 && std::all_of(counts.begin(), counts.end(),
+		                                             [&](const auto& c) { return c[i] == counts[0][i]; });
+		if (alike)
+			return kDelimiters[i];
+	}
+	size_t most = size_t(std::max_element(counts[0].begin(), counts[0].end()) - counts[0].begin());
+	if (counts[0][most] > 0)
+		return kDelimiters[most];
+	return words[0] > 1 ? ' ' : ',';
+}
+
+int IsTrimmed(unsigned char c)
+{
+	return c == ' ' || c == '\t';
+}
+
+int IsTrimmedInSpaces(unsigned char c)
+{
+	return c == '\t';
+}
+
+// Feeds the parser a line at a time, so that each row knows its line.
+void ReadRows(std::string_view text, SReader* reader)
+{
+	csv_parser parser;
+	csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
+	csv_set_delim(&parser, uint8(reader->delimiter));
+	csv_set_space_func(&parser, reader->spaces ? IsTrimmedInSpaces : IsTrimmed);
+	ForEachLine(text, [&](std::string_view line) {
+		reader->line++;
+		if (!reader->inRow && IsBlank(line))
+			return true;
+		if (!reader->inRow)
+			reader->rowLine = reader->line;
+		reader->inRow = true;
+		reader->lineText = line;
+		if (csv_parse(&parser, line.data(), line.size(), OnField, OnRow, reader) != line.size())
+			Fail(reader, reader->line, 0, "a quote inside a field that is not quoted, "
+			                              "or text after a closing quote");
+		return !reader->failed;
+	});
+	if (!reader->failed && csv_fini(&parser, OnField, OnRow, reader) != 0)
+		Fail(reader, reader->rowLine, 0, "the quoted field that starts here is never closed");
+	csv_free(&parser);
+}
+
+enum ECell
+{
+	kCellMissing,
+	kCellNumber,
+	kCellText,
+	// A number beyond the range of a float.
+	kCellTooLarge,
+};
+
+ECell ParseNumber(const char* begin, const char* end, float* value)
+{
+	if (begin < end && *begin == '+')
+		begin++;
+	auto [stop, error] = std::from_chars(begin, end, *value);
+	if (stop != end || begin == end)
+		return kCellText;
+	if (error == std::errc::result_out_of_range) {
+		// Too small rounds to zero; too large has no float.
+		std::string copy(begin, end);
+		double wide = strtod(copy.c_str(), nullptr);
+		if (std::fabs(wide) > double(FLT_MAX))
+			return kCellTooLarge;
+		*value = float(wide);
+	}
+	if (!std::isfinite(*value)) {
+		*value = NAN;
+		return kCellMissing;
+	}
+	return kCellNumber;
+}
+
+// With a decimal comma the cell's one comma is the point.
+ECell ClassifyCell(std::string_view cell, bool decimalComma, float* value)
+{
+	size_t first = cell.find_first_not_of(' ');
+	if (first == std::string_view::npos)
+		return kCellMissing;
+	cell = cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+	if (IsMissingValue(cell.data(), cell.size()))
+		return kCellMissing;
+	if (!decimalComma || std::count(cell.begin(), cell.end(), ',') != 1)
+		return ParseNumber(cell.data(), cell.data() + cell.size(), value);
+	std::string copy(cell);
+	copy[copy.find(',')] = '.';
+	return ParseNumber(copy.data(), copy.data() + copy.size(), value);
+}
+
+struct SColumnCensus
+{
+	size_t numbers = 0;
+	size_t commaNumbers = 0;
+	size_t texts = 0;
+};
+
+SColumnCensus CountCells(const SRawRows& rows, size_t column, size_t firstRow, bool commaAllowed)
+{
+	SColumnCensus census;
+	float value;
+	for (size_t row = firstRow; row < rows.CountRows(); row++) {
+		std::string_view cell = rows.Field(row, column);
+		ECell kind = ClassifyCell(cell, false, &value);
+		if (kind == kCellText && commaAllowed && ClassifyCell(cell, true, &value) == kCellNumber)
+			census.commaNumbers++;
+		else if (kind == kCellText)
+			census.texts++;
+		else if (kind != kCellMissing)
+			census.numbers++;
+	}
+	return census;
+}
+
+// The first row names the columns when it holds no number but some text.
+bool IsHeader(const SRawRows& rows)
+{
+	bool text = false;
+	float value;
+	for (size_t column = 0; column < rows.CountFields(0); column++) {
+		std::string_view cell = rows.Field(0, column);
+		ECell kind = ClassifyCell(cell, false, &value);
+		if (kind == kCellNumber || kind == kCellTooLarge ||
+		    ClassifyCell(cell, true, &value) == kCellNumber)
+			return false;
+		text = text || kind == kCellText;
+	}
+	return text;
+}
+
+bool NameColumns(const SRawRows& rows, STable* table, STableError* error)
+{
+	for (size_t column = 0; column < table->columns.size(); column++) {
+		std::string name = table->header ? std::string(rows.Field(0, column)) : "";
+		if (name.empty())
+			name = "Column " + std::to_string(column + 1);
+		for (size_t other = 0; other < column; other++) {
+			if (table->columns[other].name == name) {
+				*error = STableError{rows.lines[0], int32(column + 1),
+				                     "columns " + std::to_string(other + 1) + " and " +
+				                         std::to_string(column + 1) + " are both named " +
+				                         Quoted(name)};
+				return false;
+			}
+		}
+		table->columns[column].name = name;
+	}
+	return true;
+}
+
+// Fills one column from the rows kept; a cell that is no number in a column
+// of numbers marks its row bad, and the first such cell is reported.
+void FillColumn(const SRawRows& rows, size_t column, size_t firstRow, bool decimalComma,
+                STableColumn* into, std::vector<bool>* bad, STableError* firstBad)
+{
+	size_t count = rows.CountRows() - firstRow;
+	if (into->kind == kColumnText) {
+		into->texts.reserve(count);
+		for (size_t row = firstRow; row < rows.CountRows(); row++)
+			into->texts.emplace_back(rows.Field(row, column));
+		return;
+	}
+	into->numbers.resize(count);
+	for (size_t row = firstRow; row < rows.CountRows(); row++) {
+		float& value = into->numbers[row - firstRow];
+		value = NAN;
+		ECell kind = ClassifyCell(rows.Field(row, column), decimalComma, &value);
+		if (kind == kCellNumber || kind == kCellMissing)
+			continue;
+		if ((*bad)[row - firstRow])
+			continue;
+		(*bad)[row - firstRow] = true;
+		int64 line = rows.lines[row];
+		if (firstBad->line == 0 || line < firstBad->line ||
+		    (line == firstBad->line && int32(column + 1) < firstBad->column)) {
+			std::string why = kind == kCellTooLarge ? " is too large for a float"
+			                                        : " is not a number";
+			*firstBad = STableError{line, int32(column + 1),
+			                        Quoted(rows.Field(row, column)) + why};
+		}
+	}
+}
+
+// Keeps the rows that are not bad, in every column alike.
+void DropBadRows(const std::vector<bool>& bad, STable* table)
+{
+	auto keep = [&](auto& values) {
+		size_t to = 0;
+		for (size_t from = 0; from < values.size(); from++) {
+			if (!bad[from])
+				values[to++] = std::move(values[from]);
+		}
+		values.resize(to);
+	};
+	keep(table->lines);
+	for (STableColumn& column : table->columns) {
+		keep(column.numbers);
+		keep(column.texts);
+	}
+}
+
+bool Classify(const SRawRows& rows, EBadRows badRows, STable* table, STableError* error)
+{
+	size_t firstRow = table->header ? 1 : 0;
+	size_t columns = rows.CountFields(0);
+	table->columns.resize(columns);
+	if (!NameColumns(rows, table, error))
+		return false;
+	std::vector<bool> bad(rows.CountRows() - firstRow, false);
+	STableError firstBad;
+	bool commaAllowed = table->delimiter != ',';
+	for (size_t column = 0; column < columns; column++) {
+		SColumnCensus census = CountCells(rows, column, firstRow, commaAllowed);
+		STableColumn& into = table->columns[column];
+		size_t numbers = census.numbers + census.commaNumbers;
+		if (numbers == 0 && census.texts == 0)
+			into.kind = kColumnEmpty;
+		else
+			into.kind = numbers > census.texts ? kColumnNumbers : kColumnText;
+		bool comma = into.kind == kColumnNumbers && census.commaNumbers > 0;
+		table->decimalComma = table->decimalComma || comma;
+		FillColumn(rows, column, firstRow, comma, &into, &bad, &firstBad);
+	}
+	table->lines.assign(rows.lines.begin() + long(firstRow), rows.lines.end());
+	if (firstBad.line != 0 && badRows == kStopAtBadRow) {
+		*error = firstBad;
+		return false;
+	}
+	int64 dropped = std::count(bad.begin(), bad.end(), true);
+	table->skippedRows += dropped;
+	if (dropped > 0)
+		DropBadRows(bad, table);
+	return true;
+}
+
+// Text has no NUL and no control characters but tabs and line breaks.
+bool CheckText(std::string_view text, STableError* error)
+{
+	for (size_t i = 0; i < text.size(); i++) {
+		uint8 c = uint8(text[i]);
+		if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r' || c == '\f')
+			continue;
+		int64 line = 1 + std::count(text.begin(), text.begin() + long(i), '\n');
+		char byte[8];
+		snprintf(byte, sizeof(byte), "0x%02x", c);
+		*error = STableError{line, 0, std::string("byte ") + byte + " at offset " +
+		                                  std::to_string(i) + ": this is not a table of text"};
+		return false;
+	}
+	return true;
+}
+
+} // namespace
+
+bool IsMissingValue(const char* text, size_t length)
+{
+	static const char* const kSpellings[] = {"NA", "NaN", "N/A", "null", "-", "."};
+	if (length == 0)
+		return true;
+	for (const char* spelling : kSpellings) {
+		if (strlen(spelling) == length && strncasecmp(spelling, text, length) == 0)
+			return true;
+	}
+	return false;
+}
+
+bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
+                STableError* error)
+{
+	*table = STable();
+	*error = STableError();
+	std::string_view text(bytes, size);
+	if (text.substr(0, 3) == "\xEF\xBB\xBF")
+		text.remove_prefix(3);
+	if (!CheckText(text, error))
+		return false;
+	if (IsBlank(text)) {
+		error->text = "the file is empty";
+		return false;
+	}
+	SReader reader;
+	reader.badRows = badRows;
+	reader.delimiter = GuessDelimiter(text);
+	reader.spaces = reader.delimiter == ' ';
+	ReadRows(text, &reader);
+	if (reader.failed) {
+		*error = reader.error;
+		return false;
+	}
+	table->delimiter = reader.delimiter;
+	table->skippedRows = reader.skipped;
+	const SRawRows& rows = reader.rows;
+	if (rows.CountRows() == 0) {
+		error->text = "the file holds no rows";
+		return false;
+	}
+	table->header = IsHeader(rows);
+	if (table->header && rows.CountRows() == 1) {
+		*error = STableError{rows.lines[0], 0, "a header row and no data"};
+		return false;
+	}
+	if (!Classify(rows, badRows, table, error))
+		return false;
+	if (table->CountRows() == 0) {
+		error->text = "every row is bad: " + std::to_string(table->skippedRows) + " rows skipped";
+		return false;
+	}
+	return true;
+}
+
+int32 FindTableColumn(const STable& table, const std::string& name)
+{
+	for (size_t i = 0; i < table.columns.size(); i++) {
+		if (table.columns[i].name == name)
+			return int32(i);
+	}
+	char* end = nullptr;
+	long number = strtol(name.c_str(), &end, 10);
+	if (name.empty() || *end != '\0' || number < 1 || size_t(number) > table.columns.size())
+		return -1;
+	return int32(number - 1);
+}
+
+std::string DescribeColumn(const STable& table, int32 index)
+{
+	return "column " + std::to_string(index + 1) + " (" +
+	       Quoted(table.columns[size_t(index)].name) + ")";
+}
+
+std::string FormatTableError(const std::string& file, const STable& table,
+                             const STableError& error)
+{
+	std::string place;
+	if (error.line > 0)
+		place = "line " + std::to_string(error.line);
+	if (error.column > 0) {
+		place += place.empty() ? "" : ", ";
+		if (size_t(error.column) <= table.columns.size())
+			place += DescribeColumn(table, error.column - 1);
+		else
+			place += "column " + std::to_string(error.column);
+	}
+	return file + ": " + (place.empty() ? "" : place + ": ") + error.text;
+}

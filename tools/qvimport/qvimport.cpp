@@ -1,0 +1,169 @@
+// qvimport: turns a table of text (CSV, TSV, or columns separated by spaces)
+// into data sets, hands them to freqchart and fitchart, or writes them as a
+// plot document or a version-2 data file. See `qvimport --help`.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "BRoster.h"
+#include "DataModel.h"
+#include "ImportCommand.h"
+#include "PlotDocument.h"
+#include "QVData.h"
+#include "SuiteProtocol.h"
+#include "TableSets.h"
+
+extern char** environ;
+
+namespace {
+
+// The plot documents as the two plotters save them.
+const SPlotProgram kDistributionDocument = {"application/x-ruvazoze-native",
+                                            kFreqchartSignature, "", ""};
+const SPlotProgram kRegressionDocument = {"application/x-zoziraze-native", kFitchartSignature,
+                                          "", ""};
+
+const char kVersion2Program[] = "qvimport-v2";
+
+// The version-2 writer beside this program, else on PATH.
+std::string Version2Program()
+{
+	char self[4096];
+	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+	if (length > 0) {
+		std::string path(self, size_t(length));
+		path = path.substr(0, path.find_last_of('/') + 1) + kVersion2Program;
+		if (access(path.c_str(), X_OK) == 0)
+			return path;
+	}
+	return kVersion2Program;
+}
+
+// Runs the version-2 writer on the same command line but --send; it prints its
+// own messages.
+int WriteVersion2(const SImportCommand& command)
+{
+	std::vector<std::string> arguments = {Version2Program()};
+	for (size_t i = 0; i < command.arguments.size(); i++) {
+		if (command.arguments[i] == "--send")
+			i++;
+		else
+			arguments.push_back(command.arguments[i]);
+	}
+	std::vector<char*> argv;
+	for (std::string& argument : arguments)
+		argv.push_back(argument.data());
+	argv.push_back(nullptr);
+	pid_t pid;
+	if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+		ImportError(std::string("cannot run ") + kVersion2Program + " to write " + command.out);
+		return 1;
+	}
+	int status = 0;
+	while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+	}
+	return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+bool SaveDistributionOrRegression(const SImportCommand& command, const BMessage& sets)
+{
+	const SPlotProgram& program =
+	    command.output == kOutputDistribution ? kDistributionDocument : kRegressionDocument;
+	std::string folder, name;
+	SplitPath(command.out, &folder, &name);
+	status_t status = SaveDocument(folder.c_str(), name.c_str(), sets, program);
+	if (status == B_OK)
+		return true;
+	ImportError(command.out + ": cannot be written: " + strerror_status(status));
+	return false;
+}
+
+bool Send(const char* signature, const char* program, BMessage* sets)
+{
+	status_t status = be_roster->Launch(signature, sets);
+	if (status == B_OK || status == B_ALREADY_RUNNING)
+		return true;
+	ImportError(std::string("cannot hand the sets to ") + program + ": " +
+	            strerror_status(status));
+	return false;
+}
+
+bool SendAll(const std::string& plotter, BMessage* sets)
+{
+	std::string folder, whyNot;
+	if (BRoster::RosterDirectory(&folder, &whyNot) != B_OK) {
+		ImportError(whyNot);
+		return false;
+	}
+	bool sent = true;
+	if (plotter != "fitchart")
+		sent = Send(kFreqchartSignature, "freqchart", sets);
+	if (plotter != "freqchart")
+		sent = Send(kFitchartSignature, "fitchart", sets) && sent;
+	return sent;
+}
+
+void PrintSets(const std::vector<std::unique_ptr<QVData>>& sets)
+{
+	for (const auto& set : sets) {
+		BString title;
+		set->MakeTitleString(&title, false);
+		printf("%s: %ld records, %s\n", set->SetName(), set->NumRecords(), title.String());
+	}
+}
+
+int Run(int argc, char** argv)
+{
+	SImportCommand command;
+	int status = ParseImportCommand(argc, argv, &command);
+	if (status >= 0)
+		return status;
+	EImportMessages messages = kPrintMessages;
+	if (command.output == kOutputVersion2) {
+		status = WriteVersion2(command);
+		if (status != 0 || command.send.empty())
+			return status;
+		messages = kQuietMessages;
+	}
+	STable table;
+	SImportPlan plan;
+	if (!ReadImport(command, messages, &table, &plan))
+		return 1;
+	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan);
+	BMessage message(kMsgDataSets);
+	for (const auto& set : sets) {
+		BMessage archive;
+		set->Archive(&archive, true);
+		message.AddMessage(kDataSetField, &archive);
+	}
+	bool done = true;
+	if (command.output == kOutputDistribution || command.output == kOutputRegression)
+		done = SaveDistributionOrRegression(command, message);
+	if (done && !command.send.empty())
+		done = SendAll(command.send, &message);
+	if (messages == kPrintMessages) {
+		PrintSets(sets);
+		ReportSkippedRows(command, table);
+	}
+	return done ? 0 : 1;
+}
+
+} // namespace
+
+// Running out of memory throws; the tool says so in one line, never aborts.
+int main(int argc, char** argv)
+{
+	try {
+		return Run(argc, argv);
+	} catch (const std::exception& error) {
+		ImportError(std::string("stopped: ") + error.what());
+	} catch (...) {
+		ImportError("stopped by an unexpected error");
+	}
+	return 1;
+}
