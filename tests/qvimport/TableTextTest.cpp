@@ -1,0 +1,231 @@
+// The table reader in process: what it finds in a text (delimiter, decimal
+// comma, header, quotes, line numbers, missing values) and where it stops.
+#include "TableText.h"
+
+#include <gtest/gtest.h>
+
+#include "ImportPlan.h"
+
+namespace {
+
+// The rows as "1;NA|3;4", the columns as "x,y" and their kinds as "NT".
+std::string Cells(const STable& table)
+{
+	std::string text;
+	for (size_t row = 0; row < table.CountRows(); row++) {
+		text += row > 0 ? "|" : "";
+		for (size_t column = 0; column < table.columns.size(); column++)
+			text += (column > 0 ? ";" : "") + CellText(table.columns[column], row);
+	}
+	return text;
+}
+
+std::string Names(const STable& table)
+{
+	std::string text;
+	for (const STableColumn& column : table.columns)
+		text += (text.empty() ? "" : ",") + column.name;
+	return text;
+}
+
+std::string Kinds(const STable& table)
+{
+	std::string text;
+	for (const STableColumn& column : table.columns)
+		text += "NTE"[column.kind];
+	return text;
+}
+
+std::string Lines(const STable& table)
+{
+	std::string text;
+	for (int64 line : table.lines)
+		text += (text.empty() ? "" : ",") + std::to_string(line);
+	return text;
+}
+
+struct SReadCase
+{
+	const char* what;
+	std::string text;
+	const char* names;
+	const char* kinds;
+	const char* cells;
+	const char* lines;
+	char delimiter;
+	bool decimalComma;
+};
+
+const SReadCase kReadCases[] = {
+    {"commas and a header", "x,y\n1,2\n3,4\n", "x,y", "NN", "1;2|3;4", "2,3", ',', false},
+    {"semicolons and decimal commas", "x;y\n1,5;2\n-3,25;4\n", "x,y", "NN", "1.5;2|-3.25;4",
+     "2,3", ';', true},
+    {"decimal commas without a header", "1,5;2\n3,25;4\n", "Column 1,Column 2", "NN",
+     "1.5;2|3.25;4", "1,2", ';', true},
+    {"tabs", "a\tb\n1\t2\n", "a,b", "NN", "1;2", "2", '\t', false},
+    {"runs of spaces", "  a   b\n 1    2\n3 4  \n", "a,b", "NN", "1;2|3;4", "2,3", ' ', false},
+    {"quotes around delimiters, quotes and line breaks",
+     "name,v\n\"a, \"\"b\"\"\nc\",1\nd,2\n", "name,v", "TN", "a, \"b\"\nc;1|d;2", "2,4", ',',
+     false},
+    {"a byte-order mark and CRLF", "\xEF\xBB\xBFx,y\r\n1,2\r\n3,4\r\n", "x,y", "NN", "1;2|3;4",
+     "2,3", ',', false},
+    {"the spellings of a missing value", "a,b\n1,NA\nNaN,2\nN/A,null\n-,.\n,5\nnan,NULL\n",
+     "a,b", "NN", "1;NA|NA;2|NA;NA|NA;NA|NA;5|NA;NA", "2,3,4,5,6,7", ',', false},
+    {"no header", "1,2\n3,4", "Column 1,Column 2", "NN", "1;2|3;4", "1,2", ',', false},
+    {"a column of text", "v,s\n1,\"setosa\"\n2,virginica\n", "v,s", "NT", "1;setosa|2;virginica",
+     "2,3", ',', false},
+    {"blank lines between rows", "x\n1\n\n  \n2\n", "x", "N", "1|2", "2,5", ',', false},
+    {"signs, exponents and infinities", "x\n+1e3\n.5\n-Inf\n1e-50\n", "x", "N", "1000|0.5|NA|0",
+     "2,3,4,5", ',', false},
+    {"an empty header cell", "\"\",x\n1,2\n", "Column 1,x", "NN", "1;2", "2", ',', false},
+    {"a column of nothing but missing values", "x,y\n1,NA\n2,\n", "x,y", "NE", "1;NA|2;NA",
+     "2,3", ',', false},
+};
+
+TEST(TableTextTest, ReadsWhatTheTextHolds)
+{
+	for (const SReadCase& test : kReadCases) {
+		STable table;
+		STableError error;
+		ASSERT_TRUE(ParseTable(test.text.data(), test.text.size(), kStopAtBadRow, &table, &error))
+		    << test.what << ": " << error.line << ":" << error.column << " " << error.text;
+		EXPECT_EQ(Names(table), test.names) << test.what;
+		EXPECT_EQ(Kinds(table), test.kinds) << test.what;
+		EXPECT_EQ(Cells(table), test.cells) << test.what;
+		EXPECT_EQ(Lines(table), test.lines) << test.what;
+		EXPECT_EQ(table.delimiter, test.delimiter) << test.what;
+		EXPECT_EQ(table.decimalComma, test.decimalComma) << test.what;
+	}
+}
+
+struct SErrorCase
+{
+	const char* what;
+	std::string text;
+	int64 line;
+	int32 column;
+	const char* message;
+};
+
+const SErrorCase kErrorCases[] = {
+    {"an empty file", "", 0, 0, "the file is empty"},
+    {"only line breaks", "\r\n\n", 0, 0, "the file is empty"},
+    {"a header only", "x,y\n", 1, 0, "a header row and no data"},
+    {"a row too short", "x,y\n1,2\n3\n", 3, 2, "1 fields where the first row has 2"},
+    {"a row of another delimiter", "x,y\n1,2\n3;4\n", 3, 2,
+     "1 fields where the first row has 2; the line is separated by ';', the file by ','"},
+    {"a word in a column of numbers", "x,y\n1,2\n3,abc\n4,5\n", 3, 2, "\"abc\" is not a number"},
+    {"a number too large for a float", "x\n1\n1e39\n", 3, 1, "\"1e39\" is too large for a float"},
+    {"duplicate names", "x,y,x\n1,2,3\n", 1, 3, "columns 1 and 3 are both named \"x\""},
+    {"binary bytes", std::string("x\n1\n\x01\x02\0", 7), 3, 0,
+     "byte 0x01 at offset 4: this is not a table of text"},
+    {"a quote never closed", "x\n1\n\"2\n3\n", 3, 0,
+     "the quoted field that starts here is never closed"},
+    {"a quote inside a field", "x,y\n1,2\"3\n", 2, 0, "a quote inside a field that is not quoted"},
+    {"too many columns", std::string(80000, ',') + "\n", 1, 0,
+     "80001 fields, more than the 32767 columns a table may have"},
+};
+
+TEST(TableTextTest, StopsWithTheLineAndColumn)
+{
+	for (const SErrorCase& test : kErrorCases) {
+		STable table;
+		STableError error;
+		EXPECT_FALSE(ParseTable(test.text.data(), test.text.size(), kStopAtBadRow, &table, &error))
+		    << test.what;
+		EXPECT_EQ(error.line, test.line) << test.what;
+		EXPECT_EQ(error.column, test.column) << test.what;
+		EXPECT_EQ(error.text.substr(0, strlen(test.message)), test.message) << test.what;
+	}
+}
+
+// Bad rows of either kind are left out and counted; the rows kept keep their
+// lines.
+TEST(TableTextTest, SkipsBadRowsWhenAsked)
+{
+	std::string text = "x,y\n1,2\n3\n4,abc\n5,6\n";
+	STable table;
+	STableError error;
+	ASSERT_TRUE(ParseTable(text.data(), text.size(), kSkipBadRows, &table, &error)) << error.text;
+	EXPECT_EQ(Cells(table), "1;2|5;6");
+	EXPECT_EQ(Lines(table), "2,5");
+	EXPECT_EQ(table.skippedRows, 2);
+
+	text = "x,y\n1,a\n2,b\n3,c\n4\n";
+	ASSERT_TRUE(ParseTable(text.data(), text.size(), kSkipBadRows, &table, &error));
+	EXPECT_EQ(Kinds(table), "NT") << "a column mostly of words is text, not bad numbers";
+	EXPECT_EQ(table.skippedRows, 1);
+}
+
+TEST(TableTextTest, MessagesNameTheFileLineAndColumn)
+{
+	std::string text = "x,Speed\n1,2\n3,fast\n4,5\n";
+	STable table;
+	STableError error;
+	ASSERT_FALSE(ParseTable(text.data(), text.size(), kStopAtBadRow, &table, &error));
+	EXPECT_EQ(FormatTableError("runs.csv", table, error),
+	          "runs.csv: line 3, column 2 (\"Speed\"): \"fast\" is not a number");
+	text = "";
+	ParseTable(text.data(), text.size(), kStopAtBadRow, &table, &error);
+	EXPECT_EQ(FormatTableError("runs.csv", table, error), "runs.csv: the file is empty");
+}
+
+struct SPlanCase
+{
+	SImportChoice choice;
+	const char* fields;
+	short y;
+	const char* whyNot;
+};
+
+// The columns: 1 id (numbers), 2 a, 3 b, 4 kind (text), and in the second
+// table 5 none (missing values only).
+TEST(TableTextTest, PlansFieldsFromTheChoices)
+{
+	const std::string texts[] = {"id,a,b,kind\n1,2,3,p\n2,4,6,q\n",
+	                             "id,a,b,kind,none\n1,2,3,p,NA\n2,4,6,q,NA\n"};
+	const SPlanCase cases[2][5] = {
+	    {
+	        {{"", "", "", "", ""}, "0,1,2", 1, ""},
+	        {{"b", "2", "", "kind", ""}, "2,1,0", 1, ""},
+	        {{"3", "", "kind", "id", ""}, "2,1", 1, ""},
+	        {{"c", "", "", "", ""}, "", 0, "--x \"c\" names no column (the table has 4)"},
+	        {{"kind", "", "", "", ""}, "", 0, "--x names column 4 (\"kind\"), which holds text"},
+	    },
+	    {
+	        {{"b", "", "", "", ""}, "", 0, "column 5 (\"none\") holds no values"},
+	        {{"6", "", "", "", ""}, "", 0, "--x \"6\" names no column"},
+	        {{"", "none", "", "", ""}, "", 0, "--y names column 5 (\"none\"), which holds no"},
+	        {{"", "", "none", "", ""}, "", 0, "--by names column 5 (\"none\"), which holds no"},
+	        {{"", "", "kind", "none", ""}, "", 0, "--label names column 5"},
+	    },
+	};
+	for (size_t t = 0; t < 2; t++) {
+		STable table;
+		STableError error;
+		ASSERT_TRUE(ParseTable(texts[t].data(), texts[t].size(), kStopAtBadRow, &table, &error));
+		for (const SPlanCase& test : cases[t]) {
+			SImportPlan plan;
+			std::vector<std::string> notes;
+			std::string whyNot;
+			bool planned = PlanImport(table, test.choice, "dir/t.csv", &plan, &notes, &whyNot);
+			std::string label = test.choice.x + "/" + test.choice.y + "/" + test.choice.by;
+			EXPECT_EQ(planned, test.whyNot[0] == '\0') << label << ": " << whyNot;
+			if (!planned) {
+				EXPECT_NE(whyNot.find(test.whyNot), std::string::npos) << label << ": " << whyNot;
+				continue;
+			}
+			std::string fields;
+			for (int32 field : plan.fields)
+				fields += (fields.empty() ? "" : ",") + std::to_string(field);
+			EXPECT_EQ(fields, test.fields) << label;
+			EXPECT_EQ(plan.y, test.y) << label;
+			EXPECT_EQ(plan.name, "t") << label;
+			// The text column is left out with a note unless it names or groups.
+			bool kindUsed = test.choice.by == "kind" || test.choice.label == "kind";
+			EXPECT_EQ(notes.size(), kindUsed ? 0u : 1u) << label;
+		}
+	}
+}
+
+} // namespace
