@@ -112,6 +112,8 @@ const SErrorCase kErrorCases[] = {
     {"only line breaks", "\r\n\n", 0, 0, "the file is empty"},
     {"a header only", "x,y\n", 1, 0, "a header row and no data"},
     {"a row too short", "x,y\n1,2\n3\n", 3, 2, "1 fields where the first row has 2"},
+    {"a header and a short row", "x,y\n1\n", 2, 2, "1 fields where the first row has 2"},
+    {"a short row after a bad number", "x,y\n1,a\n2,3\n4,5\n6\n", 2, 2, "\"a\" is not"},
     {"a row of another delimiter", "x,y\n1,2\n3;4\n", 3, 2,
      "1 fields where the first row has 2; the line is separated by ';', the file by ','"},
     {"a word in a column of numbers", "x,y\n1,2\n3,abc\n4,5\n", 3, 2, "\"abc\" is not a number"},

@@ -55,6 +55,9 @@ struct SReader
 	size_t fieldsInRow = 0;
 	size_t textInRow = 0;
 	int64 skipped = 0;
+	// The first row of the wrong length, reported once the cells of the
+	// others were checked, when no bad cell comes before it.
+	STableError badRow;
 	bool failed = false;
 	STableError error;
 };
@@ -123,7 +126,8 @@ void ReportFieldCount(SReader* reader, size_t count, size_t expected)
 	if (other != '\0')
 		text += std::string("; the line is separated by ") + DelimiterName(other) +
 		        ", the file by " + DelimiterName(reader->delimiter);
-	Fail(reader, reader->rowLine, int32(std::min(count, expected) + 1), text);
+	if (reader->badRow.line == 0)
+		reader->badRow = STableError{reader->rowLine, int32(std::min(count, expected) + 1), text};
 }
 
 // Drops the fields of the row being ended.
@@ -153,12 +157,11 @@ void OnRow(int, void* data)
 		return;
 	size_t expected = rows.CountRows() == 0 ? count : rows.CountFields(0);
 	if (count != expected) {
-		if (reader->badRows == kStopAtBadRow) {
+		if (reader->badRows == kStopAtBadRow)
 			ReportFieldCount(reader, count, expected);
-			return;
-		}
+		else
+			reader->skipped++;
 		DropRow(reader);
-		reader->skipped++;
 		return;
 	}
 	rows.rowStarts.push_back(rows.fieldEnds.size());
@@ -517,6 +520,10 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 	table->delimiter = reader.delimiter;
 	table->skippedRows = reader.skipped;
 	const SRawRows& rows = reader.rows;
+	if (reader.badRow.line > 0 && rows.CountRows() <= 1) {
+		*error = reader.badRow;
+		return false;
+	}
 	if (rows.CountRows() == 0) {
 		error->text = "the file holds no rows";
 		return false;
@@ -526,7 +533,13 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 		*error = STableError{rows.lines[0], 0, "a header row and no data"};
 		return false;
 	}
-	if (!Classify(rows, badRows, table, error))
+	bool classified = Classify(rows, badRows, table, error);
+	const STableError& badRow = reader.badRow;
+	if (badRow.line > 0 && (classified || error->line == 0 || badRow.line < error->line)) {
+		*error = badRow;
+		return false;
+	}
+	if (!classified)
 		return false;
 	if (table->CountRows() == 0) {
 		error->text = "every row is bad: " + std::to_string(table->skippedRows) + " rows skipped";

@@ -1,0 +1,293 @@
+// qvimport as a user runs it: the real program on real files, its exit
+// status and messages, and what it wrote read back — by qvstats for the
+// figures, as messages for the documents, by qvmsg for version-2 data files.
+#include <cmath>
+#include <dirent.h>
+#include <sys/xattr.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "DataModel.h"
+#include "MessageFiles.h"
+#include "Programs.h"
+#include "QVData.h"
+#include "QVDataRec.h"
+#include "QVDataType.h"
+#include "SuiteProtocol.h"
+#include "TempFolder.h"
+
+namespace {
+
+const std::string kQvimport = QV_BINARY_DIR "/tools/qvimport/qvimport";
+const std::string kQvstats = QV_BINARY_DIR "/tools/qvstats/qvstats";
+const std::string kQvmsg = QV_BINARY_DIR "/tools/qvmsg/qvmsg";
+const std::string kExamples = QV_SOURCE_DIR "/examples/";
+
+struct SRun
+{
+	int status = -1;
+	std::string errors;
+	std::string output;
+};
+
+SRun Import(std::vector<std::string> arguments)
+{
+	arguments.insert(arguments.begin(), kQvimport);
+	SRun run;
+	run.status = RunProgram(arguments, &run.errors, &run.output);
+	return run;
+}
+
+std::string Attribute(const std::string& path, const char* name)
+{
+	char value[256] = {};
+	ssize_t length = getxattr(path.c_str(), name, value, sizeof(value) - 1);
+	return length > 0 ? std::string(value, size_t(length)) : "";
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+	std::vector<std::string> names;
+	DIR* dir = opendir(folder.c_str());
+	while (dirent* entry = readdir(dir)) {
+		std::string name = entry->d_name;
+		if (name != "." && name != "..")
+			names.push_back(name);
+	}
+	closedir(dir);
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+std::vector<std::unique_ptr<QVData>> ReadSets(const std::string& path)
+{
+	RegisterDataModelClasses();
+	BMessage document;
+	std::vector<std::unique_ptr<QVData>> sets;
+	EXPECT_TRUE(ReadMessageFile(path, &document)) << path;
+	EXPECT_EQ(document.what, uint32(kMsgDataSets));
+	BMessage archive;
+	for (int32 i = 0; document.FindMessage(kDataSetField, i, &archive) == B_OK; i++)
+		sets.emplace_back(new QVData(&archive));
+	return sets;
+}
+
+struct SFigure
+{
+	const char* table;
+	std::vector<std::string> arguments;
+	int set;
+	const char* panel;
+	const char* figure;
+	double expected;
+};
+
+// R's figures for the public tables (mean, sd, lm) against the panels'.
+const SFigure kFigures[] = {
+    {"faithful.csv", {}, 0, "distribution", "points", 272},
+    {"faithful.csv", {}, 0, "distribution", "mean", 3.487783},
+    {"faithful.csv", {}, 0, "distribution", "sd", 1.141371},
+    {"faithful.csv", {}, 0, "regression", "mean_y", 70.89706},
+    {"faithful.csv", {}, 0, "regression", "sd_y", 13.59497},
+    {"morley.csv", {"--x", "Speed"}, 0, "distribution", "mean", 852.4},
+    {"morley.csv", {"--x", "3"}, 0, "distribution", "sd", 79.01055},
+    {"anscombe.csv", {"--x", "x1", "--y", "y1"}, 0, "regression", "intercept", 3.000091},
+    {"anscombe.csv", {"--x", "x1", "--y", "y1"}, 0, "regression", "slope", 0.5000909},
+    {"anscombe.csv", {"--x", "x1", "--y", "y1"}, 0, "regression", "r", 0.8164205},
+    {"anscombe.csv", {"--x", "x4", "--y", "y4"}, 0, "regression", "p", 0.002164602},
+    {"iris.csv", {"--by", "Species"}, 0, "distribution", "mean", 5.006},
+    {"iris.csv", {"--by", "Species"}, 1, "distribution", "sd", 0.5161711},
+    {"iris.csv", {"--by", "Species"}, 2, "distribution", "points", 50},
+    {"iris.csv", {"--by", "Species", "--x", "Petal.Width"}, 2, "distribution", "mean", 2.026},
+};
+
+TEST(QvimportTest, ThePublicTablesGiveRsFigures)
+{
+	TempFolder folder;
+	for (const SFigure& figure : kFigures) {
+		std::string out = folder / "figures.qvdist";
+		std::vector<std::string> arguments = figure.arguments;
+		arguments.insert(arguments.end(), {"--out", out, kExamples + figure.table});
+		SRun run = Import(arguments);
+		ASSERT_EQ(run.status, 0) << figure.table << ": " << run.errors;
+		auto report = nlohmann::json::parse(Capture({kQvstats, out}));
+		const auto& value = report["sets"][size_t(figure.set)][figure.panel][figure.figure];
+		ASSERT_TRUE(value.is_number()) << figure.table << " " << figure.figure << ": " << value;
+		EXPECT_NEAR(value.get<double>(), figure.expected, 1e-5 * std::fabs(figure.expected))
+		    << figure.table << " set " << figure.set << " " << figure.figure;
+	}
+}
+
+TEST(QvimportTest, IrisBySpeciesGivesThreeNamedSets)
+{
+	TempFolder folder;
+	SRun run = Import({"--by", "Species", "--out", folder / "iris.qvdist", kExamples + "iris.csv"});
+	ASSERT_EQ(run.status, 0) << run.errors;
+	EXPECT_EQ(run.errors, "") << "the grouping column is used, so nothing is left out";
+	auto sets = ReadSets(folder / "iris.qvdist");
+	ASSERT_EQ(sets.size(), 3u);
+	const char* names[] = {"setosa", "versicolor", "virginica"};
+	for (size_t i = 0; i < 3; i++) {
+		EXPECT_STREQ(sets[i]->SetName(), names[i]);
+		EXPECT_EQ(sets[i]->NumRecords(), 50);
+		EXPECT_EQ(sets[i]->NumFields(), 4);
+	}
+	EXPECT_NE(run.output.find("virginica: 50 records"), std::string::npos) << run.output;
+}
+
+// Each document is typed as its plotter's and names it as the preferred
+// application; record names come from the chosen column, and a missing value
+// leaves its slot invalid while the record keeps the others.
+TEST(QvimportTest, DocumentsAreTypedAndKeepNamesAndMissingValues)
+{
+	TempFolder folder;
+	ASSERT_TRUE(WriteFile(folder / "t.csv", "name;len;w;kind\nalpha;1,5;NA;p\nbeta;2,5;3;q\n"));
+	struct
+	{
+		const char* file;
+		const char* type;
+		const char* signature;
+	} outputs[] = {{"t.qvdist", "application/x-ruvazoze-native", kFreqchartSignature},
+	               {"t.qvregr", "application/x-zoziraze-native", kFitchartSignature}};
+	for (const auto& output : outputs) {
+		std::string out = folder / output.file;
+		SRun run = Import({"--label", "1", "--y", "len", "--x", "w", "--name", "Tiny", "--out",
+		                   out, folder / "t.csv"});
+		ASSERT_EQ(run.status, 0) << run.errors;
+		EXPECT_EQ(run.errors, "qvimport: " + folder / "t.csv" +
+		                          ": column 4 (\"kind\") holds text and is left out (--label or "
+		                          "--by can use it)\n");
+		EXPECT_EQ(Attribute(out, "user.mime_type"), output.type);
+		EXPECT_EQ(Attribute(out, "user.quorvel.preferred_app"), output.signature);
+		auto sets = ReadSets(out);
+		ASSERT_EQ(sets.size(), 1u);
+		QVData& set = *sets[0];
+		EXPECT_STREQ(set.SetName(), "Tiny");
+		ASSERT_EQ(set.NumFields(), 2);
+		EXPECT_STREQ(set.FieldType(0)->FieldName(), "w");
+		EXPECT_STREQ(set.FieldType(1)->FieldName(), "len");
+		EXPECT_EQ(set.XField(), 0);
+		EXPECT_EQ(set.YField(), 1);
+		ASSERT_EQ(set.NumRecords(), 2);
+		QVDataRec* alpha = set.DataRecord(0);
+		EXPECT_STREQ(alpha->RecordName(), "alpha");
+		float value = 0;
+		EXPECT_FALSE(alpha->ValidField(0));
+		EXPECT_TRUE(alpha->Value(1, value));
+		EXPECT_FLOAT_EQ(value, 1.5f);
+		EXPECT_STREQ(set.DataRecord(1)->RecordName(), "beta");
+	}
+}
+
+TEST(QvimportTest, AVersion2DataFileHoldsTheGroups)
+{
+	TempFolder folder;
+	std::string out = folder / "iris.qvd2";
+	SRun run = Import({"--by", "Species", "--out", out, kExamples + "iris.csv"});
+	ASSERT_EQ(run.status, 0) << run.errors;
+	EXPECT_EQ(Attribute(out, "user.mime_type"), "application/x-quorvel.V2");
+	auto dump = nlohmann::json::parse(Capture({kQvmsg, "json", out}));
+	ASSERT_EQ(dump["count"], 3) << dump.dump().substr(0, 400);
+	EXPECT_EQ(dump["sets"][2]["name"], "virginica");
+	EXPECT_EQ(dump["sets"][0]["types"][3]["name"], "Petal.Width");
+	EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"iris.qvd2"});
+
+	// More groups than the file holds: one line, and no file.
+	std::string many = "g,v\n";
+	for (int i = 0; i < 9; i++)
+		many += std::to_string(i) + ",1\n";
+	ASSERT_TRUE(WriteFile(folder / "many.csv", many));
+	run = Import({"--by", "g", "--out", folder / "many.qvd2", folder / "many.csv"});
+	EXPECT_EQ(run.status, 1);
+	EXPECT_NE(run.errors.find("9 sets, more than the 8 a version-2 data file holds"),
+	          std::string::npos)
+	    << run.errors;
+	EXPECT_FALSE(Exists(folder / "many.qvd2"));
+}
+
+TEST(QvimportTest, AMalformedRowStopsOrIsSkipped)
+{
+	TempFolder folder;
+	std::string table = folder / "bad.csv";
+	ASSERT_TRUE(WriteFile(table, "x,y\n1,2\n3,abc\n4,5\n6,7\n8\n"));
+	SRun run = Import({"--out", folder / "bad.qvdist", table});
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.errors,
+	          "qvimport: " + table + ": line 3, column 2 (\"y\"): \"abc\" is not a number\n");
+	EXPECT_FALSE(Exists(folder / "bad.qvdist"));
+
+	run = Import({"--skip-bad", "--out", folder / "bad.qvdist", table});
+	EXPECT_EQ(run.status, 0) << run.errors;
+	EXPECT_EQ(run.errors, "qvimport: " + table + ": 2 bad rows skipped\n");
+	auto sets = ReadSets(folder / "bad.qvdist");
+	ASSERT_EQ(sets.size(), 1u);
+	EXPECT_EQ(sets[0]->NumRecords(), 3);
+}
+
+struct SBadInput
+{
+	const char* what;
+	std::string table;
+	std::vector<std::string> arguments;
+	const char* message;
+};
+
+// One line, status 1, and nothing left in the folder but the table, for every
+// kind of output.
+TEST(QvimportTest, BadInputIsOneLineAndLeavesNoFile)
+{
+	std::string longLine;
+	while (longLine.size() < (10u << 20))
+		longLine += "1.5,";
+	const SBadInput cases[] = {
+	    {"an empty file", "", {}, "the file is empty"},
+	    {"a header only", "x,y\r\n", {}, "line 1: a header row and no data"},
+	    {"a 10 MB line", longLine, {}, "line 1: 2621441 fields, more than the 32767"},
+	    {"a 10 MB word", std::string(10u << 20, 'w'), {}, "a header row and no data"},
+	    {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0", 10), {}, "this is not a table"},
+	    {"mixed delimiters", "x,y\n1,2\n3;4\n", {}, "line 3, column 2 (\"y\"): 1 fields where the first row has 2; the line is separated by ';'"},
+	    {"a column of all NA", "x,y\n1,NA\n2,NA\n", {}, "column 2 (\"y\") holds no values"},
+	    {"duplicate names", "x,y,x\n1,2,3\n", {}, "columns 1 and 3 are both named \"x\""},
+	    {"--x naming no column", "x,y\n1,2\n", {"--x", "z"}, "--x \"z\" names no column"},
+	    {"no numbers", "a,b\nx,y\n", {}, "no column holds numbers"},
+	};
+	for (const char* output : {"out.qvdist", "out.qvregr", "out.qvd2"}) {
+		for (const SBadInput& test : cases) {
+			TempFolder folder;
+			ASSERT_TRUE(WriteFile(folder / "in.csv", test.table));
+			std::vector<std::string> arguments = test.arguments;
+			arguments.insert(arguments.end(), {"--out", folder / output, folder / "in.csv"});
+			SRun run = Import(arguments);
+			std::string label = std::string(test.what) + " to " + output;
+			EXPECT_EQ(run.status, 1) << label;
+			EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+			    << label << ": " << run.errors;
+			EXPECT_NE(run.errors.find(test.message), std::string::npos) << label << ": " << run.errors;
+			EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"in.csv"}) << label;
+		}
+	}
+}
+
+TEST(QvimportTest, TheCommandLineIsChecked)
+{
+	const std::vector<std::string> cases[] = {
+	    {},
+	    {"--x"},
+	    {"--bogus", "t.csv"},
+	    {"--send", "markdesk", "t.csv"},
+	    {"--out", "t.png", "t.csv"},
+	    {"a.csv", "b.csv"},
+	};
+	for (const auto& arguments : cases) {
+		SRun run = Import(arguments);
+		EXPECT_EQ(run.status, 1) << (arguments.empty() ? "" : arguments[0]);
+		EXPECT_NE(run.errors.find("qvimport"), std::string::npos);
+	}
+	TempFolder folder;
+	SRun run = Import({"--out", folder / "x.qvdist", folder / "missing.csv"});
+	EXPECT_EQ(run.status, 1);
+	EXPECT_NE(run.errors.find("missing.csv: cannot be read"), std::string::npos) << run.errors;
+}
+
+} // namespace
