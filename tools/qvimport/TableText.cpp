@@ -325,14 +325,21 @@ struct SColumnCensus
 	size_t texts = 0;
 };
 
-SColumnCensus CountCells(const SRawRows& rows, size_t column, size_t firstRow, bool commaAllowed)
+// Reads every cell of a column as a number once: the values go into
+// `numbers`, their kinds into `kinds`, for FillColumn to use.
+SColumnCensus CountCells(const SRawRows& rows, size_t column, size_t firstRow, bool commaAllowed,
+                         std::vector<float>* numbers, std::vector<uint8>* kinds)
 {
 	SColumnCensus census;
-	float value;
-	for (size_t row = firstRow; row < rows.CountRows(); row++) {
-		std::string_view cell = rows.Field(row, column);
-		ECell kind = ClassifyCell(cell, false, &value);
-		if (kind == kCellText && commaAllowed && ClassifyCell(cell, true, &value) == kCellNumber)
+	size_t count = rows.CountRows() - firstRow;
+	numbers->assign(count, NAN);
+	kinds->resize(count);
+	float comma;
+	for (size_t row = 0; row < count; row++) {
+		std::string_view cell = rows.Field(row + firstRow, column);
+		ECell kind = ClassifyCell(cell, false, &(*numbers)[row]);
+		(*kinds)[row] = uint8(kind);
+		if (kind == kCellText && commaAllowed && ClassifyCell(cell, true, &comma) == kCellNumber)
 			census.commaNumbers++;
 		else if (kind == kCellText)
 			census.texts++;
@@ -378,35 +385,36 @@ bool NameColumns(const SRawRows& rows, STable* table, STableError* error)
 	return true;
 }
 
-// Fills one column from the rows kept; a cell that is no number in a column
-// of numbers marks its row bad, and the first such cell is reported.
+// Fills one column from the cells CountCells read; a cell that is no number
+// in a column of numbers marks its row bad, and the first such cell is
+// reported. Only decimal commas need the cells read again.
 void FillColumn(const SRawRows& rows, size_t column, size_t firstRow, bool decimalComma,
-                STableColumn* into, std::vector<bool>* bad, STableError* firstBad)
+                std::vector<uint8>& kinds, STableColumn* into, std::vector<bool>* bad,
+                STableError* firstBad)
 {
 	size_t count = rows.CountRows() - firstRow;
 	if (into->kind == kColumnText) {
+		into->numbers.clear();
 		into->texts.reserve(count);
 		for (size_t row = firstRow; row < rows.CountRows(); row++)
 			into->texts.emplace_back(rows.Field(row, column));
 		return;
 	}
-	into->numbers.resize(count);
-	for (size_t row = firstRow; row < rows.CountRows(); row++) {
-		float& value = into->numbers[row - firstRow];
-		value = NAN;
-		ECell kind = ClassifyCell(rows.Field(row, column), decimalComma, &value);
-		if (kind == kCellNumber || kind == kCellMissing)
+	for (size_t row = 0; row < count; row++) {
+		ECell kind = ECell(kinds[row]);
+		if (decimalComma)
+			kind = ClassifyCell(rows.Field(row + firstRow, column), true, &into->numbers[row]);
+		if (kind == kCellNumber || kind == kCellMissing || (*bad)[row])
 			continue;
-		if ((*bad)[row - firstRow])
-			continue;
-		(*bad)[row - firstRow] = true;
-		int64 line = rows.lines[row];
+		into->numbers[row] = NAN;
+		(*bad)[row] = true;
+		int64 line = rows.lines[row + firstRow];
 		if (firstBad->line == 0 || line < firstBad->line ||
 		    (line == firstBad->line && int32(column + 1) < firstBad->column)) {
 			std::string why = kind == kCellTooLarge ? " is too large for a float"
 			                                        : " is not a number";
 			*firstBad = STableError{line, int32(column + 1),
-			                        Quoted(rows.Field(row, column)) + why};
+			                        Quoted(rows.Field(row + firstRow, column)) + why};
 		}
 	}
 }
@@ -439,9 +447,11 @@ bool Classify(const SRawRows& rows, EBadRows badRows, STable* table, STableError
 	std::vector<bool> bad(rows.CountRows() - firstRow, false);
 	STableError firstBad;
 	bool commaAllowed = table->delimiter != ',';
+	std::vector<uint8> kinds;
 	for (size_t column = 0; column < columns; column++) {
-		SColumnCensus census = CountCells(rows, column, firstRow, commaAllowed);
 		STableColumn& into = table->columns[column];
+		SColumnCensus census =
+		    CountCells(rows, column, firstRow, commaAllowed, &into.numbers, &kinds);
 		size_t numbers = census.numbers + census.commaNumbers;
 		if (numbers == 0 && census.texts == 0)
 			into.kind = kColumnEmpty;
@@ -449,7 +459,7 @@ bool Classify(const SRawRows& rows, EBadRows badRows, STable* table, STableError
 			into.kind = numbers > census.texts ? kColumnNumbers : kColumnText;
 		bool comma = into.kind == kColumnNumbers && census.commaNumbers > 0;
 		table->decimalComma = table->decimalComma || comma;
-		FillColumn(rows, column, firstRow, comma, &into, &bad, &firstBad);
+		FillColumn(rows, column, firstRow, comma, kinds, &into, &bad, &firstBad);
 	}
 	table->lines.assign(rows.lines.begin() + long(firstRow), rows.lines.end());
 	if (firstBad.line != 0 && badRows == kStopAtBadRow) {
@@ -484,11 +494,14 @@ bool CheckText(std::string_view text, STableError* error)
 
 bool IsMissingValue(const char* text, size_t length)
 {
-	static const char* const kSpellings[] = {"NA", "NaN", "N/A", "null", "-", "."};
+	static const std::string_view kSpellings[] = {"NA", "NaN", "N/A", "null", "-", "."};
 	if (length == 0)
 		return true;
-	for (const char* spelling : kSpellings) {
-		if (strlen(spelling) == length && strncasecmp(spelling, text, length) == 0)
+	// Most cells are numbers: a digit rules every spelling out.
+	if (text[0] >= '0' && text[0] <= '9')
+		return false;
+	for (std::string_view spelling : kSpellings) {
+		if (spelling.size() == length && strncasecmp(spelling.data(), text, length) == 0)
 			return true;
 	}
 	return false;

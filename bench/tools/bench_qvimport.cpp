@@ -1,0 +1,158 @@
+// qvimport on a table of a million rows (an id and two measured columns, as
+// an instrument's log has them): reading the table, building the set, its
+// archive as the plotters receive it, and the whole program writing a
+// freqchart document and a version-2 data file.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ImportPlan.h"
+#include "QVData.h"
+#include "SuiteProtocol.h"
+#include "TableSets.h"
+#include "TableText.h"
+
+namespace {
+
+constexpr int kRows = 1'000'000;
+
+const std::string& Table()
+{
+	static const std::string text = [] {
+		std::mt19937 random(1);
+		std::normal_distribution<double> x(10, 2);
+		std::uniform_real_distribution<double> y(0, 100);
+		std::string table = "id,x,y\n";
+		char line[64];
+		for (int row = 1; row <= kRows; row++) {
+			snprintf(line, sizeof(line), "%d,%.4f,%.3f\n", row, x(random), y(random));
+			table += line;
+		}
+		return table;
+	}();
+	return text;
+}
+
+const std::string& TableFile()
+{
+	static const std::string path = [] {
+		std::string file = "/tmp/qvimport-bench-" + std::to_string(getpid()) + ".csv";
+		FILE* out = fopen(file.c_str(), "wb");
+		fwrite(Table().data(), 1, Table().size(), out);
+		fclose(out);
+		return file;
+	}();
+	return path;
+}
+
+STable ReadTable()
+{
+	STable table;
+	STableError error;
+	if (!ParseTable(Table().data(), Table().size(), kStopAtBadRow, &table, &error))
+		fprintf(stderr, "bench: %s\n", error.text.c_str());
+	return table;
+}
+
+void BM_ParseTable(benchmark::State& state)
+{
+	Table();
+	for (auto _ : state) {
+		STable table = ReadTable();
+		benchmark::DoNotOptimize(table.columns.data());
+	}
+	state.counters["MB"] = double(Table().size()) / 1e6;
+}
+BENCHMARK(BM_ParseTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+SImportPlan Plan(const STable& table)
+{
+	SImportPlan plan;
+	std::vector<std::string> notes;
+	std::string whyNot;
+	PlanImport(table, SImportChoice{"x", "y", "", "", ""}, "bench.csv", &plan, &notes, &whyNot);
+	return plan;
+}
+
+void BM_BuildSet(benchmark::State& state)
+{
+	STable table = ReadTable();
+	SImportPlan plan = Plan(table);
+	for (auto _ : state) {
+		auto sets = BuildDataSets(table, plan);
+		benchmark::DoNotOptimize(sets.data());
+	}
+}
+BENCHMARK(BM_BuildSet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ArchiveAndFlatten(benchmark::State& state)
+{
+	STable table = ReadTable();
+	auto sets = BuildDataSets(table, Plan(table));
+	size_t bytes = 0;
+	for (auto _ : state) {
+		BMessage message(kMsgDataSets);
+		BMessage archive;
+		sets[0]->Archive(&archive, true);
+		message.AddMessage(kDataSetField, &archive);
+		BMallocIO flat;
+		message.Flatten(&flat);
+		bytes = flat.BufferLength();
+	}
+	state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_ArchiveAndFlatten)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The real program from start to exit, the figure a user waits for.
+void RunImport(benchmark::State& state, const char* output)
+{
+	std::string out = "/tmp/qvimport-bench-" + std::to_string(getpid()) + output;
+	for (auto _ : state) {
+		auto start = std::chrono::steady_clock::now();
+		pid_t pid = fork();
+		if (pid == 0) {
+			freopen("/dev/null", "w", stdout);
+			execl(QVIMPORT_PATH, "qvimport", "--x", "x", "--y", "y", "--out", out.c_str(),
+			      TableFile().c_str(), nullptr);
+			_exit(127);
+		}
+		int status = 0;
+		waitpid(pid, &status, 0);
+		auto stop = std::chrono::steady_clock::now();
+		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+			state.SkipWithError("qvimport failed");
+		state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+	}
+	unlink(out.c_str());
+}
+
+void BM_QvimportToDocument(benchmark::State& state)
+{
+	RunImport(state, ".qvdist");
+}
+BENCHMARK(BM_QvimportToDocument)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_QvimportToVersion2File(benchmark::State& state)
+{
+	RunImport(state, ".qvd2");
+}
+BENCHMARK(BM_QvimportToVersion2File)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	benchmark::Initialize(&argc, argv);
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	unlink(TableFile().c_str());
+	return 0;
+}
