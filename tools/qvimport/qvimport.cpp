@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BRoster.h"
+#include "BroadcastToClients.h"
 #include "DataModel.h"
 #include "ImportCommand.h"
 #include "PlotDocument.h"
@@ -83,17 +84,27 @@ bool SaveDistributionOrRegression(const SImportCommand& command, const BMessage&
 	return false;
 }
 
-bool Send(const char* signature, const char* program, BMessage* sets)
+// To every running instance of the plotter, as a broadcast reaches them; the
+// plotters launch one instance per call, so only when none runs is one started.
+bool Send(const char* signature, const char* program, const BMessage* sets)
 {
+	if (be_roster->IsRunning(signature)) {
+		std::vector<BroadcastFailure> failures = BroadcastToClients(signature, {sets});
+		for (const BroadcastFailure& failure : failures) {
+			ImportError(std::string("cannot hand the sets to ") + program + " (team " +
+			            std::to_string(failure.team) + "): " + strerror_status(failure.status));
+		}
+		return failures.empty();
+	}
 	status_t status = be_roster->Launch(signature, sets);
-	if (status == B_OK || status == B_ALREADY_RUNNING)
+	if (status == B_OK)
 		return true;
-	ImportError(std::string("cannot hand the sets to ") + program + ": " +
+	ImportError(std::string("cannot start ") + program + " with the sets: " +
 	            strerror_status(status));
 	return false;
 }
 
-bool SendAll(const std::string& plotter, BMessage* sets)
+bool SendAll(const std::string& plotter, const BMessage* sets)
 {
 	std::string folder, whyNot;
 	if (BRoster::RosterDirectory(&folder, &whyNot) != B_OK) {
