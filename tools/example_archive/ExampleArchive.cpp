@@ -1,34 +1,22 @@
 // Writes a table of numbers as the plot programs receive it: a 'QVda' message
-// with the version-1 deep archive of one data set under "qvdataset". Every
-// column becomes a float field, the last one moved to the front and selected as
-// X (field 0 is what the distribution plot shows); rows are named
+// with the version-1 deep archive of one data set under "qvdataset", read and
+// built as qvimport reads and builds it. The last column is the measured one:
+// it becomes field 0, the field the distribution plot shows, and the X
+// selection, with no Y; the other columns follow, and rows are named
 // "Row 1", "Row 2", ….
 //   example_archive TABLE.csv SETNAME OUT
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ImportPlan.h"
 #include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
 #include "SuiteProtocol.h"
-
-static std::vector<std::string> Cells(const std::string& line)
-{
-	std::vector<std::string> cells;
-	std::stringstream stream(line);
-	std::string cell;
-	while (std::getline(stream, cell, ',')) {
-		if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"')
-			cell = cell.substr(1, cell.size() - 2);
-		cells.push_back(cell);
-	}
-	return cells;
-}
+#include "TableSets.h"
+#include "TableText.h"
 
 int main(int argc, char** argv)
 {
@@ -36,46 +24,28 @@ int main(int argc, char** argv)
 		fprintf(stderr, "usage: example_archive TABLE.csv SETNAME OUT\n");
 		return 2;
 	}
-	std::ifstream in(argv[1]);
-	std::string line;
-	if (!std::getline(in, line)) {
-		fprintf(stderr, "%s: no header row\n", argv[1]);
+	std::ifstream in(argv[1], std::ios::binary);
+	std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	STable table;
+	STableError error;
+	if (!ParseTable(text.data(), text.size(), kStopAtBadRow, &table, &error)) {
+		fprintf(stderr, "%s\n", FormatTableError(argv[1], table, error).c_str());
 		return 1;
 	}
-	// The table's last column is the measured one: it becomes field 0, the
-	// field the distribution plot shows, and the X selection; the others follow.
-	std::vector<std::string> names = Cells(line);
-	if (names.empty()) {
-		fprintf(stderr, "%s: no columns\n", argv[1]);
+	SImportChoice choice{std::to_string(table.columns.size()), "", "", "", argv[2]};
+	SImportPlan plan;
+	std::vector<std::string> notes;
+	std::string whyNot;
+	if (!PlanImport(table, choice, argv[1], &plan, &notes, &whyNot)) {
+		fprintf(stderr, "%s: %s\n", argv[1], whyNot.c_str());
 		return 1;
 	}
-	std::rotate(names.rbegin(), names.rbegin() + 1, names.rend());
-	QVData set;
-	set.SetSetName(argv[2]);
-	for (const std::string& name : names) {
-		QVDataType* type = new QVDataType(B_FLOAT_TYPE);
-		type->SetFieldName(name.c_str());
-		set.AddField(type);
-	}
-	for (int row = 1; std::getline(in, line); row++) {
-		std::vector<std::string> cells = Cells(line);
-		if (!cells.empty())
-			std::rotate(cells.rbegin(), cells.rbegin() + 1, cells.rend());
-		QVDataRec* record = new QVDataRec(short(names.size()));
-		record->SetRecordName(("Row " + std::to_string(row)).c_str());
-		for (size_t i = 0; i < cells.size() && i < names.size(); i++) {
-			char* end;
-			float value = strtof(cells[i].c_str(), &end);
-			if (end != cells[i].c_str())
-				record->SetFieldValue(short(i), value);
-		}
-		set.AddRecord(record);
-	}
-	set.SetXYZFields(0, -1, -1);
+	plan.y = -1;
+	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan);
 
 	BMessage archive(kMsgDataSets);
 	BMessage setArchive;
-	set.Archive(&setArchive, true);
+	sets[0]->Archive(&setArchive, true);
 	archive.AddMessage(kDataSetField, &setArchive);
 	BMallocIO flat;
 	archive.Flatten(&flat);
