@@ -13,7 +13,6 @@
 
 #include "ImportPlan.h"
 #include "QVData.h"
-#include "SuiteProtocol.h"
 #include "TableSets.h"
 #include "TableText.h"
 
@@ -96,10 +95,8 @@ void BM_ArchiveAndFlatten(benchmark::State& state)
 	auto sets = BuildDataSets(table, Plan(table));
 	size_t bytes = 0;
 	for (auto _ : state) {
-		BMessage message(kMsgDataSets);
-		BMessage archive;
-		sets[0]->Archive(&archive, true);
-		message.AddMessage(kDataSetField, &archive);
+		BMessage message;
+		ArchiveDataSets(sets, &message);
 		BMallocIO flat;
 		message.Flatten(&flat);
 		bytes = flat.BufferLength();

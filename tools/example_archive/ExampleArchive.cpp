@@ -14,7 +14,6 @@
 
 #include "ImportPlan.h"
 #include "QVData.h"
-#include "SuiteProtocol.h"
 #include "TableSets.h"
 #include "TableText.h"
 
@@ -43,10 +42,8 @@ int main(int argc, char** argv)
 	plan.y = -1;
 	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan);
 
-	BMessage archive(kMsgDataSets);
-	BMessage setArchive;
-	sets[0]->Archive(&setArchive, true);
-	archive.AddMessage(kDataSetField, &setArchive);
+	BMessage archive;
+	ArchiveDataSets(sets, &archive);
 	BMallocIO flat;
 	archive.Flatten(&flat);
 	FILE* out = fopen(argv[3], "wb");

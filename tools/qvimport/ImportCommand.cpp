@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +88,18 @@ bool ReadWholeFile(const std::string& path, std::string* bytes)
 }
 
 } // namespace
+
+int RunImportProgram(int (*run)(int, char**), int argc, char** argv)
+{
+	try {
+		return run(argc, argv);
+	} catch (const std::exception& error) {
+		ImportError(std::string("stopped: ") + error.what());
+	} catch (...) {
+		ImportError("stopped by an unexpected error");
+	}
+	return 1;
+}
 
 void ImportError(const std::string& text)
 {

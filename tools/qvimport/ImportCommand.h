@@ -51,6 +51,10 @@ bool ReadImport(const SImportCommand& command, EImportMessages messages, STable*
 // The line about skipped rows, when rows were skipped.
 void ReportSkippedRows(const SImportCommand& command, const STable& table);
 
+// Runs `run`; running out of memory throws, and the program says so in one
+// line instead of aborting.
+int RunImportProgram(int (*run)(int, char**), int argc, char** argv);
+
 // One line on stderr, "qvimport: …".
 void ImportError(const std::string& text);
 

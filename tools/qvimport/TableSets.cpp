@@ -8,6 +8,7 @@
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
+#include "SuiteProtocol.h"
 
 namespace {
 
@@ -57,4 +58,14 @@ std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SI
 		set->AddRecord(NewRecord(table, plan, row));
 	}
 	return sets;
+}
+
+void ArchiveDataSets(const std::vector<std::unique_ptr<QVData>>& sets, BMessage* message)
+{
+	message->what = kMsgDataSets;
+	for (const auto& set : sets) {
+		BMessage archive;
+		set->Archive(&archive, true);
+		message->AddMessage(kDataSetField, &archive);
+	}
 }

@@ -9,6 +9,11 @@
 
 #include "ImportPlan.h"
 
+class BMessage;
 class QVData;
 
 std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SImportPlan& plan);
+
+// The sets as a plotter receives them: a 'QVda' message with each set's deep
+// archive under "qvdataset".
+void ArchiveDataSets(const std::vector<std::unique_ptr<QVData>>& sets, BMessage* message);

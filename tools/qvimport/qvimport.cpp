@@ -2,7 +2,6 @@
 // into data sets, hands them to freqchart and fitchart, or writes them as a
 // plot document or a version-2 data file. See `qvimport --help`.
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -146,12 +145,8 @@ int Run(int argc, char** argv)
 	if (!ReadImport(command, messages, &table, &plan))
 		return 1;
 	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan);
-	BMessage message(kMsgDataSets);
-	for (const auto& set : sets) {
-		BMessage archive;
-		set->Archive(&archive, true);
-		message.AddMessage(kDataSetField, &archive);
-	}
+	BMessage message;
+	ArchiveDataSets(sets, &message);
 	bool done = true;
 	if (command.output == kOutputDistribution || command.output == kOutputRegression)
 		done = SaveDistributionOrRegression(command, message);
@@ -166,15 +161,7 @@ int Run(int argc, char** argv)
 
 } // namespace
 
-// Running out of memory throws; the tool says so in one line, never aborts.
 int main(int argc, char** argv)
 {
-	try {
-		return Run(argc, argv);
-	} catch (const std::exception& error) {
-		ImportError(std::string("stopped: ") + error.what());
-	} catch (...) {
-		ImportError("stopped by an unexpected error");
-	}
-	return 1;
+	return RunImportProgram(Run, argc, argv);
 }

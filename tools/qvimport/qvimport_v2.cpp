@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <memory>
@@ -112,12 +111,5 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-	try {
-		return Run(argc, argv);
-	} catch (const std::exception& error) {
-		ImportError(std::string("stopped: ") + error.what());
-	} catch (...) {
-		ImportError("stopped by an unexpected error");
-	}
-	return 1;
+	return RunImportProgram(Run, argc, argv);
 }
