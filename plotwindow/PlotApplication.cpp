@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "AppDefs.h"
+#include "BAlert.h"
 #include "PlotDataSets.h"
 #include "PlotDocument.h"
 #include "PlotWindow.h"
@@ -13,6 +14,25 @@
 namespace {
 
 bool sForExport = false;
+
+// A document opened from the desktop: the first file of the refs message
+// (the others are ignored) read into `document` when it is of the program's
+// type; another type shows the "fAlert" alert. False when there is nothing to
+// take, a file that cannot be read included.
+bool ReadDesktopDocument(const BMessage* refs, const SPlotProgram& program, BMessage* document)
+{
+	entry_ref ref;
+	switch (CheckDocument(refs, program, &ref)) {
+	case kNoDocument:
+		return false;
+	case kOtherType:
+		(new BAlert("fAlert", "Can't Open This Type Of File", "OK"))->Go();
+		return false;
+	case kProgramDocument:
+		break;
+	}
+	return ReadDocument(ref, document) == B_OK;
+}
 
 } // namespace
 

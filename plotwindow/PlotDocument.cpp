@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BAlert.h"
 #include "BFile.h"
 #include "BMimeType.h"
 #include "BNodeInfo.h"
@@ -136,21 +135,6 @@ EDocumentCheck CheckDocument(const BMessage* refs, const SPlotProgram& program, 
 	if (typed == B_ENTRY_NOT_FOUND)
 		return kNoDocument;
 	return typed == B_OK && type == program.documentType ? kProgramDocument : kOtherType;
-}
-
-bool ReadDesktopDocument(const BMessage* refs, const SPlotProgram& program, BMessage* document)
-{
-	entry_ref ref;
-	switch (CheckDocument(refs, program, &ref)) {
-	case kNoDocument:
-		return false;
-	case kOtherType:
-		(new BAlert("fAlert", "Can't Open This Type Of File", "OK"))->Go();
-		return false;
-	case kProgramDocument:
-		break;
-	}
-	return ReadDocument(ref, document) == B_OK;
 }
 
 namespace {

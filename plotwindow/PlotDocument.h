@@ -1,5 +1,6 @@
 // Plot documents on disk: one flattened message in a file typed as the
-// program's document. Saving never loses the document already there.
+// program's document. Saving never loses the document already there. No
+// toolkit: the importer writes documents too.
 #pragma once
 
 #include <functional>
@@ -36,12 +37,6 @@ enum EDocumentCheck
 	kProgramDocument,
 };
 EDocumentCheck CheckDocument(const BMessage* refs, const SPlotProgram& program, entry_ref* ref);
-
-// A document opened from the desktop: the first file of the refs message
-// (the others are ignored) read into `document` when it is of the program's
-// type; another type shows the "fAlert" alert. False when there is nothing to
-// take, a file that cannot be read included.
-bool ReadDesktopDocument(const BMessage* refs, const SPlotProgram& program, BMessage* document);
 
 // The program's signature and its document type, with the name pattern
 // `glob`, for the desktop; a type it knows already stays as it is.
