@@ -2,7 +2,6 @@
 // status and messages, and what it wrote read back — by qvstats for the
 // figures, as messages for the documents, by qvmsg for version-2 data files.
 #include <cmath>
-#include <dirent.h>
 #include <sys/xattr.h>
 
 #include <gtest/gtest.h>
@@ -44,20 +43,6 @@ std::string Attribute(const std::string& path, const char* name)
 	char value[256] = {};
 	ssize_t length = getxattr(path.c_str(), name, value, sizeof(value) - 1);
 	return length > 0 ? std::string(value, size_t(length)) : "";
-}
-
-std::vector<std::string> Entries(const std::string& folder)
-{
-	std::vector<std::string> names;
-	DIR* dir = opendir(folder.c_str());
-	while (dirent* entry = readdir(dir)) {
-		std::string name = entry->d_name;
-		if (name != "." && name != "..")
-			names.push_back(name);
-	}
-	closedir(dir);
-	std::sort(names.begin(), names.end());
-	return names;
 }
 
 std::vector<std::unique_ptr<QVData>> ReadSets(const std::string& path)
@@ -191,7 +176,7 @@ TEST(QvimportTest, AVersion2DataFileHoldsTheGroups)
 	ASSERT_EQ(dump["count"], 3) << dump.dump().substr(0, 400);
 	EXPECT_EQ(dump["sets"][2]["name"], "virginica");
 	EXPECT_EQ(dump["sets"][0]["types"][3]["name"], "Petal.Width");
-	EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"iris.qvd2"});
+	EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"iris.qvd2"});
 
 	// More groups than the file holds: one line, and no file.
 	std::string many = "g,v\n";
@@ -264,7 +249,7 @@ TEST(QvimportTest, BadInputIsOneLineAndLeavesNoFile)
 			EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
 			    << label << ": " << run.errors;
 			EXPECT_NE(run.errors.find(test.message), std::string::npos) << label << ": " << run.errors;
-			EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"in.csv"}) << label;
+			EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"in.csv"}) << label;
 		}
 	}
 }
