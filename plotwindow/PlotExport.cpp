@@ -338,7 +338,9 @@ status_t ExportPlot(KGStdGraph* plot, const std::string& path, int32 width, int3
 		    && rename(temporary.c_str(), path.c_str()) == 0) {
 			status = B_OK;
 		} else {
-			*error = "cannot write " + path + (errno != 0 ? std::string(": ") + strerror(errno) : "");
+			*error = "cannot write " + path;
+			if (errno != 0)
+				*error += std::string(": ") + strerror(errno);
 			unlink(temporary.c_str());
 		}
 	}
@@ -372,7 +374,8 @@ bool ParseExportCommand(int argc, char** argv, SExportCommand* command, std::str
 	*command = SExportCommand();
 	for (int i = 1; i < argc; i++) {
 		const std::string argument = argv[i];
-		const bool takesValue = argument == "--export" || argument == "--plot" || argument == "--size";
+		const bool takesValue =
+		    argument == "--export" || argument == "--plot" || argument == "--size";
 		if (takesValue && i + 1 >= argc) {
 			*error = argument + " needs a value";
 			return false;

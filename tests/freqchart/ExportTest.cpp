@@ -57,7 +57,8 @@ std::vector<SGroup> SetGroups(const std::string& path, std::string* viewBox)
 		paint.emplace_back(stroke, fill);
 		if (reader.name() == QLatin1String("svg"))
 			*viewBox = attributes.value("viewBox").toString().toStdString();
-		if (reader.name() == QLatin1String("g") && attributes.value("class") == QLatin1String("set")) {
+		if (reader.name() == QLatin1String("g")
+		    && attributes.value("class") == QLatin1String("set")) {
 			EXPECT_EQ(groupDepth, -1) << "a set's group inside another's";
 			groups.emplace_back();
 			groups.back().id = attributes.value("id").toString().toStdString();
@@ -148,7 +149,8 @@ TEST_F(ExportTest, APNGIsTheWindowsPictureAtEachPlotTypeAndSize)
 }
 
 // Each set is one group, in the order the sets are drawn, holding its own
-// bars or curve in its colour and none of the other set's; the document is a valid SVG of the named size.
+// bars or curve in its colour and none of the other set's; the document is a
+// valid SVG of the named size.
 TEST_F(ExportTest, AnSVGGroupsEachSetsDrawing)
 {
 	for (uint32 type : {QVDistWindow::kMsgHistogram, QVDistWindow::kMsgPercentile,
