@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "DataModel.h"
+#include "MemoryFile.h"
 #include "MessageFormat.h"
 #include "PlotDataSets.h"
+#include "PlotDocument.h"
 #include "QVData.h"
 
 namespace {
@@ -36,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	static bool registered = (RegisterDataModelClasses(), true);
 	(void)registered;
 	message_format::gCheckHeaderChecksum = false;
+	static MemoryFile file;
 	BMessage document;
-	if (document.Unflatten(data, size) != B_OK)
+	if (ReadDocument(file.Fill(data, size), &document) != B_OK)
 		return 0;
 	std::vector<std::unique_ptr<QVData>> opened = DataSetsOf(document, kStopAtUnknown);
 	std::vector<std::unique_ptr<QVData>> received = DataSetsOf(document, kSkipUnknown);
