@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local
 
 .PHONY: all bootstrap configure build demo test test-main test-san test-release format-check \
-        bench install uninstall clean
+        bench bench-report install uninstall clean
 
 all: build
 
@@ -51,6 +51,12 @@ format-check:
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The whole path of a set, each step for 10^5, 10^6 and 10^7 records, written
+# as the table in docs/performance.md (a few minutes; not part of make test).
+bench-report: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target bench_wholepath bench_convert
+	@bench/report.py $(BUILD) docs/performance.md
 
 # The programs, tools and desktop files under PREFIX; the desktop's type and
 # menu databases there are refreshed. `uninstall` removes what the last

@@ -1,4 +1,5 @@
-// Resident-memory figures for the benchmarks, from /proc/self/status.
+// Resident-memory figures for the benchmarks, from /proc/self/status, and the
+// line a step of a whole path prints.
 #pragma once
 
 #include <cstdio>
@@ -40,6 +41,14 @@ inline size_t PeakBytes()
 inline double MiB(size_t bytes)
 {
 	return double(bytes) / (1024.0 * 1024.0);
+}
+
+// One step of a whole path, as the report script reads it: tab-separated
+// "step", the step's name, the record count and the milliseconds.
+inline void Step(const char* name, long records, double ms)
+{
+	printf("step\t%s\t%ld\t%.1f\n", name, records, ms);
+	fflush(stdout);
 }
 
 } // namespace bench

@@ -1,11 +1,13 @@
-// The benchmarks' data set, the same in both generations: a million records of
-// two float fields, and a clock that prints what it measured.
+// The benchmarks' data sets, the same in both generations: a million records of
+// two float fields or of one normally distributed, and a clock that prints what
+// it measured.
 #pragma once
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 #include "QVData.h"
 #include "QVDataRec.h"
@@ -40,6 +42,25 @@ inline QVData* BuildSet(long records)
 	}
 	set->SetXYZFields(0, 1, -1);
 	return set;
+}
+
+// One float field of normally distributed values, as a plotter is sent it.
+inline QVData* NormalSet(long records)
+{
+	std::mt19937 random(11);
+	std::normal_distribution<float> value(850, 80);
+	auto* data = new QVData;
+	data->SetSetName("Million");
+	auto* type = new QVDataType(B_FLOAT_TYPE);
+	type->SetFieldName("Speed");
+	data->AddField(type);
+	for (long i = 0; i < records; i++) {
+		auto* record = new QVDataRec(short(1));
+		record->SetFieldValue(0, value(random));
+		data->AddRecord(record);
+	}
+	data->SetXYZFields(0, -1, -1);
+	return data;
 }
 
 class Stopwatch

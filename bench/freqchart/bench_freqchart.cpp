@@ -4,12 +4,9 @@
 // redrawn. The window is the program's own, over sets of the benchmark's.
 #include <cstdlib>
 #include <memory>
-#include <random>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "BenchSet.h"
 
 #include <QApplication>
 #include <QImage>
@@ -28,29 +25,11 @@ namespace {
 
 constexpr long kValues = 1000000;
 
-QVData* NormalSet(long count)
-{
-	std::mt19937 random(11);
-	std::normal_distribution<float> value(850, 80);
-	auto* data = new QVData;
-	data->SetSetName("Million");
-	auto* type = new QVDataType(B_FLOAT_TYPE);
-	type->SetFieldName("Speed");
-	data->AddField(type);
-	for (long i = 0; i < count; i++) {
-		auto* record = new QVDataRec(short(1));
-		record->SetFieldValue(0, value(random));
-		data->AddRecord(record);
-	}
-	data->SetXYZFields(0, -1, -1);
-	return data;
-}
-
 const BMessage& Received()
 {
 	static BMessage message = [] {
 		BMessage sets(kMsgDataSets);
-		std::unique_ptr<QVData> data(NormalSet(kValues));
+		std::unique_ptr<QVData> data(bench::NormalSet(kValues));
 		BMessage archive;
 		data->Archive(&archive, true);
 		sets.AddMessage(kDataSetField, &archive);
@@ -122,7 +101,7 @@ BENCHMARK(BM_SetRebuiltFromItsArchive)->Unit(benchmark::kMillisecond)->Iteration
 void BM_Redraw(benchmark::State& state)
 {
 	Plotter plotter;
-	plotter.window->AddDisplay(plotter.sets.AddSet(NormalSet(kValues)));
+	plotter.window->AddDisplay(plotter.sets.AddSet(bench::NormalSet(kValues)));
 	plotter.sets.SetDistType(EDistType(state.range(0)));
 	plotter.window->Recalculate();
 	plotter.window->RecalcGroups();
@@ -137,7 +116,7 @@ BENCHMARK(BM_Redraw)->DenseRange(eDistHistogram, eDistProbit)->Unit(benchmark::k
 void BM_MarksRecalculatedAndRedrawn(benchmark::State& state)
 {
 	Plotter plotter;
-	QVData* data = NormalSet(kValues);
+	QVData* data = bench::NormalSet(kValues);
 	plotter.window->AddDisplay(plotter.sets.AddSet(data));
 	BMessage marks(kMsgMarks);
 	marks.AddInt16(kMarkStatusField, eDataMarked);

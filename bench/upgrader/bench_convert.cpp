@@ -1,0 +1,39 @@
+// upgrader's conversion of an old data file of one set, the record count given
+// on the command line; prints one "step" line (BenchUtil.h).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BenchSet.h"
+#include "BenchUtil.h"
+#include "DataModel.h"
+#include "OldMessageFile.h"
+#include "QVDataConversion.h"
+#include "QVOldData.h"
+#include "UpgradeFiles.h"
+
+int main(int argc, char** argv)
+{
+	const long records = bench::RecordCount(argc, argv);
+	RegisterDataModelClasses();
+	char folder[] = "/tmp/qv-bench-XXXXXX";
+	if (mkdtemp(folder) == nullptr)
+		return 1;
+	entry_ref ref(folder, "old.qvdata");
+	if (!WriteOldMessageFile(ref.Path(), 1, int(records)))
+		return 1;
+	bench::Stopwatch clock;
+	std::vector<std::unique_ptr<QVOldData>> sets;
+	std::string why;
+	status_t read = ReadOldSets(&ref, &sets, &why);
+	version2_outcome outcome = WriteVersion2File(&ref, sets, &QVDataConversion::ConvertSet);
+	bench::Step("convert old file", records, clock.Lap());
+	std::string command = std::string("rm -rf ") + folder;
+	bool removed = system(command.c_str()) == 0;
+	if (read != B_OK || outcome.status != B_OK) {
+		fprintf(stderr, "the conversion failed: %s\n", why.c_str());
+		return 1;
+	}
+	return removed ? 0 : 1;
+}
