@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppServices.h"
 #include "DataModel.h"
@@ -496,17 +497,55 @@ QVData::QVData(BMessage* archive)
 			AddField(type);
 		}
 	}
-	for (int32 i = 0; archive->FindMessage("qvrecs", i, &item) == B_OK; i++) {
-		QVDataRec* record = static_cast<QVDataRec*>(QVDataRec::Instantiate(&item));
-		if (record == nullptr) {
-			_NoteRefusal(&item, i);
-			continue;
-		}
-		AddRecord(record);
-		_NoteStatus(record->DataStatus());
-	}
+#if QV_DATAMODEL_GENERATION == 1
+	_ReadRecords(archive);
+#else
+	for (int32 i = 0; archive->FindMessage("qvrecs", i, &item) == B_OK; i++)
+		_AddArchivedRecord(static_cast<QVDataRec*>(QVDataRec::Instantiate(&item)), &item, i);
+#endif
 	_ReadRoles(archive);
 }
+
+void QVData::_AddArchivedRecord(QVDataRec* record, BMessage* item, int32 index)
+{
+	if (record == nullptr) {
+		_NoteRefusal(item, index);
+		return;
+	}
+	AddRecord(record);
+	_NoteStatus(record->DataStatus());
+}
+
+#if QV_DATAMODEL_GENERATION == 1
+// The records are read in place from the archive's bytes; only those the
+// reader leaves to the message are made a message of their own, in turn, so
+// that refusals are noted and new keys made in the order of the records.
+void QVData::_ReadRecords(BMessage* archive)
+{
+	std::vector<QVDataRec::FlatArchive> archives;
+	const void* bytes;
+	ssize_t size;
+	while (archive->FindData("qvrecs", B_MESSAGE_TYPE, int32(archives.size()), &bytes, &size) ==
+	       B_OK)
+		archives.push_back({bytes, size_t(size)});
+	std::vector<QVDataRec*> records(archives.size());
+	QVDataRec::InstantiateFlattened(archives.data(), long(archives.size()), records.data());
+	BMessage item;
+	for (size_t i = 0; i < records.size(); i++) {
+		QVDataRec* record = records[i];
+		if (record == nullptr) {
+			if (archive->FindMessage("qvrecs", int32(i), &item) != B_OK) {
+				// Nothing after a message item that does not read is a record.
+				for (size_t later = i + 1; later < records.size(); later++)
+					delete records[later];
+				break;
+			}
+			record = static_cast<QVDataRec*>(QVDataRec::Instantiate(&item));
+		}
+		_AddArchivedRecord(record, &item, int32(i));
+	}
+}
+#endif
 
 // A sub-message of another class is no record and passes without a word.
 void QVData::_NoteRefusal(BMessage* item, int32 index)

@@ -153,6 +153,10 @@ private:
 	bool _RoleValue(short role, float& value) const;
 	void _NoteStatus(EDataStatus status);
 	void _NoteRefusal(BMessage* item, int32 index);
+	// A record read from `item`, the archive's record `index`; nullptr for one
+	// it refused.
+	void _AddArchivedRecord(QVDataRec* record, BMessage* item, int32 index);
+	void _ReadRecords(BMessage* archive);
 	// The roles renumbered as a sub-set archive counts them: (0, 1, 2) while
 	// they are selected, -1 from the first unselected one.
 	void _SubsetRoles(short* x, short* y, short* z) const;

@@ -84,7 +84,8 @@ int Send(int socket, long records)
 	bench::Step("flatten", records, clock.Lap());
 	message.reset();
 	int64 header[2] = {NowNanoseconds(), int64(flat.size())};
-	bool sent = WriteAll(socket, header, sizeof(header)) && WriteAll(socket, flat.data(), flat.size());
+	bool sent =
+	    WriteAll(socket, header, sizeof(header)) && WriteAll(socket, flat.data(), flat.size());
 	close(socket);
 	return sent ? 0 : 1;
 }

@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "AppServices.h"
+#include "MessageReader.h"
 #include "RecordArchive.h"
 #include "RecordKey.h"
 
@@ -17,6 +22,12 @@ QVDataRec::QVDataRec(short fieldCount)
       fMarkColor(kDefaultMarkColor), fName{}
 {
 	_Resize(std::max<short>(fieldCount, 0));
+}
+
+QVDataRec::QVDataRec(KeyGiven, int64 key)
+    : fKey(key), fStatus(eDataNormal), fSlots{}, fFieldCount(0), fMarkColor(kDefaultMarkColor),
+      fName{}
+{
 }
 
 QVDataRec::QVDataRec(QVDataRec* other)
@@ -179,16 +190,14 @@ public:
 	void* Take()
 	{
 		std::lock_guard<std::mutex> guard(fLock);
-		if (fFree != nullptr) {
-			Block* block = fFree;
-			fFree = block->next;
-			return block;
-		}
-		if (fNext == fEnd)
-			_NewSlab();
-		void* block = fNext;
-		fNext += kBlockSize;
-		return block;
+		return _Take();
+	}
+	// Under one lock: the records of a set read at once come in list order.
+	void Take(long count, void** blocks)
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		for (long i = 0; i < count; i++)
+			blocks[i] = _Take();
 	}
 	void Give(void* memory)
 	{
@@ -206,6 +215,20 @@ private:
 	static constexpr size_t kBlockSize = 64;
 	static constexpr size_t kFirstSlab = 64 * 1024;
 	static constexpr size_t kLargeSlab = 2 * 1024 * 1024;
+
+	void* _Take()
+	{
+		if (fFree != nullptr) {
+			Block* block = fFree;
+			fFree = block->next;
+			return block;
+		}
+		if (fNext == fEnd)
+			_NewSlab();
+		void* block = fNext;
+		fNext += kBlockSize;
+		return block;
+	}
 
 	void _NewSlab()
 	{
@@ -276,6 +299,220 @@ void QVDataRec::operator delete(void* block, size_t size)
 	}
 	ThePool().Give(block);
 }
+
+// #pragma mark - reading a flattened archive in place
+
+namespace {
+
+using message_format::FieldRecord;
+
+enum ERecordEntry
+{
+	kClassEntry,
+	kKeyEntry,
+	kNameEntry,
+	kCountEntry,
+	kStatusEntry,
+	kColorEntry,
+	kDataEntry,
+	kValidEntry,
+	kRecordEntries,
+};
+
+constexpr std::string_view kEntryNames[kRecordEntries] = {
+    "class", "drkey", "drname", "drnumf", "drstat", "drmkcol", "drdata", "drvalid"};
+
+// One entry of a record archive where it lies in the flattened bytes: the first
+// field of its name, the one a message's lookups find.
+struct FlatEntry
+{
+	type_code type = 0;
+	int32 count = 0;
+	bool fixedSize = false;
+	// Fixed-size items lie back to back from `dataOffset`, each `itemSize` long;
+	// item 0 is also kept for variable-size ones.
+	size_t dataOffset = 0;
+	size_t itemSize = 0;
+	size_t firstOffset = 0;
+	size_t firstSize = 0;
+};
+
+// Collects the entries a record is read from, and whether one of the "class"
+// strings names a record, as validate_instantiation would find them.
+class RecordEntries : public message_format::MessageVisitor
+{
+public:
+	explicit RecordEntries(const uint8* base) : fBase(base) {}
+
+	void BeginField(const FieldRecord& field, int depth) override
+	{
+		fCurrent = depth == 0 ? _EntryOf(field) : kRecordEntries;
+		if (fCurrent == kRecordEntries)
+			return;
+		if (fPresent[fCurrent]) {
+			fCurrent = kRecordEntries;
+			return;
+		}
+		fPresent[fCurrent] = true;
+		FlatEntry& entry = fEntries[fCurrent];
+		entry.type = field.type;
+		entry.count = field.count;
+		entry.fixedSize = field.fixedSize;
+		entry.dataOffset = field.dataOffset;
+		if (!field.fixedSize)
+			return;
+		entry.itemSize = field.ItemSize();
+		entry.firstOffset = field.dataOffset;
+		entry.firstSize = entry.itemSize;
+		for (int32 i = 0; fCurrent == kClassEntry && i < field.count; i++)
+			_ClassItem(field.dataOffset + size_t(i) * entry.itemSize, entry.itemSize);
+	}
+
+	void VariableItem(const FieldRecord&, int32 index, size_t offset, size_t size, int) override
+	{
+		if (fCurrent == kRecordEntries)
+			return;
+		if (index == 0) {
+			fEntries[fCurrent].firstOffset = offset;
+			fEntries[fCurrent].firstSize = size;
+		}
+		if (fCurrent == kClassEntry)
+			_ClassItem(offset, size);
+	}
+
+	const FlatEntry* Entry(ERecordEntry which) const
+	{
+		return fPresent[which] ? &fEntries[which] : nullptr;
+	}
+	bool IsRecord() const { return fIsRecord; }
+
+private:
+	ERecordEntry _EntryOf(const FieldRecord& field) const
+	{
+		std::string_view name(field.name, field.nameLength);
+		for (int i = 0; i < kRecordEntries; i++) {
+			if (kEntryNames[i] == name)
+				return ERecordEntry(i);
+		}
+		return kRecordEntries;
+	}
+	// The class names are tried in order up to the first that is no string.
+	void _ClassItem(size_t offset, size_t size)
+	{
+		if (fClassEnded || fIsRecord)
+			return;
+		const FlatEntry& entry = fEntries[kClassEntry];
+		if (entry.type != B_STRING_TYPE || size == 0 || fBase[offset + size - 1] != '\0') {
+			fClassEnded = true;
+			return;
+		}
+		fIsRecord = strcmp(reinterpret_cast<const char*>(fBase + offset), "QVDataRec") == 0;
+	}
+
+	const uint8* fBase;
+	FlatEntry fEntries[kRecordEntries];
+	bool fPresent[kRecordEntries] = {};
+	ERecordEntry fCurrent = kRecordEntries;
+	bool fClassEnded = false;
+	bool fIsRecord = false;
+};
+
+// Item 0 of a fixed-size type, as FindInt16 and its kind read it: only of that
+// type and size.
+template <typename T>
+bool FirstValue(const uint8* base, const FlatEntry* entry, type_code type, T* value)
+{
+	if (entry == nullptr || entry->type != type || entry->firstSize != sizeof(T))
+		return false;
+	memcpy(value, base + entry->firstOffset, sizeof(T));
+	return true;
+}
+
+} // namespace
+
+QVDataRec* QVDataRec::_ReadFlattened(const FlatArchive& archive, void* block)
+{
+	const uint8* base = static_cast<const uint8*>(archive.data);
+	RecordEntries entries(base);
+	message_format::MessageReader reader(base, message_format::MessageReader::kTrusted, &entries);
+	if (base == nullptr || !reader.Read(0, archive.size, 0) || !entries.IsRecord())
+		return nullptr;
+	const FlatEntry* values = entries.Entry(kDataEntry);
+	const FlatEntry* flags = entries.Entry(kValidEntry);
+	int16 declared = 0;
+	FirstValue(base, entries.Entry(kCountEntry), B_INT16_TYPE, &declared);
+	if (declared != (values != nullptr ? values->count : 0) ||
+	    declared != (flags != nullptr ? flags->count : 0))
+		return nullptr;
+	if ((values != nullptr && !values->fixedSize) || (flags != nullptr && !flags->fixedSize))
+		return nullptr;
+
+	int64 key;
+	if (!FirstValue(base, entries.Entry(kKeyEntry), B_INT64_TYPE, &key))
+		return nullptr;
+	// The class's operator new would take a block of its own.
+	auto* record = ::new (block) QVDataRec(KeyGiven{}, key);
+	const FlatEntry* name = entries.Entry(kNameEntry);
+	if (name != nullptr && name->type == B_STRING_TYPE && name->firstSize > 0 &&
+	    base[name->firstOffset + name->firstSize - 1] == '\0')
+		record->SetRecordName(reinterpret_cast<const char*>(base + name->firstOffset));
+	int16 status = eDataNormal;
+	FirstValue(base, entries.Entry(kStatusEntry), B_INT16_TYPE, &status);
+	record->fStatus = status;
+	int32 color;
+	if (FirstValue(base, entries.Entry(kColorEntry), B_INT32_TYPE, &color))
+		record->fMarkColor = ValueToColor(color);
+
+	record->_Resize(declared);
+	uint8* slots = record->_Slots();
+	if (declared > 0 && values->itemSize == 8)
+		memcpy(slots, base + values->dataOffset, 8 * size_t(declared));
+	if (declared > 0 && flags->type == B_BOOL_TYPE && flags->itemSize == 1) {
+		for (short i = 0; i < declared; i++) {
+			uint8 valid = base[flags->dataOffset + size_t(i)] != 0;
+			record->_UseFlags()[i] = valid;
+			record->_ValidFlags()[i] = valid;
+		}
+	}
+	return record;
+}
+
+// Archives are read on several threads once there are enough of them to pay
+// for starting one; each takes a run of archives in order.
+static void InSlices(long count, const std::function<void(long, long)>& work)
+{
+	constexpr long kArchivesPerThread = 50000;
+	long cores = std::max<long>(1, long(std::thread::hardware_concurrency()));
+	long threads = std::clamp<long>(count / kArchivesPerThread, 1, std::min<long>(cores, 8));
+	std::vector<std::thread> started;
+	for (long t = 1; t < threads; t++)
+		started.emplace_back(work, count * t / threads, count * (t + 1) / threads);
+	work(0, count / threads);
+	for (std::thread& thread : started)
+		thread.join();
+}
+
+void QVDataRec::InstantiateFlattened(const FlatArchive* archives, long count,
+                                     QVDataRec** records)
+{
+	std::vector<void*> blocks(size_t(std::max<long>(count, 0)));
+	if (QV_RECORD_POOL) {
+		ThePool().Take(count, blocks.data());
+	} else {
+		for (void*& block : blocks)
+			block = ::operator new(sizeof(QVDataRec));
+	}
+	InSlices(count, [&](long from, long to) {
+		for (long i = from; i < to; i++)
+			records[i] = _ReadFlattened(archives[i], blocks[size_t(i)]);
+	});
+	for (long i = 0; i < count; i++) {
+		if (records[i] == nullptr)
+			operator delete(blocks[size_t(i)], sizeof(QVDataRec));
+	}
+}
+
+// #pragma mark - the record
 
 int64 QVDataRec::MakeKey()
 {

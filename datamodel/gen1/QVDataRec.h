@@ -26,6 +26,21 @@ public:
 
 	// Refuses an archive whose field count disagrees with its values.
 	static BArchivable* Instantiate(BMessage* archive);
+	// A record archive as the flattened bytes of a message item.
+	struct FlatArchive
+	{
+		const void* data;
+		size_t size;
+	};
+	// records[i] is the record Instantiate would build from archives[i], read
+	// in place, several archives at once: a set of a million records is spared
+	// a message each. It is nullptr wherever the caller has to ask the
+	// message: Instantiate would refuse the archive, the bytes do not read as
+	// a message item, the archive has no "drkey" (the new keys go out in the
+	// order of the records), or its values or valid flags are variable-size
+	// items.
+	static void InstantiateFlattened(const FlatArchive* archives, long count,
+	                                 QVDataRec** records);
 	// B_OK when the archive's field count agrees with its values; otherwise
 	// B_BAD_DATA, with `whyNot` (when given) saying how.
 	static status_t CheckArchive(const BMessage* archive, std::string* whyNot);
@@ -79,6 +94,14 @@ private:
 	// the record itself; larger ones keep a pointer to them there.
 	static constexpr short kInlineFields = 2;
 	static constexpr size_t kSlotBytes = 10 * kInlineFields;
+
+	// A record of no slots with the key given, read from an archive.
+	struct KeyGiven
+	{
+	};
+	QVDataRec(KeyGiven, int64 key);
+	// What InstantiateFlattened reads from one archive, built in `block`.
+	static QVDataRec* _ReadFlattened(const FlatArchive& archive, void* block);
 
 	bool _IsInline() const { return fFieldCount <= kInlineFields; }
 	uint8* _Heap() const

@@ -354,3 +354,198 @@ TEST(Gen1Record, ASetKeepsTheAgreeingRecordsAndNamesTheRefusedOne)
 }
 
 } // namespace
+
+// #pragma mark - records read in place
+
+// Flattened bytes of `archive` with the fields of each name of `renames`
+// renamed to one of the same length: how a message with a name twice, which no
+// message builds, is made.
+std::vector<char> Flattened(const BMessage& archive,
+                            std::initializer_list<std::pair<const char*, const char*>> renames = {})
+{
+	std::vector<char> bytes(size_t(archive.FlattenedSize()));
+	archive.Flatten(bytes.data(), ssize_t(bytes.size()));
+	std::string text(bytes.begin(), bytes.end());
+	for (const auto& [from, to] : renames) {
+		for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+			memcpy(bytes.data() + at, to, strlen(to));
+	}
+	return bytes;
+}
+
+// A record without a key gets a new one however it is read.
+void ExpectSameRecord(const QVDataRec& read, const QVDataRec& expected, bool sameKey = true)
+{
+	if (sameKey)
+		EXPECT_EQ(read.Key(), expected.Key());
+	else
+		EXPECT_NE(read.Key(), 0);
+	EXPECT_STREQ(read.RecordName(), expected.RecordName());
+	EXPECT_EQ(read.DataStatus(), expected.DataStatus());
+	EXPECT_EQ(ColorToValue(read.MarkColor()), ColorToValue(expected.MarkColor()));
+	ASSERT_EQ(read.FieldCount(), expected.FieldCount());
+	for (short i = 0; i < read.FieldCount(); i++) {
+		EXPECT_EQ(memcmp(read.ValueBytes(i), expected.ValueBytes(i), 8), 0) << "slot " << i;
+		EXPECT_EQ(read.ValidField(i), expected.ValidField(i)) << "slot " << i;
+		EXPECT_EQ(read.CanUseFld(i), expected.CanUseFld(i)) << "slot " << i;
+	}
+}
+
+// A record of `fields` slots as records archive themselves, and the entries
+// of an archive that may be left out or added to it.
+BMessage RecordArchive(short fields, bool withKey = true, bool withName = true)
+{
+	BMessage archive('QVDr');
+	archive.AddString("class", "QVDataRec");
+	if (withKey)
+		archive.AddInt64("drkey", 4200 + fields);
+	if (withName)
+		archive.AddString("drname", "Run 7");
+	archive.AddInt16("drnumf", fields);
+	archive.AddInt16("drstat", int16(eDataMarked));
+	archive.AddInt32("drmkcol", int32(0x11223344));
+	for (short i = 0; i < fields; i++) {
+		uint8 bytes[8] = {uint8(i + 1), 2, 3, 4, 5, 6, 7, uint8(0x80 + i)};
+		archive.AddData("drdata", B_ANY_TYPE, bytes, 8, true);
+		archive.AddBool("drvalid", i % 2 == 0);
+	}
+	return archive;
+}
+
+struct InPlaceCase
+{
+	const char* what;
+	std::vector<char> bytes;
+	// Read from the bytes rather than left to a message.
+	bool readInPlace;
+	// Refused by the message path too.
+	bool refused;
+};
+
+std::vector<InPlaceCase> InPlaceCases()
+{
+	std::vector<InPlaceCase> cases;
+	for (short fields : {0, 1, 2, 3, 40})
+		cases.push_back({"as archived", Flattened(RecordArchive(fields)), true, false});
+	cases.push_back({"no name", Flattened(RecordArchive(2, true, false)), true, false});
+	cases.push_back({"no key", Flattened(RecordArchive(2, false)), false, false});
+
+	BMessage odd = RecordArchive(2);
+	odd.RemoveName("drname");
+	odd.AddString("drname", "A name longer than fifteen bytes");
+	odd.AddString("class", "QVDataRow");
+	cases.push_back({"long name, class not first", Flattened(odd), true, false});
+
+	BMessage otherTypes = RecordArchive(0);
+	otherTypes.RemoveName("drstat");
+	otherTypes.AddInt32("drstat", 3);
+	otherTypes.RemoveName("drmkcol");
+	otherTypes.AddString("drmkcol", "red");
+	otherTypes.RemoveName("drname");
+	otherTypes.AddData("drname", B_RAW_TYPE, "no NUL", 6, false);
+	cases.push_back({"status, colour and name of other types", Flattened(otherTypes), true, false});
+
+	BMessage shortValues = RecordArchive(0);
+	shortValues.ReplaceInt16("drnumf", 2);
+	for (int i = 0; i < 2; i++) {
+		shortValues.AddData("drdata", B_ANY_TYPE, "abcd", 4, true);
+		shortValues.AddInt8("drvalid", 1);
+	}
+	cases.push_back({"values of 4 bytes, flags not bools", Flattened(shortValues), true, false});
+
+	BMessage variable = RecordArchive(0);
+	variable.ReplaceInt16("drnumf", 1);
+	variable.AddData("drdata", B_ANY_TYPE, "12345678", 8, false);
+	variable.AddBool("drvalid", true);
+	cases.push_back({"variable-size values", Flattened(variable), false, false});
+
+	BMessage twice = RecordArchive(1);
+	twice.AddString("drnamf", "Second");
+	twice.AddInt16("drnumg", 5);
+	cases.push_back({"name and count twice, the first counts",
+	                 Flattened(twice, {{"drnamf", "drname"}, {"drnumg", "drnumf"}}), true, false});
+
+	BMessage refused = RecordArchive(2);
+	refused.ReplaceInt16("drnumf", 3);
+	cases.push_back({"declares more fields than it holds", Flattened(refused), false, true});
+	BMessage negative = RecordArchive(0);
+	negative.ReplaceInt16("drnumf", -1);
+	cases.push_back({"declares a negative count", Flattened(negative), false, true});
+	BMessage foreign = RecordArchive(1);
+	foreign.ReplaceString("class", "QVDataRow");
+	cases.push_back({"another class", Flattened(foreign), false, true});
+	return cases;
+}
+
+// Reading a record archive in place gives the record the message gives, and
+// leaves to the message what it would refuse or what is laid out unusually.
+TEST(Gen1Record, ReadInPlaceAsFromTheMessage)
+{
+	for (const InPlaceCase& c : InPlaceCases()) {
+		SCOPED_TRACE(c.what);
+		QVDataRec::FlatArchive flat{c.bytes.data(), c.bytes.size()};
+		QVDataRec* read = nullptr;
+		QVDataRec::InstantiateFlattened(&flat, 1, &read);
+		std::unique_ptr<QVDataRec> inPlace(read);
+		BMessage message;
+		ASSERT_EQ(message.Unflatten(c.bytes.data(), c.bytes.size()), B_OK);
+		std::unique_ptr<BArchivable> object(QVDataRec::Instantiate(&message));
+		auto* expected = dynamic_cast<QVDataRec*>(object.get());
+		EXPECT_EQ(inPlace != nullptr, c.readInPlace);
+		EXPECT_EQ(expected == nullptr, c.refused);
+		if (inPlace != nullptr && expected != nullptr)
+			ExpectSameRecord(*inPlace, *expected);
+	}
+
+	// Bytes that are no message are never read as a record.
+	std::vector<char> bytes = Flattened(RecordArchive(2));
+	for (size_t cut : {size_t(0), size_t(10), bytes.size() - 1}) {
+		QVDataRec::FlatArchive flat{bytes.data(), cut};
+		QVDataRec* read = reinterpret_cast<QVDataRec*>(1);
+		QVDataRec::InstantiateFlattened(&flat, 1, &read);
+		EXPECT_EQ(read, nullptr) << cut << " bytes";
+	}
+}
+
+// A set of many records, read on several threads, holds the records a message
+// each gives, in order, with the refused ones noted as before.
+TEST(Gen1Record, ASetReadInPlaceHoldsTheMessagesRecords)
+{
+	std::vector<InPlaceCase> cases = InPlaceCases();
+	BMessage set;
+	set.AddString("class", "QVData");
+	const int kRecords = 120000;
+	for (int i = 0; i < kRecords; i++) {
+		const std::vector<char>& bytes = cases[size_t(i) % cases.size()].bytes;
+		ASSERT_EQ(set.AddData("qvrecs", B_MESSAGE_TYPE, bytes.data(), ssize_t(bytes.size()), false),
+		          B_OK);
+	}
+	QVData data(&set);
+
+	std::vector<std::unique_ptr<BArchivable>> expected;
+	std::vector<const InPlaceCase*> expectedCases;
+	int refused = 0;
+	std::string firstRefusal;
+	BMessage item;
+	for (int32 i = 0; set.FindMessage("qvrecs", i, &item) == B_OK; i++) {
+		std::unique_ptr<BArchivable> record(QVDataRec::Instantiate(&item));
+		std::string why;
+		if (record != nullptr) {
+			expected.push_back(std::move(record));
+			expectedCases.push_back(&cases[size_t(i) % cases.size()]);
+		} else if (validate_instantiation(&item, "QVDataRec") &&
+		           QVDataRec::CheckArchive(&item, &why) != B_OK && refused++ == 0) {
+			firstRefusal = "record " + std::to_string(i) + " " + why;
+		}
+	}
+	EXPECT_EQ(data.RefusedRecords(), refused);
+	EXPECT_EQ(data.FirstRefusal(), firstRefusal);
+	ASSERT_EQ(data.NumRecords(), long(expected.size()));
+	for (long i = 0; i < data.NumRecords(); i++) {
+		SCOPED_TRACE("record " + std::to_string(i) + ", " + expectedCases[size_t(i)]->what);
+		ExpectSameRecord(*data.DataRecord(i), static_cast<const QVDataRec&>(*expected[size_t(i)]),
+		                 strcmp(expectedCases[size_t(i)]->what, "no key") != 0);
+		if (HasFailure())
+			break;
+	}
+}
