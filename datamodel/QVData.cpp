@@ -7,10 +7,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "AppServices.h"
 #include "DataModel.h"
+#include "MessageReader.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
 #include "SuiteProtocol.h"
@@ -484,6 +486,27 @@ QVData::QVData(BMessage* archive)
 	Initialize();
 	if (archive == nullptr)
 		return;
+	_ReadHead(archive);
+#if QV_DATAMODEL_GENERATION == 1
+	std::vector<FlatRecordArchive> records;
+	const void* bytes;
+	ssize_t size;
+	while (archive->FindData("qvrecs", B_MESSAGE_TYPE, int32(records.size()), &bytes, &size) ==
+	       B_OK)
+		records.push_back({bytes, size_t(size)});
+	_AddFlatRecords(records, [archive](int32 index, BMessage* item) {
+		return archive->FindMessage("qvrecs", index, item);
+	});
+#else
+	BMessage item;
+	for (int32 i = 0; archive->FindMessage("qvrecs", i, &item) == B_OK; i++)
+		_AddArchivedRecord(static_cast<QVDataRec*>(QVDataRec::Instantiate(&item)), &item, i);
+#endif
+	_ReadRoles(archive);
+}
+
+void QVData::_ReadHead(BMessage* archive)
+{
 	archive->FindInt64("qvkey", &fKey);
 	const char* name;
 	if (archive->FindString("qvname", &name) == B_OK)
@@ -497,13 +520,6 @@ QVData::QVData(BMessage* archive)
 			AddField(type);
 		}
 	}
-#if QV_DATAMODEL_GENERATION == 1
-	_ReadRecords(archive);
-#else
-	for (int32 i = 0; archive->FindMessage("qvrecs", i, &item) == B_OK; i++)
-		_AddArchivedRecord(static_cast<QVDataRec*>(QVDataRec::Instantiate(&item)), &item, i);
-#endif
-	_ReadRoles(archive);
 }
 
 void QVData::_AddArchivedRecord(QVDataRec* record, BMessage* item, int32 index)
@@ -517,24 +533,19 @@ void QVData::_AddArchivedRecord(QVDataRec* record, BMessage* item, int32 index)
 }
 
 #if QV_DATAMODEL_GENERATION == 1
-// The records are read in place from the archive's bytes; only those the
-// reader leaves to the message are made a message of their own, in turn, so
-// that refusals are noted and new keys made in the order of the records.
-void QVData::_ReadRecords(BMessage* archive)
+// The records are read in place from their flattened archives; only those the
+// reader leaves to a message are made one, in turn, so that refusals are noted
+// and new keys made in the order of the records.
+void QVData::_AddFlatRecords(const std::vector<FlatRecordArchive>& archives,
+                             const std::function<status_t(int32, BMessage*)>& asMessage)
 {
-	std::vector<QVDataRec::FlatArchive> archives;
-	const void* bytes;
-	ssize_t size;
-	while (archive->FindData("qvrecs", B_MESSAGE_TYPE, int32(archives.size()), &bytes, &size) ==
-	       B_OK)
-		archives.push_back({bytes, size_t(size)});
 	std::vector<QVDataRec*> records(archives.size());
 	QVDataRec::InstantiateFlattened(archives.data(), long(archives.size()), records.data());
 	BMessage item;
 	for (size_t i = 0; i < records.size(); i++) {
 		QVDataRec* record = records[i];
 		if (record == nullptr) {
-			if (archive->FindMessage("qvrecs", int32(i), &item) != B_OK) {
+			if (asMessage(int32(i), &item) != B_OK) {
 				// Nothing after a message item that does not read is a record.
 				for (size_t later = i + 1; later < records.size(); later++)
 					delete records[later];
@@ -545,7 +556,103 @@ void QVData::_ReadRecords(BMessage* archive)
 		_AddArchivedRecord(record, &item, int32(i));
 	}
 }
+
+QVData::QVData(BMessage* head, const std::vector<FlatRecordArchive>& records)
+{
+	Initialize();
+	_ReadHead(head);
+	_AddFlatRecords(records, [&records](int32 index, BMessage* item) {
+		const FlatRecordArchive& archive = records[size_t(index)];
+		return item->Unflatten(archive.data, archive.size);
+	});
+	_ReadRoles(head);
+}
+
+namespace {
+
+// The entries of a set archive, read from its flattened bytes: all but the
+// records copied into a message, as the first field of each name is all a
+// message's lookups find; the records left where they lie. Incomplete when an
+// entry would not go into a message as it is.
+class SetEntries : public message_format::MessageVisitor
+{
+public:
+	explicit SetEntries(const uint8* base) : fBase(base) {}
+
+	void BeginField(const message_format::FieldRecord& field, int depth) override
+	{
+		fName.assign(field.name, field.nameLength);
+		fSkipped = depth != 0 || !fNames.insert(fName).second;
+		fIsRecords = !fSkipped && fName == "qvrecs" && field.type == B_MESSAGE_TYPE;
+		if (fIsRecords)
+			fRecords.reserve(size_t(field.count));
+		for (int32 i = 0; !fSkipped && field.fixedSize && i < field.count; i++)
+			_Add(field, field.dataOffset + size_t(i) * field.ItemSize(), field.ItemSize());
+	}
+
+	void VariableItem(const message_format::FieldRecord& field, int32, size_t offset, size_t size,
+	                  int) override
+	{
+		if (fSkipped)
+			return;
+		if (fIsRecords)
+			fRecords.push_back({fBase + offset, size});
+		else
+			_Add(field, offset, size);
+	}
+
+	BMessage* Head() { return &fHead; }
+	const std::vector<FlatRecordArchive>& Records() const { return fRecords; }
+	bool Complete() const { return fComplete; }
+
+private:
+	void _Add(const message_format::FieldRecord& field, size_t offset, size_t size)
+	{
+		if (fHead.AddData(fName.c_str(), field.type, fBase + offset, ssize_t(size),
+		                  field.fixedSize) != B_OK)
+			fComplete = false;
+	}
+
+	const uint8* fBase;
+	BMessage fHead;
+	std::vector<FlatRecordArchive> fRecords;
+	std::unordered_set<std::string> fNames;
+	std::string fName;
+	bool fSkipped = false;
+	bool fIsRecords = false;
+	bool fComplete = true;
+};
+
+} // namespace
 #endif
+
+status_t QVData::InstantiateItem(const BMessage& message, const char* name, int32 index,
+                                 std::unique_ptr<BArchivable>* object)
+{
+	object->reset();
+#if QV_DATAMODEL_GENERATION == 1
+	const void* bytes;
+	ssize_t size;
+	status_t status = message.FindData(name, B_MESSAGE_TYPE, index, &bytes, &size);
+	if (status != B_OK)
+		return status;
+	const uint8* base = static_cast<const uint8*>(bytes);
+	SetEntries entries(base);
+	message_format::MessageReader reader(base, message_format::MessageReader::kTrusted, &entries);
+	const char* className;
+	if (reader.Read(0, size_t(size), 0) && entries.Complete() &&
+	    entries.Head()->FindString("class", &className) == B_OK &&
+	    strcmp(className, "QVData") == 0 && find_instantiation_func("QVData") == &Instantiate) {
+		object->reset(new QVData(entries.Head(), entries.Records()));
+		return B_OK;
+	}
+#endif
+	BMessage archive;
+	status_t found = message.FindMessage(name, index, &archive);
+	if (found == B_OK)
+		object->reset(instantiate_object(&archive));
+	return found;
+}
 
 // A sub-message of another class is no record and passes without a word.
 void QVData::_NoteRefusal(BMessage* item, int32 index)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "BArchivable.h"
 #include "BString.h"
 #include "EDataStatus.h"
+#include "RecordArchive.h"
 
 class BDataIO;
 class QVDataRec;
@@ -31,6 +33,12 @@ public:
 	QVData& operator=(const QVData&) = delete;
 
 	static BArchivable* Instantiate(BMessage* archive);
+	// What instantiate_object gives for the archive that FindMessage(name,
+	// index) would copy out of `message`, and B_OK; or what FindMessage
+	// returns. A set's records are read in place from `message`'s bytes, which
+	// spares copying them.
+	static status_t InstantiateItem(const BMessage& message, const char* name, int32 index,
+	                                std::unique_ptr<BArchivable>* object);
 	// Deep: every field and the X/Y/Z selection. Otherwise the sub-set of the
 	// selected fields, in the order X, Y, Z; with no X field that is an
 	// "archAlert" and B_ERROR, and nothing is written.
@@ -156,7 +164,13 @@ private:
 	// A record read from `item`, the archive's record `index`; nullptr for one
 	// it refused.
 	void _AddArchivedRecord(QVDataRec* record, BMessage* item, int32 index);
-	void _ReadRecords(BMessage* archive);
+	// Key, name and field types.
+	void _ReadHead(BMessage* archive);
+	// `asMessage` gives the record archive `index` as a message.
+	void _AddFlatRecords(const std::vector<FlatRecordArchive>& archives,
+	                     const std::function<status_t(int32, BMessage*)>& asMessage);
+	// A set archive's entries but its records, and the records flattened.
+	QVData(BMessage* head, const std::vector<FlatRecordArchive>& records);
 	// The roles renumbered as a sub-set archive counts them: (0, 1, 2) while
 	// they are selected, -1 from the first unselected one.
 	void _SubsetRoles(short* x, short* y, short* z) const;

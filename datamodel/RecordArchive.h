@@ -3,9 +3,17 @@
 // sizes a record by the items it holds, never by the declaration alone.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "BMessage.h"
+
+// A record archive as the flattened bytes of a message item, read in place.
+struct FlatRecordArchive
+{
+	const void* data;
+	size_t size;
+};
 
 // B_OK when "drnumf" (0 when absent) agrees with the number of "drdata" and of
 // "drvalid" items. Otherwise B_BAD_DATA, with `whyNot` (when given) saying how

@@ -7,9 +7,8 @@
 std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknownEntry unknown)
 {
 	std::vector<std::unique_ptr<QVData>> sets;
-	BMessage archive;
-	for (int32 i = 0; message.FindMessage(kDataSetField, i, &archive) == B_OK; i++) {
-		std::unique_ptr<BArchivable> object(instantiate_object(&archive));
+	std::unique_ptr<BArchivable> object;
+	for (int32 i = 0; QVData::InstantiateItem(message, kDataSetField, i, &object) == B_OK; i++) {
 		auto* data = dynamic_cast<QVData*>(object.get());
 		if (data == nullptr) {
 			if (unknown == kStopAtUnknown)

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PlotBench.h"
+#include "PlotDataSets.h"
 #include "QVDistSets.h"
 #include "QVDistWindow.h"
 #include "QVRuvaZoze.h"
@@ -67,11 +68,8 @@ void BM_ReceivedToFirstDrawn(benchmark::State& state)
 		state.PauseTiming();
 		auto plotter = std::make_unique<Plotter>();
 		state.ResumeTiming();
-		BMessage archive;
-		message.FindMessage(kDataSetField, 0, &archive);
-		std::unique_ptr<BArchivable> object(instantiate_object(&archive));
-		auto* data = dynamic_cast<QVData*>(object.release());
-		plotter->window->AddDisplay(plotter->sets.AddSet(data));
+		for (std::unique_ptr<QVData>& data : DataSetsOf(message, kSkipUnknown))
+			plotter->window->AddDisplay(plotter->sets.AddSet(data.release()));
 		plotter->window->Recalculate();
 		plotter->window->RecalcGroups();
 		plotter->Draw();

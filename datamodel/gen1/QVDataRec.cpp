@@ -430,7 +430,7 @@ bool FirstValue(const uint8* base, const FlatEntry* entry, type_code type, T* va
 
 } // namespace
 
-QVDataRec* QVDataRec::_ReadFlattened(const FlatArchive& archive, void* block)
+QVDataRec* QVDataRec::_ReadFlattened(const FlatRecordArchive& archive, void* block)
 {
 	const uint8* base = static_cast<const uint8*>(archive.data);
 	RecordEntries entries(base);
@@ -492,7 +492,7 @@ static void InSlices(long count, const std::function<void(long, long)>& work)
 		thread.join();
 }
 
-void QVDataRec::InstantiateFlattened(const FlatArchive* archives, long count,
+void QVDataRec::InstantiateFlattened(const FlatRecordArchive* archives, long count,
                                      QVDataRec** records)
 {
 	std::vector<void*> blocks(size_t(std::max<long>(count, 0)));

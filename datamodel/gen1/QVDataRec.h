@@ -8,6 +8,7 @@
 #include "BArchivable.h"
 #include "EDataStatus.h"
 #include "GraphicsDefs.h"
+#include "RecordArchive.h"
 
 class QVDataRec : public BArchivable
 {
@@ -26,12 +27,6 @@ public:
 
 	// Refuses an archive whose field count disagrees with its values.
 	static BArchivable* Instantiate(BMessage* archive);
-	// A record archive as the flattened bytes of a message item.
-	struct FlatArchive
-	{
-		const void* data;
-		size_t size;
-	};
 	// records[i] is the record Instantiate would build from archives[i], read
 	// in place, several archives at once: a set of a million records is spared
 	// a message each. It is nullptr wherever the caller has to ask the
@@ -39,7 +34,7 @@ public:
 	// a message item, the archive has no "drkey" (the new keys go out in the
 	// order of the records), or its values or valid flags are variable-size
 	// items.
-	static void InstantiateFlattened(const FlatArchive* archives, long count,
+	static void InstantiateFlattened(const FlatRecordArchive* archives, long count,
 	                                 QVDataRec** records);
 	// B_OK when the archive's field count agrees with its values; otherwise
 	// B_BAD_DATA, with `whyNot` (when given) saying how.
@@ -101,7 +96,7 @@ private:
 	};
 	QVDataRec(KeyGiven, int64 key);
 	// What InstantiateFlattened reads from one archive, built in `block`.
-	static QVDataRec* _ReadFlattened(const FlatArchive& archive, void* block);
+	static QVDataRec* _ReadFlattened(const FlatRecordArchive& archive, void* block);
 
 	bool _IsInline() const { return fFieldCount <= kInlineFields; }
 	uint8* _Heap() const

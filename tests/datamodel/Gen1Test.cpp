@@ -483,7 +483,7 @@ TEST(Gen1Record, ReadInPlaceAsFromTheMessage)
 {
 	for (const InPlaceCase& c : InPlaceCases()) {
 		SCOPED_TRACE(c.what);
-		QVDataRec::FlatArchive flat{c.bytes.data(), c.bytes.size()};
+		FlatRecordArchive flat{c.bytes.data(), c.bytes.size()};
 		QVDataRec* read = nullptr;
 		QVDataRec::InstantiateFlattened(&flat, 1, &read);
 		std::unique_ptr<QVDataRec> inPlace(read);
@@ -500,7 +500,7 @@ TEST(Gen1Record, ReadInPlaceAsFromTheMessage)
 	// Bytes that are no message are never read as a record.
 	std::vector<char> bytes = Flattened(RecordArchive(2));
 	for (size_t cut : {size_t(0), size_t(10), bytes.size() - 1}) {
-		QVDataRec::FlatArchive flat{bytes.data(), cut};
+		FlatRecordArchive flat{bytes.data(), cut};
 		QVDataRec* read = reinterpret_cast<QVDataRec*>(1);
 		QVDataRec::InstantiateFlattened(&flat, 1, &read);
 		EXPECT_EQ(read, nullptr) << cut << " bytes";
@@ -548,4 +548,86 @@ TEST(Gen1Record, ASetReadInPlaceHoldsTheMessagesRecords)
 		if (HasFailure())
 			break;
 	}
+}
+
+void ExpectSameSet(const QVData& read, const QVData& expected)
+{
+	EXPECT_EQ(read.Key(), expected.Key());
+	EXPECT_STREQ(read.SetName(), expected.SetName());
+	ASSERT_EQ(read.NumFields(), expected.NumFields());
+	for (short f = 0; f < read.NumFields(); f++)
+		EXPECT_STREQ(read.FieldType(f)->FieldName(), expected.FieldType(f)->FieldName());
+	EXPECT_EQ(read.XField(), expected.XField());
+	EXPECT_EQ(read.YField(), expected.YField());
+	EXPECT_EQ(read.ZField(), expected.ZField());
+	EXPECT_EQ(read.HasMarkedData(), expected.HasMarkedData());
+	EXPECT_EQ(read.RefusedRecords(), expected.RefusedRecords());
+	EXPECT_STREQ(read.FirstRefusal(), expected.FirstRefusal());
+	ASSERT_EQ(read.NumRecords(), expected.NumRecords());
+	for (long i = 0; i < read.NumRecords(); i++) {
+		SCOPED_TRACE("record " + std::to_string(i));
+		// The archives' keys are small; a new key is a clock reading.
+		ExpectSameRecord(*read.DataRecord(i), *expected.DataRecord(i),
+		                 expected.DataRecord(i)->Key() < 1000000);
+	}
+}
+
+// A set archived in a message is rebuilt from the message's own bytes as from
+// the copy FindMessage makes: its entries, the first of a name counting, and
+// its records, the odd and refused ones among them; other items are left to
+// the message.
+TEST(Gen1Record, ASetInAMessageReadInPlace)
+{
+	RegisterDataModelClasses();
+	std::vector<InPlaceCase> cases = InPlaceCases();
+	BMessage set('QVds');
+	set.AddString("class", "QVData");
+	set.AddInt64("qvkey", 99);
+	set.AddString("qvname", "Runs");
+	set.AddString("qvnamf", "Not the name");
+	set.AddBool("qvsubs", true);
+	for (const char* name : {"Speed", "Time", "Mass"}) {
+		QVDataType type(B_FLOAT_TYPE);
+		type.SetFieldName(name);
+		BMessage typeArchive('QVTy');
+		type.Archive(&typeArchive, true);
+		set.AddMessage("qvtypes", &typeArchive);
+	}
+	for (int16 role : {2, 0, -1})
+		set.AddInt16("qvfsel", role);
+	BMessage extraType('QVTy');
+	QVDataType(B_FLOAT_TYPE).Archive(&extraType, true);
+	set.AddMessage("qvtypet", &extraType);
+	for (const InPlaceCase& c : cases)
+		set.AddData("qvrecs", B_MESSAGE_TYPE, c.bytes.data(), ssize_t(c.bytes.size()), false);
+	BMessage type('QVTy');
+	QVDataType(B_FLOAT_TYPE).Archive(&type, true);
+
+	BMessage sent('QVda');
+	sent.AddMessage("qvdataset", &set);
+	sent.AddMessage("qvdataset", &type);
+	sent.AddInt32("qvdatasey", 5);
+	std::vector<char> bytes = Flattened(
+	    sent, {{"qvnamf", "qvname"}, {"qvtypet", "qvtypes"}, {"qvdatasey", "qvdataset"}});
+	BMessage message;
+	ASSERT_EQ(message.Unflatten(bytes.data(), bytes.size()), B_OK);
+
+	std::unique_ptr<BArchivable> read;
+	ASSERT_EQ(QVData::InstantiateItem(message, "qvdataset", 0, &read), B_OK);
+	BMessage archive;
+	ASSERT_EQ(message.FindMessage("qvdataset", 0, &archive), B_OK);
+	std::unique_ptr<BArchivable> expected(instantiate_object(&archive));
+	auto* readSet = dynamic_cast<QVData*>(read.get());
+	ASSERT_NE(readSet, nullptr);
+	EXPECT_STREQ(readSet->SetName(), "Runs");
+	EXPECT_EQ(readSet->XField(), 2);
+	EXPECT_EQ(readSet->NumFields(), 3);
+	ExpectSameSet(*readSet, *dynamic_cast<QVData*>(expected.get()));
+
+	ASSERT_EQ(QVData::InstantiateItem(message, "qvdataset", 1, &read), B_OK);
+	EXPECT_NE(dynamic_cast<QVDataType*>(read.get()), nullptr);
+	EXPECT_EQ(QVData::InstantiateItem(message, "qvdataset", 2, &read),
+	          message.FindMessage("qvdataset", 2, &archive));
+	EXPECT_EQ(read, nullptr);
+	EXPECT_EQ(QVData::InstantiateItem(message, "qvdatasets", 0, &read), B_NAME_NOT_FOUND);
 }
