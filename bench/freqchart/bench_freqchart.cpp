@@ -9,16 +9,12 @@
 #include "BenchSet.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include "FreqchartPlotter.h"
 #include "PlotBench.h"
 #include "PlotDataSets.h"
-#include "QVDistSets.h"
-#include "QVDistWindow.h"
-#include "QVRuvaZoze.h"
 #include "SuiteProtocol.h"
 #include "TypeConstants.h"
 
@@ -39,26 +35,6 @@ const BMessage& Received()
 	return message;
 }
 
-// The program's window over sets of the benchmark's own.
-struct Plotter
-{
-	Plotter() : window(new QVDistWindow(BRect(0, 0, 799, 599), &sets)) {}
-	~Plotter()
-	{
-		window->Lock();
-		window->Quit();
-	}
-	void Draw()
-	{
-		window->Plot()->Invalidate();
-		window->Plot()->Widget()->render(&image);
-		benchmark::DoNotOptimize(image.constBits());
-	}
-	QVDistSets sets;
-	QVDistWindow* window;
-	QImage image{800, 600, QImage::Format_ARGB32_Premultiplied};
-};
-
 // What the application and the window do with a 'QVda': rebuild the set from
 // its archive, add it, recalculate, group, draw.
 void BM_ReceivedToFirstDrawn(benchmark::State& state)
@@ -66,7 +42,7 @@ void BM_ReceivedToFirstDrawn(benchmark::State& state)
 	const BMessage& message = Received();
 	for (auto _ : state) {
 		state.PauseTiming();
-		auto plotter = std::make_unique<Plotter>();
+		auto plotter = std::make_unique<bench::Plotter>();
 		state.ResumeTiming();
 		for (std::unique_ptr<QVData>& data : DataSetsOf(message, kSkipUnknown))
 			plotter->window->AddDisplay(plotter->sets.AddSet(data.release()));
@@ -98,7 +74,7 @@ BENCHMARK(BM_SetRebuiltFromItsArchive)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_Redraw(benchmark::State& state)
 {
-	Plotter plotter;
+	bench::Plotter plotter;
 	plotter.window->AddDisplay(plotter.sets.AddSet(bench::NormalSet(kValues)));
 	plotter.sets.SetDistType(EDistType(state.range(0)));
 	plotter.window->Recalculate();
@@ -113,7 +89,7 @@ BENCHMARK(BM_Redraw)->DenseRange(eDistHistogram, eDistProbit)->Unit(benchmark::k
 
 void BM_MarksRecalculatedAndRedrawn(benchmark::State& state)
 {
-	Plotter plotter;
+	bench::Plotter plotter;
 	QVData* data = bench::NormalSet(kValues);
 	plotter.window->AddDisplay(plotter.sets.AddSet(data));
 	BMessage marks(kMsgMarks);

@@ -19,17 +19,13 @@
 #include "BenchSet.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QWidget>
 
 #include "BenchUtil.h"
 #include "DataModel.h"
+#include "FreqchartPlotter.h"
 #include "InterfaceKit.h"
 #include "PlotDataSets.h"
 #include "PlotDocument.h"
-#include "QVDistSets.h"
-#include "QVDistWindow.h"
-#include "QVRuvaZoze.h"
 #include "SuiteProtocol.h"
 
 namespace {
@@ -90,25 +86,6 @@ int Send(int socket, long records)
 	return sent ? 0 : 1;
 }
 
-// The program's window over sets of the benchmark's own.
-struct Plotter
-{
-	Plotter() : window(new QVDistWindow(BRect(0, 0, 799, 599), &sets)) {}
-	~Plotter()
-	{
-		window->Lock();
-		window->Quit();
-	}
-	void Draw()
-	{
-		window->Plot()->Invalidate();
-		window->Plot()->Widget()->render(&image);
-	}
-	QVDistSets sets;
-	QVDistWindow* window;
-	QImage image{800, 600, QImage::Format_ARGB32_Premultiplied};
-};
-
 bool Receive(int socket, long records, BMessage* message)
 {
 	int64 header[2];
@@ -129,7 +106,7 @@ bool Receive(int socket, long records, BMessage* message)
 }
 
 // What freqchart does with a 'QVda' that arrived, step by step.
-double ShowReceived(BMessage* message, long records, Plotter* plotter)
+double ShowReceived(BMessage* message, long records, bench::Plotter* plotter)
 {
 	bench::Stopwatch clock;
 	std::vector<std::unique_ptr<QVData>> sets = DataSetsOf(*message, kSkipUnknown);
@@ -149,7 +126,7 @@ double ShowReceived(BMessage* message, long records, Plotter* plotter)
 	return instantiate + recalculate + draw;
 }
 
-void SaveAndOpen(const char* folder, long records, Plotter* shown, Plotter* opened)
+void SaveAndOpen(const char* folder, long records, bench::Plotter* shown, bench::Plotter* opened)
 {
 	bench::Stopwatch clock;
 	std::vector<const QVData*> sets;
@@ -201,8 +178,8 @@ int main(int argc, char** argv)
 	QApplication application(argc, argv);
 	interface_kit_init();
 	RegisterDataModelClasses();
-	auto shown = std::make_unique<Plotter>();
-	auto opened = std::make_unique<Plotter>();
+	auto shown = std::make_unique<bench::Plotter>();
+	auto opened = std::make_unique<bench::Plotter>();
 
 	BMessage message;
 	bool received = Receive(sockets[0], records, &message);
