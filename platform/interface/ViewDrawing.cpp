@@ -2,10 +2,12 @@
 #include "BView.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
 
@@ -86,12 +88,30 @@ private:
 namespace {
 
 
-QBrush PatternBrush(const pattern& p, rgb_color high, rgb_color low, drawing_mode mode)
+// A pattern of both colours mixed as its bits mix them: the fill of a
+// drawing that keeps no pixels (an SVG file drops a tiled brush).
+QColor MeanColor(const pattern& p, rgb_color high, rgb_color low, drawing_mode mode)
+{
+	int highBits = 0;
+	for (uint8 row : p.data)
+		highBits += std::popcount(row);
+	QColor h = ToQColor(high, mode);
+	QColor l = mode == B_OP_OVER ? QColor(h.red(), h.green(), h.blue(), 0) : ToQColor(low, mode);
+	auto mix = [highBits](int a, int b) { return (a * highBits + b * (64 - highBits) + 32) / 64; };
+	return QColor(mix(h.red(), l.red()), mix(h.green(), l.green()), mix(h.blue(), l.blue()),
+	              mix(h.alpha(), l.alpha()));
+}
+
+QBrush PatternBrush(QPainter* painter, const pattern& p, rgb_color high, rgb_color low,
+                    drawing_mode mode)
 {
 	if (p == B_SOLID_HIGH)
 		return QBrush(ToQColor(high, mode));
 	if (p == B_SOLID_LOW)
 		return QBrush(ToQColor(low, mode));
+	QPaintEngine* engine = painter->paintEngine();
+	if (engine != nullptr && engine->type() == QPaintEngine::SVG)
+		return QBrush(MeanColor(p, high, low, mode));
 	QImage tile(8, 8, QImage::Format_ARGB32);
 	QRgb highPixel = ToQColor(high, mode).rgba();
 	QRgb lowPixel = mode == B_OP_OVER ? qRgba(0, 0, 0, 0) : ToQColor(low, mode).rgba();
@@ -182,7 +202,7 @@ void BView::StrokeLine(BPoint start, BPoint end, pattern p)
 {
 	fPenLocation = end;
 	ViewPainter painter(this);
-	QBrush brush = PatternBrush(p, fHighColor, fLowColor, fDrawingMode);
+	QBrush brush = PatternBrush(painter.Get(), p, fHighColor, fLowColor, fDrawingMode);
 	int32 x0 = RoundToPixel(start.x), y0 = RoundToPixel(start.y), x1 = RoundToPixel(end.x), y1 = RoundToPixel(end.y);
 	if (fPenSize <= 1) {
 		if (y0 == y1 || x0 == x1) {
@@ -215,7 +235,7 @@ void BView::StrokeRect(BRect rect, pattern p)
 		FillPixels(direct, r, t + 1, r, b - 1);
 		return;
 	}
-	QBrush brush = PatternBrush(p, fHighColor, fLowColor, fDrawingMode);
+	QBrush brush = PatternBrush(painter.Get(), p, fHighColor, fLowColor, fDrawingMode);
 	if (fPenSize <= 1) {
 		painter->fillRect(QRect(l, t, r - l + 1, 1), brush);
 		if (b > t)
@@ -244,7 +264,7 @@ void BView::FillRect(BRect rect, pattern p)
 		return;
 	}
 	painter->fillRect(QRect(l, t, r - l + 1, b - t + 1),
-	                  PatternBrush(p, fHighColor, fLowColor, fDrawingMode));
+	                  PatternBrush(painter.Get(), p, fHighColor, fLowColor, fDrawingMode));
 }
 
 void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
@@ -252,7 +272,7 @@ void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
 	if (!rect.IsValid())
 		return;
 	ViewPainter painter(this);
-	QBrush brush = PatternBrush(p, fHighColor, fLowColor, fDrawingMode);
+	QBrush brush = PatternBrush(painter.Get(), p, fHighColor, fLowColor, fDrawingMode);
 	int32 t = RoundToPixel(rect.top);
 	if (fPenSize <= 1) {
 		FillOutline(painter.Get(),
@@ -272,7 +292,7 @@ void BView::StrokeEllipse(BRect rect, pattern p)
 	if (!rect.IsValid())
 		return;
 	ViewPainter painter(this);
-	QBrush brush = PatternBrush(p, fHighColor, fLowColor, fDrawingMode);
+	QBrush brush = PatternBrush(painter.Get(), p, fHighColor, fLowColor, fDrawingMode);
 	int32 t = RoundToPixel(rect.top);
 	if (fPenSize <= 1) {
 		FillOutline(painter.Get(),
@@ -293,7 +313,7 @@ void BView::FillEllipse(BRect rect, pattern p)
 	int32 t = RoundToPixel(rect.top);
 	FillSpans(painter.Get(),
 	          EllipseSpans(RoundToPixel(rect.left), t, RoundToPixel(rect.right), RoundToPixel(rect.bottom)), t,
-	          PatternBrush(p, fHighColor, fLowColor, fDrawingMode));
+	          PatternBrush(painter.Get(), p, fHighColor, fLowColor, fDrawingMode));
 }
 
 void BView::StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern p)
@@ -320,7 +340,7 @@ void BView::StrokeTriangle(BPoint a, BPoint b, BPoint c, pattern p)
 void BView::FillTriangle(BPoint a, BPoint b, BPoint c, pattern p)
 {
 	ViewPainter painter(this);
-	QBrush brush = PatternBrush(p, fHighColor, fLowColor, fDrawingMode);
+	QBrush brush = PatternBrush(painter.Get(), p, fHighColor, fLowColor, fDrawingMode);
 	painter->setPen(Qt::NoPen);
 	painter->setBrush(brush);
 	QPointF points[3] = {QPointF(a.x + 0.5, a.y + 0.5), QPointF(b.x + 0.5, b.y + 0.5),

@@ -149,7 +149,7 @@ TEST_F(ExportTest, APNGIsTheWindowsPictureAtEachPlotTypeAndSize)
 }
 
 // Each set is one group, in the order the sets are drawn, holding its own
-// bars or curve in its colour and none of the other set's; the document is a
+// filled bars or curve in its colour and none of the other set's; the document is a
 // valid SVG of the named size.
 TEST_F(ExportTest, AnSVGGroupsEachSetsDrawing)
 {
@@ -172,6 +172,11 @@ TEST_F(ExportTest, AnSVGGroupsEachSetsDrawing)
 			const char* other = i == 0 ? "#0000c8" : "#c80000";
 			EXPECT_EQ(groups[i].colours.count(own), 1u) << i;
 			EXPECT_EQ(groups[i].colours.count(other), 0u) << i;
+			// Bars are filled with their colour mixed with the background,
+			// beside the outline in the colour itself.
+			if (type == QVDistWindow::kMsgHistogram) {
+				EXPECT_GE(groups[i].colours.size(), 2u) << i;
+			}
 		}
 	}
 }
