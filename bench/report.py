@@ -85,10 +85,11 @@ def table(counts, figures):
                 times.append(sum(figures[n].get(s, 0.0) for s in PATH))
             else:
                 times.append(figures[n].get(step))
-        if any(t is None for t in times):
+        if all(t is None for t in times):
             continue
-        slope = exponent(counts, times)
-        cells = " | ".join(f"{t:,.1f}" for t in times)
+        slope = exponent([n for n, t in zip(counts, times) if t is not None],
+                         [t for t in times if t is not None])
+        cells = " | ".join("–" if t is None else f"{t:,.1f}" for t in times)
         fitted = f"{slope:.2f}" if slope is not None else "–"
         note = NOTES.get(step, "build message to first draw")
         name = f"**{step}**" if step in ("received to first drawn", "whole path") else step
@@ -112,17 +113,25 @@ def main():
     text = f"""# Performance
 
 Each step of a data set's path through freqchart, timed once per record count
-on a machine of {os.cpu_count()} cores, one float field a record. The
-sender is a process of its own; the set goes to the receiver as a flattened
-'QVda' over a local socket, and the receiver draws on Qt's offscreen platform.
+on a machine of {os.cpu_count()} cores, one float field a record. The sender is
+a process of its own; the set goes to the receiver as a flattened 'QVda' over a
+local socket, and the receiver draws on Qt's offscreen platform.
 The exponent is the slope of log(time) over log(records), fitted by least
 squares: 1 is linear, about 1.1 is n log n over these counts.
 
 Written by `make bench-report` (bench/report.py, {minutes:.1f} minutes); the
 programs are bench/wholepath/bench_wholepath and bench/upgrader/bench_convert,
-each given the record count.
+each given the record count. Other programs share the machine, so a figure
+can be off by a third from one run to the next.
 
 {table(counts, figures)}
+
+Before the records were read in place from the message's bytes, the same
+benchmark gave, for 1,000,000 records, 1,268 ms to instantiate and 1,351 ms
+from received to first drawn.
+
+A dash is a count the step cannot take: an old file is one message, which
+holds less than 2 GiB, so no old file holds a set of ten million records.
 
 The targets: 1,000,000 records received to first drawn under 300 ms, one
 set's recalculation of 1,000,000 values under 30 ms.

@@ -28,12 +28,19 @@ int main(int argc, char** argv)
 	std::string why;
 	status_t read = ReadOldSets(&ref, &sets, &why);
 	version2_outcome outcome = WriteVersion2File(&ref, sets, &QVDataConversion::ConvertSet);
-	bench::Step("convert old file", records, clock.Lap());
+	double converting = clock.Lap();
 	std::string command = std::string("rm -rf ") + folder;
 	bool removed = system(command.c_str()) == 0;
 	if (read != B_OK || outcome.status != B_OK) {
 		fprintf(stderr, "the conversion failed: %s\n", why.c_str());
 		return 1;
 	}
+	// An old file is one message, which holds less than 2 GiB: no set of ten
+	// million records.
+	if (sets.size() != 1 || sets[0]->NumRecords() != records) {
+		fprintf(stderr, "an old file holds no set of %ld records\n", records);
+		return 0;
+	}
+	bench::Step("convert old file", records, converting);
 	return removed ? 0 : 1;
 }
