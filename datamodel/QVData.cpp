@@ -370,8 +370,8 @@ void QVData::MarkData(BMessage* marks)
 	int16 status = eDataNormal;
 	marks->FindInt16(kMarkStatusField, &status);
 	int32 packed;
-	rgb_color color =
-	    marks->FindInt32(kMarkColorField, &packed) == B_OK ? ValueToColor(packed) : kDefaultMarkColor;
+	rgb_color color = marks->FindInt32(kMarkColorField, &packed) == B_OK ? ValueToColor(packed)
+	                                                                     : kDefaultMarkColor;
 	for (int32 start = 0; start < count; start += kPrefetchBatch) {
 		int batch = int(std::min<int32>(kPrefetchBatch, count - start));
 		int64 keys[kPrefetchBatch] = {};
@@ -658,8 +658,7 @@ status_t QVData::InstantiateItem(const BMessage& message, const char* name, int3
 void QVData::_NoteRefusal(BMessage* item, int32 index)
 {
 	std::string why;
-	if (!validate_instantiation(item, "QVDataRec") ||
-	    QVDataRec::CheckArchive(item, &why) == B_OK)
+	if (!validate_instantiation(item, "QVDataRec") || QVDataRec::CheckArchive(item, &why) == B_OK)
 		return;
 	if (fRefusedRecords++ == 0)
 		fFirstRefusal = "record " + std::to_string(index) + " " + why;

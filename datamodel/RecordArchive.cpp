@@ -27,8 +27,7 @@ status_t CountRecordSlots(const BMessage* archive, int16* slotCount, std::string
 		return B_OK;
 	if (whyNot != nullptr) {
 		*whyNot = "declares " + std::to_string(declared) + " fields but holds " +
-		          std::to_string(values) + " values and " + std::to_string(flags) +
-		          " valid flags";
+		          std::to_string(values) + " values and " + std::to_string(flags) + " valid flags";
 	}
 	return B_BAD_DATA;
 }

@@ -57,20 +57,19 @@ void KSRegressionView::_Measure()
 	float half = width(" Point(s) Outside Limits Excluded From Calculations") / 2 + fHalf;
 	const float labels = std::max(width(fXLabel), width(fYLabel));
 	fMeanWidth = std::max({width(RegressionFigure(regr.MeanX(), 4, 3)),
-	                       width(RegressionFigure(regr.MeanY(), 4, 3)), width("Mean")})
-	    + 1.5f * fEm;
+	                       width(RegressionFigure(regr.MeanY(), 4, 3)), width("Mean")}) +
+	             1.5f * fEm;
 	fSDWidth = std::max({width(RegressionFigure(regr.StdDevX(), 4, 5)),
-	                     width(RegressionFigure(regr.StdDevY(), 4, 5)), width("SD")})
-	    + fHalf;
+	                     width(RegressionFigure(regr.StdDevY(), 4, 5)), width("SD")}) +
+	           fHalf;
 	half = std::max(half, fSDWidth + fMeanWidth + labels);
 	if (regr.RegressionValid()) {
-		half = std::max({half,
-		                 width("Std.Dev.Of Slope = "
-		                       + RegressionFigure(regr.RegressionSDSlope(), 0, 4))
-		                     + fEm,
-		                 width("Std.Dev.Of Intercept = "
-		                       + RegressionFigure(regr.RegressionSDIntercept(), 4, 5))
-		                     + fEm});
+		half = std::max(
+		    {half,
+		     width("Std.Dev.Of Slope = " + RegressionFigure(regr.RegressionSDSlope(), 0, 4)) + fEm,
+		     width("Std.Dev.Of Intercept = " +
+		           RegressionFigure(regr.RegressionSDIntercept(), 4, 5)) +
+		         fEm});
 	}
 	fPreferredWidth = (half + 3) * 2;
 	fPreferredHeight = 9 * fLine + 6;

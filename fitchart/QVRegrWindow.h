@@ -21,8 +21,8 @@ public:
 	};
 
 	// fitchart's document type, signature, preferences and print job.
-	static constexpr SPlotProgram kProgram = {"application/x-zoziraze-native",
-	                                          kFitchartSignature, "zoziraze.prf", "Regr Plot"};
+	static constexpr SPlotProgram kProgram = {"application/x-zoziraze-native", kFitchartSignature,
+	                                          "zoziraze.prf", "Regr Plot"};
 
 	// The sets are the application's; the window reads and recalculates them.
 	QVRegrWindow(BRect frame, QVRegrSets* sets);

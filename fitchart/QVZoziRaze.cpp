@@ -103,8 +103,8 @@ void QVZoziRaze::Rescale()
 		QVData* data = fSets->DataSet(i);
 		for (int32 index = 0; data->FindRecord(index); index++) {
 			float x, y;
-			if (!data->XValue(x) || !data->YValue(y)
-			    || data->CurrentRec()->DataStatus() > eDataSuppressed)
+			if (!data->XValue(x) || !data->YValue(y) ||
+			    data->CurrentRec()->DataStatus() > eDataSuppressed)
 				continue;
 			xMin = any ? std::min(xMin, x) : x;
 			xMax = any ? std::max(xMax, x) : x;
@@ -133,6 +133,6 @@ QVData* QVZoziRaze::MarkingSet(long index) const
 bool QVZoziRaze::Selects(const QVData* data, const SValueRange& range) const
 {
 	float x, y;
-	return data->XValue(x) && data->YValue(y) && x >= range.xMin && x <= range.xMax
-	    && y >= range.yMin && y <= range.yMax;
+	return data->XValue(x) && data->YValue(y) && x >= range.xMin && x <= range.xMax &&
+	       y >= range.yMin && y <= range.yMax;
 }

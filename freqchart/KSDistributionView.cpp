@@ -19,8 +19,8 @@ std::string Figure(float value, int precision = 3)
 
 std::string Pair(const char* label, const KSDistribution& s, float low, float high)
 {
-	return std::string(label) + Figure(s.ValueAtPercentile(low)) + " / "
-	    + Figure(s.ValueAtPercentile(high));
+	return std::string(label) + Figure(s.ValueAtPercentile(low)) + " / " +
+	       Figure(s.ValueAtPercentile(high));
 }
 
 } // namespace

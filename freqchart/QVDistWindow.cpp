@@ -30,7 +30,6 @@
 
 namespace {
 
-
 // After the marking items the shared Data menu begins with.
 const SMenuEntry kDataMenu[] = {
     {kSubmenuBegin, "Plot Type"},
@@ -81,9 +80,9 @@ void QVDistWindow::MessageReceived(BMessage* message)
 	case kMsgHistogram:
 	case kMsgPercentile:
 	case kMsgProbit: {
-		EDistType type = message->what == kMsgHistogram  ? eDistHistogram
-		               : message->what == kMsgPercentile ? eDistPercentile
-		                                                 : eDistProbit;
+		EDistType type = message->what == kMsgHistogram    ? eDistHistogram
+		                 : message->what == kMsgPercentile ? eDistPercentile
+		                                                   : eDistProbit;
 		fSets->SetDistType(type);
 		SetPlotType();
 		break;

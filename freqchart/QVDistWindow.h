@@ -36,8 +36,8 @@ public:
 	};
 
 	// freqchart's document type, signature, preferences and print job.
-	static constexpr SPlotProgram kProgram = {"application/x-ruvazoze-native",
-	                                          kFreqchartSignature, "ruvazoze.prf", "Dist Plot"};
+	static constexpr SPlotProgram kProgram = {"application/x-ruvazoze-native", kFreqchartSignature,
+	                                          "ruvazoze.prf", "Dist Plot"};
 
 	// The sets are the application's; the window reads and regroups them.
 	QVDistWindow(BRect frame, QVDistSets* sets);

@@ -85,7 +85,6 @@ void QVDistribution::SetDisplays(BMessage* message)
 
 void QVDistribution::AboutRequested()
 {
-	(new BAlert("", "Quorvel Distribution Tool V1.0.1 Final\nSets, marks and their spread.",
-	            "OK"))
+	(new BAlert("", "Quorvel Distribution Tool V1.0.1 Final\nSets, marks and their spread.", "OK"))
 	    ->Go();
 }

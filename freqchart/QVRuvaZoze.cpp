@@ -134,9 +134,8 @@ void QVRuvaZoze::_DrawCurve(ECurveY form)
 		float value, percent;
 		bool marked;
 		rgb_color mark;
-		for (long index = 0; set->Value(index, value, marked, mark)
-		                     && set->Percentile(index, percent);
-		     index++) {
+		for (long index = 0;
+		     set->Value(index, value, marked, mark) && set->Percentile(index, percent); index++) {
 			float y = percent;
 			if (form == kCurveProbit && !KMProbits::Probit(percent, y))
 				continue;

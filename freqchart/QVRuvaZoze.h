@@ -37,7 +37,11 @@ protected:
 
 private:
 	void _DrawBars(const QVDistData* set);
-	enum ECurveY { kCurvePercentile, kCurveProbit };
+	enum ECurveY
+	{
+		kCurvePercentile,
+		kCurveProbit
+	};
 	void _DrawCurve(ECurveY form);
 	void _DrawFit(const QVDistData* set, EDistType type);
 	const QVDistSets* fSets;

@@ -11,9 +11,9 @@
 KGAxisEditWind* OpenAxisEditor(BWindow* window, KGStdGraph* graph)
 {
 	BPoint corner = window->Frame().RightBottom();
-	auto* editor = new KGAxisEditWind(BRect(corner, corner), true, "Change Axes",
-	                                  B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-	                                  B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
+	auto* editor =
+	    new KGAxisEditWind(BRect(corner, corner), true, "Change Axes", B_TITLED_WINDOW_LOOK,
+	                       B_NORMAL_WINDOW_FEEL, B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
 	editor->Lock();
 	editor->SetXDefaults(graph->XAxis());
 	editor->SetYDefaults(graph->YAxis());

@@ -26,9 +26,8 @@ PlotChrome::PlotChrome(BWindow* window, BMenuBar* bar, KGStdGraph* plot, BView* 
 	    disabled(GetAppPicture('Pcds'));
 	BRect buttonFrame(0, 0, 13, 13);
 	buttonFrame.OffsetTo(fBar->Bounds().right - 16, 3);
-	fPanelButton = new BPictureButton(buttonFrame, "", off.get(), on.get(),
-	                                  new BMessage(kMsgPanel), B_TWO_STATE_BUTTON,
-	                                  B_FOLLOW_RIGHT | B_FOLLOW_TOP);
+	fPanelButton = new BPictureButton(buttonFrame, "", off.get(), on.get(), new BMessage(kMsgPanel),
+	                                  B_TWO_STATE_BUTTON, B_FOLLOW_RIGHT | B_FOLLOW_TOP);
 	fPanelButton->SetDisabledOff(disabled.get());
 	fPanelButton->SetDisabledOn(disabled.get());
 	fBar->AddChild(fPanelButton);
@@ -43,8 +42,8 @@ PlotChrome::PlotChrome(BWindow* window, BMenuBar* bar, KGStdGraph* plot, BView* 
 	fPlot->SetResizingMode(B_FOLLOW_ALL);
 	fWindow->AddChild(fPlot);
 
-	fOdometer = new KGOdometer(fPlot, BRect(0, 0, 10, 10), false, "KGOdometer", "X = ", "Y = ",
-	                           B_FOLLOW_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW);
+	fOdometer = new KGOdometer(fPlot, BRect(0, 0, 10, 10), false, "KGOdometer",
+	                           "X = ", "Y = ", B_FOLLOW_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW);
 	fBar->AddChild(fOdometer);
 	fOdometer->SetViewColor(fBar->ViewColor());
 	fOdometer->SetLowColor(fBar->ViewColor());

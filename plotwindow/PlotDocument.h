@@ -41,4 +41,3 @@ EDocumentCheck CheckDocument(const BMessage* refs, const SPlotProgram& program, 
 // The program's signature and its document type, with the name pattern
 // `glob`, for the desktop; a type it knows already stays as it is.
 void RegisterProgramTypes(const SPlotProgram& program, const char* glob);
-

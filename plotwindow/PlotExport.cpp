@@ -66,8 +66,7 @@ std::string UnknownFormat(const std::string& path)
 class ExportSize
 {
 public:
-	ExportSize(KGStdGraph* plot, int32 width, int32 height)
-	    : fPlot(plot), fBefore(plot->Bounds())
+	ExportSize(KGStdGraph* plot, int32 width, int32 height) : fPlot(plot), fBefore(plot->Bounds())
 	{
 		fPlot->ResizeTo(float(width - 1), float(height - 1));
 		fPlot->SetFrame();
@@ -251,8 +250,8 @@ bool WriteSVG(KGStdGraph* plot, const QString& path, int32 width, int32 height)
 	if (!GroupSets(svg, &grouped))
 		return false;
 	QFile file(path);
-	return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-	       && file.write(grouped) == grouped.size() && file.flush() && fsync(file.handle()) == 0;
+	return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+	       file.write(grouped) == grouped.size() && file.flush() && fsync(file.handle()) == 0;
 }
 
 bool WriteFormat(KGStdGraph* plot, EExportFormat format, const std::string& path, int32 width,
@@ -334,8 +333,8 @@ status_t ExportPlot(KGStdGraph* plot, const std::string& path, int32 width, int3
 	status_t status = B_ERROR;
 	if (MakeTemporary(path, &temporary, error)) {
 		errno = 0;
-		if (WriteFormat(plot, format, temporary, width, height)
-		    && rename(temporary.c_str(), path.c_str()) == 0) {
+		if (WriteFormat(plot, format, temporary, width, height) &&
+		    rename(temporary.c_str(), path.c_str()) == 0) {
 			status = B_OK;
 		} else {
 			*error = "cannot write " + path;
@@ -387,16 +386,16 @@ bool ParseExportCommand(int argc, char** argv, SExportCommand* command, std::str
 		} else if (argument == "--size") {
 			std::string size = argv[++i];
 			if (!ParseExportSize(size, &command->width, &command->height)) {
-				*error = "bad size " + Quoted(size) + ": give WIDTHxHEIGHT, each from 1 to "
-				         + std::to_string(kMaxExportSide);
+				*error = "bad size " + Quoted(size) + ": give WIDTHxHEIGHT, each from 1 to " +
+				         std::to_string(kMaxExportSide);
 				return false;
 			}
 		} else if (argument.size() > 1 && argument[0] == '-') {
 			*error = "unknown option " + Quoted(argument);
 			return false;
 		} else if (!command->document.empty()) {
-			*error = "one document at a time: " + Quoted(command->document) + " and "
-			         + Quoted(argument);
+			*error =
+			    "one document at a time: " + Quoted(command->document) + " and " + Quoted(argument);
 			return false;
 		} else {
 			command->document = argument;
@@ -420,8 +419,8 @@ bool ParseExportCommand(int argc, char** argv, SExportCommand* command, std::str
 namespace {
 
 // The document's sets: B_OK, or a one-line reason.
-status_t ReadExportDocument(const std::string& path, const SPlotProgram& program,
-                            const char* name, BMessage* document, std::string* why)
+status_t ReadExportDocument(const std::string& path, const SPlotProgram& program, const char* name,
+                            BMessage* document, std::string* why)
 {
 	char* absolute = realpath(path.c_str(), nullptr);
 	if (absolute == nullptr) {
@@ -489,9 +488,9 @@ int RunExportCommand(int argc, char** argv, const char* name, const SPlotProgram
 	std::string why;
 	uint32 plotType = 0;
 	BMessage document;
-	if (!ParseExportCommand(argc, argv, &command, &why)
-	    || !FindPlotType(command.plot, types, &plotType, &why)
-	    || ReadExportDocument(command.document, program, name, &document, &why) != B_OK)
+	if (!ParseExportCommand(argc, argv, &command, &why) ||
+	    !FindPlotType(command.plot, types, &plotType, &why) ||
+	    ReadExportDocument(command.document, program, name, &document, &why) != B_OK)
 		return fail(why);
 	// Nothing reaches a screen: the plot is drawn the same with or without
 	// one. Nor does the platform's chatter about windows it cannot show: the
@@ -506,8 +505,8 @@ int RunExportCommand(int argc, char** argv, const char* name, const SPlotProgram
 	ToWindow(window, kMsgResetAxes);
 	if (plotType != 0)
 		ToWindow(window, plotType);
-	status_t status = ExportPlot(window->PrintedPlot(), command.output, command.width,
-	                             command.height, &why);
+	status_t status =
+	    ExportPlot(window->PrintedPlot(), command.output, command.width, command.height, &why);
 	window->Lock();
 	window->Quit();
 	return status == B_OK ? 0 : fail(why);

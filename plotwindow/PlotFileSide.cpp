@@ -67,8 +67,8 @@ void PlotFileSide::ShowOpenPanel()
 {
 	if (fOpenPanel == nullptr) {
 		BMessenger target(fWindow);
-		fOpenPanel = std::make_unique<BFilePanel>(B_OPEN_PANEL, &target, nullptr, B_FILE_NODE,
-		                                          true, nullptr, nullptr, false, true);
+		fOpenPanel = std::make_unique<BFilePanel>(B_OPEN_PANEL, &target, nullptr, B_FILE_NODE, true,
+		                                          nullptr, nullptr, false, true);
 		_UpdatePanels();
 	}
 	fOpenPanel->Show();
@@ -99,8 +99,8 @@ bool PlotFileSide::ExportTo(const BMessage* reply, KGStdGraph* plot)
 {
 	entry_ref directory;
 	const char* name = nullptr;
-	if (reply->FindRef("directory", &directory) != B_OK || reply->FindString("name", &name) != B_OK
-	    || name == nullptr || name[0] == '\0')
+	if (reply->FindRef("directory", &directory) != B_OK ||
+	    reply->FindString("name", &name) != B_OK || name == nullptr || name[0] == '\0')
 		return false;
 	std::string error;
 	std::string path = directory.Path() + "/" + name;
@@ -196,8 +196,8 @@ PlotFileSide::ECheckSave PlotFileSide::CheckSave() const
 {
 	if (!fChanged)
 		return kGoOn;
-	auto* alert = new BAlert("ChkSave", "Save Changes To The Data?", "Cancel", "Don't Save",
-	                         "Save", B_WIDTH_FROM_LABEL, B_INFO_ALERT);
+	auto* alert = new BAlert("ChkSave", "Save Changes To The Data?", "Cancel", "Don't Save", "Save",
+	                         B_WIDTH_FROM_LABEL, B_INFO_ALERT);
 	switch (alert->Go()) {
 	case 0:
 		return kCancel;
@@ -214,13 +214,13 @@ bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document)
 	const char* name = nullptr;
 	bool saved = false;
 	std::string shownName = fDocumentName;
-	if (reply->FindRef("directory", &directory) == B_OK
-	    && reply->FindString("name", &name) == B_OK && name != nullptr && name[0] != '\0') {
+	if (reply->FindRef("directory", &directory) == B_OK &&
+	    reply->FindString("name", &name) == B_OK && name != nullptr && name[0] != '\0') {
 		shownName = name;
 		if (strlen(name) < kNameLength) {
 			BPath folder(directory.Path().c_str());
-			saved = folder.InitCheck() == B_OK
-			    && SaveDocument(folder.Path(), name, document, fProgram) == B_OK;
+			saved = folder.InitCheck() == B_OK &&
+			        SaveDocument(folder.Path(), name, document, fProgram) == B_OK;
 			if (saved) {
 				_SetDocumentName(name);
 				fDataDirectory = folder;

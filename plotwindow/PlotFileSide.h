@@ -38,7 +38,6 @@ public:
 class PlotFileSide
 {
 public:
-
 	// Reads the preferences: a stored position moves `window`, a stored
 	// folder becomes the data folder (the home folder otherwise).
 	PlotFileSide(BWindow* window, const SPlotProgram& program);

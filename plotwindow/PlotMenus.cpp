@@ -52,8 +52,8 @@ BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* 
 
 BMenuBar* BuildMenuBar(const SMenuEntry* entries, size_t count, BHandler* window)
 {
-	auto* bar = new BMenuBar(BRect(0, 0, 1000, 17), "MB",
-	                         B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true);
+	auto* bar = new BMenuBar(BRect(0, 0, 1000, 17), "MB", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+	                         B_ITEMS_IN_ROW, true);
 	// The menu being filled, its submenus on top.
 	std::vector<BMenu*> open;
 	for (size_t i = 0; i < count; i++) {

@@ -12,8 +12,8 @@ class BMenuBar;
 
 enum EMenuEntry
 {
-	kMenuBegin,     // a menu of the bar, until the next kMenuBegin
-	kSubmenuBegin,  // a submenu of the current menu, until kSubmenuEnd
+	kMenuBegin,    // a menu of the bar, until the next kMenuBegin
+	kSubmenuBegin, // a submenu of the current menu, until kSubmenuEnd
 	kSubmenuEnd,
 	kMenuItem,
 	kMenuSeparator,

@@ -15,8 +15,7 @@
 
 PlotWindow::PlotWindow(BRect frame, const char* title, const SPlotProgram& program,
                        const SMenuEntry* dataItems, size_t count)
-    : BWindow(frame, title, B_TITLED_WINDOW, 0),
-      fBar(BuildPlotMenuBar(dataItems, count, this))
+    : BWindow(frame, title, B_TITLED_WINDOW, 0), fBar(BuildPlotMenuBar(dataItems, count, this))
 {
 	fSaveAsItem = fBar->FindItem(kMsgSaveDocumentAs);
 	fPrintItem = fBar->FindItem(kMsgPrint);

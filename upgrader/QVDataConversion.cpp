@@ -15,8 +15,7 @@
 #include "SuiteProtocol.h"
 #include "UpgradeFiles.h"
 
-QVDataConversion::QVDataConversion()
-    : BApplication(kUpgraderSignature, B_SINGLE_LAUNCH)
+QVDataConversion::QVDataConversion() : BApplication(kUpgraderSignature, B_SINGLE_LAUNCH)
 {
 	fSets.reserve(20);
 }

@@ -325,17 +325,18 @@ version2_outcome WriteVersion2File(const entry_ref* ref,
 	if (outcome.status == B_OK) {
 		outcome.status = temporary.Finish();
 		if (outcome.status != B_OK)
-			outcome.failure = "the new file could not be saved (" + StatusText(outcome.status) + ")";
+			outcome.failure =
+			    "the new file could not be saved (" + StatusText(outcome.status) + ")";
 	}
 	if (outcome.status == B_OK && !RenameNoReplace(temporary.Path(), path)) {
 		outcome.status = status_from_errno(errno);
-		outcome.failure = "the new file could not be given the name (" +
-		                  StatusText(outcome.status) + ")";
+		outcome.failure =
+		    "the new file could not be given the name (" + StatusText(outcome.status) + ")";
 	}
 	if (outcome.status != B_OK) {
 		if (!oldName.Restore())
-			outcome.failure += "; the old file could not get its name back and is " +
-			                   ref->name + ".old";
+			outcome.failure +=
+			    "; the old file could not get its name back and is " + ref->name + ".old";
 		return outcome;
 	}
 	temporary.Keep();

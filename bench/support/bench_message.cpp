@@ -70,7 +70,7 @@ static int64 FindEverything(const BMessage& message)
 		record.FindData("xvalue", B_ANY_TYPE, &x, &size);
 		record.FindData("yvalue", B_ANY_TYPE, &y, &size);
 		sum += key + status + fields + color + name[0] + static_cast<const char*>(x)[0] +
-			static_cast<const char*>(y)[0];
+		       static_cast<const char*>(y)[0];
 	}
 	return sum;
 }
@@ -117,8 +117,8 @@ static void ReportPeak()
 	size_t peak = bench::PeakBytes() - before;
 	printf("flattened size: %.1f MiB\n", bench::MiB(flat.BufferLength()));
 	printf("peak resident during unflatten + finds (input included): %.1f MiB = %.2f x flattened "
-		   "size (target < 2.5)\n",
-		bench::MiB(peak), double(peak) / double(flat.BufferLength()));
+	       "size (target < 2.5)\n",
+	       bench::MiB(peak), double(peak) / double(flat.BufferLength()));
 }
 
 int main(int argc, char** argv)

@@ -138,10 +138,7 @@ void BM_QvimportToVersion2File(benchmark::State& state)
 {
 	RunImport(state, ".qvd2");
 }
-BENCHMARK(BM_QvimportToVersion2File)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3);
+BENCHMARK(BM_QvimportToVersion2File)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

@@ -79,15 +79,15 @@ static void Run(const char* what, const std::string& path)
 	rusage usage;
 	wait4(pid, &status, 0, &usage);
 	double seconds =
-		std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	FILE* file = fopen(path.c_str(), "rb");
 	fseek(file, 0, SEEK_END);
 	double size = double(ftell(file));
 	fclose(file);
 	printf("qvmsg %-4s %-14s %8.1f MiB: %6.2f s, peak resident %7.1f MiB = %.2f x the file%s\n",
-		what, path.substr(path.rfind('/') + 1).c_str(), bench::MiB(size_t(size)), seconds,
-		double(usage.ru_maxrss) / 1024.0, double(usage.ru_maxrss) * 1024.0 / size,
-		WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "  (failed)");
+	       what, path.substr(path.rfind('/') + 1).c_str(), bench::MiB(size_t(size)), seconds,
+	       double(usage.ru_maxrss) / 1024.0, double(usage.ru_maxrss) * 1024.0 / size,
+	       WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "  (failed)");
 }
 
 int main()

@@ -25,8 +25,8 @@ QVDataRec::QVDataRec(short fieldCount)
 }
 
 QVDataRec::QVDataRec(KeyGiven, int64 key)
-    : fKey(key), fStatus(eDataNormal), fSlots{}, fFieldCount(0), fMarkColor(kDefaultMarkColor),
-      fName{}
+    : fKey(key), fStatus(eDataNormal), fSlots{}, fFieldCount(0),
+      fMarkColor(kDefaultMarkColor), fName{}
 {
 }
 
@@ -319,8 +319,8 @@ enum ERecordEntry
 	kRecordEntries,
 };
 
-constexpr std::string_view kEntryNames[kRecordEntries] = {
-    "class", "drkey", "drname", "drnumf", "drstat", "drmkcol", "drdata", "drvalid"};
+constexpr std::string_view kEntryNames[kRecordEntries] = {"class",  "drkey",   "drname", "drnumf",
+                                                          "drstat", "drmkcol", "drdata", "drvalid"};
 
 // One entry of a record archive where it lies in the flattened bytes: the first
 // field of its name, the one a message's lookups find.

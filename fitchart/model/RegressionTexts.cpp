@@ -17,11 +17,10 @@ SRegressionTexts RegressionTexts(const KSLinearRegr& regr, const char* title)
 {
 	SRegressionTexts texts;
 	texts.header = std::string("Regression Data For: ") + (title != nullptr ? title : "");
-	texts.pointsUsed =
-	    std::to_string(regr.PointsIn()) + " Total Data Points Used In Calculations";
+	texts.pointsUsed = std::to_string(regr.PointsIn()) + " Total Data Points Used In Calculations";
 	if (regr.PointsOut() > 0)
-		texts.pointsOut = std::to_string(regr.PointsOut())
-		    + " Point(s) Outside Limits Excluded From Calculations";
+		texts.pointsOut = std::to_string(regr.PointsOut()) +
+		                  " Point(s) Outside Limits Excluded From Calculations";
 	if (!regr.SDValid())
 		return texts;
 	texts.axesShown = true;
@@ -40,16 +39,16 @@ SRegressionTexts RegressionTexts(const KSLinearRegr& regr, const char* title)
 	    "Intercept = " + RegressionFigure(regr.RegressionIntercept(), eFormatSigTrimmed, 4);
 	texts.sdSlope =
 	    "Std.Dev.Of Slope = " + RegressionFigure(regr.RegressionSDSlope(), eFormatGeneral, 4);
-	texts.sdIntercept = "Std.Dev.Of Intercept = "
-	    + RegressionFigure(regr.RegressionSDIntercept(), eFormatSigTrimmed, 5);
+	texts.sdIntercept = "Std.Dev.Of Intercept = " +
+	                    RegressionFigure(regr.RegressionSDIntercept(), eFormatSigTrimmed, 5);
 	texts.stdError =
 	    "Std. Error Of Y = " + RegressionFigure(regr.RegressionStdError(), eFormatSigTrimmed, 5);
 	// A zero mean leaves the percentage without a value; FormatReal would
 	// write the C library's "inf" or "nan".
 	float percent = 100 * regr.RegressionStdError() / regr.MeanY();
-	texts.stdErrorPercent = "Std. Error As % = "
-	    + (std::isfinite(percent) ? RegressionFigure(percent, eFormatFixed, 2)
-	                              : std::string(kUndefinedPercent));
+	texts.stdErrorPercent =
+	    "Std. Error As % = " + (std::isfinite(percent) ? RegressionFigure(percent, eFormatFixed, 2)
+	                                                   : std::string(kUndefinedPercent));
 	texts.r = "r-Value = ";
 	if (!regr.ProbabilityValid()) {
 		texts.r += kRegressionTooFew;
@@ -57,8 +56,8 @@ SRegressionTexts RegressionTexts(const KSLinearRegr& regr, const char* title)
 	}
 	texts.r += RegressionFigure(regr.CorrelRValue(), eFormatSigTrimmed, 4);
 	texts.t = "t-Value = " + RegressionFigure(regr.CorrelTValue(), eFormatFixed, 1);
-	texts.p = "p-Value = "
-	    + (regr.PValue() < 1e-6f ? std::string("< 1.0E-6")
-	                             : RegressionFigure(regr.PValue(), eFormatSigTrimmed, 3));
+	texts.p = "p-Value = " + (regr.PValue() < 1e-6f
+	                              ? std::string("< 1.0E-6")
+	                              : RegressionFigure(regr.PValue(), eFormatSigTrimmed, 3));
 	return texts;
 }

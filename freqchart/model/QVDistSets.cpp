@@ -28,9 +28,9 @@ bool QVDistSets::HasStatus(EDataStatus status) const
 		const QVData* data = set->Data();
 		if (data == nullptr)
 			continue;
-		if ((status == eDataMarked && data->HasMarkedData())
-		    || (status == eDataSuppressed && data->HasSuppressedData())
-		    || (status == eDataDeleted && data->HasDeletedData()))
+		if ((status == eDataMarked && data->HasMarkedData()) ||
+		    (status == eDataSuppressed && data->HasSuppressedData()) ||
+		    (status == eDataDeleted && data->HasDeletedData()))
 			return true;
 	}
 	return false;

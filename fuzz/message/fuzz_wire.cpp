@@ -20,8 +20,7 @@ struct SOutcome
 
 // Feeds `stream` in pieces of at most `piece(room)` bytes until it ends or the
 // frame refuses it.
-template <typename Piece>
-SOutcome Receive(const uint8_t* stream, size_t size, Piece piece)
+template <typename Piece> SOutcome Receive(const uint8_t* stream, size_t size, Piece piece)
 {
 	SOutcome outcome;
 	MessageFrame frame;

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	fclose(memory);
 	if (dumped != written)
 		__builtin_trap();
-	if (written && nlohmann::ordered_json::parse(text, text + length, nullptr, false).is_discarded())
+	if (written &&
+	    nlohmann::ordered_json::parse(text, text + length, nullptr, false).is_discarded())
 		__builtin_trap();
 	if (!written && length != 0)
 		__builtin_trap();

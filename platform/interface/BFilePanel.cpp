@@ -124,7 +124,8 @@ void BFilePanel::_ShowDialog()
 			_Reply(paths);
 		});
 	}
-	fDialog->setWindowTitle(fMode == B_SAVE_PANEL ? QStringLiteral("Save") : QStringLiteral("Open"));
+	fDialog->setWindowTitle(fMode == B_SAVE_PANEL ? QStringLiteral("Save")
+	                                              : QStringLiteral("Open"));
 	if (!fDirectory.empty())
 		fDialog->setDirectory(QString::fromUtf8(fDirectory.c_str()));
 	if (fMode == B_SAVE_PANEL)

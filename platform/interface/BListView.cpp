@@ -249,4 +249,3 @@ int32 BListView::CurrentSelection(int32 index) const
 			return i;
 	return -1;
 }
-

@@ -30,8 +30,7 @@ print_hook CurrentHook()
 
 BRect ToRect(const QRectF& rect)
 {
-	return BRect(float(rect.left()), float(rect.top()), float(rect.right()),
-	             float(rect.bottom()));
+	return BRect(float(rect.left()), float(rect.top()), float(rect.right()), float(rect.bottom()));
 }
 
 bool HasPrinter()

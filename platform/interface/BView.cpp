@@ -381,7 +381,6 @@ BRect BView::ConvertToScreen(BRect r) const
 	return BRect(lt.x, lt.y, lt.x + r.Width(), lt.y + r.Height());
 }
 
-
 // #pragma mark - painting
 
 void BView::_RenderBacking()

@@ -33,7 +33,8 @@ class ViewWidget;
 struct ViewPainterState;
 
 // Styles of BeginRectTracking.
-enum : uint32 {
+enum : uint32
+{
 	B_TRACK_WHOLE_RECT,
 	B_TRACK_RECT_CORNER,
 };

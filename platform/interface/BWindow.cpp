@@ -284,7 +284,8 @@ bool BWindow::_HandleWindowKey(const BMessage* message, BView* view)
 		_CloseRequested();
 		return true;
 	}
-	if (bytes[0] == B_ENTER && fDefaultButton != nullptr && dynamic_cast<BButton*>(view) == nullptr) {
+	if (bytes[0] == B_ENTER && fDefaultButton != nullptr &&
+	    dynamic_cast<BButton*>(view) == nullptr) {
 		fDefaultButton->Click();
 		return true;
 	}

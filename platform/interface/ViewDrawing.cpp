@@ -87,7 +87,6 @@ private:
 };
 namespace {
 
-
 // A pattern of both colours mixed as its bits mix them: the fill of a
 // drawing that keeps no pixels (an SVG file drops a tiled brush).
 QColor MeanColor(const pattern& p, rgb_color high, rgb_color low, drawing_mode mode)
@@ -203,7 +202,8 @@ void BView::StrokeLine(BPoint start, BPoint end, pattern p)
 	fPenLocation = end;
 	ViewPainter painter(this);
 	QBrush brush = PatternBrush(painter.Get(), p, fHighColor, fLowColor, fDrawingMode);
-	int32 x0 = RoundToPixel(start.x), y0 = RoundToPixel(start.y), x1 = RoundToPixel(end.x), y1 = RoundToPixel(end.y);
+	int32 x0 = RoundToPixel(start.x), y0 = RoundToPixel(start.y), x1 = RoundToPixel(end.x),
+	      y1 = RoundToPixel(end.y);
 	if (fPenSize <= 1) {
 		if (y0 == y1 || x0 == x1) {
 			painter->fillRect(QRect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1,
@@ -225,7 +225,8 @@ void BView::StrokeRect(BRect rect, pattern p)
 	if (!rect.IsValid())
 		return;
 	ViewPainter painter(this);
-	int32 l = RoundToPixel(rect.left), t = RoundToPixel(rect.top), r = RoundToPixel(rect.right), b = RoundToPixel(rect.bottom);
+	int32 l = RoundToPixel(rect.left), t = RoundToPixel(rect.top), r = RoundToPixel(rect.right),
+	      b = RoundToPixel(rect.bottom);
 	DirectPixels direct;
 	if (fPenSize <= 1 &&
 	    DirectTarget(painter.Get(), p, fHighColor, fLowColor, fDrawingMode, &direct)) {
@@ -257,7 +258,8 @@ void BView::FillRect(BRect rect, pattern p)
 	if (!rect.IsValid())
 		return;
 	ViewPainter painter(this);
-	int32 l = RoundToPixel(rect.left), t = RoundToPixel(rect.top), r = RoundToPixel(rect.right), b = RoundToPixel(rect.bottom);
+	int32 l = RoundToPixel(rect.left), t = RoundToPixel(rect.top), r = RoundToPixel(rect.right),
+	      b = RoundToPixel(rect.bottom);
 	DirectPixels direct;
 	if (DirectTarget(painter.Get(), p, fHighColor, fLowColor, fDrawingMode, &direct)) {
 		FillPixels(direct, l, t, r, b);
@@ -276,8 +278,9 @@ void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
 	int32 t = RoundToPixel(rect.top);
 	if (fPenSize <= 1) {
 		FillOutline(painter.Get(),
-		            RoundRectSpans(RoundToPixel(rect.left), t, RoundToPixel(rect.right), RoundToPixel(rect.bottom),
-		                           RoundToPixel(xRadius), RoundToPixel(yRadius)),
+		            RoundRectSpans(RoundToPixel(rect.left), t, RoundToPixel(rect.right),
+		                           RoundToPixel(rect.bottom), RoundToPixel(xRadius),
+		                           RoundToPixel(yRadius)),
 		            t, brush);
 		return;
 	}
@@ -296,8 +299,9 @@ void BView::StrokeEllipse(BRect rect, pattern p)
 	int32 t = RoundToPixel(rect.top);
 	if (fPenSize <= 1) {
 		FillOutline(painter.Get(),
-		            EllipseSpans(RoundToPixel(rect.left), t, RoundToPixel(rect.right), RoundToPixel(rect.bottom)), t,
-		            brush);
+		            EllipseSpans(RoundToPixel(rect.left), t, RoundToPixel(rect.right),
+		                         RoundToPixel(rect.bottom)),
+		            t, brush);
 		return;
 	}
 	painter->setPen(WidePen(brush, fPenSize));
@@ -312,8 +316,9 @@ void BView::FillEllipse(BRect rect, pattern p)
 	ViewPainter painter(this);
 	int32 t = RoundToPixel(rect.top);
 	FillSpans(painter.Get(),
-	          EllipseSpans(RoundToPixel(rect.left), t, RoundToPixel(rect.right), RoundToPixel(rect.bottom)), t,
-	          PatternBrush(painter.Get(), p, fHighColor, fLowColor, fDrawingMode));
+	          EllipseSpans(RoundToPixel(rect.left), t, RoundToPixel(rect.right),
+	                       RoundToPixel(rect.bottom)),
+	          t, PatternBrush(painter.Get(), p, fHighColor, fLowColor, fDrawingMode));
 }
 
 void BView::StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern p)
@@ -445,7 +450,8 @@ void BView::DrawPicture(const BPicture* picture, BPoint where)
 		return;
 	ViewPainter painter(this);
 	painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-	painter->drawPicture(QPointF(RoundToPixel(where.x), RoundToPixel(where.y)), picture->Recording());
+	painter->drawPicture(QPointF(RoundToPixel(where.x), RoundToPixel(where.y)),
+	                     picture->Recording());
 }
 
 void BView::BeginPicture(BPicture* picture)

@@ -19,8 +19,8 @@ QByteArray key_bytes_from_qt(const QKeyEvent* event)
 		char byte;
 	};
 	static const KeyByte kKeys[] = {
-	    {Qt::Key_Left, B_LEFT_ARROW}, {Qt::Key_Right, B_RIGHT_ARROW}, {Qt::Key_Up, B_UP_ARROW},
-	    {Qt::Key_Down, B_DOWN_ARROW}, {Qt::Key_Return, B_ENTER},      {Qt::Key_Enter, B_ENTER},
+	    {Qt::Key_Left, B_LEFT_ARROW}, {Qt::Key_Right, B_RIGHT_ARROW},  {Qt::Key_Up, B_UP_ARROW},
+	    {Qt::Key_Down, B_DOWN_ARROW}, {Qt::Key_Return, B_ENTER},       {Qt::Key_Enter, B_ENTER},
 	    {Qt::Key_PageUp, B_PAGE_UP},  {Qt::Key_PageDown, B_PAGE_DOWN}, {Qt::Key_Home, B_HOME},
 	    {Qt::Key_End, B_END},         {Qt::Key_Escape, B_ESCAPE},
 	};

@@ -30,7 +30,8 @@ bool validate_instantiation(BMessage* archive, const char* className)
 
 namespace {
 
-struct Registry {
+struct Registry
+{
 	std::mutex lock;
 	std::map<std::string, instantiation_func> functions;
 };

@@ -127,15 +127,13 @@ status_t BMallocIO::SetSize(off_t size)
 }
 
 BMemoryIO::BMemoryIO(void* buffer, size_t length)
-	: fBuffer(static_cast<char*>(buffer)), fLength(length), fCapacity(length), fReadOnly(false)
+    : fBuffer(static_cast<char*>(buffer)), fLength(length), fCapacity(length), fReadOnly(false)
 {
 }
 
 BMemoryIO::BMemoryIO(const void* buffer, size_t length)
-	: fBuffer(static_cast<char*>(const_cast<void*>(buffer))),
-	  fLength(length),
-	  fCapacity(length),
-	  fReadOnly(true)
+    : fBuffer(static_cast<char*>(const_cast<void*>(buffer))), fLength(length), fCapacity(length),
+      fReadOnly(true)
 {
 }
 

@@ -20,29 +20,29 @@ using namespace message_format;
 size_t fixed_type_size(type_code type)
 {
 	switch (type) {
-		case B_BOOL_TYPE:
-		case B_CHAR_TYPE:
-		case B_INT8_TYPE:
-		case B_UINT8_TYPE:
-			return 1;
-		case B_INT16_TYPE:
-		case B_UINT16_TYPE:
-			return 2;
-		case B_INT32_TYPE:
-		case B_UINT32_TYPE:
-		case B_FLOAT_TYPE:
-		case B_RGB_COLOR_TYPE:
-			return 4;
-		case B_INT64_TYPE:
-		case B_UINT64_TYPE:
-		case B_DOUBLE_TYPE:
-		case B_OFF_T_TYPE:
-		case B_POINT_TYPE:
-			return 8;
-		case B_RECT_TYPE:
-			return 16;
-		default:
-			return 0;
+	case B_BOOL_TYPE:
+	case B_CHAR_TYPE:
+	case B_INT8_TYPE:
+	case B_UINT8_TYPE:
+		return 1;
+	case B_INT16_TYPE:
+	case B_UINT16_TYPE:
+		return 2;
+	case B_INT32_TYPE:
+	case B_UINT32_TYPE:
+	case B_FLOAT_TYPE:
+	case B_RGB_COLOR_TYPE:
+		return 4;
+	case B_INT64_TYPE:
+	case B_UINT64_TYPE:
+	case B_DOUBLE_TYPE:
+	case B_OFF_T_TYPE:
+	case B_POINT_TYPE:
+		return 8;
+	case B_RECT_TYPE:
+		return 16;
+	default:
+		return 0;
 	}
 }
 
@@ -145,7 +145,7 @@ status_t BMessage::_FindItem(const char* name, type_code type, int32 index, Item
 }
 
 status_t BMessage::_FindFixed(const char* name, type_code type, int32 index, void* out,
-	size_t size) const
+                              size_t size) const
 {
 	Item item;
 	status_t status = _FindItem(name, type, index, &item);
@@ -168,7 +168,7 @@ status_t BMessage::_AppendBytes(const void* data, size_t size, uint32* offset)
 }
 
 status_t BMessage::_AddItem(const char* name, type_code type, const void* data, size_t size,
-	bool fixedSize)
+                            bool fixedSize)
 {
 	return _AddItemWith(name, type, size, fixedSize, [&](char* destination) {
 		if (size > 0)
@@ -179,7 +179,7 @@ status_t BMessage::_AddItem(const char* name, type_code type, const void* data, 
 
 template <typename Fill>
 status_t BMessage::_AddItemWith(const char* name, type_code type, size_t size, bool fixedSize,
-	Fill fill)
+                                Fill fill)
 {
 	size_t nameLength = name != nullptr ? strlen(name) : 0;
 	if (nameLength < 1 || nameLength > 255 || size > UINT32_MAX || (fixedSize && size == 0))
@@ -235,7 +235,7 @@ status_t BMessage::_AddItemWith(const char* name, type_code type, size_t size, b
 }
 
 status_t BMessage::_ReplaceItem(const char* name, type_code type, int32 index, const void* data,
-	size_t size)
+                                size_t size)
 {
 	Field* field = _FindField(name);
 	if (field == nullptr)
@@ -270,7 +270,7 @@ status_t BMessage::_ReplaceItem(const char* name, type_code type, int32 index, c
 // By index a walk costs O(1) a step: all fields are indexed directly, and the
 // fields of one type from where the previous call of that walk stopped.
 status_t BMessage::GetInfo(type_code typeRequested, int32 index, const char** nameFound,
-	type_code* typeFound, int32* countFound) const
+                           type_code* typeFound, int32* countFound) const
 {
 	if (index < 0)
 		return B_BAD_INDEX;
@@ -320,8 +320,8 @@ int32 BMessage::CountNames(type_code type) const
 {
 	if (type == B_ANY_TYPE)
 		return int32(fFields.size());
-	return int32(std::count_if(
-		fFields.begin(), fFields.end(), [type](const Field& f) { return f.type == type; }));
+	return int32(std::count_if(fFields.begin(), fFields.end(),
+	                           [type](const Field& f) { return f.type == type; }));
 }
 
 bool BMessage::HasData(const char* name, type_code type, int32 index) const
@@ -350,7 +350,7 @@ status_t BMessage::RemoveName(const char* name)
 	// A field of the same name read from flattened bytes is now the first.
 	for (Field& other : fFields) {
 		if (other.shadowed && other.nameLength == length &&
-			memcmp(_Name(other), name, length) == 0) {
+		    memcmp(_Name(other), name, length) == 0) {
 			other.shadowed = false;
 			break;
 		}
@@ -390,24 +390,26 @@ status_t BMessage::AddString(const char* name, const char* string)
 }
 
 // A typed value as its item bytes: bools are one byte, 0 or 1.
-template <typename T> struct StoredForm {
+template <typename T> struct StoredForm
+{
 	using Type = T;
 	static T To(T value) { return value; }
 	static T From(T stored) { return stored; }
 };
-template <> struct StoredForm<bool> {
+template <> struct StoredForm<bool>
+{
 	using Type = uint8;
 	static uint8 To(bool value) { return value ? 1 : 0; }
 	static bool From(uint8 stored) { return stored != 0; }
 };
 
-#define QV_MESSAGE_TYPE(Name, T, code)                                                            \
-	status_t BMessage::Add##Name(const char* name, T value)                                       \
+#define QV_MESSAGE_TYPE(Name, T, code)                                                             \
+	status_t BMessage::Add##Name(const char* name, T value)                                        \
 	{                                                                                              \
 		typename StoredForm<T>::Type stored = StoredForm<T>::To(value);                            \
 		return _AddItem(name, code, &stored, sizeof(stored), true);                                \
 	}                                                                                              \
-	status_t BMessage::Find##Name(const char* name, int32 index, T* value) const                  \
+	status_t BMessage::Find##Name(const char* name, int32 index, T* value) const                   \
 	{                                                                                              \
 		typename StoredForm<T>::Type stored;                                                       \
 		status_t status = _FindFixed(name, code, index, &stored, sizeof(stored));                  \
@@ -415,16 +417,16 @@ template <> struct StoredForm<bool> {
 			*value = StoredForm<T>::From(stored);                                                  \
 		return status;                                                                             \
 	}                                                                                              \
-	status_t BMessage::Find##Name(const char* name, T* value) const                               \
+	status_t BMessage::Find##Name(const char* name, T* value) const                                \
 	{                                                                                              \
 		return Find##Name(name, 0, value);                                                         \
 	}                                                                                              \
-	status_t BMessage::Replace##Name(const char* name, int32 index, T value)                      \
+	status_t BMessage::Replace##Name(const char* name, int32 index, T value)                       \
 	{                                                                                              \
 		typename StoredForm<T>::Type stored = StoredForm<T>::To(value);                            \
 		return _ReplaceItem(name, code, index, &stored, sizeof(stored));                           \
 	}                                                                                              \
-	status_t BMessage::Replace##Name(const char* name, T value)                                   \
+	status_t BMessage::Replace##Name(const char* name, T value)                                    \
 	{                                                                                              \
 		return Replace##Name(name, 0, value);                                                      \
 	}
@@ -468,7 +470,7 @@ status_t BMessage::AddMessage(const char* name, const BMessage* message)
 }
 
 status_t BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
-	bool isFixedSize, int32)
+                           bool isFixedSize, int32)
 {
 	if (numBytes < 0 || (data == nullptr && numBytes > 0))
 		return B_BAD_VALUE;
@@ -540,7 +542,7 @@ status_t BMessage::FindMessage(const char* name, BMessage* message) const
 }
 
 status_t BMessage::FindData(const char* name, type_code type, int32 index, const void** data,
-	ssize_t* numBytes) const
+                            ssize_t* numBytes) const
 {
 	Item item;
 	status_t status = _FindItem(name, type, index, &item);
@@ -554,7 +556,7 @@ status_t BMessage::FindData(const char* name, type_code type, int32 index, const
 }
 
 status_t BMessage::FindData(const char* name, type_code type, const void** data,
-	ssize_t* numBytes) const
+                            ssize_t* numBytes) const
 {
 	return FindData(name, type, 0, data, numBytes);
 }
@@ -613,15 +615,14 @@ status_t BMessage::ReplaceMessage(const char* name, int32 index, const BMessage*
 }
 
 status_t BMessage::ReplaceData(const char* name, type_code type, int32 index, const void* data,
-	ssize_t numBytes)
+                               ssize_t numBytes)
 {
 	if (numBytes < 0 || (data == nullptr && numBytes > 0))
 		return B_BAD_VALUE;
 	return _ReplaceItem(name, type, index, data, size_t(numBytes));
 }
 
-status_t BMessage::ReplaceData(const char* name, type_code type, const void* data,
-	ssize_t numBytes)
+status_t BMessage::ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes)
 {
 	return ReplaceData(name, type, 0, data, numBytes);
 }

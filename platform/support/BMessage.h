@@ -31,7 +31,7 @@ public:
 	// `typeRequested` (B_ANY_TYPE counts all); the name stays valid until the
 	// message changes.
 	status_t GetInfo(type_code typeRequested, int32 index, const char** nameFound,
-		type_code* typeFound, int32* countFound = nullptr) const;
+	                 type_code* typeFound, int32* countFound = nullptr) const;
 	status_t GetInfo(const char* name, type_code* typeFound, int32* countFound = nullptr) const;
 	int32 CountNames(type_code type) const;
 	bool IsEmpty() const { return fFields.empty(); }
@@ -55,7 +55,7 @@ public:
 	// Adds a copy; the caller keeps its own message.
 	status_t AddMessage(const char* name, const BMessage* message);
 	status_t AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
-		bool isFixedSize = true, int32 numItems = 1);
+	                 bool isFixedSize = true, int32 numItems = 1);
 
 	status_t FindString(const char* name, const char** string) const;
 	status_t FindString(const char* name, int32 index, const char** string) const;
@@ -64,17 +64,16 @@ public:
 	status_t FindMessage(const char* name, BMessage* message) const;
 	status_t FindMessage(const char* name, int32 index, BMessage* message) const;
 	// The stored bytes, valid until the message changes. B_ANY_TYPE matches any.
-	status_t FindData(const char* name, type_code type, const void** data,
-		ssize_t* numBytes) const;
+	status_t FindData(const char* name, type_code type, const void** data, ssize_t* numBytes) const;
 	status_t FindData(const char* name, type_code type, int32 index, const void** data,
-		ssize_t* numBytes) const;
+	                  ssize_t* numBytes) const;
 
 	// Add, Find and Replace of each fixed-size type.
-#define QV_MESSAGE_TYPE(Name, T, code)                                                            \
-	status_t Add##Name(const char* name, T value);                                                \
-	status_t Find##Name(const char* name, T* value) const;                                        \
-	status_t Find##Name(const char* name, int32 index, T* value) const;                           \
-	status_t Replace##Name(const char* name, T value);                                            \
+#define QV_MESSAGE_TYPE(Name, T, code)                                                             \
+	status_t Add##Name(const char* name, T value);                                                 \
+	status_t Find##Name(const char* name, T* value) const;                                         \
+	status_t Find##Name(const char* name, int32 index, T* value) const;                            \
+	status_t Replace##Name(const char* name, T value);                                             \
 	status_t Replace##Name(const char* name, int32 index, T value);
 #include "MessageTypes.def"
 #undef QV_MESSAGE_TYPE
@@ -90,14 +89,16 @@ public:
 	status_t ReplaceMessage(const char* name, int32 index, const BMessage* message);
 	status_t ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes);
 	status_t ReplaceData(const char* name, type_code type, int32 index, const void* data,
-		ssize_t numBytes);
+	                     ssize_t numBytes);
 
 private:
-	struct Item {
+	struct Item
+	{
 		uint32 offset;
 		uint32 size;
 	};
-	struct Field {
+	struct Field
+	{
 		type_code type;
 		uint32 nameOffset;
 		uint32 count;
@@ -115,7 +116,8 @@ private:
 	};
 
 	// Where a walk of the fields of one type by index stands.
-	struct TypeCursor {
+	struct TypeCursor
+	{
 		type_code type = 0;
 		int32 index = 0;
 		size_t position = 0;
@@ -126,7 +128,10 @@ private:
 	const Field* _FindField(const char* name) const;
 	const Field* _FindField(const char* name, size_t length) const;
 	Field* _FindField(const char* name);
-	const char* _Name(const Field& field) const { return fNames.data() + field.nameOffset; }
+	const char* _Name(const Field& field) const
+	{
+		return fNames.data() + field.nameOffset;
+	}
 	static Item _ItemAt(const Field& field, int32 index);
 	// For fields that are not strided.
 	static Item& _ItemSlot(Field& field, int32 index);
@@ -134,20 +139,19 @@ private:
 	static void _Unstride(Field& field);
 	status_t _FindItem(const char* name, type_code type, int32 index, Item* item) const;
 	status_t _FindFixed(const char* name, type_code type, int32 index, void* out,
-		size_t size) const;
+	                    size_t size) const;
 	status_t _AppendBytes(const void* data, size_t size, uint32* offset);
 	// Trusted bytes are an item of a message, checked when they came in.
 	status_t _Unflatten(const void* data, size_t size, bool trusted, std::string* whyNot);
 	// Writes the flattened form, `total` bytes, to memory that holds it.
 	void _FlattenInto(char* destination, size_t total) const;
 	status_t _AddItem(const char* name, type_code type, const void* data, size_t size,
-		bool fixedSize);
+	                  bool fixedSize);
 	// Adds an item of `size` bytes that `fill(destination)` writes in place.
 	template <typename Fill>
-	status_t _AddItemWith(const char* name, type_code type, size_t size, bool fixedSize,
-		Fill fill);
+	status_t _AddItemWith(const char* name, type_code type, size_t size, bool fixedSize, Fill fill);
 	status_t _ReplaceItem(const char* name, type_code type, int32 index, const void* data,
-		size_t size);
+	                      size_t size);
 	size_t _FieldDataSize(const Field& field) const;
 	template <typename Writer> void _WriteFlat(Writer& writer, size_t total) const;
 	void _Print(int depth) const;

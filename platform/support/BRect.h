@@ -17,7 +17,7 @@ public:
 	constexpr BRect() = default;
 	constexpr BRect(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
 	constexpr BRect(BPoint leftTop, BPoint rightBottom)
-		: left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y)
+	    : left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y)
 	{
 	}
 
@@ -88,19 +88,19 @@ public:
 	constexpr bool Intersects(const BRect& r) const
 	{
 		return IsValid() && r.IsValid() && std::max(left, r.left) <= std::min(right, r.right) &&
-			std::max(top, r.top) <= std::min(bottom, r.bottom);
+		       std::max(top, r.top) <= std::min(bottom, r.bottom);
 	}
 
 	// Intersection and union.
 	constexpr BRect operator&(const BRect& r) const
 	{
 		return BRect(std::max(left, r.left), std::max(top, r.top), std::min(right, r.right),
-			std::min(bottom, r.bottom));
+		             std::min(bottom, r.bottom));
 	}
 	constexpr BRect operator|(const BRect& r) const
 	{
 		return BRect(std::min(left, r.left), std::min(top, r.top), std::max(right, r.right),
-			std::max(bottom, r.bottom));
+		             std::max(bottom, r.bottom));
 	}
 	constexpr bool operator==(const BRect& r) const
 	{

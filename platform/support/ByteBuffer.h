@@ -14,9 +14,8 @@ public:
 	ByteBuffer() = default;
 	ByteBuffer(const ByteBuffer& other) { _CopyFrom(other); }
 	ByteBuffer(ByteBuffer&& other) noexcept
-		: fData(std::exchange(other.fData, nullptr)),
-		  fSize(std::exchange(other.fSize, 0)),
-		  fCapacity(std::exchange(other.fCapacity, 0))
+	    : fData(std::exchange(other.fData, nullptr)), fSize(std::exchange(other.fSize, 0)),
+	      fCapacity(std::exchange(other.fCapacity, 0))
 	{
 	}
 	ByteBuffer& operator=(const ByteBuffer& other)

@@ -108,35 +108,87 @@ static void PrintItem(FILE* out, type_code type, const void* data, size_t size)
 	auto get = [&](auto& value) { memcpy(&value, bytes, sizeof(value)); };
 	size_t length = size;
 	switch (type) {
-		case B_STRING_TYPE:
-			PrintQuoted(out, static_cast<const char*>(data), length > 0 ? length - 1 : 0);
-			return;
-		case B_INT8_TYPE: { int8 v; get(v); fprintf(out, "%d", v); return; }
-		case B_UINT8_TYPE: { uint8 v; get(v); fprintf(out, "%u", v); return; }
-		case B_INT16_TYPE: { int16 v; get(v); fprintf(out, "%d", v); return; }
-		case B_UINT16_TYPE: { uint16 v; get(v); fprintf(out, "%u", v); return; }
-		case B_INT32_TYPE: { int32 v; get(v); fprintf(out, "%" PRId32, v); return; }
-		case B_UINT32_TYPE: { uint32 v; get(v); fprintf(out, "%" PRIu32, v); return; }
-		case B_INT64_TYPE: { int64 v; get(v); fprintf(out, "%" PRId64, v); return; }
-		case B_UINT64_TYPE: { uint64 v; get(v); fprintf(out, "%" PRIu64, v); return; }
-		case B_FLOAT_TYPE: { float v; get(v); fprintf(out, "%.9g", v); return; }
-		case B_DOUBLE_TYPE: { double v; get(v); fprintf(out, "%.17g", v); return; }
-		case B_BOOL_TYPE: fprintf(out, "%s", bytes[0] ? "true" : "false"); return;
-		case B_POINT_TYPE: {
-			float v[2];
-			memcpy(v, bytes, sizeof(v));
-			fprintf(out, "(%.9g, %.9g)", v[0], v[1]);
-			return;
-		}
-		case B_RECT_TYPE: {
-			float v[4];
-			memcpy(v, bytes, sizeof(v));
-			fprintf(out, "(%.9g, %.9g, %.9g, %.9g)", v[0], v[1], v[2], v[3]);
-			return;
-		}
-		default:
-			PrintHex(out, bytes, length);
-			return;
+	case B_STRING_TYPE:
+		PrintQuoted(out, static_cast<const char*>(data), length > 0 ? length - 1 : 0);
+		return;
+	case B_INT8_TYPE: {
+		int8 v;
+		get(v);
+		fprintf(out, "%d", v);
+		return;
+	}
+	case B_UINT8_TYPE: {
+		uint8 v;
+		get(v);
+		fprintf(out, "%u", v);
+		return;
+	}
+	case B_INT16_TYPE: {
+		int16 v;
+		get(v);
+		fprintf(out, "%d", v);
+		return;
+	}
+	case B_UINT16_TYPE: {
+		uint16 v;
+		get(v);
+		fprintf(out, "%u", v);
+		return;
+	}
+	case B_INT32_TYPE: {
+		int32 v;
+		get(v);
+		fprintf(out, "%" PRId32, v);
+		return;
+	}
+	case B_UINT32_TYPE: {
+		uint32 v;
+		get(v);
+		fprintf(out, "%" PRIu32, v);
+		return;
+	}
+	case B_INT64_TYPE: {
+		int64 v;
+		get(v);
+		fprintf(out, "%" PRId64, v);
+		return;
+	}
+	case B_UINT64_TYPE: {
+		uint64 v;
+		get(v);
+		fprintf(out, "%" PRIu64, v);
+		return;
+	}
+	case B_FLOAT_TYPE: {
+		float v;
+		get(v);
+		fprintf(out, "%.9g", v);
+		return;
+	}
+	case B_DOUBLE_TYPE: {
+		double v;
+		get(v);
+		fprintf(out, "%.17g", v);
+		return;
+	}
+	case B_BOOL_TYPE:
+		fprintf(out, "%s", bytes[0] ? "true" : "false");
+		return;
+	case B_POINT_TYPE: {
+		float v[2];
+		memcpy(v, bytes, sizeof(v));
+		fprintf(out, "(%.9g, %.9g)", v[0], v[1]);
+		return;
+	}
+	case B_RECT_TYPE: {
+		float v[4];
+		memcpy(v, bytes, sizeof(v));
+		fprintf(out, "(%.9g, %.9g, %.9g, %.9g)", v[0], v[1], v[2], v[3]);
+		return;
+	}
+	default:
+		PrintHex(out, bytes, length);
+		return;
 	}
 }
 
@@ -170,7 +222,7 @@ public:
 	}
 
 	void VariableItem(const FieldRecord& field, int32 index, size_t offset, size_t size,
-		int depth) override
+	                  int depth) override
 	{
 		_Item(field, index, offset, size, depth);
 	}

@@ -72,7 +72,8 @@ ssize_t BMessage::FlattenedSize() const
 {
 	size_t total = kHeaderSize + 1;
 	for (const Field& field : fFields)
-		total += 1 + 4 + (field.count == 1 ? 0 : 4) + 4 + 1 + field.nameLength + _FieldDataSize(field);
+		total +=
+		    1 + 4 + (field.count == 1 ? 0 : 4) + 4 + 1 + field.nameLength + _FieldDataSize(field);
 	return ssize_t(total);
 }
 
@@ -111,13 +112,13 @@ template <typename Writer> void BMessage::_WriteFlat(Writer& writer, size_t tota
 	WriteLE32(header + kWhatOffset, what);
 	header[kFlagsOffset] = kHeaderValid;
 	WriteLE32(header + kChecksumOffset,
-		HeaderChecksum(reinterpret_cast<const uint8*>(header), kHeaderSize));
+	          HeaderChecksum(reinterpret_cast<const uint8*>(header), kHeaderSize));
 	writer.Put(header, kHeaderSize);
 
 	for (const Field& field : fFields) {
 		bool single = field.count == 1;
-		writer.Put8(uint8(kFieldValid | (field.fixedSize ? kFieldFixed : 0) |
-			(single ? kFieldSingle : 0)));
+		writer.Put8(
+		    uint8(kFieldValid | (field.fixedSize ? kFieldFixed : 0) | (single ? kFieldSingle : 0)));
 		writer.Put32(field.type);
 		if (!single)
 			writer.Put32(field.count);

@@ -28,14 +28,16 @@ constexpr size_t kReplySize = 16;
 extern bool gCheckHeaderChecksum;
 #endif
 
-enum : uint8 {
+enum : uint8
+{
 	kHeaderValid = 0x01,
 	kHeaderTarget = 0x02,
 	kHeaderReply = 0x04,
 	kHeaderScript = 0x08,
 };
 
-enum : uint8 {
+enum : uint8
+{
 	kFieldValid = 0x01,
 	kFieldMini = 0x02,
 	kFieldFixed = 0x04,
@@ -60,8 +62,8 @@ inline uint32 HeaderChecksum(const uint8* header, size_t headerSize)
 	uint32 sum = 0;
 	size_t i = 8;
 	for (; i + 4 <= headerSize; i += 4)
-		sum += uint32(header[i]) << 24 | uint32(header[i + 1]) << 16 |
-			uint32(header[i + 2]) << 8 | uint32(header[i + 3]);
+		sum += uint32(header[i]) << 24 | uint32(header[i + 1]) << 16 | uint32(header[i + 2]) << 8 |
+		       uint32(header[i + 3]);
 	uint32 rest = 0;
 	for (; i < headerSize; i++)
 		rest = rest << 8 | header[i];

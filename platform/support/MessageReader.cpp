@@ -28,8 +28,8 @@ static bool ChecksChecksum()
 }
 
 MessageReader::MessageReader(const uint8* base, Trust trust, MessageVisitor* visitor,
-	Nesting nesting, std::string* whyNot)
-	: fBase(base), fTrust(trust), fVisitor(visitor), fNesting(nesting), fWhyNot(whyNot)
+                             Nesting nesting, std::string* whyNot)
+    : fBase(base), fTrust(trust), fVisitor(visitor), fNesting(nesting), fWhyNot(whyNot)
 {
 }
 
@@ -68,8 +68,8 @@ bool MessageReader::CheckItem(type_code type, const void* data, size_t size)
 	return true;
 }
 
-bool MessageReader::_CheckItem(const FieldRecord& field, size_t offset, size_t size,
-	int32 index, int depth)
+bool MessageReader::_CheckItem(const FieldRecord& field, size_t offset, size_t size, int32 index,
+                               int depth)
 {
 	const int n = field.nameLength; // for "%.*s"
 	if (field.type == B_MESSAGE_TYPE && (fTrust == kUntrusted || fNesting == kVisitNested))
@@ -79,10 +79,10 @@ bool MessageReader::_CheckItem(const FieldRecord& field, size_t offset, size_t s
 	size_t known = fixed_type_size(field.type);
 	if (known != 0 && size != known)
 		return _Fail(offset, "field \"%.*s\": item %d has %zu bytes, its type has %zu", n,
-			field.name, index, size, known);
+		             field.name, index, size, known);
 	if (field.type == B_STRING_TYPE && (size == 0 || fBase[offset + size - 1] != '\0'))
 		return _Fail(offset, "field \"%.*s\": string %d does not end in a NUL", n, field.name,
-			index);
+		             index);
 	return true;
 }
 
@@ -93,16 +93,16 @@ bool MessageReader::_ReadHeader(size_t start, size_t size, size_t* fieldsStart)
 	const uint8* p = fBase + start;
 	if (size < kHeaderSize + 1)
 		return _Fail(start, "truncated: a message needs at least %zu bytes, %zu remain",
-			kHeaderSize + 1, size);
+		             kHeaderSize + 1, size);
 	if (ReadLE32(p + kMagicOffset) != kMagic)
 		return _Fail(start, "no 'FOB1' magic");
 	uint32 declared = ReadLE32(p + kSizeOffset);
 	if (declared > size)
 		return _Fail(start + kSizeOffset, "truncated: the message declares %u bytes, %zu remain",
-			declared, size);
+		             declared, size);
 	if (declared != size)
 		return _Fail(start + kSizeOffset, "the message declares %u bytes in a space of %zu",
-			declared, size);
+		             declared, size);
 
 	uint8 flags = p[kFlagsOffset];
 	if ((flags & kHeaderValid) == 0)
@@ -119,7 +119,7 @@ bool MessageReader::_ReadHeader(size_t start, size_t size, size_t* fieldsStart)
 		uint32 stored = ReadLE32(p + kChecksumOffset);
 		if (checksum != stored)
 			return _Fail(start + kChecksumOffset,
-				"header checksum is 0x%08x, the header sums to 0x%08x", stored, checksum);
+			             "header checksum is 0x%08x, the header sums to 0x%08x", stored, checksum);
 	}
 	*fieldsStart = pos;
 	return true;
@@ -146,7 +146,7 @@ bool MessageReader::Read(size_t start, size_t size, int depth)
 // The flags, type, count, data size and name of a field record, with its data
 // checked to lie inside the message.
 bool MessageReader::_ReadFieldHeader(size_t start, size_t size, size_t* position,
-	FieldRecord* field)
+                                     FieldRecord* field)
 {
 	const uint8* p = fBase + start;
 	size_t pos = *position;
@@ -154,7 +154,7 @@ bool MessageReader::_ReadFieldHeader(size_t start, size_t size, size_t* position
 	uint8 fieldFlags = p[fieldStart];
 	if ((fieldFlags & kFieldValid) == 0)
 		return _Fail(start + fieldStart, "field record not marked valid (flags 0x%02x)",
-			fieldFlags);
+		             fieldFlags);
 	bool mini = fieldFlags & kFieldMini;
 	bool single = fieldFlags & kFieldSingle;
 	size_t countBytes = single ? 0 : mini ? 1 : 4;
@@ -172,24 +172,26 @@ bool MessageReader::_ReadFieldHeader(size_t start, size_t size, size_t* position
 		return _Fail(start + pos - 1, "a field with an empty name");
 	if (size - pos < nameLength)
 		return _Fail(start + pos, "truncated: a field name of %u bytes, %zu remain", nameLength,
-			size - pos);
+		             size - pos);
 	const char* name = reinterpret_cast<const char*>(p + pos);
 	const int n = nameLength; // for "%.*s"
 	pos += nameLength;
 	if (count <= 0)
 		return _Fail(start + fieldStart, "field \"%.*s\" declares %lld items", n, name,
-			static_cast<long long>(count));
+		             static_cast<long long>(count));
 	if (dataSize < 0 || static_cast<uint64>(dataSize) > size - pos)
 		return _Fail(start + pos, "truncated: field \"%.*s\" declares %lld bytes, %zu remain", n,
-			name, static_cast<long long>(dataSize), size - pos);
+		             name, static_cast<long long>(dataSize), size - pos);
 	if (memchr(name, '\0', nameLength) != nullptr)
 		return _Fail(start + pos - nameLength, "field name with a NUL in it");
 	bool fixed = fieldFlags & kFieldFixed;
 	if (fixed && type == B_MESSAGE_TYPE)
 		return _Fail(start + fieldStart, "field \"%.*s\" holds messages as fixed-size items", n,
-			name);
-	*field = FieldRecord{type, name, nameLength, fixed, int32(count), start + fieldStart, start + pos,
-		size_t(dataSize)};
+		             name);
+	*field = FieldRecord{type,         name,
+	                     nameLength,   fixed,
+	                     int32(count), start + fieldStart,
+	                     start + pos,  size_t(dataSize)};
 	*position = pos;
 	return true;
 }
@@ -224,12 +226,12 @@ bool MessageReader::_ReadFixedItems(const FieldRecord& field, int depth)
 	const int n = field.nameLength; // for "%.*s"
 	long long count = field.count;
 	if (field.dataSize % size_t(count) != 0)
-		return _Fail(field.dataOffset, "field \"%.*s\": %zu bytes do not divide into %lld items",
-			n, field.name, field.dataSize, count);
+		return _Fail(field.dataOffset, "field \"%.*s\": %zu bytes do not divide into %lld items", n,
+		             field.name, field.dataSize, count);
 	size_t itemSize = field.ItemSize();
 	if (itemSize == 0 && count > 1)
-		return _Fail(field.recordOffset, "field \"%.*s\": %lld items of no size", n,
-			field.name, count);
+		return _Fail(field.recordOffset, "field \"%.*s\": %lld items of no size", n, field.name,
+		             count);
 	if (!_CheckItem(field, field.dataOffset, itemSize, 0, depth))
 		return false;
 	for (int32 i = 1; field.type == B_STRING_TYPE && i < field.count; i++) {
@@ -252,7 +254,7 @@ bool MessageReader::_ReadVariableItems(const FieldRecord& field, int depth)
 		q += 4;
 		if (length > end - q)
 			return _Fail(q, "truncated: field \"%.*s\": item %d declares %u bytes, %zu remain", n,
-				field.name, i, length, end - q);
+			             field.name, i, length, end - q);
 		if (fVisitor != nullptr)
 			fVisitor->VariableItem(field, i, q, length, depth);
 		if (!_CheckItem(field, q, length, i, depth))
@@ -265,8 +267,7 @@ bool MessageReader::_ReadVariableItems(const FieldRecord& field, int depth)
 	return true;
 }
 
-status_t WalkFlattened(const void* data, size_t size, MessageVisitor* visitor,
-	std::string* whyNot)
+status_t WalkFlattened(const void* data, size_t size, MessageVisitor* visitor, std::string* whyNot)
 {
 	if (whyNot != nullptr)
 		whyNot->clear();
@@ -274,7 +275,7 @@ status_t WalkFlattened(const void* data, size_t size, MessageVisitor* visitor,
 		return B_BAD_VALUE;
 	const uint8* bytes = static_cast<const uint8*>(data);
 	MessageReader check(bytes, MessageReader::kUntrusted, nullptr, MessageReader::kCheckNested,
-		whyNot);
+	                    whyNot);
 	if (!check.Read(0, size, 0))
 		return B_BAD_VALUE;
 	MessageReader walk(bytes, MessageReader::kTrusted, visitor, MessageReader::kVisitNested);
@@ -352,8 +353,8 @@ status_t BMessage::_Unflatten(const void* data, size_t size, bool trusted, std::
 		return B_BAD_VALUE;
 	MessageBuilder builder(this);
 	MessageReader reader(static_cast<const uint8*>(data),
-		trusted ? MessageReader::kTrusted : MessageReader::kUntrusted, &builder,
-		MessageReader::kCheckNested, whyNot);
+	                     trusted ? MessageReader::kTrusted : MessageReader::kUntrusted, &builder,
+	                     MessageReader::kCheckNested, whyNot);
 	if (!reader.Read(0, size, 0)) {
 		MakeEmpty();
 		what = 0;
@@ -393,7 +394,7 @@ status_t BMessage::Unflatten(BDataIO* stream, std::string* whyNot)
 	const uint8* header = reinterpret_cast<const uint8*>(bytes.data());
 	uint32 declared = ReadLE32(header + kSizeOffset);
 	if (ReadLE32(header + kMagicOffset) != kMagic || declared <= kHeaderSize ||
-		declared > INT32_MAX) {
+	    declared > INT32_MAX) {
 		// Let the reader word the complaint.
 		return Unflatten(bytes.data(), bytes.size(), whyNot);
 	}

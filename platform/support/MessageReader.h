@@ -12,7 +12,8 @@ namespace message_format {
 
 // One field record as it lies in the bytes. Offsets count from the start of the
 // bytes the reader was given, not from the message the field belongs to.
-struct FieldRecord {
+struct FieldRecord
+{
 	type_code type;
 	const char* name;
 	uint8 nameLength;
@@ -36,7 +37,7 @@ public:
 	virtual void BeginMessage(uint32 /*what*/, int /*depth*/) {}
 	virtual void BeginField(const FieldRecord& /*field*/, int /*depth*/) {}
 	virtual void VariableItem(const FieldRecord& /*field*/, int32 /*index*/, size_t /*offset*/,
-		size_t /*size*/, int /*depth*/)
+	                          size_t /*size*/, int /*depth*/)
 	{
 	}
 	virtual void EndField(const FieldRecord& /*field*/, int /*depth*/) {}
@@ -46,7 +47,8 @@ public:
 class MessageReader
 {
 public:
-	enum Trust {
+	enum Trust
+	{
 		// Bytes from outside: the header checksum, item contents and nested
 		// messages are checked too.
 		kUntrusted,
@@ -54,10 +56,14 @@ public:
 		// message): the bounds are still checked, the rest is not.
 		kTrusted,
 	};
-	enum Nesting { kCheckNested, kVisitNested };
+	enum Nesting
+	{
+		kCheckNested,
+		kVisitNested
+	};
 
 	MessageReader(const uint8* base, Trust trust, MessageVisitor* visitor = nullptr,
-		Nesting nesting = kCheckNested, std::string* whyNot = nullptr);
+	              Nesting nesting = kCheckNested, std::string* whyNot = nullptr);
 
 	// Reads the message of `size` bytes at `start`; false when it does not add
 	// up, with `whyNot` saying what and where.
@@ -75,8 +81,7 @@ private:
 	bool _ReadFieldHeader(size_t start, size_t size, size_t* pos, FieldRecord* field);
 	bool _ReadFixedItems(const FieldRecord& field, int depth);
 	bool _ReadVariableItems(const FieldRecord& field, int depth);
-	bool _CheckItem(const FieldRecord& field, size_t offset, size_t size, int32 index,
-		int depth);
+	bool _CheckItem(const FieldRecord& field, size_t offset, size_t size, int32 index, int depth);
 
 	const uint8* fBase;
 	Trust fTrust;
@@ -88,6 +93,6 @@ private:
 // Checks flattened bytes whole, then walks them in place with `visitor`,
 // nested messages included. Nothing is reported for bytes that are refused.
 status_t WalkFlattened(const void* data, size_t size, MessageVisitor* visitor,
-	std::string* whyNot = nullptr);
+                       std::string* whyNot = nullptr);
 
 } // namespace message_format

@@ -4,34 +4,63 @@
 const char* strerror_status(status_t status)
 {
 	switch (status) {
-		case B_OK: return "no error";
-		case B_ERROR: return "general error";
-		case B_NO_MEMORY: return "out of memory";
-		case B_IO_ERROR: return "I/O error";
-		case B_PERMISSION_DENIED: return "permission denied";
-		case B_BAD_INDEX: return "index out of range";
-		case B_BAD_TYPE: return "wrong type";
-		case B_BAD_VALUE: return "bad value";
-		case B_MISMATCHED_VALUES: return "mismatched values";
-		case B_NAME_NOT_FOUND: return "name not found";
-		case B_NAME_IN_USE: return "name in use";
-		case B_TIMED_OUT: return "timed out";
-		case B_INTERRUPTED: return "interrupted";
-		case B_WOULD_BLOCK: return "would block";
-		case B_CANCELED: return "canceled";
-		case B_NO_INIT: return "not initialised";
-		case B_BUSY: return "busy";
-		case B_NOT_ALLOWED: return "not allowed";
-		case B_BAD_DATA: return "bad data";
-		case B_UNSUPPORTED: return "unsupported";
-		case B_ENTRY_NOT_FOUND: return "entry not found";
-		case B_FILE_EXISTS: return "file exists";
-		case B_FILE_ERROR: return "file error";
-		case B_NOT_A_DIRECTORY: return "not a directory";
-		case B_BAD_PORT_ID: return "bad port";
-		case B_BAD_TEAM_ID: return "bad team";
-		case B_ALREADY_RUNNING: return "already running";
-		case B_LAUNCH_FAILED: return "launch failed";
-		default: return "unknown error";
+	case B_OK:
+		return "no error";
+	case B_ERROR:
+		return "general error";
+	case B_NO_MEMORY:
+		return "out of memory";
+	case B_IO_ERROR:
+		return "I/O error";
+	case B_PERMISSION_DENIED:
+		return "permission denied";
+	case B_BAD_INDEX:
+		return "index out of range";
+	case B_BAD_TYPE:
+		return "wrong type";
+	case B_BAD_VALUE:
+		return "bad value";
+	case B_MISMATCHED_VALUES:
+		return "mismatched values";
+	case B_NAME_NOT_FOUND:
+		return "name not found";
+	case B_NAME_IN_USE:
+		return "name in use";
+	case B_TIMED_OUT:
+		return "timed out";
+	case B_INTERRUPTED:
+		return "interrupted";
+	case B_WOULD_BLOCK:
+		return "would block";
+	case B_CANCELED:
+		return "canceled";
+	case B_NO_INIT:
+		return "not initialised";
+	case B_BUSY:
+		return "busy";
+	case B_NOT_ALLOWED:
+		return "not allowed";
+	case B_BAD_DATA:
+		return "bad data";
+	case B_UNSUPPORTED:
+		return "unsupported";
+	case B_ENTRY_NOT_FOUND:
+		return "entry not found";
+	case B_FILE_EXISTS:
+		return "file exists";
+	case B_FILE_ERROR:
+		return "file error";
+	case B_NOT_A_DIRECTORY:
+		return "not a directory";
+	case B_BAD_PORT_ID:
+		return "bad port";
+	case B_BAD_TEAM_ID:
+		return "bad team";
+	case B_ALREADY_RUNNING:
+		return "already running";
+	case B_LAUNCH_FAILED:
+		return "launch failed";
+	default:
+		return "unknown error";
 	}
 }

@@ -21,7 +21,8 @@ typedef int64 bigtime_t;
 
 // Status codes. B_OK and B_ERROR are what the suite's own code returns; the
 // others tell the platform layer's failures apart.
-enum : status_t {
+enum : status_t
+{
 	B_OK = 0,
 	B_ERROR = -1,
 	B_GENERAL_ERROR_BASE = INT32_MIN,

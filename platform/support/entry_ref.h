@@ -5,14 +5,15 @@
 
 #include "SupportDefs.h"
 
-struct entry_ref {
+struct entry_ref
+{
 	std::string directory;
 	std::string name;
 
 	entry_ref() = default;
 	entry_ref(const char* directoryPath, const char* leafName)
-		: directory(directoryPath != nullptr ? directoryPath : ""),
-		  name(leafName != nullptr ? leafName : "")
+	    : directory(directoryPath != nullptr ? directoryPath : ""),
+	      name(leafName != nullptr ? leafName : "")
 	{
 	}
 

@@ -563,7 +563,8 @@ TEST_F(AppE2ETest, APeerKilledInTheMiddleOfAMessageCostsOnlyItself)
 	if (halfSender == 0) {
 		int fd = ConnectRaw(socket);
 		std::string half = WithLength(4096, std::string(2048, 'h'));
-		bool sent = fd >= 0 && send(fd, half.data(), half.size(), MSG_NOSIGNAL) == ssize_t(half.size());
+		bool sent =
+		    fd >= 0 && send(fd, half.data(), half.size(), MSG_NOSIGNAL) == ssize_t(half.size());
 		(void)!write(ready[1], sent ? "y" : "n", 1);
 		pause();
 		_exit(0);

@@ -23,8 +23,7 @@ std::string PdfText(const std::string& path, int page)
 {
 	std::vector<std::string> arguments{"pdftotext", "-layout"};
 	if (page > 0)
-		arguments.insert(arguments.end(),
-		                 {"-f", std::to_string(page), "-l", std::to_string(page)});
+		arguments.insert(arguments.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
 	arguments.insert(arguments.end(), {path, "-"});
 	return Capture(arguments);
 }

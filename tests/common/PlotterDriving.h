@@ -48,8 +48,8 @@ inline std::string SendAndWait(const std::string& target, std::vector<std::strin
 inline void OpenMenu(const std::string& window, int menuX, std::initializer_list<const char*> keys)
 {
 	Geometry g = WindowGeometry(window);
-	Capture({"xdotool", "mousemove", "--sync", std::to_string(g.x + menuX),
-	         std::to_string(g.y + 8), "click", "1"});
+	Capture({"xdotool", "mousemove", "--sync", std::to_string(g.x + menuX), std::to_string(g.y + 8),
+	         "click", "1"});
 	WaitUntil([] { return false; }, 0.3);
 	for (const char* key : keys)
 		Capture({"xdotool", "key", key});

@@ -77,8 +77,8 @@ bool PrivateDisplay::_TryStart()
 		int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 		dup2(logFd, STDERR_FILENO);
 		std::string fd = std::to_string(fds[1]);
-		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-		       "-nolisten", "tcp", "-noreset", nullptr);
+		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+		       "tcp", "-noreset", nullptr);
 		_exit(127);
 	}
 	close(fds[1]);

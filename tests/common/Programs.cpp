@@ -123,7 +123,8 @@ int ExitCode(pid_t pid, double seconds)
 int RunProgram(const std::vector<std::string>& arguments, std::string* errors, std::string* output)
 {
 	TempFolder folder;
-	int status = RunInto(arguments, output != nullptr ? folder / "stdout" : "", folder / "stderr", 60);
+	int status =
+	    RunInto(arguments, output != nullptr ? folder / "stdout" : "", folder / "stderr", 60);
 	if (errors != nullptr)
 		*errors = ReadFile(folder / "stderr");
 	if (output != nullptr)

@@ -312,9 +312,8 @@ TEST(Gen1Record, DeclaredFieldCountMustAgreeWithTheItems)
 		bool accepted;
 		short slots;
 	} cases[] = {
-	    {2, 2, 2, true, 2},       {0, 0, 0, true, 0},    {32767, 1, 1, false, 1},
-	    {3, 2, 2, false, 2},      {1, 2, 2, false, 1},   {2, 2, 1, false, 2},
-	    {-4, 0, 0, false, 0},
+	    {2, 2, 2, true, 2},  {0, 0, 0, true, 0},  {32767, 1, 1, false, 1}, {3, 2, 2, false, 2},
+	    {1, 2, 2, false, 1}, {2, 2, 1, false, 2}, {-4, 0, 0, false, 0},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(std::to_string(c.declared) + " declared, " + std::to_string(c.values) +
@@ -607,8 +606,8 @@ TEST(Gen1Record, ASetInAMessageReadInPlace)
 	sent.AddMessage("qvdataset", &set);
 	sent.AddMessage("qvdataset", &type);
 	sent.AddInt32("qvdatasey", 5);
-	std::vector<char> bytes = Flattened(
-	    sent, {{"qvnamf", "qvname"}, {"qvtypet", "qvtypes"}, {"qvdatasey", "qvdataset"}});
+	std::vector<char> bytes =
+	    Flattened(sent, {{"qvnamf", "qvname"}, {"qvtypet", "qvtypes"}, {"qvdatasey", "qvdataset"}});
 	BMessage message;
 	ASSERT_EQ(message.Unflatten(bytes.data(), bytes.size()), B_OK);
 

@@ -90,10 +90,11 @@ TEST(QvmsgDataFile, JsonAndDumpShowTheSets)
 // JSON parses and holds their bytes' hex form; the tree prints.
 TEST(QvmsgDataFile, NamesThatAreNotUtf8)
 {
-	std::string path =
-	    std::filesystem::temp_directory_path() / ("qvmsg-latin1-" + std::to_string(getpid()) + ".qvd2");
+	std::string path = std::filesystem::temp_directory_path() /
+	                   ("qvmsg-latin1-" + std::to_string(getpid()) + ".qvd2");
 	std::unique_ptr<QVData> set(test::MakeSet("Caf\xe9 runs", {"D\xf6se"}, {{1.5f}}));
-	set->DataRecord(0)->SetRecordName("r\xe9" "cord");
+	set->DataRecord(0)->SetRecordName("r\xe9"
+	                                  "cord");
 	{
 		QVDataFile file(path.c_str());
 		file.Clear();

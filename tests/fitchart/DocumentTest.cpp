@@ -101,8 +101,8 @@ TEST_F(DocumentTest, DesktopDocumentsSetTheTitle)
 
 	const SPlotProgram freqchart = {"application/x-ruvazoze-native",
 	                                "application/x-KT.Quorvel.Plot.Dist", "ruvazoze.prf", "x"};
-	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "dist.qvdist",
-	                       DataSets({MakePairs(Line(3))}), freqchart),
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "dist.qvdist", DataSets({MakePairs(Line(3))}),
+	                       freqchart),
 	          B_OK);
 	AlertRecorder alerts;
 	BMessage other = Refs(folder.Path(), {"dist.qvdist"});
@@ -129,9 +129,9 @@ TEST_F(DocumentTest, APrintoutHasThePlotAndTheTables)
 	for (int page : {1, 2}) {
 		std::string text = PdfText(pdf, page);
 		EXPECT_NE(text.find("File: A + No Name + C - Printed: "), std::string::npos) << text;
-		bool tables = text.find("Regression Data For: A") != std::string::npos
-		    && text.find("Regression Data For: C") != std::string::npos
-		    && text.find("8 Total Data Points Used In Calculations") != std::string::npos;
+		bool tables = text.find("Regression Data For: A") != std::string::npos &&
+		              text.find("Regression Data For: C") != std::string::npos &&
+		              text.find("8 Total Data Points Used In Calculations") != std::string::npos;
 		EXPECT_EQ(tables, page == 2) << text;
 	}
 }

@@ -30,8 +30,8 @@ const char kQuartet[] = "Anscombe I\\+Anscombe II\\+Anscombe III\\+Anscombe IV";
 std::vector<double> Figures(const std::string& text, const std::string& label)
 {
 	std::vector<double> figures;
-	std::regex pattern("(^|\\s\\s)" + std::regex_replace(label, std::regex("[.*+?/()]"), "\\$&")
-	                   + "([-0-9.E+]+)");
+	std::regex pattern("(^|\\s\\s)" + std::regex_replace(label, std::regex("[.*+?/()]"), "\\$&") +
+	                   "([-0-9.E+]+)");
 	for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
 		figures.push_back(std::stod((*it)[2]));
 	return figures;
@@ -99,8 +99,9 @@ TEST_F(FitchartE2ETest, AnscombesQuartetPrintsItsFourLines)
 		const char* label;
 		double value, tolerance;
 	};
-	for (Expected e : {Expected{"Slope Of Y/X = ", 0.500, 1e-3}, Expected{"Intercept = ", 3.00, 5e-3},
-	                   Expected{"r-Value = ", 0.816, 1e-3}, Expected{"p-Value = ", 0.0022, 5e-5}}) {
+	for (Expected e :
+	     {Expected{"Slope Of Y/X = ", 0.500, 1e-3}, Expected{"Intercept = ", 3.00, 5e-3},
+	      Expected{"r-Value = ", 0.816, 1e-3}, Expected{"p-Value = ", 0.0022, 5e-5}}) {
 		std::vector<double> figures = Figures(tables, e.label);
 		ASSERT_EQ(figures.size(), 4u) << e.label << "\n" << tables;
 		for (double figure : figures)
@@ -151,9 +152,9 @@ TEST_F(FitchartE2ETest, MarksFromAFitchartDragReachBothPlotters)
 	                              std::regex(R"("n": (\d+),[\s\S]*?"slope": ([-0-9.e]+))")));
 	EXPECT_EQ(std::stoul(match[1]), 11 - suppressed.size());
 	EXPECT_GT(std::abs(std::stod(match[2]) - 0.5), 1e-3);
-	EXPECT_NE(Report(files / "dist.qvdist")
-	              .find("\"points\": " + std::to_string(11 - suppressed.size())),
-	          std::string::npos);
+	EXPECT_NE(
+	    Report(files / "dist.qvdist").find("\"points\": " + std::to_string(11 - suppressed.size())),
+	    std::string::npos);
 
 	// Data ▸ Unselect ▸ Unsuppress in fitchart brings its records back;
 	// freqchart keeps its marks until it is told the same.
@@ -175,7 +176,8 @@ TEST_F(FitchartE2ETest, ADocumentOnTheCommandLineOpens)
 	std::string document = files / "quartet.qvregr";
 	ASSERT_TRUE(WriteFile(document, ReadFile(kAnscombe)));
 	programs.Start({kFitchart, document});
-	EXPECT_TRUE(WaitUntil([] { return WindowsNamed(std::string("^") + kQuartet + "$").size() == 1; }));
+	EXPECT_TRUE(
+	    WaitUntil([] { return WindowsNamed(std::string("^") + kQuartet + "$").size() == 1; }));
 }
 
 // One marks message reaches two fitcharts: the one whose "Allow Marking" is

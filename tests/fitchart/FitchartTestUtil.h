@@ -37,8 +37,8 @@ inline int Pixel(float coordinate)
 class RecordingPlot : public QVZoziRaze
 {
 public:
-	using QVZoziRaze::QVZoziRaze;
 	using QVZoziRaze::PlotPoint;
+	using QVZoziRaze::QVZoziRaze;
 	bool PlotPoint(float x, float y) override
 	{
 		points.push_back({x, y, PlotMark(), PlotColor()});

@@ -55,10 +55,12 @@ TEST_F(WindowTest, TheMenusAreFileAndData)
 	std::vector<std::string> items;
 	Describe(Bar(), "", &items);
 	const std::vector<std::string> expected = {
-	    "File", "  About…", "  -", "  Open… ^O", "  -", "  Save As…", "  -", "  Print Setup…",
-	    "  Print…", "  Export…", "  -", "  Quit ^Q", "Data", "  Allow Marking *", "  -",
-	    "  Unselect", "    Unmark", "    Unsuppress", "    Undelete", "  -", "  Reset Axes",
-	    "  Swap Axes", "  -", "  Set Axes…"};
+	    "File",         "  About…",          "  -",          "  Open… ^O",
+	    "  -",          "  Save As…",        "  -",          "  Print Setup…",
+	    "  Print…",     "  Export…",         "  -",          "  Quit ^Q",
+	    "Data",         "  Allow Marking *", "  -",          "  Unselect",
+	    "    Unmark",   "    Unsuppress",    "    Undelete", "  -",
+	    "  Reset Axes", "  Swap Axes",       "  -",          "  Set Axes…"};
 	EXPECT_EQ(items, expected);
 	EXPECT_STREQ(window->Title(), "Regression");
 	EXPECT_FALSE(window->Chrome()->PanelButton()->IsEnabled());

@@ -126,8 +126,8 @@ TEST_F(FileSideTest, ADocumentThatIsNotAWholeMessageAddsNothing)
 {
 	AlertRecorder alerts;
 	std::string whole = FlatBytes(Document(2));
-	for (const std::string& bytes : {whole.substr(0, whole.size() / 2), std::string("junk"),
-	                                 std::string()}) {
+	for (const std::string& bytes :
+	     {whole.substr(0, whole.size() / 2), std::string("junk"), std::string()}) {
 		ASSERT_TRUE(WriteFile(folder / "cut.qvdist", bytes));
 		ToWindow(Refs(folder.Path(), "cut.qvdist"));
 		EXPECT_EQ(app->Sets().NumSets(), 0);
@@ -150,7 +150,8 @@ TEST_F(FileSideTest, WhatCannotBeOpenedOrSavedIsSaidInAnAlert)
 	EXPECT_EQ(alerts.alerts[0].text, "Can't Open This File Type");
 	EXPECT_EQ(alerts.alerts[1].title, "FileError");
 	EXPECT_EQ(alerts.alerts[1].text, "The File Named plot.qvdist Could Not Be Saved.");
-	EXPECT_EQ(alerts.alerts[2].text, "The File Named " + std::string(64, 'n') + " Could Not Be Saved.");
+	EXPECT_EQ(alerts.alerts[2].text,
+	          "The File Named " + std::string(64, 'n') + " Could Not Be Saved.");
 	EXPECT_EQ(app->Sets().NumSets(), 0);
 	EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"table.qvdata"});
 }
@@ -236,8 +237,9 @@ TEST_F(FileSideTest, ClosingTheWindowAsksTheSameQuestion)
 
 TEST_F(FileSideTest, ADesktopDocumentAddsItsSetsEachTimeAndSetsTheTitle)
 {
-	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "one.qvdist", DataSets({MakeSet(1,
-	                       {{{1}}, {{2}}, {{3}}}, "Desk")}), kProgram), B_OK);
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "one.qvdist",
+	                       DataSets({MakeSet(1, {{{1}}, {{2}}, {{3}}}, "Desk")}), kProgram),
+	          B_OK);
 	BMessage refs = Refs(folder.Path(), "one.qvdist");
 	app->RefsReceived(&refs);
 	app->RefsReceived(&refs);
@@ -308,9 +310,9 @@ TEST_F(FileSideTest, APrintoutHasThePlotAndTheStatisticsOnTwoPages)
 		std::string text = Capture({"pdftotext", "-f", std::to_string(page), "-l",
 		                            std::to_string(page), "-layout", pdf, "-"});
 		EXPECT_NE(text.find("File: A + No Name - Printed: "), std::string::npos) << text;
-		bool statistics = text.find("Distribution Data For A") != std::string::npos
-		    && text.find("Samples: 5") != std::string::npos
-		    && text.find("Samples: 3") != std::string::npos;
+		bool statistics = text.find("Distribution Data For A") != std::string::npos &&
+		                  text.find("Samples: 5") != std::string::npos &&
+		                  text.find("Samples: 3") != std::string::npos;
 		EXPECT_EQ(statistics, page == 2) << text;
 	}
 }

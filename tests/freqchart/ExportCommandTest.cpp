@@ -92,9 +92,9 @@ TEST_F(ExportCommandTest, FitchartExportsItsPlotToo)
 	                     &errors),
 	          1);
 	EXPECT_EQ(errors, "fitchart: unknown plot \"percentile\": there is one plot\n");
-	EXPECT_EQ(RunProgram({kFitchart, "--export", folder / "fit.png", folder / "morley.qvdist"},
-	                     &errors),
-	          1);
+	EXPECT_EQ(
+	    RunProgram({kFitchart, "--export", folder / "fit.png", folder / "morley.qvdist"}, &errors),
+	    1);
 	EXPECT_NE(errors.find("is not a fitchart document"), std::string::npos) << errors;
 }
 

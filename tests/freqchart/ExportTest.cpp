@@ -57,8 +57,8 @@ std::vector<SGroup> SetGroups(const std::string& path, std::string* viewBox)
 		paint.emplace_back(stroke, fill);
 		if (reader.name() == QLatin1String("svg"))
 			*viewBox = attributes.value("viewBox").toString().toStdString();
-		if (reader.name() == QLatin1String("g")
-		    && attributes.value("class") == QLatin1String("set")) {
+		if (reader.name() == QLatin1String("g") &&
+		    attributes.value("class") == QLatin1String("set")) {
 			EXPECT_EQ(groupDepth, -1) << "a set's group inside another's";
 			groups.emplace_back();
 			groups.back().id = attributes.value("id").toString().toStdString();
@@ -153,8 +153,8 @@ TEST_F(ExportTest, APNGIsTheWindowsPictureAtEachPlotTypeAndSize)
 // valid SVG of the named size.
 TEST_F(ExportTest, AnSVGGroupsEachSetsDrawing)
 {
-	for (uint32 type : {QVDistWindow::kMsgHistogram, QVDistWindow::kMsgPercentile,
-	                    QVDistWindow::kMsgProbit}) {
+	for (uint32 type :
+	     {QVDistWindow::kMsgHistogram, QVDistWindow::kMsgPercentile, QVDistWindow::kMsgProbit}) {
 		SCOPED_TRACE(type);
 		ToWindow(BMessage(type));
 		ASSERT_EQ(Export("plot.svg", 500, 300), B_OK);
@@ -219,8 +219,7 @@ TEST_F(ExportTest, AFailedExportLeavesNothingBehind)
 	}
 	EXPECT_EQ(ReadFile(folder / "old.png"), "old");
 	// The temporary files are hidden ones.
-	EXPECT_EQ(EntriesIn(folder.Path()),
-	          (std::vector<std::string>{"old.png", "taken.svg"}));
+	EXPECT_EQ(EntriesIn(folder.Path()), (std::vector<std::string>{"old.png", "taken.svg"}));
 }
 
 TEST_F(ExportTest, ExportFromTheFileMenuWritesTheFormatOfTheChosenName)
@@ -234,9 +233,8 @@ TEST_F(ExportTest, ExportFromTheFileMenuWritesTheFormatOfTheChosenName)
 	}
 	QSvgRenderer renderer(QString::fromStdString(folder / "chosen.svg"));
 	EXPECT_TRUE(renderer.isValid());
-	EXPECT_EQ(renderer.viewBox().size(),
-	          QSize(int(window->Plot()->Bounds().Width()) + 1,
-	                int(window->Plot()->Bounds().Height()) + 1));
+	EXPECT_EQ(renderer.viewBox().size(), QSize(int(window->Plot()->Bounds().Width()) + 1,
+	                                           int(window->Plot()->Bounds().Height()) + 1));
 
 	AlertRecorder alerts;
 	FilePanelRecorder panels({folder / "chosen.gif"});
@@ -254,10 +252,10 @@ TEST(ExportSizeTest, ReadsWidthByHeight)
 		bool valid;
 		int32 width, height;
 	} cases[] = {
-	    {"800x600", true, 800, 600}, {"1x1", true, 1, 1},     {"8192x8192", true, 8192, 8192},
-	    {"8193x10", false, 0, 0},    {"0x600", false, 0, 0},  {"800", false, 0, 0},
-	    {"800x", false, 0, 0},       {"x600", false, 0, 0},   {"-8x6", false, 0, 0},
-	    {"8x6x2", false, 0, 0},      {" 8x6", false, 0, 0},   {"99999999999x1", false, 0, 0},
+	    {"800x600", true, 800, 600}, {"1x1", true, 1, 1},    {"8192x8192", true, 8192, 8192},
+	    {"8193x10", false, 0, 0},    {"0x600", false, 0, 0}, {"800", false, 0, 0},
+	    {"800x", false, 0, 0},       {"x600", false, 0, 0},  {"-8x6", false, 0, 0},
+	    {"8x6x2", false, 0, 0},      {" 8x6", false, 0, 0},  {"99999999999x1", false, 0, 0},
 	};
 	for (const auto& c : cases) {
 		int32 width = -1, height = -1;

@@ -20,10 +20,20 @@ TEST(PanelTest, TheStatisticsOfOneToFiveReadAsTheTableShowsThem)
 	RegroupSets(sets, &axis, RecalculateSets(sets), 2);
 	KSDistributionView view(sets.DataSet(0)->DistributionData());
 	KSDistributionView::SRowTexts rows = view.RowTexts();
-	const char* left[] = {"Distribution Data For Trial", "Samples: 5", "Mean: 3  ", "PERCENTILES",
-	                      "1/99: 1 / 5", "5/95: 1 / 5", "Median Value: 3"};
-	const char* right[] = {"", "Range: 1/5", "+/- 2SD: -0.162 - 6.16", "", "3/97: 1 / 5",
-	                       "10/90: 1 / 5", "Mode Value(Gp): 2"};
+	const char* left[] = {"Distribution Data For Trial",
+	                      "Samples: 5",
+	                      "Mean: 3  ",
+	                      "PERCENTILES",
+	                      "1/99: 1 / 5",
+	                      "5/95: 1 / 5",
+	                      "Median Value: 3"};
+	const char* right[] = {"",
+	                       "Range: 1/5",
+	                       "+/- 2SD: -0.162 - 6.16",
+	                       "",
+	                       "3/97: 1 / 5",
+	                       "10/90: 1 / 5",
+	                       "Mode Value(Gp): 2"};
 	for (size_t i = 0; i < 7; i++) {
 		EXPECT_EQ(rows.left[i], left[i]) << "row " << i;
 		EXPECT_EQ(rows.right[i], right[i]) << "row " << i;
@@ -58,7 +68,8 @@ TEST(PanelTest, TheTableIsAsWideAsItsTemplateAndSevenLinesHigh)
 	font_height fh;
 	view.GetFontHeight(&fh);
 	float line = fh.ascent + fh.descent + fh.leading + 1;
-	EXPECT_FLOAT_EQ(view.Bounds().Width(), view.StringWidth(KSDistributionView::kSizingTemplate) + 10);
+	EXPECT_FLOAT_EQ(view.Bounds().Width(),
+	                view.StringWidth(KSDistributionView::kSizingTemplate) + 10);
 	EXPECT_FLOAT_EQ(view.Bounds().Height(), 7 * line + 6);
 	EXPECT_EQ(view.Frame().LeftTop(), BPoint(0, 0));
 }

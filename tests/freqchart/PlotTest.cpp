@@ -44,8 +44,11 @@ protected:
 // colour from 0 to 3, a blue segment from 3 to 5 on it, outlined 0 to 5.
 TEST_F(PlotTest, AGroupStacksItsMarkedValuesOnTop)
 {
-	QVDistData* set = view.sets.AddSet(MakeSet(1,
-	    {{{1.5f}}, {{1.5f}}, {{1.5f}}, {{1.5f}, eDataMarked, kBlue}, {{1.5f}, eDataMarked, kBlue}}));
+	QVDistData* set = view.sets.AddSet(MakeSet(1, {{{1.5f}},
+	                                               {{1.5f}},
+	                                               {{1.5f}},
+	                                               {{1.5f}, eDataMarked, kBlue},
+	                                               {{1.5f}, eDataMarked, kBlue}}));
 	set->SetDataColor(kRed);
 	view.Group(0, 1, 0, 4, 10);
 	QImage image = view.Image();
@@ -83,8 +86,8 @@ TEST_F(PlotTest, ABarTallerThanTheAxisStopsAtItsTop)
 
 TEST_F(PlotTest, PercentileAndProbitPlotsPlaceEveryValue)
 {
-	QVDistData* set = view.sets.AddSet(
-	    MakeSet(1, {{{10}}, {{20}}, {{30}, eDataMarked, kBlue}, {{40}}}));
+	QVDistData* set =
+	    view.sets.AddSet(MakeSet(1, {{{10}}, {{20}}, {{30}, eDataMarked, kBlue}, {{40}}}));
 	set->SetDataColor(kRed);
 	set->CalcDistribution();
 
@@ -197,8 +200,8 @@ TEST_F(PlotTest, TheMarkingCursorIsACrossWithAWhiteBorder)
 	for (int row = 0; row < 16; row++) {
 		for (int column = 0; column < 16; column++) {
 			bool line = (column == 7 && row <= 14) || (row == 7 && column <= 14);
-			bool border = (column >= 6 && column <= 8 && row <= 14)
-			    || (row >= 6 && row <= 8 && column <= 14);
+			bool border =
+			    (column >= 6 && column <= 8 && row <= 14) || (row >= 6 && row <= 8 && column <= 14);
 			EXPECT_EQ(cursor->IsBlack(column, row), line) << column << ", " << row;
 			EXPECT_EQ(cursor->IsDrawn(column, row), border) << column << ", " << row;
 		}

@@ -44,13 +44,36 @@ TEST_F(AppTest, TheMenusAreExactlyTheTable)
 {
 	std::vector<std::string> lines;
 	Describe(Bar(), "", &lines);
-	const std::vector<std::string> expected = {
-	    "File", "  About…", "  -", "  Open… [O]", "  -", "  Save As…", "  -", "  Print Setup…",
-	    "  Print…", "  Export…", "  -", "  Quit [Q]",
-	    "Data", "  Allow Marking (marked)", "  -", "  Unselect", "    Unmark", "    Unsuppress",
-	    "    Undelete", "  -", "  Plot Type", "    Histogram", "    Percentile",
-	    "    Std.Deviations", "  Group Size…", "  Fit Distribution", "  -", "  Reset Axes", "  -",
-	    "  Set Axes…"};
+	const std::vector<std::string> expected = {"File",
+	                                           "  About…",
+	                                           "  -",
+	                                           "  Open… [O]",
+	                                           "  -",
+	                                           "  Save As…",
+	                                           "  -",
+	                                           "  Print Setup…",
+	                                           "  Print…",
+	                                           "  Export…",
+	                                           "  -",
+	                                           "  Quit [Q]",
+	                                           "Data",
+	                                           "  Allow Marking (marked)",
+	                                           "  -",
+	                                           "  Unselect",
+	                                           "    Unmark",
+	                                           "    Unsuppress",
+	                                           "    Undelete",
+	                                           "  -",
+	                                           "  Plot Type",
+	                                           "    Histogram",
+	                                           "    Percentile",
+	                                           "    Std.Deviations",
+	                                           "  Group Size…",
+	                                           "  Fit Distribution",
+	                                           "  -",
+	                                           "  Reset Axes",
+	                                           "  -",
+	                                           "  Set Axes…"};
 	EXPECT_EQ(lines, expected);
 	// "…" is the one ellipsis character.
 	EXPECT_STREQ(Item("Open…")->Label(), "Open\u2026");
@@ -171,7 +194,8 @@ TEST_F(AppTest, SmallOddAndExtremeSetsAreShownWithoutHarm)
 		Send(DataSets({MakeSet(1, rows)}));
 		long last = app->Sets().NumSets() - 1;
 		EXPECT_EQ(Samples(last), c.samples);
-		EXPECT_EQ(app->Sets().DataSet(last)->DistributionData()->ValidDistribution(), c.samples > 2);
+		EXPECT_EQ(app->Sets().DataSet(last)->DistributionData()->ValidDistribution(),
+		          c.samples > 2);
 		Command('fRst');
 		for (EDistType type : {eDistHistogram, eDistPercentile, eDistProbit}) {
 			app->Sets().SetDistType(type);
@@ -302,8 +326,8 @@ TEST(GroupSizeTest, OnlyAPositiveNumberIsAWidth)
 		float width;
 	};
 	const Case cases[] = {
-	    {"2.5", true, 2.5f}, {"3", true, 3}, {"1e3", true, 1000}, {" 4 ", true, 4},
-	    {"0", false, 0},     {"-1", false, 0}, {"abc", false, 0}, {"2,5", false, 0},
+	    {"2.5", true, 2.5f}, {"3", true, 3},    {"1e3", true, 1000}, {" 4 ", true, 4},
+	    {"0", false, 0},     {"-1", false, 0},  {"abc", false, 0},   {"2,5", false, 0},
 	    {"", false, 0},      {"inf", false, 0}, {"nan", false, 0},
 	};
 	for (const Case& c : cases) {
@@ -317,9 +341,9 @@ TEST(GroupSizeTest, OnlyAPositiveNumberIsAWidth)
 
 TEST(GroupSizeTest, TheDialogShowsTheWidthAndClosesOnApply)
 {
-	auto* dialog = new QVGpSelect(12.3456f, BRect(100, 100, 100, 100), "Set Group Size",
-	                              B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-	                              B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
+	auto* dialog =
+	    new QVGpSelect(12.3456f, BRect(100, 100, 100, 100), "Set Group Size", B_TITLED_WINDOW_LOOK,
+	                   B_NORMAL_WINDOW_FEEL, B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
 	EXPECT_STREQ(dialog->TextControl()->Text(), "12.35");
 	EXPECT_STREQ(dialog->TextControl()->Label(), "Group Size:");
 	BRect text = dialog->TextControl()->Frame(), button = dialog->ApplyButton()->Frame();

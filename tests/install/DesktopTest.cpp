@@ -144,7 +144,8 @@ protected:
 
 TEST_P(DesktopTest, DocumentsAreTypedByNameAndMagic)
 {
-	struct Case {
+	struct Case
+	{
 		const char* name;
 		std::string bytes;
 		const char* type;
@@ -188,7 +189,8 @@ TEST_P(DesktopTest, OpeningAPlotDocumentStartsItsPlotterWithIt)
 	PrivateDisplay display;
 	ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start";
 	ScopedVariable searchPath{"PATH", prefix / "bin:" + getenv("PATH")};
-	struct Case {
+	struct Case
+	{
 		const char* name;
 		const char* sets;
 		const char* signature;

@@ -110,13 +110,12 @@ TEST_F(MenuBarTest, MenusShowTheItemsInOrderWithSeparatorsAndSubmenus)
 	EXPECT_EQ(toolkitBar->actions()[1]->text().toStdString(), "Data");
 	QMenu* file = Open(0);
 	ASSERT_TRUE(file->isVisible());
-	EXPECT_EQ(Labels(file),
-	          (std::vector<std::string>{"Open\xE2\x80\xA6", "--", "Save && Close"}));
+	EXPECT_EQ(Labels(file), (std::vector<std::string>{"Open\xE2\x80\xA6", "--", "Save && Close"}));
 	EXPECT_EQ(file->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
 	file->hide();
 	QMenu* data = Open(1);
-	EXPECT_EQ(Labels(data), (std::vector<std::string>{"Allow Marking", "--", "Plot Type",
-	                                                   "Fit Distribution"}));
+	EXPECT_EQ(Labels(data),
+	          (std::vector<std::string>{"Allow Marking", "--", "Plot Type", "Fit Distribution"}));
 	EXPECT_TRUE(data->actions()[0]->isChecked());
 	QMenu* plotType = data->actions()[2]->menu();
 	ASSERT_NE(plotType, nullptr);

@@ -50,7 +50,8 @@ TEST_F(PrintJobTest, TwoSpooledPagesHoldWhatTheirViewsDrew)
 	TextView first("plotted"), second("statistics");
 	// The footer is a text view of a window, as a window prints it.
 	auto* window = new RecordingWindow(BRect(0, 0, 299, 99));
-	auto* footer = new BTextView(BRect(0, 0, 299, 17), "title", BRect(0, 0, 299, 17), B_FOLLOW_LEFT);
+	auto* footer =
+	    new BTextView(BRect(0, 0, 299, 17), "title", BRect(0, 0, 299, 17), B_FOLLOW_LEFT);
 	footer->SetText("File: A + No Name + C");
 	window->AddChild(footer);
 	window->Show();
@@ -93,8 +94,8 @@ TEST_F(PrintJobTest, AViewLandsAtItsPlaceInThePrintableRectangle)
 	size_t start = boxes.rfind("<word", at);
 	double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 	ASSERT_EQ(std::sscanf(boxes.c_str() + start,
-	                      "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin,
-	                      &yMin, &xMax, &yMax),
+	                      "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin, &yMin,
+	                      &xMax, &yMax),
 	          4);
 	EXPECT_NEAR(xMin, printable.left + 100, 2);
 	EXPECT_GT(yMin, printable.top + 200);

@@ -19,12 +19,12 @@ class ScrollViewTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		auto* band = new DrawingView(
-		    [](BView* view) { view->FillRect(BRect(0, 0, 49, 9)); }, BRect(0, 150, 49, 159));
+		auto* band = new DrawingView([](BView* view) { view->FillRect(BRect(0, 0, 49, 9)); },
+		                             BRect(0, 150, 49, 159));
 		target = new BView(BRect(10, 20, 59, 319), "target", B_FOLLOW_LEFT | B_FOLLOW_TOP, 0);
 		target->AddChild(band);
-		scroller = new BScrollView("scroller", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false,
-		                           true, B_NO_BORDER);
+		scroller = new BScrollView("scroller", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true,
+		                           B_NO_BORDER);
 		scroller->ResizeTo(scroller->Frame().Width(), 99);
 		bar = scroller->ScrollBar(B_VERTICAL);
 	}
@@ -72,10 +72,10 @@ TEST_F(ScrollViewTest, TheThumbIsTheProportionOfTheGroove)
 	option.pageStep = toolkit->pageStep();
 	option.sliderPosition = toolkit->value();
 	QStyle* style = toolkit->style();
-	QRect groove = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove,
-	                                     toolkit);
-	QRect thumb = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-	                                    toolkit);
+	QRect groove =
+	    style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, toolkit);
+	QRect thumb =
+	    style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, toolkit);
 	EXPECT_NEAR(double(thumb.height()) / groove.height(), 1.0 / 3, 0.02);
 }
 

@@ -28,8 +28,8 @@ void ExpectOutlineOf(const std::vector<Span>& rows, int32 top, const std::string
 	for (const RowSpan& run : OutlineSpans(rows, top)) {
 		ASSERT_LE(run.left, run.right) << what << ": empty run in row " << run.y;
 		for (int32 x = run.left; x <= run.right; x++)
-			EXPECT_TRUE(outline.insert({x, run.y}).second) << what << ": (" << x << ", " << run.y
-			                                               << ") twice";
+			EXPECT_TRUE(outline.insert({x, run.y}).second)
+			    << what << ": (" << x << ", " << run.y << ") twice";
 	}
 	for (auto [x, y] : shape) {
 		bool edge = !shape.count({x - 1, y}) || !shape.count({x + 1, y}) ||

@@ -150,8 +150,8 @@ TEST_F(WindowTest, ScrollingMovesDrawingMousePointsAndChildren)
 	view->askForPointer = false;
 	auto* child = new BView(BRect(20, 20, 29, 29), "child", B_FOLLOW_LEFT | B_FOLLOW_TOP, 0);
 	view->AddChild(child);
-	auto* square = new DrawingView([](BView* v) { v->FillRect(BRect(10, 10, 19, 19)); },
-	                               BRect(0, 0, 39, 39));
+	auto* square =
+	    new DrawingView([](BView* v) { v->FillRect(BRect(10, 10, 19, 19)); }, BRect(0, 0, 39, 39));
 	window->AddChild(square);
 
 	square->ScrollTo(5, 8);

@@ -221,10 +221,10 @@ TEST_F(MarkWindowKeysTest, ArrowsAndPageKeysScrollPastTheTwelfthRow)
 		int32 selected;
 		Edge edge;
 	} steps[] = {
-	    {Qt::Key_Down, 1, 0, kUnmoved},      {Qt::Key_Down, 11, 11, kUnmoved},
-	    {Qt::Key_Down, 1, 12, kAtBottom},    {Qt::Key_PageDown, 1, 24, kAtBottom},
+	    {Qt::Key_Down, 1, 0, kUnmoved},       {Qt::Key_Down, 11, 11, kUnmoved},
+	    {Qt::Key_Down, 1, 12, kAtBottom},     {Qt::Key_PageDown, 1, 24, kAtBottom},
 	    {Qt::Key_PageDown, 1, 29, kAtBottom}, {Qt::Key_Up, 12, 17, kAtTop},
-	    {Qt::Key_PageUp, 1, 4, kAtTop},      {Qt::Key_End, 1, 29, kAtBottom},
+	    {Qt::Key_PageUp, 1, 4, kAtTop},       {Qt::Key_End, 1, 29, kAtBottom},
 	    {Qt::Key_Home, 1, 0, kAtTop},
 	};
 	for (const Step& step : steps) {

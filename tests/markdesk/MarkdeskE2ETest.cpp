@@ -99,7 +99,8 @@ protected:
 	{
 		Launch(SelectionMessage(rows), "selection.msg");
 		std::vector<std::string> windows;
-		EXPECT_TRUE(WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 1; }));
+		EXPECT_TRUE(
+		    WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 1; }));
 		return windows.empty() ? std::string() : windows[0];
 	}
 
@@ -131,8 +132,7 @@ TEST_F(MarkdeskE2ETest, ApplyBroadcastsTheMarksAndEnds)
 	BMessage selection = SelectionMessage(30);
 	Launch(selection, "selection.msg");
 	std::vector<std::string> windows;
-	ASSERT_TRUE(
-	    WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 1; }));
+	ASSERT_TRUE(WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 1; }));
 	team_id marker = BRoster().TeamFor(kMarkerSignature);
 	ASSERT_GT(marker, 0);
 
@@ -203,8 +203,7 @@ TEST_F(MarkdeskE2ETest, ASecondSelectionOpensASecondWindowInTheSameProcess)
 	ASSERT_TRUE(WaitUntil([] { return SelectedDataWindows().size() == 1; }));
 	Launch(SelectionMessage(5, 2000), "second.msg");
 	std::vector<std::string> windows;
-	ASSERT_TRUE(
-	    WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 2; }));
+	ASSERT_TRUE(WaitUntil([&windows] { return (windows = SelectedDataWindows()).size() == 2; }));
 
 	std::vector<team_id> teams;
 	BRoster().GetAppList(kMarkerSignature, &teams);

@@ -19,8 +19,8 @@ KSLinearRegr Fit(const std::vector<std::pair<float, float>>& pairs)
 
 // Anscombe's first set.
 const std::vector<std::pair<float, float>> kAnscombeI = {
-    {10, 8.04f}, {8, 6.95f},  {13, 7.58f}, {9, 8.81f}, {11, 8.33f}, {14, 9.96f},
-    {6, 7.24f},  {4, 4.26f},  {12, 10.84f}, {7, 4.82f}, {5, 5.68f}};
+    {10, 8.04f}, {8, 6.95f}, {13, 7.58f},  {9, 8.81f}, {11, 8.33f}, {14, 9.96f},
+    {6, 7.24f},  {4, 4.26f}, {12, 10.84f}, {7, 4.82f}, {5, 5.68f}};
 
 TEST(RegressionTextsTest, AFullTableWritesEveryFigureInItsFormat)
 {
@@ -56,7 +56,10 @@ TEST(RegressionTextsTest, FewPointsEndTheTableEarly)
 	const Case cases[] = {
 	    {{}, false, false, "", ""},
 	    {{{1, 2}, {2, 3}}, true, false, "Slope Of Y/X = Too Few Data Points", ""},
-	    {{{1, 2}, {2, 3.5f}, {3, 3.9f}, {4, 6}}, true, true, "Slope Of Y/X = 1.24",
+	    {{{1, 2}, {2, 3.5f}, {3, 3.9f}, {4, 6}},
+	     true,
+	     true,
+	     "Slope Of Y/X = 1.24",
 	     "r-Value = Too Few Data Points"},
 	};
 	for (const Case& c : cases) {

@@ -137,8 +137,8 @@ TEST(QvimportTest, DocumentsAreTypedAndKeepNamesAndMissingValues)
 	               {"t.qvregr", "application/x-zoziraze-native", kFitchartSignature}};
 	for (const auto& output : outputs) {
 		std::string out = folder / output.file;
-		SRun run = Import({"--label", "1", "--y", "len", "--x", "w", "--name", "Tiny", "--out",
-		                   out, folder / "t.csv"});
+		SRun run = Import({"--label", "1", "--y", "len", "--x", "w", "--name", "Tiny", "--out", out,
+		                   folder / "t.csv"});
 		ASSERT_EQ(run.status, 0) << run.errors;
 		EXPECT_EQ(run.errors, "qvimport: " + folder / "t.csv" +
 		                          ": column 4 (\"kind\") holds text and is left out (--label or "
@@ -231,7 +231,11 @@ TEST(QvimportTest, BadInputIsOneLineAndLeavesNoFile)
 	    {"a 10 MB line", longLine, {}, "line 1: 2621441 fields, more than the 32767"},
 	    {"a 10 MB word", std::string(10u << 20, 'w'), {}, "a header row and no data"},
 	    {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0", 10), {}, "this is not a table"},
-	    {"mixed delimiters", "x,y\n1,2\n3;4\n", {}, "line 3, column 2 (\"y\"): 1 fields where the first row has 2; the line is separated by ';'"},
+	    {"mixed delimiters",
+	     "x,y\n1,2\n3;4\n",
+	     {},
+	     "line 3, column 2 (\"y\"): 1 fields where the first row has 2; the line is separated by "
+	     "';'"},
 	    {"a column of all NA", "x,y\n1,NA\n2,NA\n", {}, "column 2 (\"y\") holds no values"},
 	    {"duplicate names", "x,y,x\n1,2,3\n", {}, "columns 1 and 3 are both named \"x\""},
 	    {"--x naming no column", "x,y\n1,2\n", {"--x", "z"}, "--x \"z\" names no column"},
@@ -248,7 +252,8 @@ TEST(QvimportTest, BadInputIsOneLineAndLeavesNoFile)
 			EXPECT_EQ(run.status, 1) << label;
 			EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
 			    << label << ": " << run.errors;
-			EXPECT_NE(run.errors.find(test.message), std::string::npos) << label << ": " << run.errors;
+			EXPECT_NE(run.errors.find(test.message), std::string::npos)
+			    << label << ": " << run.errors;
 			EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"in.csv"}) << label;
 		}
 	}

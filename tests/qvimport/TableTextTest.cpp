@@ -58,19 +58,18 @@ struct SReadCase
 
 const SReadCase kReadCases[] = {
     {"commas and a header", "x,y\n1,2\n3,4\n", "x,y", "NN", "1;2|3;4", "2,3", ',', false},
-    {"semicolons and decimal commas", "x;y\n1,5;2\n-3,25;4\n", "x,y", "NN", "1.5;2|-3.25;4",
-     "2,3", ';', true},
+    {"semicolons and decimal commas", "x;y\n1,5;2\n-3,25;4\n", "x,y", "NN", "1.5;2|-3.25;4", "2,3",
+     ';', true},
     {"decimal commas without a header", "1,5;2\n3,25;4\n", "Column 1,Column 2", "NN",
      "1.5;2|3.25;4", "1,2", ';', true},
     {"tabs", "a\tb\n1\t2\n", "a,b", "NN", "1;2", "2", '\t', false},
     {"runs of spaces", "  a   b\n 1    2\n3 4  \n", "a,b", "NN", "1;2|3;4", "2,3", ' ', false},
-    {"quotes around delimiters, quotes and line breaks",
-     "name,v\n\"a, \"\"b\"\"\nc\",1\nd,2\n", "name,v", "TN", "a, \"b\"\nc;1|d;2", "2,4", ',',
-     false},
+    {"quotes around delimiters, quotes and line breaks", "name,v\n\"a, \"\"b\"\"\nc\",1\nd,2\n",
+     "name,v", "TN", "a, \"b\"\nc;1|d;2", "2,4", ',', false},
     {"a byte-order mark and CRLF", "\xEF\xBB\xBFx,y\r\n1,2\r\n3,4\r\n", "x,y", "NN", "1;2|3;4",
      "2,3", ',', false},
-    {"the spellings of a missing value", "a,b\n1,NA\nNaN,2\nN/A,null\n-,.\n,5\nnan,NULL\n",
-     "a,b", "NN", "1;NA|NA;2|NA;NA|NA;NA|NA;5|NA;NA", "2,3,4,5,6,7", ',', false},
+    {"the spellings of a missing value", "a,b\n1,NA\nNaN,2\nN/A,null\n-,.\n,5\nnan,NULL\n", "a,b",
+     "NN", "1;NA|NA;2|NA;NA|NA;NA|NA;5|NA;NA", "2,3,4,5,6,7", ',', false},
     {"no header", "1,2\n3,4", "Column 1,Column 2", "NN", "1;2|3;4", "1,2", ',', false},
     {"a column of text", "v,s\n1,\"setosa\"\n2,virginica\n", "v,s", "NT", "1;setosa|2;virginica",
      "2,3", ',', false},
@@ -78,8 +77,8 @@ const SReadCase kReadCases[] = {
     {"signs, exponents and infinities", "x\n+1e3\n.5\n-Inf\n1e-50\n", "x", "N", "1000|0.5|NA|0",
      "2,3,4,5", ',', false},
     {"an empty header cell", "\"\",x\n1,2\n", "Column 1,x", "NN", "1;2", "2", ',', false},
-    {"a column of nothing but missing values", "x,y\n1,NA\n2,\n", "x,y", "NE", "1;NA|2;NA",
-     "2,3", ',', false},
+    {"a column of nothing but missing values", "x,y\n1,NA\n2,\n", "x,y", "NE", "1;NA|2;NA", "2,3",
+     ',', false},
 };
 
 TEST(TableTextTest, ReadsWhatTheTextHolds)

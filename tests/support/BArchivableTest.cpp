@@ -9,7 +9,8 @@ class Sample : public BArchivable
 {
 public:
 	explicit Sample(int32 value) : fValue(value) {}
-	explicit Sample(BMessage* archive) : BArchivable(archive), fValue(archive->FindInt32("value", 0))
+	explicit Sample(BMessage* archive)
+	    : BArchivable(archive), fValue(archive->FindInt32("value", 0))
 	{
 	}
 

@@ -11,7 +11,8 @@ namespace {
 template <typename T> struct FieldType;
 
 #define QV_FIELD_TYPE(Name, T, code, a, b)                                                         \
-	template <> struct FieldType<T> {                                                              \
+	template <> struct FieldType<T>                                                                \
+	{                                                                                              \
 		static constexpr type_code kType = code;                                                   \
 		static T First() { return a; }                                                             \
 		static T Second() { return b; }                                                            \
@@ -38,11 +39,13 @@ QV_FIELD_TYPE(Rect, BRect, B_RECT_TYPE, BRect(40, 80, 100, 120), BRect(0, 0, 9, 
 #undef QV_FIELD_TYPE
 
 // Strings and messages are variable-size and find into other types; wrap them.
-struct Text {
+struct Text
+{
 	std::string value;
 	bool operator==(const Text& o) const { return value == o.value; }
 };
-template <> struct FieldType<Text> {
+template <> struct FieldType<Text>
+{
 	static constexpr type_code kType = B_STRING_TYPE;
 	static Text First() { return {"Morley run 1"}; }
 	static Text Second() { return {""}; }
@@ -64,16 +67,17 @@ template <> struct FieldType<Text> {
 	}
 };
 
-struct Nested {
+struct Nested
+{
 	BMessage value;
 	bool operator==(const Nested& o) const
 	{
-		return value.what == o.value.what &&
-			value.FindInt32("n", 0) == o.value.FindInt32("n", 0) &&
-			value.CountNames(B_ANY_TYPE) == o.value.CountNames(B_ANY_TYPE);
+		return value.what == o.value.what && value.FindInt32("n", 0) == o.value.FindInt32("n", 0) &&
+		       value.CountNames(B_ANY_TYPE) == o.value.CountNames(B_ANY_TYPE);
 	}
 };
-template <> struct FieldType<Nested> {
+template <> struct FieldType<Nested>
+{
 	static constexpr type_code kType = B_MESSAGE_TYPE;
 	static Nested First()
 	{
@@ -96,11 +100,13 @@ template <> struct FieldType<Nested> {
 	}
 };
 
-struct Raw {
+struct Raw
+{
 	uint8 bytes[8];
 	bool operator==(const Raw& o) const { return memcmp(bytes, o.bytes, 8) == 0; }
 };
-template <> struct FieldType<Raw> {
+template <> struct FieldType<Raw>
+{
 	static constexpr type_code kType = B_ANY_TYPE;
 	static Raw First() { return Raw{{1, 2, 3, 4, 5, 6, 7, 8}}; }
 	static Raw Second() { return Raw{{0xff, 0, 0xff, 0, 0, 0, 0, 9}}; }
@@ -132,8 +138,8 @@ template <typename T> class BMessageFieldTest : public ::testing::Test
 {
 };
 
-using FieldTypes = ::testing::Types<int8, int16, int32, int64, bool, float, double, BPoint, BRect, Text,
-	Nested, Raw>;
+using FieldTypes = ::testing::Types<int8, int16, int32, int64, bool, float, double, BPoint, BRect,
+                                    Text, Nested, Raw>;
 TYPED_TEST_SUITE(BMessageFieldTest, FieldTypes);
 
 TYPED_TEST(BMessageFieldTest, AddFindReplaceAndRefusals)

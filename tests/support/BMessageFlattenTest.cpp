@@ -27,7 +27,7 @@ static void FixChecksum(Bytes& bytes, size_t headerSize = 17)
 	size_t i = 8;
 	for (; i + 4 <= headerSize; i += 4)
 		sum += uint32(bytes[i]) << 24 | uint32(bytes[i + 1]) << 16 | uint32(bytes[i + 2]) << 8 |
-			bytes[i + 3];
+		       bytes[i + 3];
 	uint32 rest = 0;
 	for (; i < headerSize; i++)
 		rest = rest << 8 | bytes[i];
@@ -48,22 +48,22 @@ static BMessage SmallMessage()
 TEST(BMessageFlatten, SmallMessageHasTheExactBytes)
 {
 	const Bytes expected = {
-		// header: magic, checksum, size 98, what 'Mmrk', flags valid
-		0x31, 0x42, 0x4f, 0x46, 0x4e, 0x6d, 0x72, 0xcd, 0x62, 0x00, 0x00, 0x00,
-		0x6b, 0x72, 0x6d, 0x4d, 0x01,
-		// "mkstat": valid|fixed|single, 'SHRT', 2 bytes, the name, 3
-		0x0d, 0x54, 0x52, 0x48, 0x53, 0x02, 0x00, 0x00, 0x00, 0x06, 'm', 'k', 's', 't', 'a', 't',
-		0x03, 0x00,
-		// "recname": valid|single, 'CSTR', 8 bytes: length 3, "ab\0", one pad byte
-		0x09, 0x52, 0x54, 0x53, 0x43, 0x08, 0x00, 0x00, 0x00, 0x07, 'r', 'e', 'c', 'n', 'a', 'm',
-		'e', 0x03, 0x00, 0x00, 0x00, 'a', 'b', 0x00, 0x00,
-		// "sub": valid|single, 'MSGG', 24 bytes: length 18, the empty message of what 1,
-		// two pad bytes
-		0x09, 0x47, 0x47, 0x53, 0x4d, 0x18, 0x00, 0x00, 0x00, 0x03, 's', 'u', 'b', 0x12, 0x00,
-		0x00, 0x00, 0x31, 0x42, 0x4f, 0x46, 0x01, 0x00, 0x00, 0x13, 0x12, 0x00, 0x00, 0x00, 0x01,
-		0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
-		// end of the fields
-		0x00};
+	    // header: magic, checksum, size 98, what 'Mmrk', flags valid
+	    0x31, 0x42, 0x4f, 0x46, 0x4e, 0x6d, 0x72, 0xcd, 0x62, 0x00, 0x00, 0x00, 0x6b, 0x72, 0x6d,
+	    0x4d, 0x01,
+	    // "mkstat": valid|fixed|single, 'SHRT', 2 bytes, the name, 3
+	    0x0d, 0x54, 0x52, 0x48, 0x53, 0x02, 0x00, 0x00, 0x00, 0x06, 'm', 'k', 's', 't', 'a', 't',
+	    0x03, 0x00,
+	    // "recname": valid|single, 'CSTR', 8 bytes: length 3, "ab\0", one pad byte
+	    0x09, 0x52, 0x54, 0x53, 0x43, 0x08, 0x00, 0x00, 0x00, 0x07, 'r', 'e', 'c', 'n', 'a', 'm',
+	    'e', 0x03, 0x00, 0x00, 0x00, 'a', 'b', 0x00, 0x00,
+	    // "sub": valid|single, 'MSGG', 24 bytes: length 18, the empty message of what 1,
+	    // two pad bytes
+	    0x09, 0x47, 0x47, 0x53, 0x4d, 0x18, 0x00, 0x00, 0x00, 0x03, 's', 'u', 'b', 0x12, 0x00, 0x00,
+	    0x00, 0x31, 0x42, 0x4f, 0x46, 0x01, 0x00, 0x00, 0x13, 0x12, 0x00, 0x00, 0x00, 0x01, 0x00,
+	    0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+	    // end of the fields
+	    0x00};
 	BMessage message = SmallMessage();
 	EXPECT_EQ(message.FlattenedSize(), 98);
 	EXPECT_EQ(Flatten(message), expected);
@@ -114,15 +114,13 @@ TEST(BMessageFlatten, FieldsAndItemsKeepTheirOrder)
 
 TEST(BMessageFlatten, ReadsTheMiniFormAndSkipsWhatTheHeaderAnnounces)
 {
-	Bytes bytes = {
-		0x31, 0x42, 0x4f, 0x46, 0, 0, 0, 0, 0, 0, 0, 0, 'k', 'r', 'a', 'M',
-		0x03,                   // valid, and a target token follows
-		0x78, 0x56, 0x34, 0x12, // the token
-		// "n": valid|mini|fixed, 'LONG', count 2, size 8, name, 1 and 2
-		0x07, 'G', 'N', 'O', 'L', 0x02, 0x08, 0x01, 'n', 1, 0, 0, 0, 2, 0, 0, 0,
-		// "s": valid|mini|single, 'CSTR', size 8: length 2, "x\0", padding
-		0x0b, 'R', 'T', 'S', 'C', 0x08, 0x01, 's', 2, 0, 0, 0, 'x', 0, 0, 0,
-		0x00};
+	Bytes bytes = {0x31, 0x42, 0x4f, 0x46, 0, 0, 0, 0, 0, 0, 0, 0, 'k', 'r', 'a', 'M',
+	               0x03,                   // valid, and a target token follows
+	               0x78, 0x56, 0x34, 0x12, // the token
+	               // "n": valid|mini|fixed, 'LONG', count 2, size 8, name, 1 and 2
+	               0x07, 'G', 'N', 'O', 'L', 0x02, 0x08, 0x01, 'n', 1, 0, 0, 0, 2, 0, 0, 0,
+	               // "s": valid|mini|single, 'CSTR', size 8: length 2, "x\0", padding
+	               0x0b, 'R', 'T', 'S', 'C', 0x08, 0x01, 's', 2, 0, 0, 0, 'x', 0, 0, 0, 0x00};
 	uint32 size = uint32(bytes.size());
 	memcpy(&bytes[8], &size, 4);
 	FixChecksum(bytes, 21);
@@ -146,36 +144,35 @@ TEST(BMessageFlatten, RefusesWholeWhatDoesNotAddUp)
 	inner.AddInt16("n", 1);
 	good.AddMessage("sub", &inner);
 	const Bytes base = Flatten(good);
-	const size_t longType = 17 + 1;          // type code of "long"
-	const size_t longSize = longType + 4;    // its data size
+	const size_t longType = 17 + 1;              // type code of "long"
+	const size_t longSize = longType + 4;        // its data size
 	const size_t subData = base.size() - 1 - 32; // the nested message inside "sub"
 
-	struct Case {
+	struct Case
+	{
 		const char* what;
 		void (*mutate)(Bytes&, size_t, size_t, size_t);
 		bool fixHeader;
 	} cases[] = {
-		{"bad magic", [](Bytes& b, size_t, size_t, size_t) { b[0] = 'X'; }, false},
-		{"wrong checksum", [](Bytes& b, size_t, size_t, size_t) { b[4] ^= 1; }, false},
-		{"declared size too large",
-			[](Bytes& b, size_t, size_t, size_t) { b[8] += 1; }, true},
-		{"trailing bytes", [](Bytes& b, size_t, size_t, size_t) {
-			b.push_back(0);
-			b[8] += 1;
-		}, true},
-		{"item of the wrong size for its type",
-			[](Bytes& b, size_t t, size_t, size_t) { memcpy(&b[t], "TRHS", 4); }, true},
-		{"data size past the end",
-			[](Bytes& b, size_t, size_t s, size_t) { b[s] = 0xf0; }, true},
-		{"negative data size",
-			[](Bytes& b, size_t, size_t s, size_t) { b[s + 3] = 0x80; }, true},
-		{"field not marked valid",
-			[](Bytes& b, size_t t, size_t, size_t) { b[t - 1] = 0x0c; }, true},
-		{"no end byte", [](Bytes& b, size_t, size_t, size_t) { b.back() = 0x01; }, true},
-		{"nested message garbage",
-			[](Bytes& b, size_t, size_t, size_t n) { b[n] = 'Z'; }, true},
-		{"nested message lies about its size",
-			[](Bytes& b, size_t, size_t, size_t n) { b[n + 8] += 8; }, true},
+	    {"bad magic", [](Bytes& b, size_t, size_t, size_t) { b[0] = 'X'; }, false},
+	    {"wrong checksum", [](Bytes& b, size_t, size_t, size_t) { b[4] ^= 1; }, false},
+	    {"declared size too large", [](Bytes& b, size_t, size_t, size_t) { b[8] += 1; }, true},
+	    {"trailing bytes",
+	     [](Bytes& b, size_t, size_t, size_t) {
+		     b.push_back(0);
+		     b[8] += 1;
+	     },
+	     true},
+	    {"item of the wrong size for its type",
+	     [](Bytes& b, size_t t, size_t, size_t) { memcpy(&b[t], "TRHS", 4); }, true},
+	    {"data size past the end", [](Bytes& b, size_t, size_t s, size_t) { b[s] = 0xf0; }, true},
+	    {"negative data size", [](Bytes& b, size_t, size_t s, size_t) { b[s + 3] = 0x80; }, true},
+	    {"field not marked valid", [](Bytes& b, size_t t, size_t, size_t) { b[t - 1] = 0x0c; },
+	     true},
+	    {"no end byte", [](Bytes& b, size_t, size_t, size_t) { b.back() = 0x01; }, true},
+	    {"nested message garbage", [](Bytes& b, size_t, size_t, size_t n) { b[n] = 'Z'; }, true},
+	    {"nested message lies about its size",
+	     [](Bytes& b, size_t, size_t, size_t n) { b[n + 8] += 8; }, true},
 	};
 	for (const Case& c : cases) {
 		Bytes bytes = base;

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
+struct Result
+{
 	int status;
 	std::string out;
 	std::string err;
@@ -51,7 +52,7 @@ protected:
 		fs::path out = fDir / "stdout", err = fDir / "stderr", in = fDir / "stdin";
 		Write(in, stdinText);
 		std::string command = std::string(QV_BINARY_DIR) + "/tools/qvmsg/qvmsg " + arguments +
-			" <" + in.string() + " >" + out.string() + " 2>" + err.string();
+		                      " <" + in.string() + " >" + out.string() + " 2>" + err.string();
 		int status = system(command.c_str());
 		return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
 	}
@@ -120,40 +121,39 @@ TEST_F(QvmsgTest, DumpShowsTheTree)
 	WriteMessage(top, "tree.msg");
 	Result dump = Qvmsg("dump " + Path("tree.msg").string());
 	ASSERT_EQ(dump.status, 0) << dump.err;
-	EXPECT_EQ(dump.out,
-		"'QVda'\n"
-		"  qvdataset 'MSGG' [1]\n"
-		"    [0]\n"
-		"      'QVrc'\n"
-		"        recname 'CSTR' [1] \"run 1\"\n"
-		"  n 'LONG' [2]\n"
-		"    [0] 1\n"
-		"    [1] 2\n");
+	EXPECT_EQ(dump.out, "'QVda'\n"
+	                    "  qvdataset 'MSGG' [1]\n"
+	                    "    [0]\n"
+	                    "      'QVrc'\n"
+	                    "        recname 'CSTR' [1] \"run 1\"\n"
+	                    "  n 'LONG' [2]\n"
+	                    "    [0] 1\n"
+	                    "    [1] 2\n");
 }
 
 // "dup" holding 1, then "dup" holding 2 and 3: each field shows its own items.
 TEST_F(QvmsgTest, FieldsThatShareANameShowTheirOwnItems)
 {
-	std::string fixture = std::string(QV_SOURCE_DIR) + "/tests/data/malformed/message-duplicate-names.msg";
+	std::string fixture =
+	    std::string(QV_SOURCE_DIR) + "/tests/data/malformed/message-duplicate-names.msg";
 	Result dump = Qvmsg("dump " + fixture);
 	ASSERT_EQ(dump.status, 0) << dump.err;
-	EXPECT_EQ(dump.out,
-		"'QVrc'\n"
-		"  dup 'LONG' [1] 1\n"
-		"  dup 'LONG' [2]\n"
-		"    [0] 2\n"
-		"    [1] 3\n");
+	EXPECT_EQ(dump.out, "'QVrc'\n"
+	                    "  dup 'LONG' [1] 1\n"
+	                    "  dup 'LONG' [2]\n"
+	                    "    [0] 2\n"
+	                    "    [1] 3\n");
 
 	Result json = Qvmsg("json " + fixture);
 	ASSERT_EQ(json.status, 0) << json.err;
 	size_t second = json.out.find("\"dup\"", json.out.find("\"dup\"") + 1);
 	EXPECT_NE(json.out.find("[\n        2,\n        3\n      ]", second), std::string::npos)
-		<< json.out;
+	    << json.out;
 	// A message built here holds each name once: no silent merge.
 	Result build = Qvmsg("build - " + Path("again.msg").string(), json.out);
 	EXPECT_EQ(build.status, 1);
 	EXPECT_NE(build.err.find("field \"dup\": a second field of this name"), std::string::npos)
-		<< build.err;
+	    << build.err;
 }
 
 // Names and strings that are not UTF-8 print as their bytes' hex form in JSON
@@ -194,18 +194,19 @@ TEST_F(QvmsgTest, BadInputGetsOneLineAndNoOutputFile)
 	EXPECT_EQ(missing.status, 1);
 	EXPECT_NE(missing.err.find("absent.msg: "), std::string::npos);
 
-	struct {
+	struct
+	{
 		const char* json;
 		const char* complaint;
 	} cases[] = {
-		{"{not json", "not valid JSON"},
-		{R"({"what": "QVd", "fields": []})", "four characters"},
-		{R"({"what": 1, "fields": [{"name": "n", "type": "SHRT", "items": [40000]}]})",
-			"field \"n\": item 0: expected an integer that fits"},
-		{R"({"what": 1, "fields": [{"name": "n", "type": "LONG", "items": []}]})",
-			"at least one item"},
-		{R"({"what": 1, "fields": [{"name": "m", "type": "MSGG", "items": [{"what": 2}]}]})",
-			"field \"m\": item 0: expected"},
+	    {"{not json", "not valid JSON"},
+	    {R"({"what": "QVd", "fields": []})", "four characters"},
+	    {R"({"what": 1, "fields": [{"name": "n", "type": "SHRT", "items": [40000]}]})",
+	     "field \"n\": item 0: expected an integer that fits"},
+	    {R"({"what": 1, "fields": [{"name": "n", "type": "LONG", "items": []}]})",
+	     "at least one item"},
+	    {R"({"what": 1, "fields": [{"name": "m", "type": "MSGG", "items": [{"what": 2}]}]})",
+	     "field \"m\": item 0: expected"},
 	};
 	for (const auto& c : cases) {
 		Result build = Qvmsg("build - " + Path("never.msg").string(), c.json);

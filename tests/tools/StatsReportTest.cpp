@@ -21,7 +21,6 @@ namespace {
 
 const char* kAnscombe = QV_SOURCE_DIR "/examples/anscombe.qvdata";
 
-
 TEST(StatsReportTest, AnscombeExample)
 {
 	BMessage message;
@@ -151,7 +150,7 @@ TEST(StatsReportTest, ProgramPrintsNamesThatAreNotUtf8)
 	BMallocIO flat;
 	ASSERT_EQ(document.Flatten(&flat), B_OK);
 	std::ofstream(path, std::ios::binary)
-		.write(static_cast<const char*>(flat.Buffer()), std::streamsize(flat.BufferLength()));
+	    .write(static_cast<const char*>(flat.Buffer()), std::streamsize(flat.BufferLength()));
 	ProgramRun run = RunQvstats(path);
 	ASSERT_EQ(run.status, 0) << run.err;
 	json parsed = json::parse(run.out);

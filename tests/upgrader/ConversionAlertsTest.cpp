@@ -68,8 +68,8 @@ TEST_F(ConversionAlertsTest, EachEntryGetsItsAlertAndTheOldFileIsConverted)
 	ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0700), 0);
 	ASSERT_EQ(mkdir((dir + "/folder.qvdata").c_str(), 0700), 0);
 
-	Drop({"newer.qvd2", "copied.qvdata", "notes.txt", "folder", "folder.qvdata",
-	      "missing.qvdata", "good.qvdata"});
+	Drop({"newer.qvd2", "copied.qvdata", "notes.txt", "folder", "folder.qvdata", "missing.qvdata",
+	      "good.qvdata"});
 
 	ASSERT_EQ(alerts.size(), 5u);
 	for (size_t i = 0; i < 4; i++) {

@@ -27,8 +27,7 @@ const std::string kQvmsg = QV_BINARY_DIR "/tools/qvmsg/qvmsg";
 
 std::string AlertWindow(const char* title)
 {
-	std::string found =
-	    Capture({"xdotool", "search", "--name", std::string("^") + title + "$"});
+	std::string found = Capture({"xdotool", "search", "--name", std::string("^") + title + "$"});
 	return found.substr(0, found.find('\n'));
 }
 
@@ -101,8 +100,7 @@ TEST_F(UpgraderE2ETest, TwoOldFilesDroppedTogetherAreBothConverted)
 		SCOPED_TRACE(paths[i]);
 		EXPECT_EQ(ReadFile(paths[i] + ".old"), oldBytes[i]);
 		int status = -1;
-		nlohmann::json file =
-		    nlohmann::json::parse(Capture({kQvmsg, "json", paths[i]}, &status));
+		nlohmann::json file = nlohmann::json::parse(Capture({kQvmsg, "json", paths[i]}, &status));
 		ASSERT_EQ(status, 0);
 		EXPECT_EQ(file["count"], int(i) + 1);
 	}
@@ -154,12 +152,11 @@ TEST_F(UpgraderE2ETest, AFailureIsToldOnStderrAndInTheExitStatus)
 	WriteOldDataFile(path, 1, 3);
 	std::string oldBytes = ReadFile(path);
 	std::string output = dir + "/output.txt";
-	pid_t upgrader = Spawn({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", kUpgrader, path},
-	                       {"LD_PRELOAD=" QV_FAULT_INJECTION, "QV_FAIL_WRITE=.qvupgrade-"}, "",
-	                       output);
+	pid_t upgrader =
+	    Spawn({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", kUpgrader, path},
+	          {"LD_PRELOAD=" QV_FAULT_INJECTION, "QV_FAIL_WRITE=.qvupgrade-"}, "", output);
 	std::string alert;
-	ASSERT_TRUE(
-	    WaitUntil([&alert] { return !(alert = AlertWindow("Conversion")).empty(); }));
+	ASSERT_TRUE(WaitUntil([&alert] { return !(alert = AlertWindow("Conversion")).empty(); }));
 	Capture({"xdotool", "windowfocus", "--sync", alert, "key", "Return"});
 	EXPECT_EQ(ExitCode(upgrader), 1);
 	EXPECT_EQ(ReadFile(output),

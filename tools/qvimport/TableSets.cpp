@@ -49,7 +49,7 @@ std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SI
 		std::string group = plan.by >= 0 ? CellText(table.columns[size_t(plan.by)], row) : "";
 		QVData*& set = groups[group];
 		if (set == nullptr) {
-			std::string name = plan.by < 0 ? plan.name
+			std::string name = plan.by < 0  ? plan.name
 			                   : plan.named ? plan.name + " " + group
 			                                : group;
 			sets.emplace_back(NewSet(table, plan, name));

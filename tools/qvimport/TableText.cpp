@@ -120,8 +120,8 @@ const char* DelimiterName(char delimiter)
 
 void ReportFieldCount(SReader* reader, size_t count, size_t expected)
 {
-	std::string text = std::to_string(count) + " fields where the first row has " +
-	                   std::to_string(expected);
+	std::string text =
+	    std::to_string(count) + " fields where the first row has " + std::to_string(expected);
 	char other = OtherDelimiter(*reader);
 	if (other != '\0')
 		text += std::string("; the line is separated by ") + DelimiterName(other) +
@@ -149,8 +149,8 @@ void OnRow(int, void* data)
 		return;
 	if (count > size_t(kMaxTableColumns)) {
 		Fail(reader, reader->rowLine, 0,
-		     std::to_string(count) + " fields, more than the " +
-		         std::to_string(kMaxTableColumns) + " columns a table may have");
+		     std::to_string(count) + " fields, more than the " + std::to_string(kMaxTableColumns) +
+		         " columns a table may have");
 		return;
 	}
 	if (count == 0)
@@ -225,8 +225,9 @@ char GuessDelimiter(std::string_view text)
 	if (counts.empty())
 		return ',';
 	for (size_t i = 0; i < 3; i++) {
-		bool alike = counts[0][i] > 0 && std::all_of(counts.begin(), counts.end(),
-		                                             [&](const auto& c) { return c[i] == counts[0][i]; });
+		bool alike =
+		    counts[0][i] > 0 && std::all_of(counts.begin(), counts.end(),
+		                                    [&](const auto& c) { return c[i] == counts[0][i]; });
 		if (alike)
 			return kDelimiters[i];
 	}
@@ -262,8 +263,9 @@ void ReadRows(std::string_view text, SReader* reader)
 		reader->inRow = true;
 		reader->lineText = line;
 		if (csv_parse(&parser, line.data(), line.size(), OnField, OnRow, reader) != line.size())
-			Fail(reader, reader->line, 0, "a quote inside a field that is not quoted, "
-			                              "or text after a closing quote");
+			Fail(reader, reader->line, 0,
+			     "a quote inside a field that is not quoted, "
+			     "or text after a closing quote");
 		return !reader->failed;
 	});
 	if (!reader->failed && csv_fini(&parser, OnField, OnRow, reader) != 0)
@@ -373,10 +375,10 @@ bool NameColumns(const SRawRows& rows, STable* table, STableError* error)
 			name = "Column " + std::to_string(column + 1);
 		for (size_t other = 0; other < column; other++) {
 			if (table->columns[other].name == name) {
-				*error = STableError{rows.lines[0], int32(column + 1),
-				                     "columns " + std::to_string(other + 1) + " and " +
-				                         std::to_string(column + 1) + " are both named " +
-				                         Quoted(name)};
+				*error =
+				    STableError{rows.lines[0], int32(column + 1),
+				                "columns " + std::to_string(other + 1) + " and " +
+				                    std::to_string(column + 1) + " are both named " + Quoted(name)};
 				return false;
 			}
 		}
@@ -411,8 +413,8 @@ void FillColumn(const SRawRows& rows, size_t column, size_t firstRow, bool decim
 		int64 line = rows.lines[row + firstRow];
 		if (firstBad->line == 0 || line < firstBad->line ||
 		    (line == firstBad->line && int32(column + 1) < firstBad->column)) {
-			std::string why = kind == kCellTooLarge ? " is too large for a float"
-			                                        : " is not a number";
+			std::string why =
+			    kind == kCellTooLarge ? " is too large for a float" : " is not a number";
 			*firstBad = STableError{line, int32(column + 1),
 			                        Quoted(rows.Field(row + firstRow, column)) + why};
 		}
@@ -483,8 +485,9 @@ bool CheckText(std::string_view text, STableError* error)
 		int64 line = 1 + std::count(text.begin(), text.begin() + long(i), '\n');
 		char byte[8];
 		snprintf(byte, sizeof(byte), "0x%02x", c);
-		*error = STableError{line, 0, std::string("byte ") + byte + " at offset " +
-		                                  std::to_string(i) + ": this is not a table of text"};
+		*error = STableError{line, 0,
+		                     std::string("byte ") + byte + " at offset " + std::to_string(i) +
+		                         ": this is not a table of text"};
 		return false;
 	}
 	return true;
@@ -507,8 +510,7 @@ bool IsMissingValue(const char* text, size_t length)
 	return false;
 }
 
-bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
-                STableError* error)
+bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table, STableError* error)
 {
 	*table = STable();
 	*error = STableError();
@@ -580,8 +582,7 @@ std::string DescribeColumn(const STable& table, int32 index)
 	       Quoted(table.columns[size_t(index)].name) + ")";
 }
 
-std::string FormatTableError(const std::string& file, const STable& table,
-                             const STableError& error)
+std::string FormatTableError(const std::string& file, const STable& table, const STableError& error)
 {
 	std::string place;
 	if (error.line > 0)

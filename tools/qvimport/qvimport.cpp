@@ -23,10 +23,10 @@ extern char** environ;
 namespace {
 
 // The plot documents as the two plotters save them.
-const SPlotProgram kDistributionDocument = {"application/x-ruvazoze-native",
-                                            kFreqchartSignature, "", ""};
-const SPlotProgram kRegressionDocument = {"application/x-zoziraze-native", kFitchartSignature,
-                                          "", ""};
+const SPlotProgram kDistributionDocument = {"application/x-ruvazoze-native", kFreqchartSignature,
+                                            "", ""};
+const SPlotProgram kRegressionDocument = {"application/x-zoziraze-native", kFitchartSignature, "",
+                                          ""};
 
 const char kVersion2Program[] = "qvimport-v2";
 
@@ -98,8 +98,8 @@ bool Send(const char* signature, const char* program, const BMessage* sets)
 	status_t status = be_roster->Launch(signature, sets);
 	if (status == B_OK)
 		return true;
-	ImportError(std::string("cannot start ") + program + " with the sets: " +
-	            strerror_status(status));
+	ImportError(std::string("cannot start ") + program +
+	            " with the sets: " + strerror_status(status));
 	return false;
 }
 

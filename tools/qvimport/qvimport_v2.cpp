@@ -58,8 +58,7 @@ bool WriteDataFile(const std::string& out, const std::vector<std::unique_ptr<QVD
 {
 	if (sets.size() > size_t(QVDataFile::kMaxSets)) {
 		ImportError(out + ": " + std::to_string(sets.size()) + " sets, more than the " +
-		            std::to_string(int(QVDataFile::kMaxSets)) +
-		            " a version-2 data file holds");
+		            std::to_string(int(QVDataFile::kMaxSets)) + " a version-2 data file holds");
 		return false;
 	}
 	std::string folder, name;

@@ -72,7 +72,8 @@ static json RecordToJson(const QVData& set, const QVDataRec& record)
 	json slots = json::array();
 	for (short i = 0; i < record.FieldCount(); i++) {
 		QVDataType* type = set.FieldType(i);
-		slots.push_back(SlotToJson(*record.GetDataField(i), type != nullptr ? type->DataType() : 0));
+		slots.push_back(
+		    SlotToJson(*record.GetDataField(i), type != nullptr ? type->DataType() : 0));
 	}
 	return {{"key", record.Key()},
 	        {"name", TextToJson(record.RecordName())},
@@ -85,11 +86,11 @@ static void WriteSet(const QVData& set, JsonWriter* writer)
 {
 	writer->BeginObject();
 	writer->WriteMembers({{"key", set.Key()},
-	               {"name", TextToJson(set.SetName())},
-	               {"x", set.XField()},
-	               {"y", set.YField()},
-	               {"z", set.ZField()},
-	               {"types", TypesToJson(set)}});
+	                      {"name", TextToJson(set.SetName())},
+	                      {"x", set.XField()},
+	                      {"y", set.YField()},
+	                      {"z", set.ZField()},
+	                      {"types", TypesToJson(set)}});
 	writer->Key("records");
 	writer->BeginArray();
 	for (long r = 0; r < set.NumRecords(); r++)
@@ -120,9 +121,9 @@ bool ShowDataFile(const std::string& bytes, bool asJson, FILE* out, std::string*
 	JsonWriter writer(out, asJson ? JsonWriter::kJson : JsonWriter::kTree);
 	writer.BeginObject();
 	writer.WriteMembers({{"magic", "DFv2"},
-	              {"count", storedCount},
-	              {"end", end},
-	              {"table", json(std::vector<int64>(table, table + QVDataFile::kMaxSets))}});
+	                     {"count", storedCount},
+	                     {"end", end},
+	                     {"table", json(std::vector<int64>(table, table + QVDataFile::kMaxSets))}});
 	writer.Key("sets");
 	writer.BeginArray();
 	for (short i = 0; i < header.count; i++) {

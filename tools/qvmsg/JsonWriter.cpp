@@ -34,17 +34,31 @@ static void AppendQuoted(std::string* out, std::string_view text)
 		out->append(text.substr(plain, i - plain));
 		plain = i + 1;
 		switch (c) {
-			case '"': out->append("\\\""); break;
-			case '\\': out->append("\\\\"); break;
-			case '\b': out->append("\\b"); break;
-			case '\f': out->append("\\f"); break;
-			case '\n': out->append("\\n"); break;
-			case '\r': out->append("\\r"); break;
-			case '\t': out->append("\\t"); break;
-			default:
-				out->append("\\u00");
-				out->push_back(kDigits[c >> 4]);
-				out->push_back(kDigits[c & 15]);
+		case '"':
+			out->append("\\\"");
+			break;
+		case '\\':
+			out->append("\\\\");
+			break;
+		case '\b':
+			out->append("\\b");
+			break;
+		case '\f':
+			out->append("\\f");
+			break;
+		case '\n':
+			out->append("\\n");
+			break;
+		case '\r':
+			out->append("\\r");
+			break;
+		case '\t':
+			out->append("\\t");
+			break;
+		default:
+			out->append("\\u00");
+			out->push_back(kDigits[c >> 4]);
+			out->push_back(kDigits[c & 15]);
 		}
 	}
 	out->append(text.substr(plain));
@@ -58,27 +72,27 @@ static void AppendScalar(std::string* out, const json& value)
 	char text[32];
 	std::to_chars_result result;
 	switch (value.type()) {
-		case json::value_t::string:
-			AppendQuoted(out, value.get_ref<const std::string&>());
-			return;
-		case json::value_t::number_integer:
-			result = std::to_chars(text, text + sizeof(text), value.get<int64_t>());
-			break;
-		case json::value_t::number_unsigned:
-			result = std::to_chars(text, text + sizeof(text), value.get<uint64_t>());
-			break;
-		case json::value_t::number_float: {
-			result = std::to_chars(text, text + sizeof(text) - 2, value.get<double>());
-			if (std::string_view(text, size_t(result.ptr - text)).find_first_of(".e") ==
-				std::string_view::npos) {
-				*result.ptr++ = '.';
-				*result.ptr++ = '0';
-			}
-			break;
+	case json::value_t::string:
+		AppendQuoted(out, value.get_ref<const std::string&>());
+		return;
+	case json::value_t::number_integer:
+		result = std::to_chars(text, text + sizeof(text), value.get<int64_t>());
+		break;
+	case json::value_t::number_unsigned:
+		result = std::to_chars(text, text + sizeof(text), value.get<uint64_t>());
+		break;
+	case json::value_t::number_float: {
+		result = std::to_chars(text, text + sizeof(text) - 2, value.get<double>());
+		if (std::string_view(text, size_t(result.ptr - text)).find_first_of(".e") ==
+		    std::string_view::npos) {
+			*result.ptr++ = '.';
+			*result.ptr++ = '0';
 		}
-		default:
-			out->append(value.dump());
-			return;
+		break;
+	}
+	default:
+		out->append(value.dump());
+		return;
 	}
 	out->append(text, size_t(result.ptr - text));
 }

@@ -13,7 +13,8 @@
 class JsonWriter
 {
 public:
-	enum Style {
+	enum Style
+	{
 		// As `json::dump(2)` prints it.
 		kJson,
 		// One "name: value" line per scalar; objects and arrays of objects as
@@ -42,9 +43,10 @@ public:
 	void Finish();
 
 private:
-	struct Frame {
+	struct Frame
+	{
 		Frame(bool array, bool scalarsOnly, std::string frameName = std::string())
-			: isArray(array), ofScalars(scalarsOnly), name(std::move(frameName))
+		    : isArray(array), ofScalars(scalarsOnly), name(std::move(frameName))
 		{
 		}
 

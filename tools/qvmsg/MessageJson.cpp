@@ -73,30 +73,41 @@ template <typename T> static T Get(const void* data)
 static json ItemToJson(type_code type, const void* data, size_t size)
 {
 	switch (type) {
-		case B_STRING_TYPE:
-			return TextToJson(static_cast<const char*>(data), size > 0 ? size - 1 : 0);
-		case B_INT8_TYPE: return Get<int8>(data);
-		case B_UINT8_TYPE: return Get<uint8>(data);
-		case B_INT16_TYPE: return Get<int16>(data);
-		case B_UINT16_TYPE: return Get<uint16>(data);
-		case B_INT32_TYPE: return Get<int32>(data);
-		case B_UINT32_TYPE: return Get<uint32>(data);
-		case B_INT64_TYPE: return Get<int64>(data);
-		case B_UINT64_TYPE: return Get<uint64>(data);
-		case B_FLOAT_TYPE: return FloatToJson(Get<float>(data));
-		case B_DOUBLE_TYPE: return DoubleToJson(Get<double>(data));
-		case B_BOOL_TYPE: return Get<uint8>(data) != 0;
-		case B_POINT_TYPE: {
-			BPoint p = Get<BPoint>(data);
-			return json::array({FloatToJson(p.x), FloatToJson(p.y)});
-		}
-		case B_RECT_TYPE: {
-			BRect r = Get<BRect>(data);
-			return json::array(
-				{FloatToJson(r.left), FloatToJson(r.top), FloatToJson(r.right), FloatToJson(r.bottom)});
-		}
-		default:
-			return HexToJson(data, size);
+	case B_STRING_TYPE:
+		return TextToJson(static_cast<const char*>(data), size > 0 ? size - 1 : 0);
+	case B_INT8_TYPE:
+		return Get<int8>(data);
+	case B_UINT8_TYPE:
+		return Get<uint8>(data);
+	case B_INT16_TYPE:
+		return Get<int16>(data);
+	case B_UINT16_TYPE:
+		return Get<uint16>(data);
+	case B_INT32_TYPE:
+		return Get<int32>(data);
+	case B_UINT32_TYPE:
+		return Get<uint32>(data);
+	case B_INT64_TYPE:
+		return Get<int64>(data);
+	case B_UINT64_TYPE:
+		return Get<uint64>(data);
+	case B_FLOAT_TYPE:
+		return FloatToJson(Get<float>(data));
+	case B_DOUBLE_TYPE:
+		return DoubleToJson(Get<double>(data));
+	case B_BOOL_TYPE:
+		return Get<uint8>(data) != 0;
+	case B_POINT_TYPE: {
+		BPoint p = Get<BPoint>(data);
+		return json::array({FloatToJson(p.x), FloatToJson(p.y)});
+	}
+	case B_RECT_TYPE: {
+		BRect r = Get<BRect>(data);
+		return json::array(
+		    {FloatToJson(r.left), FloatToJson(r.top), FloatToJson(r.right), FloatToJson(r.bottom)});
+	}
+	default:
+		return HexToJson(data, size);
 	}
 }
 
@@ -132,12 +143,12 @@ public:
 			return;
 		size_t itemSize = field.ItemSize();
 		for (int32 i = 0; i < field.count; i++)
-			fWriter->Write(ItemToJson(field.type, fBase + field.dataOffset + size_t(i) * itemSize,
-				itemSize));
+			fWriter->Write(
+			    ItemToJson(field.type, fBase + field.dataOffset + size_t(i) * itemSize, itemSize));
 	}
 
-	void VariableItem(const message_format::FieldRecord& field, int32, size_t offset,
-		size_t size, int) override
+	void VariableItem(const message_format::FieldRecord& field, int32, size_t offset, size_t size,
+	                  int) override
 	{
 		// A nested message's walk writes it next.
 		if (field.type != B_MESSAGE_TYPE)
@@ -194,9 +205,10 @@ private:
 	bool _Code(const json& value, uint32* code, const std::string& where);
 	static bool _Text(const json& value, std::string* text);
 	bool _Item(const json& item, type_code type, std::string* bytes, const std::string& where,
-		int depth);
+	           int depth);
 	bool _Float(const json& item, double* value, const std::string& where);
-	template <typename T> bool _Integer(const json& item, std::string* bytes, const std::string& where);
+	template <typename T>
+	bool _Integer(const json& item, std::string* bytes, const std::string& where);
 
 	std::string* fWhyNot;
 };
@@ -208,7 +220,7 @@ bool Builder::_Code(const json& value, uint32* code, const std::string& where)
 		if (text.size() != 4)
 			return _Fail(where, "a four-character code has four characters, not \"" + text + "\"");
 		*code = uint32(uint8(text[0])) << 24 | uint32(uint8(text[1])) << 16 |
-			uint32(uint8(text[2])) << 8 | uint8(text[3]);
+		        uint32(uint8(text[2])) << 8 | uint8(text[3]);
 		return true;
 	}
 	if (value.is_number_unsigned() && value.get<uint64>() <= UINT32_MAX) {
@@ -245,7 +257,7 @@ bool Builder::_Text(const json& value, std::string* text)
 		return true;
 	}
 	return value.is_object() && value.size() == 1 && value.contains("hex") &&
-		value["hex"].is_string() && FromHex(value["hex"].get<std::string>(), text);
+	       value["hex"].is_string() && FromHex(value["hex"].get<std::string>(), text);
 }
 
 bool Builder::_Float(const json& item, double* value, const std::string& where)
@@ -256,9 +268,18 @@ bool Builder::_Float(const json& item, double* value, const std::string& where)
 	}
 	if (item.is_string()) {
 		std::string text = item.get<std::string>();
-		if (text == "nan") { *value = std::numeric_limits<double>::quiet_NaN(); return true; }
-		if (text == "inf") { *value = HUGE_VAL; return true; }
-		if (text == "-inf") { *value = -HUGE_VAL; return true; }
+		if (text == "nan") {
+			*value = std::numeric_limits<double>::quiet_NaN();
+			return true;
+		}
+		if (text == "inf") {
+			*value = HUGE_VAL;
+			return true;
+		}
+		if (text == "-inf") {
+			*value = -HUGE_VAL;
+			return true;
+		}
 	}
 	return _Fail(where, "expected a number, \"nan\", \"inf\" or \"-inf\"");
 }
@@ -275,8 +296,8 @@ bool Builder::_Integer(const json& item, std::string* bytes, const std::string& 
 	} else if (item.is_number_integer()) {
 		int64 v = item.get<int64>();
 		fits = std::numeric_limits<T>::is_signed ? v >= int64(std::numeric_limits<T>::min()) &&
-				v <= int64(std::numeric_limits<T>::max())
-												 : v >= 0;
+		                                               v <= int64(std::numeric_limits<T>::max())
+		                                         : v >= 0;
 		value = T(v);
 	}
 	if (!fits)
@@ -286,7 +307,7 @@ bool Builder::_Integer(const json& item, std::string* bytes, const std::string& 
 }
 
 bool Builder::_Item(const json& item, type_code type, std::string* bytes, const std::string& where,
-	int depth)
+                    int depth)
 {
 	if (item.is_object() && item.size() == 1 && item.contains("hex")) {
 		if (!item["hex"].is_string() || !FromHex(item["hex"].get<std::string>(), bytes))
@@ -296,64 +317,72 @@ bool Builder::_Item(const json& item, type_code type, std::string* bytes, const 
 		return true;
 	}
 	switch (type) {
-		case B_STRING_TYPE:
-			if (!item.is_string())
-				return _Fail(where, "expected a string");
-			*bytes = item.get<std::string>();
-			bytes->push_back('\0');
+	case B_STRING_TYPE:
+		if (!item.is_string())
+			return _Fail(where, "expected a string");
+		*bytes = item.get<std::string>();
+		bytes->push_back('\0');
+		return true;
+	case B_INT8_TYPE:
+		return _Integer<int8>(item, bytes, where);
+	case B_UINT8_TYPE:
+		return _Integer<uint8>(item, bytes, where);
+	case B_INT16_TYPE:
+		return _Integer<int16>(item, bytes, where);
+	case B_UINT16_TYPE:
+		return _Integer<uint16>(item, bytes, where);
+	case B_INT32_TYPE:
+		return _Integer<int32>(item, bytes, where);
+	case B_UINT32_TYPE:
+		return _Integer<uint32>(item, bytes, where);
+	case B_INT64_TYPE:
+		return _Integer<int64>(item, bytes, where);
+	case B_UINT64_TYPE:
+		return _Integer<uint64>(item, bytes, where);
+	case B_BOOL_TYPE:
+		if (!item.is_boolean())
+			return _Fail(where, "expected true or false");
+		bytes->assign(1, item.get<bool>() ? 1 : 0);
+		return true;
+	case B_FLOAT_TYPE:
+	case B_DOUBLE_TYPE: {
+		double value;
+		if (!_Float(item, &value, where))
+			return false;
+		if (type == B_DOUBLE_TYPE) {
+			bytes->assign(reinterpret_cast<const char*>(&value), sizeof(value));
 			return true;
-		case B_INT8_TYPE: return _Integer<int8>(item, bytes, where);
-		case B_UINT8_TYPE: return _Integer<uint8>(item, bytes, where);
-		case B_INT16_TYPE: return _Integer<int16>(item, bytes, where);
-		case B_UINT16_TYPE: return _Integer<uint16>(item, bytes, where);
-		case B_INT32_TYPE: return _Integer<int32>(item, bytes, where);
-		case B_UINT32_TYPE: return _Integer<uint32>(item, bytes, where);
-		case B_INT64_TYPE: return _Integer<int64>(item, bytes, where);
-		case B_UINT64_TYPE: return _Integer<uint64>(item, bytes, where);
-		case B_BOOL_TYPE:
-			if (!item.is_boolean())
-				return _Fail(where, "expected true or false");
-			bytes->assign(1, item.get<bool>() ? 1 : 0);
-			return true;
-		case B_FLOAT_TYPE:
-		case B_DOUBLE_TYPE: {
+		}
+		float single = float(value);
+		bytes->assign(reinterpret_cast<const char*>(&single), sizeof(single));
+		return true;
+	}
+	case B_POINT_TYPE:
+	case B_RECT_TYPE: {
+		size_t n = type == B_POINT_TYPE ? 2 : 4;
+		if (!item.is_array() || item.size() != n)
+			return _Fail(where, "expected an array of " + std::to_string(n) + " numbers");
+		bytes->clear();
+		for (size_t i = 0; i < n; i++) {
 			double value;
-			if (!_Float(item, &value, where))
+			if (!_Float(item[i], &value, where))
 				return false;
-			if (type == B_DOUBLE_TYPE) {
-				bytes->assign(reinterpret_cast<const char*>(&value), sizeof(value));
-				return true;
-			}
 			float single = float(value);
-			bytes->assign(reinterpret_cast<const char*>(&single), sizeof(single));
-			return true;
+			bytes->append(reinterpret_cast<const char*>(&single), sizeof(single));
 		}
-		case B_POINT_TYPE:
-		case B_RECT_TYPE: {
-			size_t n = type == B_POINT_TYPE ? 2 : 4;
-			if (!item.is_array() || item.size() != n)
-				return _Fail(where, "expected an array of " + std::to_string(n) + " numbers");
-			bytes->clear();
-			for (size_t i = 0; i < n; i++) {
-				double value;
-				if (!_Float(item[i], &value, where))
-					return false;
-				float single = float(value);
-				bytes->append(reinterpret_cast<const char*>(&single), sizeof(single));
-			}
-			return true;
-		}
-		case B_MESSAGE_TYPE: {
-			BMessage nested;
-			if (!Build(item, &nested, where, depth + 1))
-				return false;
-			BMallocIO flat;
-			nested.Flatten(&flat);
-			bytes->assign(static_cast<const char*>(flat.Buffer()), flat.BufferLength());
-			return true;
-		}
-		default:
-			return _Fail(where, "expected {\"hex\": \"...\"} for this type");
+		return true;
+	}
+	case B_MESSAGE_TYPE: {
+		BMessage nested;
+		if (!Build(item, &nested, where, depth + 1))
+			return false;
+		BMallocIO flat;
+		nested.Flatten(&flat);
+		bytes->assign(static_cast<const char*>(flat.Buffer()), flat.BufferLength());
+		return true;
+	}
+	default:
+		return _Fail(where, "expected {\"hex\": \"...\"} for this type");
 	}
 }
 
@@ -361,14 +390,14 @@ bool Builder::_Item(const json& item, type_code type, std::string* bytes, const 
 static bool UsuallyFixed(type_code type)
 {
 	switch (type) {
-		case B_STRING_TYPE:
-		case B_MESSAGE_TYPE:
-		case B_REF_TYPE:
-		case B_MIME_TYPE:
-		case B_RAW_TYPE:
-			return false;
-		default:
-			return true;
+	case B_STRING_TYPE:
+	case B_MESSAGE_TYPE:
+	case B_REF_TYPE:
+	case B_MIME_TYPE:
+	case B_RAW_TYPE:
+		return false;
+	default:
+		return true;
 	}
 }
 
@@ -377,14 +406,14 @@ bool Builder::Build(const json& object, BMessage* message, const std::string& wh
 	if (depth > 64)
 		return _Fail(where, "messages nested deeper than 64");
 	if (!object.is_object() || !object.contains("what") || !object.contains("fields") ||
-		!object["fields"].is_array())
+	    !object["fields"].is_array())
 		return _Fail(where, "expected {\"what\": ..., \"fields\": [...]}");
 	if (!_Code(object["what"], &message->what, where + "\"what\": "))
 		return false;
 	std::set<std::string> names;
 	for (const json& field : object["fields"]) {
 		if (!field.is_object() || !field.contains("name") || !field.contains("type") ||
-			!field.contains("items") || !field["items"].is_array())
+		    !field.contains("items") || !field["items"].is_array())
 			return _Fail(where, "a field is {\"name\", \"type\", \"items\": [...]}");
 		std::string name;
 		if (!_Text(field["name"], &name))
@@ -412,10 +441,11 @@ bool Builder::Build(const json& object, BMessage* message, const std::string& wh
 			if (!_Item(item, type, &bytes, itemAt, depth))
 				return false;
 			status_t status =
-				message->AddData(name.c_str(), type, bytes.data(), ssize_t(bytes.size()), fixed);
+			    message->AddData(name.c_str(), type, bytes.data(), ssize_t(bytes.size()), fixed);
 			if (status != B_OK)
-				return _Fail(itemAt, std::string("refused: ") + strerror_status(status) +
-						(fixed ? " (fixed-size items must all have the type's size)" : ""));
+				return _Fail(
+				    itemAt, std::string("refused: ") + strerror_status(status) +
+				                (fixed ? " (fixed-size items must all have the type's size)" : ""));
 		}
 	}
 	return true;

@@ -22,10 +22,9 @@ using json = nlohmann::ordered_json;
 
 static int Usage()
 {
-	fprintf(stderr,
-		"usage: qvmsg dump FILE\n"
-		"       qvmsg json FILE\n"
-		"       qvmsg build JSON OUT   (JSON may be '-' for stdin)\n");
+	fprintf(stderr, "usage: qvmsg dump FILE\n"
+	                "       qvmsg json FILE\n"
+	                "       qvmsg build JSON OUT   (JSON may be '-' for stdin)\n");
 	return 2;
 }
 
@@ -73,7 +72,7 @@ static int Show(const std::string& path, bool asJson)
 		return 0;
 	}
 	status_t status = asJson ? WriteMessageJson(bytes.data(), bytes.size(), stdout, &why)
-							 : DumpFlattened(bytes.data(), bytes.size(), stdout, &why);
+	                         : DumpFlattened(bytes.data(), bytes.size(), stdout, &why);
 	if (status != B_OK)
 		return Fail(path, "not a flattened message: " + why);
 	return 0;

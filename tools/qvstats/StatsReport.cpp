@@ -125,8 +125,8 @@ bool StatsReport(const BMessage& message, json* report, std::string* whyNot)
 		auto forDistribution = std::make_unique<QVData>(&archive);
 		if (forDistribution->RefusedRecords() > 0) {
 			*whyNot = "\"qvdataset\" " + std::to_string(i) + ": " +
-			          std::to_string(forDistribution->RefusedRecords()) +
-			          " records refused; " + forDistribution->FirstRefusal();
+			          std::to_string(forDistribution->RefusedRecords()) + " records refused; " +
+			          forDistribution->FirstRefusal();
 			return false;
 		}
 		QVData* forRegression = new QVData(&archive);
