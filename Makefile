@@ -43,10 +43,10 @@ test-release: bootstrap
 	@cmake --build $(RELBUILD) -j $(JOBS)
 	@cd $(RELBUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
-test: test-main test-san test-release
+test: format-check test-main test-san test-release
 
 # The tracked C++ files against .clang-format, changing nothing.
-format-check:
+format-check: bootstrap
 	@tools/format-check.sh
 
 bench: build
