@@ -20,6 +20,7 @@ using json = nlohmann::ordered_json;
 namespace {
 
 const char* kAnscombe = QV_SOURCE_DIR "/examples/anscombe.qvdata";
+const char* kMorley = QV_SOURCE_DIR "/examples/morley.qvdata";
 
 TEST(StatsReportTest, AnscombeExample)
 {
@@ -55,6 +56,52 @@ TEST(StatsReportTest, AnscombeExample)
 	EXPECT_EQ(table["points_used"], "11 Total Data Points Used In Calculations");
 }
 
+// The width and the mode are those freqchart's window shows for the file
+// alone: Michelson's runs group by 20 and the box reads "Mode Value(Gp): 870";
+// 1..64 end the automatic passes at 7.875, rounded up to 10.
+TEST(StatsReportTest, GroupWidthAndModeAsTheDistributionWindowShowsThem)
+{
+	BMessage morley;
+	std::string why;
+	ASSERT_TRUE(ReadMessageFile(kMorley, &morley, &why)) << why;
+	std::vector<Row> sequence;
+	for (int v = 1; v <= 64; v++)
+		sequence.push_back({{float(v)}});
+	struct
+	{
+		BMessage message;
+		double width;
+		double mode;
+	} cases[] = {
+	    {morley, 20, 870},
+	    {DataSets({MakeSet(1, sequence, "One to 64")}), 10, 5},
+	};
+	for (const auto& c : cases) {
+		json report;
+		ASSERT_TRUE(StatsReport(c.message, &report, &why)) << why;
+		const json& distribution = report["sets"][0]["distribution"];
+		EXPECT_EQ(distribution["group_width"], c.width);
+		EXPECT_EQ(distribution["mode"], c.mode);
+	}
+}
+
+// Each set of a file is grouped on its own, not over the range of all of them.
+TEST(StatsReportTest, EverySetIsGroupedAlone)
+{
+	std::vector<Row> narrow, wide;
+	for (int v = 1; v <= 64; v++) {
+		narrow.push_back({{float(v)}});
+		wide.push_back({{float(v * 100)}});
+	}
+	json report;
+	std::string why;
+	ASSERT_TRUE(StatsReport(DataSets({MakeSet(1, narrow, "Narrow"), MakeSet(1, wide, "Wide")}),
+	                        &report, &why))
+	    << why;
+	EXPECT_EQ(report["sets"][0]["distribution"]["group_width"], 10.0);
+	EXPECT_EQ(report["sets"][1]["distribution"]["group_width"], 1000.0);
+}
+
 TEST(StatsReportTest, CountsAsEachProgramCounts)
 {
 	// Suppressed and deleted records leave both; a record without a Y value
@@ -83,6 +130,7 @@ TEST(StatsReportTest, FiguresNotShownAreNull)
 	EXPECT_EQ(distribution["points"], 0);
 	EXPECT_TRUE(distribution["mean"].is_null());
 	EXPECT_TRUE(distribution["percentiles"]["99"].is_null());
+	EXPECT_TRUE(distribution["mode"].is_null());
 	const json& regr = report["sets"][0]["regression"];
 	EXPECT_EQ(regr["sd_valid"], true);
 	EXPECT_EQ(regr["mean_y"], 2.0);

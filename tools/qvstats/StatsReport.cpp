@@ -10,7 +10,9 @@
 
 #include "BArchivable.h"
 #include "DataModel.h"
+#include "DistGrouping.h"
 #include "JsonWriter.h"
+#include "KGGraphAxis.h"
 #include "MessageJson.h"
 #include "QVData.h"
 #include "QVDistData.h"
@@ -29,10 +31,14 @@ json Figure(bool shown, float value)
 	return shown ? FloatToJson(value) : json(nullptr);
 }
 
+// The set is grouped as freqchart's window groups it when the file is the only
+// one shown: the automatic width over its own range, from the axis minimum.
 json Distribution(QVData* data)
 {
-	QVDistData set(data);
-	set.CalcDistribution();
+	QVDistSets sets;
+	QVDistData& set = *sets.AddSet(data);
+	KGGraphAxis axis;
+	SGrouping grouping = RegroupSets(sets, &axis, RecalculateSets(sets), 0);
 	const KSDistribution& stats = *set.DistributionData();
 	bool valid = stats.ValidDistribution();
 	json percentiles = json::object();
@@ -47,6 +53,8 @@ json Distribution(QVData* data)
 	    {"sd", Figure(valid, stats.StdDeviation())},
 	    {"median", Figure(valid, stats.MedianValue())},
 	    {"percentiles", percentiles},
+	    {"group_width", FloatToJson(grouping.width)},
+	    {"mode", Figure(valid, stats.ModalValue())},
 	};
 }
 

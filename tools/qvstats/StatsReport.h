@@ -3,6 +3,8 @@
 // program counts it: the distribution over the normal and marked records'
 // first field, the regression over the normal and marked records with both an
 // X and a Y value. A figure the panel does not show (too few records) is null.
+// The distribution also gives the group width and mode freqchart's window
+// computes when the set is the only one shown.
 #pragma once
 
 #include <string>
