@@ -1,10 +1,12 @@
 // The messages both plotters' application objects take.
 #include "PlotApplication.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "AppDefs.h"
 #include "BAlert.h"
+#include "DataSetsBuild.h"
 #include "PlotDataSets.h"
 #include "PlotDocument.h"
 #include "PlotWindow.h"
@@ -14,6 +16,25 @@
 namespace {
 
 bool sForExport = false;
+
+// Posted by the thread that built a large message's sets.
+constexpr uint32 kMsgSetsBuilt = 'PAsb';
+
+// "Receiving about 1,200,000 records…": the estimate to two figures.
+std::string ProgressTitle(long records)
+{
+	long scale = 1;
+	while (records / scale >= 100)
+		scale *= 10;
+	std::string digits = std::to_string((records + scale / 2) / scale * scale);
+	std::string grouped;
+	for (size_t i = 0; i < digits.size(); i++) {
+		if (i > 0 && (digits.size() - i) % 3 == 0)
+			grouped += ',';
+		grouped += digits[i];
+	}
+	return "Receiving about " + grouped + " records\u2026";
+}
 
 // A document opened from the desktop: the first file of the refs message
 // (the others are ignored) read into `document` when it is of the program's
@@ -44,6 +65,14 @@ PlotApplication::PlotApplication(const SPlotProgram& program, const char* glob)
 		RegisterProgramTypes(program, glob);
 }
 
+PlotApplication::~PlotApplication() = default;
+
+void PlotApplication::SetPlotWindow(PlotWindow* window)
+{
+	fPlotWindow = window;
+	fWindowMessenger = BMessenger(window);
+}
+
 void PlotApplication::StartForExport()
 {
 	sForExport = true;
@@ -53,7 +82,10 @@ void PlotApplication::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
 	case kMsgDataSets:
-		_AddDataSets(message);
+		_ReceiveDataSets(message);
+		break;
+	case kMsgSetsBuilt:
+		_BuildDone();
 		break;
 	case kMsgMarks: {
 		// A message handed over directly (a document read from a file) is
@@ -71,10 +103,63 @@ void PlotApplication::MessageReceived(BMessage* message)
 	}
 }
 
-void PlotApplication::_AddDataSets(BMessage* message)
+void PlotApplication::_ReceiveDataSets(BMessage* message)
+{
+	if (fBuild == nullptr && fWaiting.empty() && !IsLargeDataSets(*message, nullptr)) {
+		_AddDataSets(DataSetsOf(*message, kSkipUnknown));
+		return;
+	}
+	// As with marks, a message handed over directly is copied.
+	BMessage* taken = CurrentMessage() == message ? DetachCurrentMessage() : nullptr;
+	fWaiting.emplace_back(taken != nullptr ? taken : new BMessage(*message));
+	_StartWaitingBuilds();
+}
+
+// Small messages at the head of the queue are added at once, up to the next
+// large one, whose build starts.
+void PlotApplication::_StartWaitingBuilds()
+{
+	while (fBuild == nullptr && !fWaiting.empty()) {
+		std::unique_ptr<BMessage> next = std::move(fWaiting.front());
+		fWaiting.pop_front();
+		long records = 0;
+		if (!IsLargeDataSets(*next, &records)) {
+			_AddDataSets(DataSetsOf(*next, kSkipUnknown));
+			continue;
+		}
+		fBuild = std::make_unique<DataSetsBuild>(std::move(next), this, kMsgSetsBuilt);
+		fProgressTitle = ProgressTitle(records);
+		fPlotWindow->Lock();
+		fTitleBeforeBuild = fPlotWindow->Title();
+		fPlotWindow->SetTitle(fProgressTitle.c_str());
+		fPlotWindow->Unlock();
+	}
+}
+
+void PlotApplication::_BuildDone()
+{
+	if (fBuild == nullptr)
+		return;
+	std::vector<std::unique_ptr<QVData>> sets = fBuild->TakeSets();
+	fBuild.reset();
+	// The window closed while the sets were built: the program is quitting.
+	if (!fWindowMessenger.IsValid()) {
+		fWaiting.clear();
+		return;
+	}
+	fPlotWindow->Lock();
+	// A title set meanwhile (a document opened) stays.
+	if (fProgressTitle == fPlotWindow->Title())
+		fPlotWindow->SetTitle(fTitleBeforeBuild.c_str());
+	fPlotWindow->Unlock();
+	_AddDataSets(std::move(sets));
+	_StartWaitingBuilds();
+}
+
+void PlotApplication::_AddDataSets(std::vector<std::unique_ptr<QVData>> sets)
 {
 	std::vector<QVData*> added;
-	for (std::unique_ptr<QVData>& data : DataSetsOf(*message, kSkipUnknown)) {
+	for (std::unique_ptr<QVData>& data : sets) {
 		added.push_back(data.get());
 		AddDisplaySet(data.release());
 	}

@@ -5,12 +5,16 @@
 // plotter's application derives from it, owns its sets and its window.
 #pragma once
 
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BApplication.h"
+#include "BMessenger.h"
 #include "PlotProgram.h"
 
+class DataSetsBuild;
 class PlotWindow;
 class QVData;
 
@@ -20,6 +24,8 @@ public:
 	// Registers the signature and the document type (with the name pattern
 	// `glob`) unless the desktop knows them.
 	PlotApplication(const SPlotProgram& program, const char* glob);
+	// A build still running is given up and waited for.
+	~PlotApplication() override;
 
 	void MessageReceived(BMessage* message) override;
 	void RefsReceived(BMessage* message) override;
@@ -36,7 +42,7 @@ public:
 
 protected:
 	// The main window, made by the derived constructor.
-	void SetPlotWindow(PlotWindow* window) { fPlotWindow = window; }
+	void SetPlotWindow(PlotWindow* window);
 
 	// A data set that arrived (ownership passes), added with the window
 	// locked by the derived application.
@@ -50,8 +56,21 @@ protected:
 	virtual void SetDisplays(BMessage* message) = 0;
 
 private:
-	void _AddDataSets(BMessage* message);
+	// A large message's sets are built on another thread while the window
+	// goes on answering; the messages after it wait their turn, so that the
+	// sets are added in the order the messages came.
+	void _ReceiveDataSets(BMessage* message);
+	void _StartWaitingBuilds();
+	void _BuildDone();
+	void _AddDataSets(std::vector<std::unique_ptr<QVData>> sets);
 
 	SPlotProgram fProgram;
 	PlotWindow* fPlotWindow = nullptr;
+	// Whether the window is still there when a build ends.
+	BMessenger fWindowMessenger;
+	std::deque<std::unique_ptr<BMessage>> fWaiting;
+	std::unique_ptr<DataSetsBuild> fBuild;
+	// The window's title before the build's progress replaced it.
+	std::string fTitleBeforeBuild;
+	std::string fProgressTitle;
 };

@@ -31,3 +31,21 @@ BMessage* ArchiveDataSets(const std::vector<const QVData*>& sets)
 	}
 	return document;
 }
+
+namespace {
+
+// What one record of a single number takes in a flattened 'QVda' (its archive
+// and the entry holding it); records of more fields take more and count for
+// more than one. A set of 100,000 such records still takes about 20 ms.
+constexpr long kBytesPerRecord = 200;
+constexpr long kLargeRecords = 200000;
+
+} // namespace
+
+bool IsLargeDataSets(const BMessage& message, long* records)
+{
+	long estimate = long(message.FlattenedSize()) / kBytesPerRecord;
+	if (records != nullptr)
+		*records = estimate;
+	return estimate >= kLargeRecords;
+}

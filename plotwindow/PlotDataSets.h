@@ -22,3 +22,10 @@ std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknow
 
 // A 'QVda' holding the deep archive of each set, in order; the caller owns it.
 BMessage* ArchiveDataSets(const std::vector<const QVData*>& sets);
+
+// A 'QVda' large enough that rebuilding its sets would keep the window from
+// answering for a noticeable time: about 200,000 records of one number,
+// judged from the flattened size alone. `records` (may be nullptr) is the
+// estimate.
+bool IsLargeDataSets(const BMessage& message, long* records);
+

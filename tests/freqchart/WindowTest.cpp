@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "EventLoop.h"
 
 #include "AppDefs.h"
 #include "BButton.h"
@@ -354,3 +355,52 @@ TEST(GroupSizeTest, TheDialogShowsTheWidthAndClosesOnApply)
 }
 
 } // namespace
+
+// Sets of a large message are built on another thread; the application's own
+// loop runs so that the built sets come back to it.
+class LargeSetsTest : public AppTest
+{
+protected:
+	LargeSetsTest() { app->BLooper::Run(); }
+
+	static BMessage LargeSets(const char* name)
+	{
+		std::vector<Row> rows(400000);
+		for (size_t i = 0; i < rows.size(); i++)
+			rows[i].values = {float(i % 1000)};
+		return DataSets({MakeSet(1, rows, name)});
+	}
+};
+
+TEST_F(LargeSetsTest, TheWindowAnswersWhileALargeSetIsBuiltAndTheSetsKeepTheirOrder)
+{
+	BMessage first = LargeSets("Large");
+	BMessage second = LargeSets("Later");
+	BMessage small = DataSets({MakeSet(1, {{{1}}, {{2}}, {{3}}}, "Small")});
+	Send(first);
+	window->PostMessage(kMsgAllowMarking);
+	ProcessEvents();
+	EXPECT_FALSE(window->AllowMarking());
+	EXPECT_EQ(std::string(window->Title()), "Receiving about 400,000 records\u2026");
+	Send(small);
+	EXPECT_EQ(app->Sets().NumSets(), 0);
+	Send(second);
+
+	ASSERT_TRUE(PumpUntil([&] { return app->Sets().NumSets() == 3; }));
+	EXPECT_STREQ(app->Sets().Data(0)->SetName(), "Large");
+	EXPECT_EQ(app->Sets().Data(0)->NumRecords(), 400000);
+	EXPECT_STREQ(app->Sets().Data(1)->SetName(), "Small");
+	EXPECT_STREQ(app->Sets().Data(2)->SetName(), "Later");
+	EXPECT_STREQ(window->Title(), "Large:/");
+	EXPECT_EQ(window->DisplayFrame()->CountDisplays(), 3);
+}
+
+// A window closed and the application deleted while a build runs lose the
+// sets and nothing else.
+TEST_F(LargeSetsTest, QuittingWhileSetsAreBuiltDropsThem)
+{
+	BMessage large = LargeSets("Large");
+	Send(large);
+	Send(DataSets({MakeSample({1, 2, 3})}));
+	EXPECT_EQ(app->Sets().NumSets(), 0);
+}

@@ -1,0 +1,40 @@
+// Building a message's sets on a thread of their own.
+#include "DataSetsBuild.h"
+
+#include "BLooper.h"
+#include "PlotDataSets.h"
+#include "QVData.h"
+
+DataSetsBuild::DataSetsBuild(std::unique_ptr<BMessage> message, BLooper* looper, uint32 done)
+    : fMessage(std::move(message)),
+      fLooper(looper)
+{
+	fThread = std::thread(&DataSetsBuild::_Build, this, done);
+}
+
+DataSetsBuild::~DataSetsBuild()
+{
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fLooper = nullptr;
+	}
+	if (fThread.joinable())
+		fThread.join();
+}
+
+std::vector<std::unique_ptr<QVData>> DataSetsBuild::TakeSets()
+{
+	// The thread posted `done` as its last act: it ends at once.
+	if (fThread.joinable())
+		fThread.join();
+	return std::move(fSets);
+}
+
+void DataSetsBuild::_Build(uint32 done)
+{
+	fSets = DataSetsOf(*fMessage, kSkipUnknown);
+	fMessage.reset();
+	std::lock_guard<std::mutex> lock(fLock);
+	if (fLooper != nullptr)
+		fLooper->PostMessage(done);
+}
