@@ -6,8 +6,7 @@
 #include "QVData.h"
 
 DataSetsBuild::DataSetsBuild(std::unique_ptr<BMessage> message, BLooper* looper, uint32 done)
-    : fMessage(std::move(message)),
-      fLooper(looper)
+    : fMessage(std::move(message)), fLooper(looper)
 {
 	fThread = std::thread(&DataSetsBuild::_Build, this, done);
 }

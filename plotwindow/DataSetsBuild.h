@@ -12,9 +12,9 @@
 class BLooper;
 class QVData;
 
-// The sets rebuilt on a thread of their own. When they are
-// ready, `done` is posted to the looper, unless the build was given up first
-// (the destructor gives it up and waits for the thread).
+// The sets rebuilt on a thread of their own. When they are ready, `done` is
+// posted to the looper, unless the build was given up first (the destructor
+// gives it up and waits for the thread).
 class DataSetsBuild
 {
 public:

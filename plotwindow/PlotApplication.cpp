@@ -105,7 +105,10 @@ void PlotApplication::MessageReceived(BMessage* message)
 
 void PlotApplication::_ReceiveDataSets(BMessage* message)
 {
-	if (fBuild == nullptr && fWaiting.empty() && !IsLargeDataSets(*message, nullptr)) {
+	// Built sets come back through the loop: without one (an export from the
+	// command line) they are built at once.
+	bool inTurn = fBuild == nullptr && fWaiting.empty();
+	if (!IsRunning() || (inTurn && !IsLargeDataSets(*message, nullptr))) {
 		_AddDataSets(DataSetsOf(*message, kSkipUnknown));
 		return;
 	}

@@ -28,4 +28,3 @@ BMessage* ArchiveDataSets(const std::vector<const QVData*>& sets);
 // judged from the flattened size alone. `records` (may be nullptr) is the
 // estimate.
 bool IsLargeDataSets(const BMessage& message, long* records);
-

@@ -356,20 +356,34 @@ TEST(GroupSizeTest, TheDialogShowsTheWidthAndClosesOnApply)
 
 } // namespace
 
+namespace {
+
+// One set of 400,000 records of one number.
+BMessage LargeSets(const char* name)
+{
+	std::vector<Row> rows(400000);
+	for (size_t i = 0; i < rows.size(); i++)
+		rows[i].values = {float(i % 1000)};
+	return DataSets({MakeSet(1, rows, name)});
+}
+
+} // namespace
+
+// With no loop to bring built sets back (an export from the command line),
+// even a large message's sets are added at once.
+TEST_F(AppTest, WithoutALoopALargeMessageIsAddedAtOnce)
+{
+	Send(LargeSets("Large"));
+	ASSERT_EQ(app->Sets().NumSets(), 1);
+	EXPECT_STREQ(window->Title(), "Large:/");
+}
+
 // Sets of a large message are built on another thread; the application's own
 // loop runs so that the built sets come back to it.
 class LargeSetsTest : public AppTest
 {
 protected:
 	LargeSetsTest() { app->BLooper::Run(); }
-
-	static BMessage LargeSets(const char* name)
-	{
-		std::vector<Row> rows(400000);
-		for (size_t i = 0; i < rows.size(); i++)
-			rows[i].values = {float(i % 1000)};
-		return DataSets({MakeSet(1, rows, name)});
-	}
 };
 
 TEST_F(LargeSetsTest, TheWindowAnswersWhileALargeSetIsBuiltAndTheSetsKeepTheirOrder)
