@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 #include "InterfaceKit.h"
 
@@ -123,5 +125,18 @@ status_t BAlert::Go(BInvoker* invoker)
 
 void show_info_alert(const char* title, const char* text)
 {
+	// The data model may speak from a thread that builds a large message's
+	// sets; only the toolkit's thread may show a window, so the alert waits
+	// for it there.
+	QCoreApplication* toolkit = QCoreApplication::instance();
+	if (toolkit != nullptr && QThread::currentThread() != toolkit->thread()) {
+		QMetaObject::invokeMethod(
+		    toolkit,
+		    [title = std::string(title), text = std::string(text)] {
+			    show_info_alert(title.c_str(), text.c_str());
+		    },
+		    Qt::QueuedConnection);
+		return;
+	}
 	(new BAlert(title, text, "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT))->Go();
 }

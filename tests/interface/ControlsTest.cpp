@@ -1,5 +1,6 @@
 // Buttons, radio buttons, list views and alerts.
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include "BRadioButton.h"
 #include "BStringView.h"
 #include "BWindow.h"
+#include "EventLoop.h"
 #include "GuiTestUtil.h"
 #include "Recorders.h"
 #include "RecordingWindow.h"
@@ -167,6 +169,20 @@ TEST(AlertTest, ARecorderAnswersInsteadOfTheScreen)
 	EXPECT_EQ(seen[1].title, "OFile");
 	EXPECT_EQ(seen[1].buttons, (std::vector<std::string>{"OK"}));
 	EXPECT_EQ(seen[1].type, B_INFO_ALERT);
+}
+
+// A thread that builds data sets may raise an information alert; it is shown
+// by the toolkit's thread once that runs its loop, never from the other one.
+TEST(AlertTest, AnInformationAlertFromAnotherThreadWaitsForTheToolkitsThread)
+{
+	AlertRecorder recorder;
+	std::thread builder([] { show_info_alert("archAlert", "Record 3 Is Not In The Set"); });
+	builder.join();
+	EXPECT_TRUE(recorder.alerts.empty());
+	ASSERT_TRUE(PumpUntil([&] { return !recorder.alerts.empty(); }));
+	EXPECT_EQ(recorder.alerts[0].title, "archAlert");
+	EXPECT_EQ(recorder.alerts[0].text, "Record 3 Is Not In The Set");
+	EXPECT_EQ(recorder.alerts[0].type, B_INFO_ALERT);
 }
 
 } // namespace
