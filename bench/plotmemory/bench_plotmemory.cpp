@@ -31,7 +31,6 @@
 #include "Programs.h"
 #include "SuiteProtocol.h"
 #include "Waiting.h"
-#include "XWindows.h"
 
 namespace {
 
@@ -43,7 +42,15 @@ struct Plotter
 	const char* name;
 	std::string path;
 	const char* signature;
+	// The window's title before any set came.
+	const char* emptyTitle;
 };
+
+// Whether a window of exactly this title is shown (mapped) on the display.
+bool Shown(const std::string& title)
+{
+	return !Capture({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}).empty();
+}
 
 // A /proc/PID/status figure in bytes, 0 when the process is gone.
 size_t StatusBytes(pid_t pid, const char* key)
@@ -74,7 +81,7 @@ long long CpuTicks(pid_t pid)
 	return utime + stime;
 }
 
-// Quiet: neither processor time nor resident size moved for half a second.
+// Quiet: neither processor time nor resident size moved for most of a second.
 bool WaitQuiet(pid_t pid, double seconds)
 {
 	long long ticks = -2;
@@ -88,7 +95,7 @@ bool WaitQuiet(pid_t pid, double seconds)
 		    still = nowTicks == ticks && nowResident == resident ? still + 1 : 0;
 		    ticks = nowTicks;
 		    resident = nowResident;
-		    return still >= 5;
+		    return still >= 8;
 	    },
 	    seconds);
 }
@@ -116,7 +123,7 @@ bool Measure(const Plotter& plotter, long records)
 	ChildPrograms programs;
 	pid_t pid = programs.Start({plotter.path});
 	if (!WaitUntil([&] { return BRoster().TeamFor(plotter.signature) == pid; }, 30) ||
-	    !WaitUntil([] { return WindowsNamed(".").size() > 0; }, 30) || !WaitQuiet(pid, 60)) {
+	    !WaitUntil([&] { return Shown(plotter.emptyTitle); }, 30) || !WaitQuiet(pid, 60)) {
 		fprintf(stderr, "%s did not start\n", plotter.name);
 		return false;
 	}
@@ -139,8 +146,8 @@ bool Measure(const Plotter& plotter, long records)
 	// freqchart's title names its first set, fitchart's the sets of the last
 	// message; either way no build is in progress once it has it.
 	bool isFreqchart = strcmp(plotter.signature, kFreqchartSignature) == 0;
-	std::string title = "^" + (isFreqchart ? std::string("Part1:Speed/") : lastName) + "$";
-	if (!WaitUntil([&] { return WindowsNamed(title).size() == 1; }, 600) || !WaitQuiet(pid, 600)) {
+	std::string title = isFreqchart ? std::string("Part1:Speed/") : lastName;
+	if (!WaitUntil([&] { return Shown(title); }, 600) || !WaitQuiet(pid, 600)) {
 		fprintf(stderr, "%s did not show the sets\n", plotter.name);
 		return false;
 	}
@@ -173,8 +180,8 @@ int main(int argc, char** argv)
 		return 1;
 	}
 	const Plotter plotters[] = {
-	    {"freqchart", QV_BINARY_DIR "/freqchart/freqchart", kFreqchartSignature},
-	    {"fitchart", QV_BINARY_DIR "/fitchart/fitchart", kFitchartSignature},
+	    {"freqchart", QV_BINARY_DIR "/freqchart/freqchart", kFreqchartSignature, "Distribution"},
+	    {"fitchart", QV_BINARY_DIR "/fitchart/fitchart", kFitchartSignature, "Regression"},
 	};
 	printf("Resident memory per record once the sets are shown (target %.0f bytes a record);\n"
 	       "peak = VmHWM, while the message was held beside the set built from it.\n\n",
