@@ -1,6 +1,8 @@
 // Building a message's sets on a thread of their own.
 #include "DataSetsBuild.h"
 
+#include <malloc.h>
+
 #include "BLooper.h"
 #include "PlotDataSets.h"
 #include "QVData.h"
@@ -33,6 +35,7 @@ void DataSetsBuild::_Build(uint32 done)
 {
 	fSets = DataSetsOf(*fMessage, kSkipUnknown);
 	fMessage.reset();
+	malloc_trim(0);
 	std::lock_guard<std::mutex> lock(fLock);
 	if (fLooper != nullptr)
 		fLooper->PostMessage(done);

@@ -18,23 +18,23 @@
 #include "RecordKey.h"
 
 QVDataRec::QVDataRec(short fieldCount)
-    : fKey(MakeKey()), fStatus(eDataNormal), fSlots{}, fFieldCount(0),
-      fMarkColor(kDefaultMarkColor), fName{}
+    : fKey(MakeKey()), fStatus(eDataNormal), fFieldCount(0), fSlots{},
+      fMarkColor(kDefaultMarkColor), fName(0)
 {
 	_Resize(std::max<short>(fieldCount, 0));
 }
 
 QVDataRec::QVDataRec(KeyGiven, int64 key)
-    : fKey(key), fStatus(eDataNormal), fSlots{}, fFieldCount(0),
-      fMarkColor(kDefaultMarkColor), fName{}
+    : fKey(key), fStatus(eDataNormal), fFieldCount(0), fSlots{}, fMarkColor(kDefaultMarkColor),
+      fName(0)
 {
 }
 
 QVDataRec::QVDataRec(QVDataRec* other)
-    : fKey(other->fKey), fStatus(other->fStatus), fSlots{}, fFieldCount(0),
-      fMarkColor(other->fMarkColor), fName{}
+    : fKey(other->fKey), fStatus(other->fStatus), fFieldCount(0), fSlots{},
+      fMarkColor(other->fMarkColor), fName(0)
 {
-	memcpy(fName, other->fName, sizeof(fName));
+	SetRecordName(other->RecordName());
 	_Resize(other->fFieldCount);
 	for (short i = 0; i < fFieldCount; i++)
 		_CopySlot(*other, i, i);
@@ -43,10 +43,10 @@ QVDataRec::QVDataRec(QVDataRec* other)
 // Indices that are not slots of `other` are left out, as the version-2 sub-set
 // archive does: stored X/Y/Z selections are not checked against the records.
 QVDataRec::QVDataRec(QVDataRec* other, short x, short y, short z)
-    : fKey(other->fKey), fStatus(other->fStatus), fSlots{}, fFieldCount(0),
-      fMarkColor(kDefaultMarkColor), fName{}
+    : fKey(other->fKey), fStatus(other->fStatus), fFieldCount(0), fSlots{},
+      fMarkColor(kDefaultMarkColor), fName(0)
 {
-	memcpy(fName, other->fName, sizeof(fName));
+	SetRecordName(other->RecordName());
 	short picked[3];
 	short count = 0;
 	for (short index : {x, y, z}) {
@@ -62,8 +62,8 @@ QVDataRec::QVDataRec(QVDataRec* other, short x, short y, short z)
 // slots, and a larger one than the "drdata" items gives as many slots as there
 // are items; a "drdata" item that is not 8 bytes leaves its value 0.
 QVDataRec::QVDataRec(BMessage* archive)
-    : fKey(0), fStatus(eDataNormal), fSlots{}, fFieldCount(0),
-      fMarkColor(kDefaultMarkColor), fName{}
+    : fKey(0), fStatus(eDataNormal), fFieldCount(0), fSlots{}, fMarkColor(kDefaultMarkColor),
+      fName(0)
 {
 	if (archive->FindInt64("drkey", &fKey) != B_OK)
 		fKey = MakeKey();
@@ -97,6 +97,7 @@ QVDataRec::QVDataRec(BMessage* archive)
 
 QVDataRec::~QVDataRec()
 {
+	SetRecordName(nullptr);
 	if (!_IsInline())
 		delete[] _Heap();
 }
@@ -120,7 +121,7 @@ status_t QVDataRec::Archive(BMessage* into, bool) const
 		return B_BAD_VALUE;
 	into->AddString("class", "QVDataRec");
 	into->AddInt64("drkey", fKey);
-	into->AddString("drname", fName);
+	into->AddString("drname", RecordName());
 	into->AddInt16("drnumf", fFieldCount);
 	into->AddInt16("drstat", int16(fStatus));
 	into->AddInt32("drmkcol", int32(ColorToValue(fMarkColor)));
@@ -134,12 +135,12 @@ status_t QVDataRec::Archive(BMessage* into, bool) const
 status_t QVDataRec::ReplaceArchive(BMessage* archive, const QVDataRec& archived) const
 {
 	if (archive == nullptr || fFieldCount != archived.fFieldCount ||
-	    strlen(fName) > strlen(archived.fName))
+	    strlen(RecordName()) > strlen(archived.RecordName()))
 		return B_ERROR;
 	// In the order of the entries, as the message finds them fastest.
 	status_t status = archive->ReplaceInt64("drkey", fKey);
-	if (status == B_OK && strcmp(fName, archived.fName) != 0)
-		status = archive->ReplaceString("drname", fName);
+	if (status == B_OK && strcmp(RecordName(), archived.RecordName()) != 0)
+		status = archive->ReplaceString("drname", RecordName());
 	if (status == B_OK && fStatus != archived.fStatus)
 		status = archive->ReplaceInt16("drstat", int16(fStatus));
 	if (status == B_OK && fMarkColor != archived.fMarkColor)
@@ -174,7 +175,7 @@ status_t QVDataRec::Archive(BMessage* into, short x, short y, short z) const
 
 namespace {
 
-static_assert(sizeof(QVDataRec) <= 64, "a record fills one cache line");
+static_assert(sizeof(QVDataRec) <= 48, "a record takes 48 bytes");
 
 // Records carved one after another from slabs, so that a walk over a set in
 // list order reads memory in order; freed blocks are kept for the next records.
@@ -212,7 +213,7 @@ private:
 	{
 		Block* next;
 	};
-	static constexpr size_t kBlockSize = 64;
+	static constexpr size_t kBlockSize = 48;
 	static constexpr size_t kFirstSlab = 64 * 1024;
 	static constexpr size_t kLargeSlab = 2 * 1024 * 1024;
 
@@ -223,7 +224,7 @@ private:
 			fFree = block->next;
 			return block;
 		}
-		if (fNext == fEnd)
+		if (size_t(fEnd - fNext) < kBlockSize)
 			_NewSlab();
 		void* block = fNext;
 		fNext += kBlockSize;
@@ -244,7 +245,7 @@ private:
 	}
 	static char* _SmallSlab(size_t size)
 	{
-		return static_cast<char*>(::operator new(size, std::align_val_t(kBlockSize)));
+		return static_cast<char*>(::operator new(size, std::align_val_t(64)));
 	}
 	// Mapped with room to cut an aligned slab out of it; nullptr when the
 	// system has no memory to map.
@@ -512,6 +513,73 @@ void QVDataRec::InstantiateFlattened(const FlatRecordArchive* archives, long cou
 	}
 }
 
+// #pragma mark - the record names
+
+namespace {
+
+// The names of the records, each up to 15 bytes and a NUL, in chunks that
+// never move, so that a name's address holds while its record keeps it. A
+// number is handed out under the lock; the chunk it lies in was made before,
+// and reaches a reader with the record that has the number.
+class NameTable
+{
+public:
+	uint32 Add()
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		if (!fFree.empty()) {
+			uint32 number = fFree.back();
+			fFree.pop_back();
+			return number;
+		}
+		uint32 position = fUsed++;
+		NameBytes*& chunk = sChunks[position / kChunkNames];
+		if (chunk == nullptr)
+			chunk = new NameBytes[kChunkNames];
+		return position + 1;
+	}
+	void Remove(uint32 number)
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		fFree.push_back(number);
+	}
+	void Set(uint32 number, const char* name)
+	{
+		char* bytes = _Bytes(number);
+		memset(bytes, 0, sizeof(NameBytes));
+		strncpy(bytes, name, sizeof(NameBytes) - 1);
+	}
+	const char* Name(uint32 number) const { return _Bytes(number); }
+
+private:
+	typedef char NameBytes[16];
+	static constexpr uint32 kChunkNames = 4096;
+	// Enough for every number a uint32 gives; the table's pages are only
+	// made resident as chunks are made.
+	static constexpr uint32 kChunks = uint32((uint64(1) << 32) / kChunkNames);
+
+	static char* _Bytes(uint32 number)
+	{
+		uint32 position = number - 1;
+		return sChunks[position / kChunkNames][position % kChunkNames];
+	}
+
+	static NameBytes* sChunks[kChunks];
+	std::mutex fLock;
+	std::vector<uint32> fFree;
+	uint32 fUsed = 0;
+};
+
+NameTable::NameBytes* NameTable::sChunks[NameTable::kChunks];
+
+NameTable& TheNames()
+{
+	static NameTable* names = new NameTable;
+	return *names;
+}
+
+} // namespace
+
 // #pragma mark - the record
 
 int64 QVDataRec::MakeKey()
@@ -521,9 +589,20 @@ int64 QVDataRec::MakeKey()
 
 void QVDataRec::SetRecordName(const char* name)
 {
-	memset(fName, 0, sizeof(fName));
-	if (name != nullptr)
-		strncpy(fName, name, sizeof(fName) - 1);
+	if (name == nullptr || name[0] == '\0') {
+		if (fName != 0)
+			TheNames().Remove(fName);
+		fName = 0;
+		return;
+	}
+	if (fName == 0)
+		fName = TheNames().Add();
+	TheNames().Set(fName, name);
+}
+
+const char* QVDataRec::_NameOf(uint32 number)
+{
+	return TheNames().Name(number);
 }
 
 void QVDataRec::AddField()

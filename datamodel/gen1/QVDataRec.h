@@ -57,11 +57,11 @@ public:
 	static void operator delete(void* block, size_t size);
 
 	int64 Key() const { return fKey; }
-	const char* RecordName() const { return fName; }
+	const char* RecordName() const { return fName != 0 ? _NameOf(fName) : ""; }
 	// Keeps at most 15 bytes.
 	void SetRecordName(const char* name);
 	EDataStatus DataStatus() const { return EDataStatus(fStatus); }
-	void SetDataStatus(EDataStatus status) { fStatus = status; }
+	void SetDataStatus(EDataStatus status) { fStatus = int16(status); }
 	rgb_color MarkColor() const { return fMarkColor; }
 	void SetMarkColor(rgb_color color) { fMarkColor = color; }
 	short FieldCount() const { return fFieldCount; }
@@ -130,13 +130,18 @@ private:
 	void _Resize(short fieldCount);
 	void _CopySlot(const QVDataRec& from, short fromIndex, short toIndex);
 
+	// The name kept beside the records, by its number; "" for 0.
+	static const char* _NameOf(uint32 number);
+
 	// Ordered so that what a walk over the records reads (status, values and
-	// their use flags) lies in the first 40 bytes, and the record fills one
-	// 64-byte cache line.
+	// their use flags) lies in the first 40 bytes. 48 bytes in all: a set of
+	// ten million records is ten million of these.
 	int64 fKey;
-	int32 fStatus;
-	uint8 fSlots[kSlotBytes];
+	int16 fStatus;
 	short fFieldCount;
+	uint8 fSlots[kSlotBytes];
 	rgb_color fMarkColor;
-	char fName[16];
+	// Most records have no name: a name lives in a table of its own, and the
+	// record keeps its number there, 0 for none.
+	uint32 fName;
 };

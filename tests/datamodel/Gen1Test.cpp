@@ -1,4 +1,5 @@
 // The version-1 field types and records, and their message archives.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -127,6 +128,49 @@ TEST(Gen1Record, Slots)
 	EXPECT_EQ(copy.MarkColor(), record.MarkColor());
 	EXPECT_EQ(copy.FieldCount(), 5);
 	EXPECT_FALSE(copy.CanUseFld(2));
+}
+
+// "R12": a letter and a number.
+std::string Numbered(char letter, int number)
+{
+	char name[16];
+	snprintf(name, sizeof(name), "%c%d", letter, number);
+	return name;
+}
+
+// A record's name is its own however records come and go: a copy's name is
+// apart from the original's, and the names of records deleted or cleared are
+// taken up by others without touching a name still kept.
+TEST(Gen1Record, NamesStayEachRecordsOwn)
+{
+	std::vector<std::unique_ptr<QVDataRec>> records;
+	for (int i = 0; i < 6000; i++) {
+		records.push_back(std::make_unique<QVDataRec>(short(1)));
+		if (i % 3 != 0)
+			records.back()->SetRecordName(Numbered('R', i).c_str());
+	}
+	QVDataRec copy(records[1].get());
+	copy.SetRecordName("Copy");
+	EXPECT_STREQ(records[1]->RecordName(), "R1");
+	for (int i = 0; i < 6000; i += 2)
+		records[size_t(i)].reset();
+	records[5]->SetRecordName("");
+	records[7]->SetRecordName(nullptr);
+	records[7]->SetRecordName("Seven again");
+	for (int i = 0; i < 4000; i++) {
+		records.push_back(std::make_unique<QVDataRec>(short(1)));
+		records.back()->SetRecordName(Numbered('N', i).c_str());
+	}
+	for (int i = 1; i < 6000; i += 2) {
+		std::string name = i == 5       ? ""
+		                   : i == 7     ? "Seven again"
+		                   : i % 3 != 0 ? Numbered('R', i)
+		                                : "";
+		EXPECT_EQ(records[size_t(i)]->RecordName(), name);
+	}
+	for (int i = 0; i < 4000; i++)
+		EXPECT_EQ(records[6000 + size_t(i)]->RecordName(), Numbered('N', i));
+	EXPECT_STREQ(copy.RecordName(), "Copy");
 }
 
 // Growing from inline slots to a separate array keeps every slot.
