@@ -48,6 +48,10 @@ public:
 	// Trusts the header's declared size: the buffer must hold that many bytes.
 	status_t Unflatten(const char* flatBuffer);
 	status_t Unflatten(const void* data, size_t size, std::string* whyNot = nullptr);
+	// The same, taking the bytes as the message's own instead of copying
+	// them, so that a large message received is held once; refused bytes are
+	// freed.
+	status_t Unflatten(ByteBuffer&& bytes, std::string* whyNot = nullptr);
 	status_t Unflatten(BDataIO* stream, std::string* whyNot = nullptr);
 
 	status_t AddString(const char* name, const char* string);
@@ -143,6 +147,7 @@ private:
 	status_t _AppendBytes(const void* data, size_t size, uint32* offset);
 	// Trusted bytes are an item of a message, checked when they came in.
 	status_t _Unflatten(const void* data, size_t size, bool trusted, std::string* whyNot);
+	status_t _ReadFlattened(const void* data, size_t size, bool trusted, std::string* whyNot);
 	// Writes the flattened form, `total` bytes, to memory that holds it.
 	void _FlattenInto(char* destination, size_t total) const;
 	status_t _AddItem(const char* name, type_code type, const void* data, size_t size,

@@ -70,6 +70,15 @@ public:
 		if (count > 0)
 			memcpy(fData + start, bytes, count);
 	}
+	// Takes `bytes`, `capacity` bytes from malloc of which the first `size`
+	// are the contents, and frees what it held.
+	void adopt(char* bytes, size_t size, size_t capacity)
+	{
+		free(fData);
+		fData = bytes;
+		fSize = size;
+		fCapacity = capacity;
+	}
 	void assign(const void* bytes, size_t count)
 	{
 		fSize = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -51,7 +52,10 @@ status_t MessageFrame::Received(size_t got, BMessage** message, std::string* why
 		return B_OK;
 	auto* whole = new BMessage();
 	std::string why;
-	status_t status = whole->Unflatten(fBody, fExpected, &why);
+	// The message takes the bytes as they came.
+	ByteBuffer body;
+	body.adopt(std::exchange(fBody, nullptr), fExpected, fBodySize);
+	status_t status = whole->Unflatten(std::move(body), &why);
 	_Reset();
 	if (status != B_OK) {
 		delete whole;

@@ -2,7 +2,7 @@
 // message crosses as a 4-byte little-endian length and that many bytes of
 // flattened message. The bytes are received straight into the frame's buffer,
 // which grows as they arrive, so a peer that announces a large message costs
-// only what it really sent.
+// only what it really sent, and which the message then takes as its own.
 #pragma once
 
 #include <string>

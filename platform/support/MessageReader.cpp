@@ -345,6 +345,16 @@ private:
 
 status_t BMessage::_Unflatten(const void* data, size_t size, bool trusted, std::string* whyNot)
 {
+	status_t status = _ReadFlattened(data, size, trusted, whyNot);
+	if (status == B_OK)
+		fData.assign(data, size);
+	return status;
+}
+
+// The fields of the bytes; the bytes themselves are left to the caller to
+// keep as the message's.
+status_t BMessage::_ReadFlattened(const void* data, size_t size, bool trusted, std::string* whyNot)
+{
 	MakeEmpty();
 	what = 0;
 	if (whyNot != nullptr)
@@ -360,13 +370,21 @@ status_t BMessage::_Unflatten(const void* data, size_t size, bool trusted, std::
 		what = 0;
 		return B_BAD_VALUE;
 	}
-	fData.assign(data, size);
 	return B_OK;
 }
 
 status_t BMessage::Unflatten(const void* data, size_t size, std::string* whyNot)
 {
 	return _Unflatten(data, size, false, whyNot);
+}
+
+status_t BMessage::Unflatten(ByteBuffer&& bytes, std::string* whyNot)
+{
+	ByteBuffer taken(std::move(bytes));
+	status_t status = _ReadFlattened(taken.data(), taken.size(), false, whyNot);
+	if (status == B_OK)
+		fData = std::move(taken);
+	return status;
 }
 
 status_t BMessage::Unflatten(const char* flatBuffer)
