@@ -51,10 +51,11 @@ PrivateDisplay::~PrivateDisplay()
 
 // X servers started at the same moment can both take one display number (each
 // reads the other's half-written lock file as stale), so the tests start
-// theirs one at a time, and a server that does not answer is replaced.
+// theirs one at a time, and a server that does not answer is replaced. The
+// server must not inherit the lock: it would hold it for as long as it runs.
 void PrivateDisplay::_Start()
 {
-	int lock = open("/tmp/quorvel-tests-xvfb.lock", O_RDWR | O_CREAT, 0666);
+	int lock = open("/tmp/quorvel-tests-xvfb.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
 	if (lock >= 0)
 		flock(lock, LOCK_EX);
 	for (int attempt = 0; attempt < 3 && !IsRunning(); attempt++)
