@@ -4,7 +4,9 @@
 // markdesk's Suppress and Apply.
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,15 +17,21 @@
 #include "MessageFiles.h"
 #include "Programs.h"
 #include "QVData.h"
+#include "QVDataRec.h"
 #include "SuiteProtocol.h"
 #include "Waiting.h"
 #include "XWindows.h"
 
 inline const std::string kQvsendProgram = QV_BINARY_DIR "/tools/qvsend/qvsend";
 
+// Moves the pointer and waits until it is there. (xdotool's own --sync waits
+// for the pointer to leave where it was, a long while when it is there
+// already, as over a window reopened where it had been.)
 inline void MoveMouse(int x, int y)
 {
-	Capture({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
+	const std::string where = "x:" + std::to_string(x) + " y:" + std::to_string(y) + " ";
+	Capture({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+	WaitUntil([&] { return Capture({"xdotool", "getmouselocation"}).starts_with(where); });
 }
 
 // Sends message files with qvsend to the program whose signature ends in
@@ -43,16 +51,44 @@ inline std::string SendAndWait(const std::string& target, std::vector<std::strin
 	return windows.size() == 1 ? windows[0] : "";
 }
 
-// Opens the menu of the bar at `menuX` (File at 18, Data at 53) and takes its
-// items by the keyboard.
+// Opens the menu of the bar at `menuX` (File at 18, Data at 53), takes its
+// items by the keyboard once it shows (as a window of the program's shown
+// anew), and waits until it has closed: the item chosen has been handled, or
+// its message queued, before whatever the test does next.
 inline void OpenMenu(const std::string& window, int menuX, std::initializer_list<const char*> keys)
 {
 	Geometry g = WindowGeometry(window);
-	Capture({"xdotool", "mousemove", "--sync", std::to_string(g.x + menuX), std::to_string(g.y + 8),
-	         "click", "1"});
-	WaitUntil([] { return false; }, 0.3);
+	const std::vector<std::string> before = ShownWindowsOf(window);
+	MoveMouse(g.x + menuX, g.y + 8);
+	Capture({"xdotool", "click", "1"});
+	std::string menu;
+	WaitUntil([&] {
+		for (const std::string& id : ShownWindowsOf(window))
+			if (std::find(before.begin(), before.end(), id) == before.end())
+				menu = id;
+		return !menu.empty();
+	});
 	for (const char* key : keys)
 		Capture({"xdotool", "key", key});
+	WaitUntil([&] {
+		std::vector<std::string> shown = ShownWindowsOf(window);
+		return std::find(shown.begin(), shown.end(), menu) == shown.end();
+	});
+}
+
+// File ▸ Save As…, with `name` typed over the name the save panel proposes (a
+// bare name goes into the folder the panel starts in); false when no panel
+// came.
+inline bool SaveAsTyped(const std::string& window, const std::string& name)
+{
+	OpenMenu(window, 18, {"Down", "Down", "Down", "Return"});
+	std::vector<std::string> dialogs;
+	if (!WaitUntil([&] { return (dialogs = WindowsNamed("^Save$")).size() == 1; }))
+		return false;
+	Type(dialogs[0], {"ctrl+a"});
+	Capture({"xdotool", "type", "--delay", "5", name});
+	Capture({"xdotool", "key", "Return"});
+	return true;
 }
 
 // File ▸ Save As… into `path` through the save panel; false when no document
@@ -60,14 +96,7 @@ inline void OpenMenu(const std::string& window, int menuX, std::initializer_list
 inline bool SaveAs(const std::string& window, const std::string& path, BMessage* document)
 {
 	unlink(path.c_str());
-	OpenMenu(window, 18, {"Down", "Down", "Down", "Return"});
-	std::vector<std::string> dialogs;
-	if (!WaitUntil([&] { return (dialogs = WindowsNamed("^Save$")).size() == 1; }))
-		return false;
-	Type(dialogs[0], {"ctrl+a"});
-	Capture({"xdotool", "type", "--delay", "5", path});
-	Capture({"xdotool", "key", "Return"});
-	return WaitUntil([&] { return ReadMessageFile(path, document); });
+	return SaveAsTyped(window, path) && WaitUntil([&] { return ReadMessageFile(path, document); });
 }
 
 inline std::vector<std::unique_ptr<QVData>> SetsOf(const BMessage& document)
@@ -77,6 +106,16 @@ inline std::vector<std::unique_ptr<QVData>> SetsOf(const BMessage& document)
 	for (int32 i = 0; document.FindMessage(kDataSetField, i, &archive) == B_OK; i++)
 		sets.push_back(std::make_unique<QVData>(&archive));
 	return sets;
+}
+
+// The keys of the set's records that have the status.
+inline std::set<int64> KeysWithStatus(const QVData& data, EDataStatus status)
+{
+	std::set<int64> keys;
+	for (long i = 0; i < data.NumRecords(); i++)
+		if (data.DataRecord(i)->DataStatus() == status)
+			keys.insert(data.DataRecord(i)->Key());
+	return keys;
 }
 
 // A drag with Shift held from one screen point to another.

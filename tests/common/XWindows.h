@@ -8,15 +8,32 @@
 
 #include "Programs.h"
 
-// The ids of the windows whose name matches the regular expression.
-inline std::vector<std::string> WindowsNamed(const std::string& pattern)
+// The window ids xdotool prints, one a line.
+inline std::vector<std::string> WindowIds(const std::string& listing)
 {
-	std::istringstream lines(Capture({"xdotool", "search", "--name", pattern}));
+	std::istringstream lines(listing);
 	std::vector<std::string> windows;
 	for (std::string line; std::getline(lines, line);)
 		if (!line.empty())
 			windows.push_back(line);
 	return windows;
+}
+
+// The ids of the shown windows whose name matches the regular expression (a
+// window made but not mapped yet takes no keys).
+inline std::vector<std::string> WindowsNamed(const std::string& pattern)
+{
+	return WindowIds(Capture({"xdotool", "search", "--onlyvisible", "--name", pattern}));
+}
+
+// The windows the program showing `window` has on the screen now, the menus
+// it has open among them.
+inline std::vector<std::string> ShownWindowsOf(const std::string& window)
+{
+	std::string pid = Capture({"xdotool", "getwindowpid", window});
+	while (!pid.empty() && pid.back() == '\n')
+		pid.pop_back();
+	return WindowIds(Capture({"xdotool", "search", "--onlyvisible", "--pid", pid}));
 }
 
 struct Geometry

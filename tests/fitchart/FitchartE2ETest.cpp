@@ -37,15 +37,6 @@ std::vector<double> Figures(const std::string& text, const std::string& label)
 	return figures;
 }
 
-std::set<int64> KeysWithStatus(const QVData& data, EDataStatus status)
-{
-	std::set<int64> keys;
-	for (long i = 0; i < data.NumRecords(); i++)
-		if (data.DataRecord(i)->DataStatus() == status)
-			keys.insert(data.DataRecord(i)->Key());
-	return keys;
-}
-
 class FitchartE2ETest : public ::testing::Test
 {
 protected:
