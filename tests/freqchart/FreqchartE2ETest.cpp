@@ -2,13 +2,14 @@
 // given data through the roster, its menus and file dialog driven with the
 // mouse and keyboard, a Shift-drag that starts the real markdesk, and the
 // marks markdesk sends back. What the window holds is read back through its
-// own Save As, as the documents it writes.
+// own Save As, as the documents it writes, and from its printout.
 #include <gtest/gtest.h>
 
 #include "BMessage.h"
 #include "BRoster.h"
 #include "DataModel.h"
 #include "MessageFiles.h"
+#include "PdfPages.h"
 #include "PlotterDriving.h"
 #include "PrivateDisplay.h"
 #include "PrivateUserFolders.h"
@@ -33,7 +34,7 @@ protected:
 	{
 		RegisterDataModelClasses();
 		ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start";
-		programs.Start({kFreqchart});
+		freqchart = programs.Start({kFreqchart});
 		ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kFreqchartSignature); }));
 	}
 
@@ -50,10 +51,15 @@ protected:
 
 	PrivateUserFolders userFolders;
 	PrivateDisplay display;
-	// freqchart finds markdesk through PATH.
+	// freqchart finds markdesk through PATH; its data folder starts as the
+	// home folder, where a printout goes as a PDF file when there is no
+	// printer.
 	ScopedVariable searchPath{"PATH", std::string(QV_BINARY_DIR "/markdesk:") + getenv("PATH")};
+	TempFolder home;
+	ScopedVariable homeVariable{"HOME", home.Path()};
 	TempFolder files;
 	ChildPrograms programs;
+	pid_t freqchart = 0;
 };
 
 TEST_F(FreqchartE2ETest, TwoSetsArriveAndTheDocumentKeepsThem)
@@ -132,6 +138,126 @@ TEST_F(FreqchartE2ETest, AShiftDragMarksThroughMarkdesk)
 	ASSERT_EQ(again.size(), 1u);
 	for (long i = 0; i < again[0]->NumRecords(); i++)
 		EXPECT_EQ(again[0]->DataRecord(i)->DataStatus(), eDataNormal) << "record " << i;
+}
+
+// With Data ▸ Allow Marking off a marks message leaves every record as it
+// was; turned on again, the next one suppresses its records. (qvsend hands a
+// message over without waiting for it to be handled, so the test saves until
+// the second marks show, the first ones long handled by then.)
+TEST_F(FreqchartE2ETest, MarksChangeNothingWhileMarkingIsOff)
+{
+	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
+	ASSERT_FALSE(window.empty());
+	BMessage morley;
+	ASSERT_TRUE(ReadMessageFile(kExamples + "morley.qvdata", &morley));
+	std::vector<std::unique_ptr<QVData>> original = SetsOf(morley);
+	ASSERT_EQ(original.size(), 1u);
+	// Suppresses records first … first + 2.
+	auto sendMarks = [&](long first) {
+		BMessage marks(kMsgMarks);
+		marks.AddInt16(kMarkStatusField, eDataSuppressed);
+		marks.AddInt32(kMarkColorField, 0);
+		std::set<int64> keys;
+		for (long i = first; i < first + 3; i++) {
+			keys.insert(original[0]->DataRecord(i)->Key());
+			marks.AddInt64(kRecordKeysField, original[0]->DataRecord(i)->Key());
+		}
+		int status = -1;
+		EXPECT_TRUE(WriteMessageFile(files / "marks.msg", marks));
+		Capture({kQvsendProgram, "Plot.Dist", files / "marks.msg"}, &status);
+		EXPECT_EQ(status, 0);
+		return keys;
+	};
+
+	OpenMenu(window, 53, {"Down", "Return"});
+	sendMarks(0);
+	OpenMenu(window, 53, {"Down", "Return"});
+	const std::set<int64> keys = sendMarks(10);
+	std::set<int64> suppressed;
+	EXPECT_TRUE(WaitUntil([&] {
+		std::vector<std::unique_ptr<QVData>> sets = SetsOf(SaveAs(window, files / "marked.qvdist"));
+		return sets.size() == 1 && (suppressed = KeysWithStatus(*sets[0], eDataSuppressed)) == keys;
+	}));
+	EXPECT_EQ(suppressed, keys);
+}
+
+// Closing writes the window's position and the folder last saved into to the
+// preferences file; the next freqchart opens its window there and its save
+// panel in that folder.
+TEST_F(FreqchartE2ETest, ThePositionAndTheDataFolderSurviveARestart)
+{
+	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
+	ASSERT_FALSE(window.empty());
+	Capture({"xdotool", "windowmove", "--sync", window, "310", "240"});
+	const Geometry moved = WindowGeometry(window);
+	SaveAs(window, files / "first.qvdist");
+	Type(window, {"ctrl+q"});
+	ASSERT_EQ(WaitForExit(freqchart), 0);
+	programs.Forget(freqchart);
+
+	BMessage prefs;
+	ASSERT_TRUE(
+	    ReadMessageFile(userFolders.ConfigFolder() + "/Quorvel_Prefs/ruvazoze.prf", &prefs));
+	BPoint where;
+	ASSERT_EQ(prefs.FindPoint("windposn", &where), B_OK);
+	EXPECT_EQ(where.x, moved.x);
+	EXPECT_EQ(where.y, moved.y);
+	const char* folder = nullptr;
+	ASSERT_EQ(prefs.FindString("datadir", &folder), B_OK);
+	EXPECT_STREQ(folder, files.Path().c_str());
+
+	freqchart = programs.Start({kFreqchart});
+	std::vector<std::string> windows;
+	ASSERT_TRUE(WaitUntil([&] { return (windows = WindowsNamed("^Distribution$")).size() == 1; }));
+	const Geometry reopened = WindowGeometry(windows[0]);
+	EXPECT_EQ(reopened.x, moved.x);
+	EXPECT_EQ(reopened.y, moved.y);
+	window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
+	ASSERT_FALSE(window.empty());
+	ASSERT_TRUE(SaveAsTyped(window, "second.qvdist"));
+	EXPECT_TRUE(WaitUntil([&] { return Exists(files / "second.qvdist"); }));
+}
+
+// File ▸ Print… gives two pages: the plot over the footer naming the set,
+// then the set's statistics, with the mode of its groups. After Data ▸
+// Group Size… the next printout shows the mode of the new groups.
+TEST_F(FreqchartE2ETest, APrintoutHoldsTheFooterAndTheFiguresOfTheGroupsShown)
+{
+	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
+	ASSERT_FALSE(window.empty());
+	const std::string pdf = home / "Dist Plot.pdf";
+	// The page setup comes before the first job only.
+	auto print = [&](std::initializer_list<const char*> dialogTitles) {
+		unlink(pdf.c_str());
+		OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Down", "Return"});
+		for (const char* title : dialogTitles) {
+			std::vector<std::string> dialogs;
+			if (!WaitUntil([&] { return (dialogs = WindowsNamed(title)).size() == 1; }))
+				return false;
+			Type(dialogs[0], {"Return"});
+		}
+		return WaitUntil([&] { return PdfPageCount(pdf) == 2; });
+	};
+
+	ASSERT_TRUE(print({"^Page Setup$", "^Dist Plot$"}));
+	EXPECT_NE(PdfText(pdf, 1).find("File: Morley 1879 - Printed: "), std::string::npos)
+	    << PdfText(pdf, 1);
+	std::string figures = PdfText(pdf, 2);
+	for (const char* text : {"Samples: 100", "Mode Value(Gp): 870"})
+		EXPECT_NE(figures.find(text), std::string::npos) << text << "\n" << figures;
+
+	OpenMenu(window, 53, {"Down", "Down", "Down", "Down", "Return"});
+	std::vector<std::string> dialogs;
+	ASSERT_TRUE(
+	    WaitUntil([&] { return (dialogs = WindowsNamed("^Set Group Size$")).size() == 1; }));
+	Type(dialogs[0], {"ctrl+a"});
+	Capture({"xdotool", "type", "50"});
+	Capture({"xdotool", "key", "Tab", "Return"});
+	ASSERT_TRUE(WaitUntil([] { return WindowsNamed("^Set Group Size$").empty(); }));
+
+	ASSERT_TRUE(print({"^Dist Plot$"}));
+	figures = PdfText(pdf, 2);
+	EXPECT_NE(figures.find("Mode Value(Gp): 825"), std::string::npos) << figures;
 }
 
 } // namespace
