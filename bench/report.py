@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Runs the whole-path benchmarks for 10^5, 10^6 and 10^7 records and writes
-the table of their steps, with the scaling exponent fitted to each, as
-docs/performance.md.
+"""Runs the whole-path benchmarks and the marking loop for 10^5, 10^6 and 10^7
+records and writes the tables of their steps, with the scaling exponent fitted
+to each, as docs/performance.md.
 
 usage: bench/report.py BUILD_DIR OUTPUT [COUNT ...]
 """
+import json
 import math
 import os
 import subprocess
@@ -13,6 +14,11 @@ import time
 
 PROGRAMS = ["bench_wholepath", "bench_convert"]
 COUNTS = [100000, 1000000, 10000000]
+
+# The marking loop with the real programs; fitchart's own benchmark gives the
+# marks applied in one plotter's process, for its million records.
+LOOP = "bench_markloop"
+ONE_PLOTTER = ("bench_fitchart", "BM_MarksRecalculatedAndRedrawn")
 
 # The steps in the order of the path; "received to first drawn" is the sum of
 # instantiate, recalculate and group, and first draw.
@@ -47,6 +53,32 @@ NOTES = {
 }
 
 
+LOOP_STEPS = [
+    "drag released to markdesk mapped",
+    "drag released to markdesk shown (its list drawn)",
+    "apply to markdesk gone (the marks taken by both)",
+    "apply to fitchart redrawn",
+    "apply to freqchart redrawn",
+    "marks round trip",
+    "marks applied in one plotter",
+    "whole loop",
+]
+
+LOOP_NOTES = {
+    "drag released to markdesk mapped":
+        "fitchart finds the records under the drag, starts markdesk, hands them over",
+    "drag released to markdesk shown (its list drawn)": "markdesk's list of them on the screen",
+    "apply to markdesk gone (the marks taken by both)":
+        "markdesk builds the 'Mmrk', both plotters read it, markdesk quits",
+    "apply to fitchart redrawn": "marks applied, regression recalculated, plot and panel drawn",
+    "apply to freqchart redrawn": "marks applied, distribution recalculated and regrouped, drawn",
+    "marks round trip": "Apply to both plotters redrawn; target under 500 ms",
+    "marks applied in one plotter":
+        "bench_fitchart, in the plotter's own process, offscreen; target under 300 ms",
+    "whole loop": "release to markdesk shown + Apply to both redrawn; target under 2 s",
+}
+
+
 def run(build, program, count):
     path = os.path.join(build, "bench", program)
     result = subprocess.run([path, str(count)], capture_output=True, text=True)
@@ -74,11 +106,21 @@ def exponent(counts, times):
     return sxy / sxx
 
 
-def table(counts, figures):
+# A Google Benchmark's mean time in milliseconds (its unit is set to them).
+def run_benchmark(build, program, name):
+    path = os.path.join(build, "bench", program)
+    result = subprocess.run([path, f"--benchmark_filter=^{name}$", "--benchmark_format=json"],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.stderr.write(f"{program} {name} failed:\n{result.stderr}")
+        sys.exit(1)
+    return json.loads(result.stdout)["benchmarks"][0]["real_time"]
+
+
+def table(counts, figures, steps, notes, bold):
     head = "| step | " + " | ".join(f"{n:,} records (ms)" for n in counts)
     lines = [head + " | exponent | what |", "|" + "---|" * (len(counts) + 3)]
-    rows = STEPS + ["whole path"]
-    for step in rows:
+    for step in steps:
         times = []
         for n in counts:
             if step == "whole path":
@@ -91,8 +133,8 @@ def table(counts, figures):
                          [t for t in times if t is not None])
         cells = " | ".join("–" if t is None else f"{t:,.1f}" for t in times)
         fitted = f"{slope:.2f}" if slope is not None else "–"
-        note = NOTES.get(step, "build message to first draw")
-        name = f"**{step}**" if step in ("received to first drawn", "whole path") else step
+        note = notes.get(step, "build message to first draw")
+        name = f"**{step}**" if step in bold else step
         lines.append(f"| {name} | {cells} | {fitted} | {note} |")
     return "\n".join(lines)
 
@@ -103,12 +145,21 @@ def main():
     build, output = sys.argv[1], sys.argv[2]
     counts = [int(c) for c in sys.argv[3:]] or COUNTS
     figures = {}
+    loop = {}
     started = time.time()
     for n in counts:
         figures[n] = {}
         for program in PROGRAMS:
             print(f"{program} {n:,} records", flush=True)
             figures[n].update(run(build, program, n))
+        print(f"{LOOP} {n:,} records", flush=True)
+        loop[n] = run(build, LOOP, n)
+    if 1000000 in loop:
+        print(f"{ONE_PLOTTER[0]} {ONE_PLOTTER[1]}", flush=True)
+        loop[1000000]["marks applied in one plotter"] = run_benchmark(build, *ONE_PLOTTER)
+    path_table = table(counts, figures, STEPS + ["whole path"], NOTES,
+                       ("received to first drawn", "whole path"))
+    loop_table = table(counts, loop, LOOP_STEPS, LOOP_NOTES, ("marks round trip", "whole loop"))
     minutes = (time.time() - started) / 60
     text = f"""# Performance
 
@@ -120,11 +171,11 @@ The exponent is the slope of log(time) over log(records), fitted by least
 squares: 1 is linear, about 1.1 is n log n over these counts.
 
 Written by `make bench-report` (bench/report.py, {minutes:.1f} minutes); the
-programs are bench/wholepath/bench_wholepath and bench/upgrader/bench_convert,
-each given the record count. Other programs share the machine, so a figure
+programs are bench/wholepath/bench_wholepath, bench/upgrader/bench_convert and
+bench/loop/bench_markloop, each given the record count. Other programs share the machine, so a figure
 can be off by a third from one run to the next.
 
-{table(counts, figures)}
+{path_table}
 
 Before the records were read in place from the message's bytes, the same
 benchmark gave, for 1,000,000 records, 1,268 ms to instantiate and 1,351 ms
@@ -135,6 +186,23 @@ holds less than 2 GiB, so no old file holds a set of ten million records.
 
 The targets: 1,000,000 records received to first drawn under 300 ms, one
 set's recalculation of 1,000,000 values under 30 ms.
+
+## The marking loop
+
+The real programs under an X server of the benchmark's own: freqchart and
+fitchart are each sent the same set, two float fields a record; a Shift-drag
+across a tenth of fitchart's plot (about a tenth of the records) starts
+markdesk with the records under it; its Suppress and Apply send the marks to
+both plotters. The drag and the keys are sent to the server by the benchmark,
+which reads the windows back from the screen: markdesk is shown when its list
+is drawn, a plotter redrawn when it first shows what it then goes on showing.
+The one-plotter row is fitchart's own benchmark, for its million records only.
+
+{loop_table}
+
+The targets: for 1,000,000 records and 100,000 marks, the whole loop under
+2 s, the marks round trip under 500 ms, the marks applied, recalculated and
+redrawn in one plotter under 300 ms.
 """
     with open(output, "w") as out:
         out.write(text)

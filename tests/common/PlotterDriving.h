@@ -36,10 +36,10 @@ inline void MoveMouse(int x, int y)
 
 // Sends message files with qvsend to the program whose signature ends in
 // `target` ("Plot.Dist", "Plot.2D") and waits for the one window whose whole
-// title matches the regular expression `title`; its id, empty when it did not
-// come.
+// title matches the regular expression `title`, for up to `seconds`; its id,
+// empty when it did not come.
 inline std::string SendAndWait(const std::string& target, std::vector<std::string> paths,
-                               const std::string& title)
+                               const std::string& title, double seconds = 15)
 {
 	paths.insert(paths.begin(), {kQvsendProgram, target});
 	int status = -1;
@@ -47,7 +47,7 @@ inline std::string SendAndWait(const std::string& target, std::vector<std::strin
 	if (status != 0)
 		return "";
 	std::vector<std::string> windows;
-	WaitUntil([&] { return (windows = WindowsNamed("^" + title + "$")).size() == 1; });
+	WaitUntil([&] { return (windows = WindowsNamed("^" + title + "$")).size() == 1; }, seconds);
 	return windows.size() == 1 ? windows[0] : "";
 }
 
