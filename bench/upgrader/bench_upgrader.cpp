@@ -72,7 +72,7 @@ void BM_OpenSelection(benchmark::State& state)
 		state.ResumeTiming();
 	}
 }
-BENCHMARK(BM_OpenSelection)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenSelection)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -47,12 +47,23 @@ QFont BFont::ToQFont() const
 	return font;
 }
 
+// A list asks its font's height once for every row it is given, a hundred
+// thousand times for a large selection: the last font's height is kept, since
+// building the toolkit's font and its metrics costs more than the row.
 void BFont::GetHeight(font_height* height) const
 {
-	QFontMetricsF metrics(ToQFont());
-	height->ascent = static_cast<float>(metrics.ascent());
-	height->descent = static_cast<float>(metrics.descent());
-	height->leading = static_cast<float>(metrics.leading());
+	thread_local bool known = false;
+	thread_local BFont last;
+	thread_local font_height lastHeight;
+	if (!known || last != *this) {
+		QFontMetricsF metrics(ToQFont());
+		lastHeight.ascent = static_cast<float>(metrics.ascent());
+		lastHeight.descent = static_cast<float>(metrics.descent());
+		lastHeight.leading = static_cast<float>(metrics.leading());
+		last = *this;
+		known = true;
+	}
+	*height = lastHeight;
 }
 
 float BFont::StringWidth(const char* string) const

@@ -1,6 +1,9 @@
 // The drawing vocabulary of BView, checked pixel by pixel.
 #include <cmath>
 
+#include <QFont>
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 #include "BBitmap.h"
@@ -207,6 +210,15 @@ TEST(DrawingTest, FontHeightsComeFromTheToolkit)
 	BFont big(be_plain_font);
 	big.SetSize(2 * be_plain_font->Size());
 	EXPECT_NEAR(big.StringWidth("Record"), 2 * be_plain_font->StringWidth("Record"), 2);
+
+	// Asked in turn, each font gives its own height, not the one before's.
+	for (const BFont* font : {be_plain_font, static_cast<const BFont*>(&big), be_bold_font,
+	                          be_fixed_font, be_plain_font, static_cast<const BFont*>(&big)}) {
+		QFontMetricsF metrics(font->ToQFont());
+		font->GetHeight(&height);
+		EXPECT_FLOAT_EQ(height.ascent, float(metrics.ascent())) << font->Size();
+		EXPECT_FLOAT_EQ(height.descent, float(metrics.descent())) << font->Size();
+	}
 }
 
 } // namespace
