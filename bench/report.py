@@ -172,8 +172,8 @@ squares: 1 is linear, about 1.1 is n log n over these counts.
 
 Written by `make bench-report` (bench/report.py, {minutes:.1f} minutes); the
 programs are bench/wholepath/bench_wholepath, bench/upgrader/bench_convert and
-bench/loop/bench_markloop, each given the record count. Other programs share the machine, so a figure
-can be off by a third from one run to the next.
+bench/loop/bench_markloop, each given the record count. Other programs share
+the machine, so a figure can be off by a third from one run to the next.
 
 {path_table}
 
@@ -197,6 +197,8 @@ both plotters. The drag and the keys are sent to the server by the benchmark,
 which reads the windows back from the screen: markdesk is shown when its list
 is drawn, a plotter redrawn when it first shows what it then goes on showing.
 The one-plotter row is fitchart's own benchmark, for its million records only.
+No message holds a set of ten million records of two fields (it would pass
+2 GiB), so the loop has no figures for them.
 
 {loop_table}
 
