@@ -4,6 +4,8 @@
 #include <cassert>
 #include <mutex>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -122,6 +124,14 @@ void BFilePanel::_ShowDialog()
 			for (const QString& file : files)
 				paths.push_back(file.toStdString());
 			_Reply(paths);
+		});
+		// The name field's completion list is a window of its own, which
+		// would stay on the screen, holding the keyboard, once the file it
+		// offered was taken.
+		QObject::connect(fDialog, &QDialog::finished, [this] {
+			for (QCompleter* completer : fDialog->findChildren<QCompleter*>())
+				if (completer->popup() != nullptr)
+					completer->popup()->hide();
 		});
 	}
 	fDialog->setWindowTitle(fMode == B_SAVE_PANEL ? QStringLiteral("Save")

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BMessage.h"
+#include "AppServices.h"
 #include "BRoster.h"
 #include "DataModel.h"
 #include "MessageFiles.h"
@@ -179,6 +180,64 @@ TEST_F(FreqchartE2ETest, MarksChangeNothingWhileMarkingIsOff)
 		return sets.size() == 1 && (suppressed = KeysWithStatus(*sets[0], eDataSuppressed)) == keys;
 	}));
 	EXPECT_EQ(suppressed, keys);
+}
+
+// A document saved with marks and suppressed records comes back through
+// File ▸ Open… with every status and mark colour it had.
+TEST_F(FreqchartE2ETest, SavedMarksComeBackThroughOpen)
+{
+	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
+	ASSERT_FALSE(window.empty());
+	BMessage morley;
+	ASSERT_TRUE(ReadMessageFile(kExamples + "morley.qvdata", &morley));
+	std::vector<std::unique_ptr<QVData>> original = SetsOf(morley);
+	ASSERT_EQ(original.size(), 1u);
+	const rgb_color blue = {0, 0, 255, 255};
+	auto sendMarks = [&](EDataStatus status, rgb_color color, long first, long count) {
+		BMessage marks(kMsgMarks);
+		marks.AddInt16(kMarkStatusField, status);
+		marks.AddInt32(kMarkColorField, int32(ColorToValue(color)));
+		for (long i = first; i < first + count; i++)
+			marks.AddInt64(kRecordKeysField, original[0]->DataRecord(i)->Key());
+		ASSERT_TRUE(WriteMessageFile(files / "marks.msg", marks));
+		int result = -1;
+		Capture({kQvsendProgram, "Plot.Dist", files / "marks.msg"}, &result);
+		ASSERT_EQ(result, 0);
+	};
+	sendMarks(eDataMarked, blue, 0, 4);
+	sendMarks(eDataSuppressed, blue, 10, 3);
+	std::vector<std::unique_ptr<QVData>> saved;
+	ASSERT_TRUE(WaitUntil([&] {
+		saved = SetsOf(SaveAs(window, files / "marked.qvdist"));
+		return saved.size() == 1 && KeysWithStatus(*saved[0], eDataSuppressed).size() == 3;
+	}));
+	ASSERT_EQ(KeysWithStatus(*saved[0], eDataMarked).size(), 4u);
+
+	Type(window, {"ctrl+o"});
+	std::vector<std::string> dialogs;
+	ASSERT_TRUE(WaitUntil([&] { return (dialogs = WindowsNamed("^Open$")).size() == 1; }));
+	Type(dialogs[0], {"ctrl+a"});
+	Capture({"xdotool", "type", "--delay", "5", files / "marked.qvdist"});
+	Capture({"xdotool", "key", "Return"});
+	ASSERT_TRUE(WaitUntil([] { return WindowsNamed("^Open$").empty(); }));
+
+	std::vector<std::unique_ptr<QVData>> both;
+	ASSERT_TRUE(WaitUntil([&] {
+		both = SetsOf(SaveAs(window, files / "both.qvdist"));
+		return both.size() == 2;
+	}));
+	const QVData& opened = *both[1];
+	ASSERT_EQ(opened.NumRecords(), saved[0]->NumRecords());
+	for (long i = 0; i < opened.NumRecords(); i++) {
+		const QVDataRec* before = saved[0]->DataRecord(i);
+		const QVDataRec* after = opened.DataRecord(i);
+		EXPECT_EQ(after->Key(), before->Key()) << "record " << i;
+		EXPECT_EQ(after->DataStatus(), before->DataStatus()) << "record " << i;
+		if (before->DataStatus() != eDataNormal) {
+			EXPECT_EQ(ColorToValue(after->MarkColor()), ColorToValue(before->MarkColor()))
+			    << "record " << i;
+		}
+	}
 }
 
 // Closing writes the window's position and the folder last saved into to the
