@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,6 +121,34 @@ static void RefreshDatabase(const std::string& mimeFolder)
 	}
 }
 
+namespace {
+
+// An exclusive lock on the packages folder's lock file while it lives; none
+// when the file cannot be opened (the install goes on unlocked).
+class InstallLock
+{
+public:
+	explicit InstallLock(const std::string& folder)
+	    : fFile(open((folder + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+	{
+		if (fFile >= 0)
+			while (flock(fFile, LOCK_EX) != 0 && errno == EINTR) {
+			}
+	}
+	~InstallLock()
+	{
+		if (fFile >= 0)
+			close(fFile);
+	}
+	InstallLock(const InstallLock&) = delete;
+	InstallLock& operator=(const InstallLock&) = delete;
+
+private:
+	int fFile;
+};
+
+} // namespace
+
 status_t BMimeType::Install()
 {
 	if (fStatus != B_OK)
@@ -151,7 +181,11 @@ status_t BMimeType::Install()
 	}
 	xml += "  </mime-type>\n</mime-info>\n";
 
-	std::string temporary = package + ".tmp";
+	// Programs of the suite started together install their types at once:
+	// each writes a package of its own name, and one at a time writes and
+	// refreshes the database, which its tool cannot do for two at once.
+	InstallLock lock(folder);
+	std::string temporary = package + "." + std::to_string(getpid()) + ".tmp";
 	FILE* file = fopen(temporary.c_str(), "w");
 	if (file == nullptr)
 		return status_from_errno(errno);

@@ -1,10 +1,12 @@
 // Paths, entries, files, node types and the settings folder, on real files in a
 // temporary folder.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,6 +245,30 @@ TEST_F(EnvironmentTest, MimeTypeInstallsIntoTheUserPackage)
 
 	for (const char* bad : {"noslash", "a/b/c", "/x", "x/", "app/x y", "a/..", "../b"})
 		EXPECT_FALSE(BMimeType::IsValid(bad)) << bad;
+}
+
+// Programs started together install their types at the same moment.
+TEST_F(EnvironmentTest, MimeTypesInstalledAtOnceAllLand)
+{
+	Set("XDG_DATA_HOME", In("data"));
+	std::vector<std::thread> installers;
+	std::atomic<int> failures = 0;
+	for (int i = 0; i < 8; i++) {
+		installers.emplace_back([&failures, i] {
+			BMimeType type(i % 2 == 0 ? "application/x-ruvazoze-native"
+			                          : "application/x-zoziraze-native");
+			type.AddGlob(i % 2 == 0 ? "*.qvdist" : "*.qvregr");
+			if (type.Install() != B_OK)
+				failures++;
+		});
+	}
+	for (std::thread& installer : installers)
+		installer.join();
+	EXPECT_EQ(failures, 0);
+	EXPECT_TRUE(BMimeType("application/x-ruvazoze-native").IsInstalled());
+	EXPECT_TRUE(BMimeType("application/x-zoziraze-native").IsInstalled());
+	for (const auto& entry : std::filesystem::directory_iterator(In("data/mime/packages")))
+		EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
 }
 
 } // namespace
