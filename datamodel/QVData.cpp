@@ -12,10 +12,14 @@
 
 #include "AppServices.h"
 #include "DataModel.h"
+#include "FlatFieldWriter.h"
 #include "MessageReader.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
 #include "SuiteProtocol.h"
+#if QV_DATAMODEL_GENERATION == 1
+#include "FlatRecordArchives.h"
+#endif
 
 static constexpr uint32 kEmptySlot = UINT32_MAX;
 
@@ -439,17 +443,12 @@ std::vector<QVDataType*> QVData::_ArchivedTypes(bool deep) const
 	return types;
 }
 
-status_t QVData::Archive(BMessage* into, bool deep) const
+void QVData::_ArchiveHead(BMessage* into, bool deep) const
 {
-	if (into == nullptr)
-		return B_BAD_VALUE;
-	if (!_CheckSubset(deep))
-		return B_ERROR;
 	into->AddString("class", "QVData");
 	into->AddInt64("qvkey", fKey);
 	into->AddString("qvname", fName);
 	into->AddBool("qvsubs", deep);
-
 	for (QVDataType* type : _ArchivedTypes(deep)) {
 		BMessage typeArchive('QVTy');
 		type->Archive(&typeArchive, true);
@@ -460,7 +459,15 @@ status_t QVData::Archive(BMessage* into, bool deep) const
 		into->AddInt16("qvfsel", fY);
 		into->AddInt16("qvfsel", fZ);
 	}
+}
 
+status_t QVData::Archive(BMessage* into, bool deep) const
+{
+	if (into == nullptr)
+		return B_BAD_VALUE;
+	if (!_CheckSubset(deep))
+		return B_ERROR;
+	_ArchiveHead(into, deep);
 	BMessage recordArchive('QVDr');
 	for (long i = 0; i < fRecordCount; i++) {
 		const QVDataRec* record = DataRecord(i);
@@ -479,6 +486,41 @@ status_t QVData::Archive(BMessage* into, bool deep) const
 		into->AddMessage("qvrecs", &recordArchive);
 	}
 	return B_OK;
+}
+
+// Version 1 flattens the archive's entries but the records as a message and
+// writes the records after them, the last entries; a set whose archive would
+// not fit in a message item takes the message's way and its refusal.
+status_t QVData::AddArchiveTo(BMessage* message, const char* name) const
+{
+	if (message == nullptr)
+		return B_BAD_VALUE;
+#if QV_DATAMODEL_GENERATION == 1
+	BMessage head;
+	_ArchiveHead(&head, true);
+	const FlatRecordArchives records(*this);
+	const size_t headSize = size_t(head.FlattenedSize());
+	const size_t size = headSize + records.Size();
+	if (records.Size() > 0 && size <= INT32_MAX) {
+		return message->AddFlattenedMessage(name, size, [&](char* out) -> status_t {
+			status_t status = head.Flatten(out, ssize_t(headSize));
+			if (status != B_OK)
+				return status;
+			// The records take the place of the end mark, which follows them.
+			message_format::WriteHeader(out, head.what, size);
+			records.Write(out + headSize - 1);
+			out[size - 1] = 0;
+			return B_OK;
+		});
+	}
+	if (records.Size() == 0)
+		return message->AddMessage(name, &head);
+#endif
+	BMessage archive;
+	status_t status = Archive(&archive, true);
+	if (status != B_OK)
+		return status;
+	return message->AddMessage(name, &archive);
 }
 
 QVData::QVData(BMessage* archive)

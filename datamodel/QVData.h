@@ -43,6 +43,11 @@ public:
 	// selected fields, in the order X, Y, Z; with no X field that is an
 	// "archAlert" and B_ERROR, and nothing is written.
 	status_t Archive(BMessage* into, bool deep = true) const override;
+	// The deep archive as a message item `name` of `message`, the bytes that
+	// AddMessage(name, archive) gives for the archive Archive(archive) makes
+	// in a message of `what` 0. Version 1 writes them straight from the
+	// records, on several threads for a large set.
+	status_t AddArchiveTo(BMessage* message, const char* name) const;
 #if QV_DATAMODEL_GENERATION >= 2
 	// The set chunk of the data file; the same sub-set rule as above.
 	status_t Archive(BDataIO* into, bool deep) const;
@@ -175,6 +180,8 @@ private:
 	// they are selected, -1 from the first unselected one.
 	void _SubsetRoles(short* x, short* y, short* z) const;
 	bool _CheckSubset(bool deep) const;
+	// Every entry of the archive but the records.
+	void _ArchiveHead(BMessage* into, bool deep) const;
 	// The field types an archive holds, in the order written.
 	std::vector<QVDataType*> _ArchivedTypes(bool deep) const;
 	void _ReadRoles(BMessage* archive);

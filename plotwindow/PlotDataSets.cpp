@@ -24,11 +24,8 @@ std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknow
 BMessage* ArchiveDataSets(const std::vector<const QVData*>& sets)
 {
 	auto* document = new BMessage(kMsgDataSets);
-	for (const QVData* data : sets) {
-		BMessage archive;
-		data->Archive(&archive, true);
-		document->AddMessage(kDataSetField, &archive);
-	}
+	for (const QVData* data : sets)
+		data->AddArchiveTo(document, kDataSetField);
 	return document;
 }
 

@@ -469,6 +469,14 @@ status_t BMessage::AddMessage(const char* name, const BMessage* message)
 	});
 }
 
+status_t BMessage::AddFlattenedMessage(const char* name, size_t size,
+                                       const std::function<status_t(char*)>& write)
+{
+	if (size < kHeaderSize + 1 || size > INT32_MAX)
+		return size > INT32_MAX ? B_NO_MEMORY : B_BAD_VALUE;
+	return _AddItemWith(name, B_MESSAGE_TYPE, size, false, write);
+}
+
 status_t BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
                            bool isFixedSize, int32)
 {

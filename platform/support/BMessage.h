@@ -2,6 +2,7 @@
 // framework's published byte format. Items keep the order they were added in.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ public:
 	status_t AddRef(const char* name, const entry_ref* ref);
 	// Adds a copy; the caller keeps its own message.
 	status_t AddMessage(const char* name, const BMessage* message);
+	// Adds a message item of `size` bytes that `write(destination)` fills in
+	// place with a flattened message of exactly that size, trusted as
+	// AddMessage's are: for an owner that flattens a large message itself
+	// rather than build it. Nothing is added unless `write` gives B_OK.
+	status_t AddFlattenedMessage(const char* name, size_t size,
+	                             const std::function<status_t(char* destination)>& write);
 	status_t AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
 	                 bool isFixedSize = true, int32 numItems = 1);
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "FlatFieldWriter.h"
 #include "MessageFormat.h"
 
 using namespace message_format;
@@ -107,12 +108,7 @@ private:
 template <typename Writer> void BMessage::_WriteFlat(Writer& writer, size_t total) const
 {
 	char header[kHeaderSize];
-	WriteLE32(header + kMagicOffset, kMagic);
-	WriteLE32(header + kSizeOffset, uint32(total));
-	WriteLE32(header + kWhatOffset, what);
-	header[kFlagsOffset] = kHeaderValid;
-	WriteLE32(header + kChecksumOffset,
-	          HeaderChecksum(reinterpret_cast<const uint8*>(header), kHeaderSize));
+	WriteHeader(header, what, total);
 	writer.Put(header, kHeaderSize);
 
 	for (const Field& field : fFields) {

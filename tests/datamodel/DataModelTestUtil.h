@@ -1,6 +1,7 @@
 // Building small data sets for the tests of both generations.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -91,6 +92,99 @@ inline std::vector<std::string> Layout(const BMessage& message)
 		layout.push_back(std::string(name) + ":" + code + "x" + std::to_string(count));
 	}
 	return layout;
+}
+
+// A set of float fields "F0", "F1", … and records that `fill(record, r)`
+// sets up.
+inline QVData* BuiltSet(const char* name, short fields, long records,
+                        const std::function<void(QVDataRec*, long)>& fill)
+{
+	auto* set = new QVData;
+	set->SetSetName(name);
+	for (short f = 0; f < fields; f++) {
+		auto* type = new QVDataType(B_FLOAT_TYPE);
+		type->SetFieldName(("F" + std::to_string(f)).c_str());
+		set->AddField(type);
+	}
+	for (long r = 0; r < records; r++) {
+		auto* record = new QVDataRec(fields);
+		if (fill)
+			fill(record, r);
+		set->AddRecord(record);
+	}
+	return set;
+}
+
+struct ArchiveCase
+{
+	const char* what;
+	std::function<QVData*()> make;
+};
+
+// Sets whose archives differ in every way a record's archive can: names of
+// every length, invalid slots, statuses and colours, slot counts from none to
+// more than a record keeps in itself, and enough records for several threads.
+inline std::vector<ArchiveCase> ArchiveCases()
+{
+	auto values = [](QVDataRec* record, long r) {
+		for (short f = 0; f < record->FieldCount(); f++)
+			record->SetFieldValue(f, float(r) * 0.5f + float(f));
+	};
+	return {
+	    {"no fields, no records", [] { return new QVData; }},
+	    {"fields, no records", [] { return BuiltSet("Empty", 3, 0, nullptr); }},
+	    {"one record of one field",
+	     [] {
+		     return BuiltSet("One", 1, 1, [](QVDataRec* r, long) { r->SetFieldValue(0, 2.5f); });
+	     }},
+	    {"records of no fields", [] { return BuiltSet("Bare", 0, 10, nullptr); }},
+	    {"names of every length",
+	     [] {
+		     return BuiltSet("Names", 2, 18, [](QVDataRec* record, long r) {
+			     record->SetRecordName(std::string(size_t(r), char('a' + r)).c_str());
+			     record->SetFieldValue(short(r % 2), float(r));
+		     });
+	     }},
+	    {"invalid values",
+	     [] {
+		     return BuiltSet("Gaps", 3, 16, [](QVDataRec* record, long r) {
+			     for (short f = 0; f < 3; f++) {
+				     if ((r >> f) & 1)
+					     record->SetFieldValue(f, float(-r));
+			     }
+			     record->SetUse(0, false);
+		     });
+	     }},
+	    {"marks, statuses and colours",
+	     [] {
+		     QVData* set = BuiltSet("Marked", 2, 12, [](QVDataRec* record, long r) {
+			     record->SetFieldValue(0, float(r));
+			     record->SetDataStatus(EDataStatus(r % 4));
+			     record->SetMarkColor(rgb_color{uint8(r * 20), uint8(255 - r), uint8(r), 255});
+		     });
+		     set->SetXYZFields(1, 0, -1);
+		     return set;
+	     }},
+	    {"several fields", [values] { return BuiltSet("Wide", 3, 7, values); }},
+	    {"more fields than a record holds in itself",
+	     [values] {
+		     QVData* set = BuiltSet(std::string(40, 'w').c_str(), 40, 5, values);
+		     set->SetXYZFields(39, 2, 17);
+		     return set;
+	     }},
+	    {"many records",
+	     [] {
+		     return BuiltSet("Many", 2, 260003, [](QVDataRec* record, long r) {
+			     record->SetFieldValue(0, float(r) / 3);
+			     if (r % 5 != 0)
+				     record->SetFieldValue(1, float(r % 1000));
+			     if (r % 7 == 0)
+				     record->SetRecordName(("R" + std::to_string(r)).c_str());
+			     if (r % 11 == 0)
+				     record->SetDataStatus(eDataMarked);
+		     });
+	     }},
+	};
 }
 
 } // namespace test

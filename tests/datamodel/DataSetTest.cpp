@@ -1,7 +1,10 @@
 // Data sets, the same in both generations: building, lookup, selection, marks,
 // titles and the message archive. Compiled into the test program of each.
+#include <memory>
+#include <string>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -382,6 +385,80 @@ TEST_F(DataSetTest, DeepArchiveRoundTripsEverything)
 	marks.ReplaceInt64("reckeys", set->DataRecord(2)->Key());
 	copy->MarkData(&marks);
 	EXPECT_EQ(copy->DataRecord(2)->DataStatus(), eDataMarked);
+}
+
+std::vector<char> FlatBytes(const BMessage& message)
+{
+	std::vector<char> bytes(size_t(message.FlattenedSize()));
+	EXPECT_EQ(message.Flatten(bytes.data(), ssize_t(bytes.size())), B_OK);
+	return bytes;
+}
+
+// What a reader of the archive can tell of a set. Version 1 keeps no use flag
+// in its archive, so use flags are left out.
+void ExpectReadAsArchived(const QVData& read, const QVData& set)
+{
+	EXPECT_EQ(read.Key(), set.Key());
+	EXPECT_STREQ(read.SetName(), set.SetName());
+	EXPECT_EQ(FieldNames(read), FieldNames(set));
+	EXPECT_EQ(read.XField(), set.XField());
+	EXPECT_EQ(read.YField(), set.YField());
+	EXPECT_EQ(read.ZField(), set.ZField());
+	EXPECT_EQ(read.RefusedRecords(), 0);
+	ASSERT_EQ(read.NumRecords(), set.NumRecords());
+	for (long i = 0; i < set.NumRecords() && !testing::Test::HasFailure(); i++) {
+		SCOPED_TRACE("record " + std::to_string(i));
+		const QVDataRec& a = *read.DataRecord(i);
+		const QVDataRec& b = *set.DataRecord(i);
+		EXPECT_EQ(a.Key(), b.Key());
+		EXPECT_STREQ(a.RecordName(), b.RecordName());
+		EXPECT_EQ(a.DataStatus(), b.DataStatus());
+		EXPECT_EQ(a.MarkColor(), b.MarkColor());
+		ASSERT_EQ(a.FieldCount(), b.FieldCount());
+		for (short f = 0; f < b.FieldCount(); f++) {
+			float va, vb;
+			a.Value(f, va);
+			b.Value(f, vb);
+			EXPECT_EQ(a.ValidField(f), b.ValidField(f)) << f;
+			if (b.ValidField(f)) {
+				EXPECT_EQ(va, vb) << f;
+			}
+		}
+	}
+}
+
+// The archive written straight from the records is the message's archive to
+// the byte, as the first item of a name and after one, and reads back as the
+// set.
+TEST_F(DataSetTest, ArchiveAddedToAMessageIsTheMessagesArchive)
+{
+	for (const test::ArchiveCase& c : test::ArchiveCases()) {
+		SCOPED_TRACE(c.what);
+		std::unique_ptr<QVData> set(c.make());
+		BMessage expected('QVda');
+		BMessage added('QVda');
+		for (BMessage* message : {&expected, &added})
+			message->AddInt32("qvdatasex", 7);
+		BMessage archive;
+		ASSERT_EQ(set->Archive(&archive, true), B_OK);
+		for (int copy = 0; copy < 2; copy++) {
+			ASSERT_EQ(expected.AddMessage("qvdataset", &archive), B_OK);
+			ASSERT_EQ(set->AddArchiveTo(&added, "qvdataset"), B_OK);
+		}
+		std::vector<char> bytes = FlatBytes(added);
+		ASSERT_EQ(bytes.size(), FlatBytes(expected).size());
+		ASSERT_TRUE(bytes == FlatBytes(expected));
+
+		BMessage received;
+		ASSERT_EQ(received.Unflatten(bytes.data(), bytes.size()), B_OK);
+		std::unique_ptr<BArchivable> read;
+		ASSERT_EQ(QVData::InstantiateItem(received, "qvdataset", 1, &read), B_OK);
+		auto* readSet = dynamic_cast<QVData*>(read.get());
+		ASSERT_NE(readSet, nullptr);
+		ExpectReadAsArchived(*readSet, *set);
+	}
+	QVData set;
+	EXPECT_EQ(set.AddArchiveTo(nullptr, "qvdataset"), B_BAD_VALUE);
 }
 
 TEST_F(DataSetTest, SubsetArchiveKeepsSelectedFieldsInRoleOrder)

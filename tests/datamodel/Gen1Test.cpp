@@ -1,4 +1,5 @@
 // The version-1 field types and records, and their message archives.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "AppServices.h"
 #include "DataModel.h"
 #include "DataModelTestUtil.h"
+#include "FlatRecordArchives.h"
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
@@ -612,6 +614,26 @@ void ExpectSameSet(const QVData& read, const QVData& expected)
 		// The archives' keys are small; a new key is a clock reading.
 		ExpectSameRecord(*read.DataRecord(i), *expected.DataRecord(i),
 		                 expected.DataRecord(i)->Key() < 1000000);
+	}
+}
+
+// The records' archives written from the records are the last entry of the
+// set's flattened archive as the message writes it, before its end mark.
+TEST(Gen1Record, RecordArchivesWrittenFromTheRecords)
+{
+	for (const test::ArchiveCase& c : test::ArchiveCases()) {
+		SCOPED_TRACE(c.what);
+		std::unique_ptr<QVData> set(c.make());
+		BMessage archive;
+		ASSERT_EQ(set->Archive(&archive, true), B_OK);
+		std::vector<char> expected = Flattened(archive);
+		FlatRecordArchives records(*set);
+		ASSERT_EQ(records.Size() == 0, set->NumRecords() == 0);
+		ASSERT_LT(records.Size(), expected.size());
+		std::vector<char> written(records.Size());
+		records.Write(written.data());
+		EXPECT_TRUE(std::equal(written.begin(), written.end(),
+		                       expected.end() - 1 - ssize_t(written.size())));
 	}
 }
 

@@ -288,3 +288,36 @@ TEST(BMessageFlatten, KeepsFieldsThatShareAName)
 	ASSERT_EQ(message.RemoveName("dup"), B_OK);
 	EXPECT_EQ(message.FindInt32("dup", 1), 3);
 }
+
+// A message flattened by its owner into the item goes out as AddMessage's
+// would; a write that fails, or a size no message has, adds nothing.
+TEST(BMessageFlatten, AddsAMessageItsOwnerFlattened)
+{
+	const BMessage nested = SmallMessage();
+	const Bytes flat = Flatten(nested);
+	BMessage expected('QVda');
+	BMessage added('QVda');
+	for (BMessage* message : {&expected, &added})
+		message->AddInt32("before", 1);
+	expected.AddMessage("sub", &nested);
+	ASSERT_EQ(added.AddFlattenedMessage("sub", flat.size(),
+	                                    [&](char* out) {
+		                                    memcpy(out, flat.data(), flat.size());
+		                                    return status_t(B_OK);
+	                                    }),
+	          B_OK);
+	EXPECT_EQ(Flatten(added), Flatten(expected));
+
+	EXPECT_EQ(
+	    added.AddFlattenedMessage("sub", flat.size(), [](char*) { return status_t(B_NO_MEMORY); }),
+	    B_NO_MEMORY);
+	EXPECT_EQ(added.AddFlattenedMessage("other", 17, [](char*) { return status_t(B_OK); }),
+	          B_BAD_VALUE);
+	EXPECT_EQ(added.AddFlattenedMessage("other", size_t(INT32_MAX) + 1,
+	                                    [](char*) { return status_t(B_OK); }),
+	          B_NO_MEMORY);
+	EXPECT_EQ(Flatten(added), Flatten(expected));
+	BMessage found;
+	ASSERT_EQ(added.FindMessage("sub", 0, &found), B_OK);
+	EXPECT_EQ(found.FindInt16("mkstat", 0), 3);
+}

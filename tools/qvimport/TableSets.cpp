@@ -63,9 +63,6 @@ std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SI
 void ArchiveDataSets(const std::vector<std::unique_ptr<QVData>>& sets, BMessage* message)
 {
 	message->what = kMsgDataSets;
-	for (const auto& set : sets) {
-		BMessage archive;
-		set->Archive(&archive, true);
-		message->AddMessage(kDataSetField, &archive);
-	}
+	for (const auto& set : sets)
+		set->AddArchiveTo(message, kDataSetField);
 }

@@ -1,0 +1,32 @@
+// The records of a version-1 set as the "qvrecs" field of its flattened deep
+// archive: each record's archive as QVDataRec::Archive and BMessage::Flatten
+// give it, written straight from the record, with no message built for it.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class QVData;
+
+class FlatRecordArchives
+{
+public:
+	// Sizes the archives, on several threads for a large set. The set must not
+	// change until Write is done.
+	explicit FlatRecordArchives(const QVData& set);
+
+	// The bytes of the field, its head included; 0 for a set of no records,
+	// whose archive has no such field.
+	size_t Size() const { return fSize; }
+	// Writes the Size() bytes of the field, each thread its run of records.
+	void Write(char* out) const;
+
+private:
+	const QVData& fSet;
+	// Run t holds the records fFirst[t] to fFirst[t + 1] - 1, whose items
+	// start fStart[t] bytes into the field's data.
+	std::vector<long> fFirst;
+	std::vector<size_t> fStart;
+	size_t fHeadSize;
+	size_t fSize;
+};
