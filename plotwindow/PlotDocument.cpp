@@ -21,19 +21,26 @@ status_t ErrnoStatus()
 	return errno != 0 ? -errno : B_ERROR;
 }
 
-bool WriteAll(int fd, const char* bytes, size_t size)
+// The document is flattened straight into the file: a large set's archive goes
+// out from the message's own bytes, never copied.
+class FileWriter : public BDataIO
 {
-	while (size > 0) {
-		ssize_t written = write(fd, bytes, size);
-		if (written < 0 && errno == EINTR)
-			continue;
-		if (written <= 0)
-			return false;
-		bytes += written;
-		size -= size_t(written);
+public:
+	explicit FileWriter(int fd) : fFD(fd) {}
+
+	ssize_t Read(void*, size_t) override { return B_NOT_ALLOWED; }
+	ssize_t Write(const void* buffer, size_t size) override
+	{
+		ssize_t written;
+		do
+			written = write(fFD, buffer, size);
+		while (written < 0 && errno == EINTR);
+		return written < 0 ? ssize_t(ErrnoStatus()) : written;
 	}
-	return true;
-}
+
+private:
+	int fFD;
+};
 
 // The new file's mode: the old file's, else what the user's mask leaves of 0666.
 mode_t NewFileMode(const std::string& path)
@@ -64,19 +71,15 @@ status_t SaveDocument(const char* directory, const char* name, const BMessage& d
 	if (directory == nullptr || name == nullptr || name[0] == '\0')
 		return B_BAD_VALUE;
 	std::string path = std::string(directory) + "/" + name;
-	std::vector<char> bytes(size_t(document.FlattenedSize()));
-	if (document.Flatten(bytes.data(), ssize_t(bytes.size())) != B_OK)
-		return B_ERROR;
-
 	std::string temporary = std::string(directory) + "/." + name + ".XXXXXX";
 	int fd = mkstemp(temporary.data());
 	if (fd < 0)
 		return ErrnoStatus();
-	errno = 0;
-	bool written = WriteAll(fd, bytes.data(), bytes.size());
-	bool flushed = written && fsync(fd) == 0;
+	FileWriter file(fd);
+	status_t status = document.Flatten(&file);
+	if (status == B_OK && fsync(fd) != 0)
+		status = ErrnoStatus();
 	fchmod(fd, NewFileMode(path));
-	status_t status = flushed ? B_OK : ErrnoStatus();
 	if (close(fd) != 0 && status == B_OK)
 		status = ErrnoStatus();
 	if (status == B_OK) {

@@ -75,13 +75,14 @@ int Send(int socket, long records)
 	std::unique_ptr<BMessage> message(ArchiveDataSets({set.get()}));
 	bench::Step("build message", records, clock.Lap());
 	set.reset();
-	std::vector<char> flat(size_t(message->FlattenedSize()));
-	message->Flatten(flat.data(), ssize_t(flat.size()));
+	// Into memory not zeroed first, as a messenger flattens a message.
+	size_t size = size_t(message->FlattenedSize());
+	std::unique_ptr<char[]> flat(new char[size]);
+	message->Flatten(flat.get(), ssize_t(size));
 	bench::Step("flatten", records, clock.Lap());
 	message.reset();
-	int64 header[2] = {NowNanoseconds(), int64(flat.size())};
-	bool sent =
-	    WriteAll(socket, header, sizeof(header)) && WriteAll(socket, flat.data(), flat.size());
+	int64 header[2] = {NowNanoseconds(), int64(size)};
+	bool sent = WriteAll(socket, header, sizeof(header)) && WriteAll(socket, flat.get(), size);
 	close(socket);
 	return sent ? 0 : 1;
 }
