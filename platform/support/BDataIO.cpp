@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CopyBytes.h"
+
 status_t BDataIO::ReadExactly(void* buffer, size_t size)
 {
 	char* out = static_cast<char*>(buffer);
@@ -101,8 +103,7 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 		SetSize(position);
 	size_t end = std::max(fData.size(), start + size);
 	fData.resize(end);
-	if (size > 0)
-		memcpy(fData.data() + start, buffer, size);
+	CopyBytes(fData.data() + start, buffer, size);
 	return static_cast<ssize_t>(size);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "CopyBytes.h"
 #include "FlatFieldWriter.h"
 #include "MessageFormat.h"
 
@@ -86,7 +87,10 @@ public:
 
 	void Put(const void* data, size_t size)
 	{
-		memcpy(fOut, data, size);
+		if (size < kLargeCopy)
+			memcpy(fOut, data, size);
+		else
+			CopyBytes(fOut, data, size);
 		fOut += size;
 	}
 	void Put32(uint32 value)
