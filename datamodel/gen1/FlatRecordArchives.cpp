@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string_view>
 #include <thread>
 
@@ -12,6 +11,7 @@
 #include "FlatFieldWriter.h"
 #include "QVData.h"
 #include "QVDataRec.h"
+#include "RunInParallel.h"
 
 using namespace message_format;
 
@@ -75,17 +75,6 @@ template <typename Visit> void ForRecords(const QVData& set, long from, long to,
 	}
 }
 
-// work(0) on this thread, the other runs each on a thread of its own.
-void OnThreads(size_t runs, const std::function<void(size_t)>& work)
-{
-	std::vector<std::thread> started;
-	for (size_t t = 1; t < runs; t++)
-		started.emplace_back(work, t);
-	work(0);
-	for (std::thread& thread : started)
-		thread.join();
-}
-
 } // namespace
 
 // A thread takes a run once there are enough records to pay for starting it.
@@ -101,7 +90,7 @@ FlatRecordArchives::FlatRecordArchives(const QVData& set) : fSet(set), fHeadSize
 		fFirst.push_back(count * t / runs);
 
 	std::vector<size_t> bytes(size_t(runs), 0);
-	OnThreads(size_t(runs), [&](size_t t) {
+	RunInParallel(size_t(runs), [&](size_t t) {
 		size_t sum = 0;
 		ForRecords(set, fFirst[t], fFirst[t + 1], [&sum](const QVDataRec& record) {
 			sum +=
@@ -126,7 +115,7 @@ void FlatRecordArchives::Write(char* out) const
 	head.FieldHead(kRecordsField, B_MESSAGE_TYPE, false, uint32(fSet.NumRecords()),
 	               fSize - fHeadSize);
 	char* data = out + fHeadSize;
-	OnThreads(fStart.size(), [&](size_t t) {
+	RunInParallel(fStart.size(), [&](size_t t) {
 		FlatFieldWriter writer(data + fStart[t]);
 		ForRecords(fSet, fFirst[t], fFirst[t + 1], [&writer](const QVDataRec& record) {
 			size_t nameLength = strlen(record.RecordName());

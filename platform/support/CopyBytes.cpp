@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
-#include <vector>
+
+#include "RunInParallel.h"
 
 void CopyBytes(void* destination, const void* source, size_t size)
 {
@@ -18,14 +19,8 @@ void CopyBytes(void* destination, const void* source, size_t size)
 	size_t threads = std::min({size / kBytesPerThread, cores, size_t(8)});
 	auto* out = static_cast<char*>(destination);
 	auto* in = static_cast<const char*>(source);
-	auto copy = [=](size_t t) {
+	RunInParallel(threads, [=](size_t t) {
 		size_t from = size * t / threads;
 		memcpy(out + from, in + from, size * (t + 1) / threads - from);
-	};
-	std::vector<std::thread> started;
-	for (size_t t = 1; t < threads; t++)
-		started.emplace_back(copy, t);
-	copy(0);
-	for (std::thread& thread : started)
-		thread.join();
+	});
 }
