@@ -1,8 +1,10 @@
 // A data-set archive, as another program sends it, on any bytes: rebuilt,
-// marked, titled and archived again in both forms, and the same bytes read as a
-// record list item. Built once per data-model generation.
+// marked, titled and archived again in both forms, the deep one also written
+// straight from the records, and the same bytes read as a record list item.
+// Built once per data-model generation.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "BMessage.h"
 #include "DataModel.h"
@@ -32,6 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		BMessage deep, subset;
 		set->Archive(&deep, true);
 		set->Archive(&subset, false);
+		// The archive written from the records is the message's, to the byte.
+		BMessage expected, added;
+		expected.AddMessage("qvdataset", &deep);
+		set->AddArchiveTo(&added, "qvdataset");
+		std::vector<char> expectedBytes(size_t(expected.FlattenedSize()));
+		std::vector<char> addedBytes(size_t(added.FlattenedSize()));
+		expected.Flatten(expectedBytes.data(), ssize_t(expectedBytes.size()));
+		added.Flatten(addedBytes.data(), ssize_t(addedBytes.size()));
+		if (addedBytes != expectedBytes)
+			__builtin_trap();
 	}
 	QVDataItem item(target);
 	BMessage again;

@@ -1,6 +1,7 @@
 // Building small data sets for the tests of both generations.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -103,7 +104,9 @@ inline QVData* BuiltSet(const char* name, short fields, long records,
 	set->SetSetName(name);
 	for (short f = 0; f < fields; f++) {
 		auto* type = new QVDataType(B_FLOAT_TYPE);
-		type->SetFieldName(("F" + std::to_string(f)).c_str());
+		char fieldName[8];
+		snprintf(fieldName, sizeof(fieldName), "F%d", f);
+		type->SetFieldName(fieldName);
 		set->AddField(type);
 	}
 	for (long r = 0; r < records; r++) {
@@ -178,8 +181,10 @@ inline std::vector<ArchiveCase> ArchiveCases()
 			     record->SetFieldValue(0, float(r) / 3);
 			     if (r % 5 != 0)
 				     record->SetFieldValue(1, float(r % 1000));
+			     char recordName[16];
+			     snprintf(recordName, sizeof(recordName), "R%ld", r);
 			     if (r % 7 == 0)
-				     record->SetRecordName(("R" + std::to_string(r)).c_str());
+				     record->SetRecordName(recordName);
 			     if (r % 11 == 0)
 				     record->SetDataStatus(eDataMarked);
 		     });
