@@ -47,17 +47,62 @@ void QVZoziRaze::Draw(BRect updateRect)
 	SetHighColor(kBlack);
 }
 
-// A point-to-point segment starts at the point drawn before it, whatever that
-// point's status; the pen is lifted at the start of each set, so a set's
-// first segment starts at its own first point.
 void QVZoziRaze::_DrawSet(QVRegrData* set)
 {
-	QVData* data = set->Data();
 	const rgb_color color = set->DataColor();
 	PlotTo(kOffAxes, kOffAxes);
 	SetPlotColor(color);
 	SetHighColor(color);
 	SetPlotMark(set->PlotMark());
+	if (set->LineType() == ePointToPoint)
+		_DrawJoinedPoints(set);
+	else
+		_DrawPoints(set);
+	SetHighColor(color);
+	if (set->LineType() == eRegressionLine) {
+		PlotFunct(set->PlotFunction());
+	} else if (set->LineType() == eIdentityLine) {
+		IdentityLine identity;
+		PlotFunct(&identity);
+	}
+	SetHighColor(kBlack);
+}
+
+// Without segments between them, the points go to the graph at once: how
+// each record shows is read on several threads.
+void QVZoziRaze::_DrawPoints(QVRegrData* set)
+{
+	const QVData* data = set->Data();
+	const rgb_color color = set->DataColor();
+	const EPlotMark mark = set->PlotMark();
+	const short xField = data->XField(), yField = data->YField();
+	PlotPoints(data->NumRecords(), [=](long index, SPlotPoint* point) {
+		const QVDataRec* record = data->DataRecord(index);
+		if (!record->Value(xField, point->x) || !record->Value(yField, point->y))
+			return false;
+		switch (record->DataStatus()) {
+		case eDataNormal:
+			*point = {point->x, point->y, mark, color};
+			return true;
+		case eDataMarked:
+			*point = {point->x, point->y, mark, record->MarkColor()};
+			return true;
+		case eDataSuppressed:
+			*point = {point->x, point->y, eMarkFilledBox, color};
+			return true;
+		default:
+			return false;
+		}
+	});
+}
+
+// A point-to-point segment starts at the point drawn before it, whatever that
+// point's status; the pen is lifted at the start of each set, so a set's
+// first segment starts at its own first point.
+void QVZoziRaze::_DrawJoinedPoints(QVRegrData* set)
+{
+	QVData* data = set->Data();
+	const rgb_color color = set->DataColor();
 	for (int32 index = 0; data->FindRecord(index); index++) {
 		float x, y;
 		if (!data->XValue(x) || !data->YValue(y))
@@ -65,8 +110,7 @@ void QVZoziRaze::_DrawSet(QVRegrData* set)
 		QVDataRec* record = data->CurrentRec();
 		switch (record->DataStatus()) {
 		case eDataNormal:
-			if (set->LineType() == ePointToPoint)
-				PlotTo(x, y);
+			PlotTo(x, y);
 			PlotPoint(x, y);
 			break;
 		case eDataMarked:
@@ -83,14 +127,6 @@ void QVZoziRaze::_DrawSet(QVRegrData* set)
 			break;
 		}
 	}
-	SetHighColor(color);
-	if (set->LineType() == eRegressionLine) {
-		PlotFunct(set->PlotFunction());
-	} else if (set->LineType() == eIdentityLine) {
-		IdentityLine identity;
-		PlotFunct(&identity);
-	}
-	SetHighColor(kBlack);
 }
 
 void QVZoziRaze::Rescale()

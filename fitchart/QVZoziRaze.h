@@ -31,6 +31,8 @@ protected:
 
 private:
 	void _DrawSet(QVRegrData* set);
+	void _DrawPoints(QVRegrData* set);
+	void _DrawJoinedPoints(QVRegrData* set);
 
 	const QVRegrSets* fSets;
 };

@@ -2,12 +2,14 @@
 #include "QVRuvaZoze.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
 #include "KGAbscissa.h"
 #include "KGOrdinate.h"
 #include "KMProbits.h"
+#include "ParallelSlices.h"
 #include "PlotExport.h"
 #include "QVData.h"
 #include "QVDistSets.h"
@@ -17,6 +19,26 @@ namespace {
 
 constexpr rgb_color kBlack = {0, 0, 0, 255};
 constexpr rgb_color kWhite = {255, 255, 255, 255};
+constexpr long kNoPixel = LONG_MIN;
+// Fewer values than this per thread do not pay for starting one.
+constexpr long kCurveGrain = 1 << 15;
+
+// Value `index` of a curve and its y: the percentile, or its probit − 5;
+// false when the probit has none.
+bool CurvePoint(const QVDistData* set, long index, bool probit, float& value, float& y,
+                bool& marked, rgb_color& mark)
+{
+	float percent;
+	set->Value(index, value, marked, mark);
+	set->Percentile(index, percent);
+	y = percent;
+	if (!probit)
+		return true;
+	if (!KMProbits::Probit(percent, y))
+		return false;
+	y -= 5;
+	return true;
+}
 
 } // namespace
 
@@ -119,9 +141,11 @@ void QVRuvaZoze::DrawProbit()
 // The pen is lifted by a point far outside both axes; the segment that ends
 // at a marked value takes the value's mark colour. An unmarked value that
 // falls on the pixel the pen is on already adds nothing to the picture and is
-// passed over: a million sorted values make far fewer pixels.
+// passed over: a million sorted values make far fewer pixels. Which values
+// move the pen is found on several threads; the pen then moves on this one.
 void QVRuvaZoze::_DrawCurve(ECurveY form)
 {
+	const bool probit = form == kCurveProbit;
 	PlotTo(1e10f, -1e10f);
 	for (long i = 0; i < fSets->NumSets(); i++) {
 		const QVDistData* set = fSets->DataSet(i);
@@ -130,39 +154,72 @@ void QVRuvaZoze::_DrawCurve(ECurveY form)
 		PlotSetDrawing group(this, int32(i));
 		SetHighColor(set->Color());
 		PlotTo(1e10f, -1e10f);
-		long lastX = LONG_MIN, lastY = LONG_MIN;
-		float value, percent;
-		bool marked;
-		rgb_color mark;
-		for (long index = 0;
-		     set->Value(index, value, marked, mark) && set->Percentile(index, percent); index++) {
-			float y = percent;
-			if (form == kCurveProbit && !KMProbits::Probit(percent, y))
-				continue;
-			if (form == kCurveProbit)
-				y -= 5;
-			float px, py;
-			if (!marked && PosnX(value, px) && PosnY(y, py)) {
-				long pixelX = std::lround(px), pixelY = std::lround(py);
-				if (pixelX == lastX && pixelY == lastY)
-					continue;
-				lastX = pixelX;
-				lastY = pixelY;
-			} else {
-				lastX = lastY = LONG_MIN;
-			}
-			if (marked) {
-				mark.alpha = 255;
-				SetHighColor(mark);
-				PlotTo(value, y);
-				SetHighColor(set->Color());
-			} else {
-				PlotTo(value, y);
+		const std::vector<uint64> moves = _CurveMoves(set, probit);
+		for (size_t word = 0; word < moves.size(); word++) {
+			for (uint64 bits = moves[word]; bits != 0; bits &= bits - 1) {
+				long index = long(word * 64) + std::countr_zero(bits);
+				float value, y;
+				bool marked;
+				rgb_color mark;
+				CurvePoint(set, index, probit, value, y, marked, mark);
+				if (marked) {
+					mark.alpha = 255;
+					SetHighColor(mark);
+					PlotTo(value, y);
+					SetHighColor(set->Color());
+				} else {
+					PlotTo(value, y);
+				}
 			}
 		}
-		_DrawFit(set, form == kCurveProbit ? eDistProbit : eDistPercentile);
+		_DrawFit(set, probit ? eDistProbit : eDistPercentile);
 	}
 	SetHighColor(kBlack);
+}
+
+// Bit i is set for each value the pen moves to.
+std::vector<uint64> QVRuvaZoze::_CurveMoves(const QVDistData* set, bool probit)
+{
+	const long count = set->DataPoints();
+	const KGAbscissa* xAxis = XAxis();
+	const KGOrdinate* yAxis = YAxis();
+	// Where value `index` leaves the walk: passed over without a y, or on a
+	// pixel (kNoPixel for a marked value or one outside the axes).
+	auto step = [=](long index, long& x, long& y) {
+		float value, curveY;
+		bool marked;
+		rgb_color mark;
+		if (!CurvePoint(set, index, probit, value, curveY, marked, mark))
+			return false;
+		float px, py;
+		x = y = kNoPixel;
+		if (!marked && xAxis->ValToXPosn(value, px) && yAxis->ValToYPosn(curveY, py)) {
+			x = std::lround(px);
+			y = std::lround(py);
+		}
+		return true;
+	};
+	std::vector<uint64> moves(size_t((count + 63) / 64));
+	const long grain = xAxis->IsLinear() && yAxis->IsLinear() ? kCurveGrain : LONG_MAX;
+	ParallelSlices(
+	    count, grain,
+	    [&](long from, long to) {
+		    long lastX = kNoPixel, lastY = kNoPixel;
+		    for (long j = from - 1; j >= 0 && !step(j, lastX, lastY); j--)
+			    ;
+		    for (long index = from; index < to; index++) {
+			    long x, y;
+			    if (!step(index, x, y))
+				    continue;
+			    if (x != kNoPixel && x == lastX && y == lastY)
+				    continue;
+			    lastX = x;
+			    lastY = y;
+			    moves[size_t(index / 64)] |= uint64(1) << (index % 64);
+		    }
+	    },
+	    64);
+	return moves;
 }
 
 // #pragma mark - marking

@@ -5,6 +5,8 @@
 // a Shift-drag to the marker.
 #pragma once
 
+#include <vector>
+
 #include "EDistType.h"
 #include "PlotGraph.h"
 
@@ -43,6 +45,7 @@ private:
 		kCurveProbit
 	};
 	void _DrawCurve(ECurveY form);
+	std::vector<uint64> _CurveMoves(const QVDistData* set, bool probit);
 	void _DrawFit(const QVDistData* set, EDistType type);
 	const QVDistSets* fSets;
 };

@@ -60,13 +60,13 @@ void KGAbscissa::GetXAxisPosition(float& left, float& right) const
 	right = fLastPixel;
 }
 
-bool KGAbscissa::ValToXPosn(float value, float& pixel)
+bool KGAbscissa::ValToXPosn(float value, float& pixel) const
 {
 	if (!(Min() <= value && value <= Max())) {
 		pixel = 0;
 		return false;
 	}
-	pixel = (XformTo(value) - fXformMin) * fScale + fFirstPixel;
+	pixel = (Transformed(value) - fXformMin) * fScale + fFirstPixel;
 	return true;
 }
 

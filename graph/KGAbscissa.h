@@ -33,7 +33,7 @@ public:
 	void GetXAxisPosition(float& left, float& right) const;
 
 	// The pixel of a value inside [minimum, maximum]; false with 0 outside.
-	bool ValToXPosn(float value, float& pixel);
+	bool ValToXPosn(float value, float& pixel) const;
 	// The value at a pixel; both end pixels are inside. Outside, the nearer end
 	// of the span is stored and the result is false.
 	bool XPosnToVal(float pixel, float& value);

@@ -95,12 +95,16 @@ EAxisError KGGraphAxis::SetLabelFormat(ERealFormat format, int16 precision)
 
 float KGGraphAxis::XformTo(float value)
 {
-	fMathErr = 0;
+	fMathErr = IsLogScale(fScale) && !(value > 0) ? -1 : 0;
+	return Transformed(value);
+}
+
+float KGGraphAxis::Transformed(float value) const
+{
 	if (!IsLogScale(fScale))
 		return value;
 	if (value > 0)
 		return LogOfBase(value, fLogBase);
-	fMathErr = -1;
 	return 1.0e-10f;
 }
 

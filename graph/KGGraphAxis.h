@@ -57,6 +57,10 @@ public:
 
 	float XformTo(float value) override;
 	float XformFrom(float transformed) override;
+	// XformTo without the error flag. On a linear axis it touches no state at
+	// all, so that several threads may convert values at once.
+	float Transformed(float value) const;
+	bool IsLinear() const { return fScale != eLog2Scale && fScale != eLog10Scale; }
 
 	// Appends the axis' fields; the message's `what` stays the caller's.
 	status_t Archive(BMessage* archive) const;

@@ -65,13 +65,13 @@ void KGOrdinate::GetYAxisPosition(float& bottom, float& top) const
 	top = fLastPixel;
 }
 
-bool KGOrdinate::ValToYPosn(float value, float& pixel)
+bool KGOrdinate::ValToYPosn(float value, float& pixel) const
 {
 	if (!(Min() <= value && value <= Max())) {
 		pixel = 0;
 		return false;
 	}
-	pixel = fFirstPixel - (XformTo(value) - fXformMin) * fScale;
+	pixel = fFirstPixel - (Transformed(value) - fXformMin) * fScale;
 	return true;
 }
 

@@ -28,7 +28,7 @@ public:
 	void GetYAxisPosition(float& bottom, float& top) const;
 
 	// The pixel of a value inside [minimum, maximum]; false with 0 outside.
-	bool ValToYPosn(float value, float& pixel);
+	bool ValToYPosn(float value, float& pixel) const;
 	// The value at a pixel; both end pixels count as outside: the nearer end
 	// of the span is stored and the result is false.
 	bool YPosnToVal(float pixel, float& value);

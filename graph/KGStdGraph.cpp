@@ -2,6 +2,8 @@
 #include "KGStdGraph.h"
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 
 #include "BWindow.h"
 #include "KGAbscissa.h"
@@ -10,6 +12,9 @@
 #include "KGOrdinate.h"
 #include "KGOrdinateLabel.h"
 #include "KMFunctBase.h"
+#include "ParallelSlices.h"
+#include "ShapeSpans.h"
+#include "ShapeStamps.h"
 #include "UGraph_Util.h"
 #include "WindowLock.h"
 
@@ -17,6 +22,66 @@ namespace {
 
 constexpr uint32 kChildFlags = B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE;
 constexpr rgb_color kBlack = {0, 0, 0, 255};
+
+// Every value without a shape of its own draws the outlined square.
+EPlotMark KnownMark(EPlotMark mark)
+{
+	return mark >= eMarkNone && mark <= eMarkFilledLargeCircle ? mark : eMarkDot;
+}
+
+// Half the side of the box a mark is drawn in (see _DrawMark).
+int32 MarkReach(EPlotMark mark)
+{
+	switch (mark) {
+	case eMarkFilledBox:
+		return 3;
+	case eMarkLargeCircle:
+	case eMarkFilledLargeCircle:
+		return 4;
+	default:
+		return 2;
+	}
+}
+
+// A mark lights the same pixels about its centre pixel wherever it lies, but
+// where rounding the ends of its box in floats gives a box a pixel larger or
+// smaller than the centre's: a coordinate a hair below a half pixel whose box
+// end crosses a power of two (510.49997 + 2 rounds to 512.5). Such a point,
+// one in millions, has its mark drawn for itself.
+bool IsRegular(float px, float py, int32 reach)
+{
+	const int32 cx = RoundToPixel(px), cy = RoundToPixel(py);
+	return RoundToPixel(px - float(reach)) == cx - reach &&
+	       RoundToPixel(px + float(reach)) == cx + reach &&
+	       RoundToPixel(py - float(reach)) == cy - reach &&
+	       RoundToPixel(py + float(reach)) == cy + reach;
+}
+
+// A point of a PlotPoints as the stamping reads it.
+struct SStampPoint
+{
+	enum : uint8
+	{
+		kNotDrawn,
+		kOffAxes,
+		kRegular,
+		kIrregular,
+	};
+	float px;
+	float py;
+	rgb_color color;
+	int8 mark;
+	uint8 state;
+};
+
+// Points read at once: a block of them fills a few megabytes.
+constexpr long kStampBlock = 1 << 19;
+// Fewer points than this per thread do not pay for starting one.
+constexpr long kStampGrain = 1 << 14;
+// Where a mark's shape is captured: a centre on a whole pixel, a scratch
+// image wide enough for the largest mark.
+constexpr int32 kShapeCentre = 8;
+constexpr int32 kShapeReach = 5;
 
 } // namespace
 
@@ -299,6 +364,96 @@ void KGStdGraph::_DrawMark(float px, float py)
 		StrokeRect(box(2));
 		break;
 	}
+}
+
+void KGStdGraph::PlotPoints(long count, const PlotPointSource& source)
+{
+	const EPlotMark mark = fPlotMark;
+	const rgb_color color = fPlotColor;
+	ShapeStamps stamps(this);
+	if (stamps.IsValid())
+		_StampEach(count, source, &stamps);
+	else
+		_PlotEach(count, source);
+	fPlotMark = mark;
+	fPlotColor = color;
+}
+
+void KGStdGraph::_PlotEach(long count, const PlotPointSource& source)
+{
+	for (long index = 0; index < count; index++) {
+		SPlotPoint point;
+		if (!source(index, &point))
+			continue;
+		fPlotMark = point.mark;
+		fPlotColor = point.color;
+		KGStdGraph::PlotPoint(point.x, point.y);
+	}
+}
+
+// A block of points is read and placed on several threads (the axes convert
+// on any thread while they are linear), the blocks from the last; then its
+// marks are stamped last first on this one.
+void KGStdGraph::_StampEach(long count, const PlotPointSource& source, ShapeStamps* stamps)
+{
+	const long grain = fXAxis->IsLinear() && fYAxis->IsLinear() ? kStampGrain : LONG_MAX;
+	auto place = [this, &source](long index) {
+		SStampPoint placed{0, 0, {}, 0, SStampPoint::kNotDrawn};
+		SPlotPoint point;
+		if (!source(index, &point))
+			return placed;
+		placed.state = SStampPoint::kOffAxes;
+		if (!fXAxis->ValToXPosn(point.x, placed.px) || !fYAxis->ValToYPosn(point.y, placed.py))
+			return placed;
+		const EPlotMark mark = KnownMark(point.mark);
+		placed.color = point.color;
+		placed.mark = int8(mark);
+		placed.state = IsRegular(placed.px, placed.py, MarkReach(mark)) ? SStampPoint::kRegular
+		                                                                : SStampPoint::kIrregular;
+		return placed;
+	};
+	int32 shapes[eMarkFilledLargeCircle - eMarkNone + 1];
+	std::fill(std::begin(shapes), std::end(shapes), -1);
+	auto shapeAt = [&](const SStampPoint& point, int32 x, int32 y) {
+		fPlotMark = EPlotMark(point.mark);
+		if (point.state == SStampPoint::kIrregular)
+			return stamps->CaptureShape(x, y, kShapeReach, [&] { _DrawMark(point.px, point.py); });
+		int32& shape = shapes[point.mark - eMarkNone];
+		if (shape < 0)
+			shape = stamps->CaptureShape(kShapeCentre, kShapeCentre, kShapeReach,
+			                             [this] { _DrawMark(kShapeCentre, kShapeCentre); });
+		return shape;
+	};
+
+	std::vector<SStampPoint> block(size_t(std::min(count, kStampBlock)));
+	bool last = true, inside = false;
+	for (long end = count; end > 0; end -= kStampBlock) {
+		const long begin = std::max(0L, end - kStampBlock);
+		ParallelSlices(end - begin, grain, [&](long from, long to) {
+			for (long i = from; i < to; i++)
+				block[size_t(i)] = place(begin + i);
+		});
+		for (long i = end - begin - 1; i >= 0; i--) {
+			const SStampPoint& point = block[size_t(i)];
+			if (point.state == SStampPoint::kNotDrawn)
+				continue;
+			if (last) {
+				// The pen ends where PlotPoint on the last point leaves it.
+				last = false;
+				fPenX = point.state == SStampPoint::kOffAxes ? -1 : point.px;
+				fPenY = point.state == SStampPoint::kOffAxes ? -1 : point.py;
+			}
+			if (point.state == SStampPoint::kOffAxes)
+				continue;
+			inside = true;
+			if (point.mark == eMarkNone)
+				continue;
+			const int32 x = RoundToPixel(point.px), y = RoundToPixel(point.py);
+			stamps->StampUnder(shapeAt(point, x, y), point.color, x, y);
+		}
+	}
+	if (inside)
+		SetHighColor(kBlack);
 }
 
 bool KGStdGraph::PlotTo(float x, float y)

@@ -10,6 +10,8 @@
 // calling this one, which only lays the graph out when that is needed.
 #pragma once
 
+#include <functional>
+
 #include "BView.h"
 #include "EPlotMark.h"
 #include "GraphicsDefs.h"
@@ -20,12 +22,26 @@ class KGOdometer;
 class KGOrdinate;
 class KGOrdinateLabel;
 class KMFunctBase;
+class ShapeStamps;
 
 struct SPlotData
 {
 	float x;
 	float y;
 };
+
+// A point of PlotPoints: its values and the mark and colour it is drawn in.
+struct SPlotPoint
+{
+	float x;
+	float y;
+	EPlotMark mark;
+	rgb_color color;
+};
+
+// Point `index` of a PlotPoints, or false for one that is not drawn. Called
+// on several threads at once, for different indices.
+using PlotPointSource = std::function<bool(long index, SPlotPoint* point)>;
 
 class KGStdGraph : public BView
 {
@@ -50,6 +66,13 @@ public:
 	virtual bool PlotPoint(float x, float y);
 	virtual bool PlotPoint(SPlotData* data);
 	virtual bool PlotTo(float x, float y);
+	// Points 0 … count − 1 of `source`, each as KGStdGraph::PlotPoint draws
+	// it with the point's own mark and colour, one over the other in index
+	// order; the pen is left where the last point leaves it, the plot mark and
+	// colour as they were. Into the view's own image the marks are stamped
+	// (ShapeStamps), `source` being read on several threads; anywhere else
+	// each is drawn in turn.
+	virtual void PlotPoints(long count, const PlotPointSource& source);
 
 	// Both coordinates inside their axes; y is converted only when x is.
 	virtual bool PosnToValue(BPoint point, float& x, float& y);
@@ -102,6 +125,8 @@ private:
 	void _PenUp() { fPenX = fPenY = -1; }
 	bool _PenIsUp() const { return fPenX == -1 || fPenY == -1; }
 	void _DrawMark(float px, float py);
+	void _PlotEach(long count, const PlotPointSource& source);
+	void _StampEach(long count, const PlotPointSource& source, ShapeStamps* stamps);
 
 	KGAbscissa* fXAxis = nullptr;
 	KGOrdinate* fYAxis = nullptr;

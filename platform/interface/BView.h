@@ -119,6 +119,7 @@ public:
 	rgb_color HighColor() const { return fHighColor; }
 	rgb_color ViewColor() const { return fViewColor; }
 	void SetPenSize(float size) { fPenSize = size; }
+	float PenSize() const { return fPenSize; }
 	void MovePenTo(BPoint where) { fPenLocation = where; }
 	void MovePenTo(float x, float y) { fPenLocation.Set(x, y); }
 	BPoint PenLocation() const { return fPenLocation; }
@@ -186,6 +187,7 @@ private:
 	friend class ViewPainter;
 	friend class WindowWidget;
 	friend class BPrintJob;
+	friend class ShapeStamps;
 
 	void _Init(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
 	void _SetWindow(BWindow* window);

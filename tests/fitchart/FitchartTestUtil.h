@@ -33,7 +33,8 @@ inline int Pixel(float coordinate)
 	return int(std::floor(coordinate + 0.5f));
 }
 
-// The plot, remembering every point it plots with the mark and colour.
+// The plot, remembering every point it plots with the mark and colour, one at
+// a time or all at once.
 class RecordingPlot : public QVZoziRaze
 {
 public:
@@ -43,6 +44,15 @@ public:
 	{
 		points.push_back({x, y, PlotMark(), PlotColor()});
 		return QVZoziRaze::PlotPoint(x, y);
+	}
+	void PlotPoints(long count, const PlotPointSource& source) override
+	{
+		for (long i = 0; i < count; i++) {
+			SPlotPoint point;
+			if (source(i, &point))
+				points.push_back({point.x, point.y, point.mark, point.color});
+		}
+		QVZoziRaze::PlotPoints(count, source);
 	}
 	struct SPoint
 	{
