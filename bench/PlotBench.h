@@ -1,9 +1,11 @@
 // The main of the plotters' benchmarks: Qt's offscreen platform, the window's
 // preferences in a folder of the benchmark's own, the interface kit and the
-// data model ready, then every benchmark of the program.
+// data model ready, then every benchmark of the program; `finished` runs while
+// the application still stands (windows the benchmarks kept are closed there).
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 
 #include <QApplication>
 
@@ -12,7 +14,7 @@
 #include "DataModel.h"
 #include "InterfaceKit.h"
 
-inline int RunPlotBenchmarks(int argc, char** argv)
+inline int RunPlotBenchmarks(int argc, char** argv, const std::function<void()>& finished = nullptr)
 {
 	setenv("QT_QPA_PLATFORM", "offscreen", 0);
 	char settings[] = "/tmp/qv-bench-XXXXXX";
@@ -24,5 +26,7 @@ inline int RunPlotBenchmarks(int argc, char** argv)
 	benchmark::Initialize(&argc, argv);
 	benchmark::RunSpecifiedBenchmarks();
 	benchmark::Shutdown();
+	if (finished)
+		finished();
 	return 0;
 }

@@ -2,7 +2,9 @@
 #include "KGStdGraph.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <mutex>
 #include <vector>
 
 #include "BWindow.h"
@@ -57,24 +59,17 @@ bool IsRegular(float px, float py, int32 reach)
 	       RoundToPixel(py + float(reach)) == cy + reach;
 }
 
-// A point of a PlotPoints as the stamping reads it.
-struct SStampPoint
+// What a point of a PlotPoints leaves in place of a copy of its mark's shape.
+enum : int32
 {
-	enum : uint8
-	{
-		kNotDrawn,
-		kOffAxes,
-		kRegular,
-		kIrregular,
-	};
-	float px;
-	float py;
-	rgb_color color;
-	int8 mark;
-	uint8 state;
+	kNotDrawn = -1,
+	kOffAxes = -2,
+	kNoMark = -3,
+	// Its mark is captured for it before its block is stamped.
+	kIrregular = -4,
 };
 
-// Points read at once: a block of them fills a few megabytes.
+// Points placed at once: a block of them fills a few megabytes.
 constexpr long kStampBlock = 1 << 19;
 // Fewer points than this per thread do not pay for starting one.
 constexpr long kStampGrain = 1 << 14;
@@ -392,65 +387,79 @@ void KGStdGraph::_PlotEach(long count, const PlotPointSource& source)
 }
 
 // A block of points is read and placed on several threads (the axes convert
-// on any thread while they are linear), the blocks from the last; then its
-// marks are stamped last first on this one.
+// on any thread while they are linear), the blocks from the last, each going
+// under the ones stamped before it.
 void KGStdGraph::_StampEach(long count, const PlotPointSource& source, ShapeStamps* stamps)
 {
-	const long grain = fXAxis->IsLinear() && fYAxis->IsLinear() ? kStampGrain : LONG_MAX;
-	auto place = [this, &source](long index) {
-		SStampPoint placed{0, 0, {}, 0, SStampPoint::kNotDrawn};
+	int32 shapes[eMarkFilledLargeCircle - eMarkNone + 1];
+	for (int32 mark = eMarkNone; mark <= eMarkFilledLargeCircle; mark++) {
+		fPlotMark = EPlotMark(mark);
+		shapes[mark - eMarkNone] =
+		    stamps->CaptureShape(kShapeCentre, kShapeCentre, kShapeReach,
+		                         [this] { _DrawMark(kShapeCentre, kShapeCentre); });
+	}
+	// Where point `index` lies, or false off the axes; the pixel of its mark's
+	// centre.
+	auto placed = [this, &source](long index, SPlotPoint& point, float& px, float& py) {
+		return source(index, &point) && fXAxis->ValToXPosn(point.x, px) &&
+		       fYAxis->ValToYPosn(point.y, py);
+	};
+	std::mutex irregularLock;
+	std::vector<long> irregular;
+	std::atomic<bool> inside = false;
+	auto place = [&](long index) {
+		ShapeStamps::SCopy copy{kNotDrawn, {}, 0, 0};
 		SPlotPoint point;
 		if (!source(index, &point))
-			return placed;
-		placed.state = SStampPoint::kOffAxes;
-		if (!fXAxis->ValToXPosn(point.x, placed.px) || !fYAxis->ValToYPosn(point.y, placed.py))
-			return placed;
+			return copy;
+		float px, py;
+		copy.shape = kOffAxes;
+		if (!fXAxis->ValToXPosn(point.x, px) || !fYAxis->ValToYPosn(point.y, py))
+			return copy;
+		if (!inside.load(std::memory_order_relaxed))
+			inside.store(true, std::memory_order_relaxed);
 		const EPlotMark mark = KnownMark(point.mark);
-		placed.color = point.color;
-		placed.mark = int8(mark);
-		placed.state = IsRegular(placed.px, placed.py, MarkReach(mark)) ? SStampPoint::kRegular
-		                                                                : SStampPoint::kIrregular;
-		return placed;
-	};
-	int32 shapes[eMarkFilledLargeCircle - eMarkNone + 1];
-	std::fill(std::begin(shapes), std::end(shapes), -1);
-	auto shapeAt = [&](const SStampPoint& point, int32 x, int32 y) {
-		fPlotMark = EPlotMark(point.mark);
-		if (point.state == SStampPoint::kIrregular)
-			return stamps->CaptureShape(x, y, kShapeReach, [&] { _DrawMark(point.px, point.py); });
-		int32& shape = shapes[point.mark - eMarkNone];
-		if (shape < 0)
-			shape = stamps->CaptureShape(kShapeCentre, kShapeCentre, kShapeReach,
-			                             [this] { _DrawMark(kShapeCentre, kShapeCentre); });
-		return shape;
+		copy = {shapes[mark - eMarkNone], point.color, int16(RoundToPixel(px)),
+		        int16(RoundToPixel(py))};
+		if (mark == eMarkNone) {
+			copy.shape = kNoMark;
+		} else if (!IsRegular(px, py, MarkReach(mark))) {
+			copy.shape = kIrregular;
+			std::lock_guard<std::mutex> lock(irregularLock);
+			irregular.push_back(index);
+		}
+		return copy;
 	};
 
-	std::vector<SStampPoint> block(size_t(std::min(count, kStampBlock)));
-	bool last = true, inside = false;
+	const long grain = fXAxis->IsLinear() && fYAxis->IsLinear() ? kStampGrain : LONG_MAX;
+	std::vector<ShapeStamps::SCopy> block(size_t(std::min(count, kStampBlock)));
+	bool penPlaced = false;
 	for (long end = count; end > 0; end -= kStampBlock) {
 		const long begin = std::max(0L, end - kStampBlock);
 		ParallelSlices(end - begin, grain, [&](long from, long to) {
 			for (long i = from; i < to; i++)
 				block[size_t(i)] = place(begin + i);
 		});
-		for (long i = end - begin - 1; i >= 0; i--) {
-			const SStampPoint& point = block[size_t(i)];
-			if (point.state == SStampPoint::kNotDrawn)
-				continue;
-			if (last) {
-				// The pen ends where PlotPoint on the last point leaves it.
-				last = false;
-				fPenX = point.state == SStampPoint::kOffAxes ? -1 : point.px;
-				fPenY = point.state == SStampPoint::kOffAxes ? -1 : point.py;
-			}
-			if (point.state == SStampPoint::kOffAxes)
-				continue;
-			inside = true;
-			if (point.mark == eMarkNone)
-				continue;
-			const int32 x = RoundToPixel(point.px), y = RoundToPixel(point.py);
-			stamps->StampUnder(shapeAt(point, x, y), point.color, x, y);
+		for (long index : irregular) {
+			SPlotPoint point;
+			float px, py;
+			placed(index, point, px, py);
+			ShapeStamps::SCopy& copy = block[size_t(index - begin)];
+			fPlotMark = KnownMark(point.mark);
+			copy.shape =
+			    stamps->CaptureShape(copy.x, copy.y, kShapeReach, [&] { _DrawMark(px, py); });
 		}
+		irregular.clear();
+		// The pen ends where PlotPoint on the last point leaves it.
+		for (long i = end - begin - 1; i >= 0 && !penPlaced; i--) {
+			if (block[size_t(i)].shape == kNotDrawn)
+				continue;
+			penPlaced = true;
+			SPlotPoint point;
+			if (!placed(begin + i, point, fPenX, fPenY))
+				_PenUp();
+		}
+		stamps->Stamp(block.data(), size_t(end - begin));
 	}
 	if (inside)
 		SetHighColor(kBlack);

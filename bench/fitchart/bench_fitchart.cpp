@@ -1,10 +1,12 @@
 // fitchart on a million points, on Qt's offscreen platform: the plot drawn
-// with the set's regression line; a marks message of 100,000 keys applied,
-// the regression recalculated and the window redrawn. The window is the
-// program's own, over sets of the benchmark's.
+// with the set's regression line; a redraw in each plot mark over a million
+// and ten million points, and with each kind of line; a marks message of
+// 100,000 keys applied, the regression recalculated and the window redrawn.
+// The window is the program's own, over sets of the benchmark's.
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
 #include "QVData.h"
@@ -55,7 +57,8 @@ QVData* LineSet(long count)
 // The program's window over a set of the benchmark's own, scaled to it.
 struct Plotter
 {
-	Plotter() : window(new QVRegrWindow(BRect(0, 0, 799, 599), &sets)), data(LineSet(kPoints))
+	explicit Plotter(long count = kPoints)
+	    : window(new QVRegrWindow(BRect(0, 0, 799, 599), &sets)), data(LineSet(count))
 	{
 		window->AddDisplay(sets.AddSet(data));
 		window->Lock();
@@ -88,6 +91,84 @@ void BM_PointsAndLineDrawn(benchmark::State& state)
 }
 BENCHMARK(BM_PointsAndLineDrawn)->Unit(benchmark::kMillisecond);
 
+// One plotter at a time, kept from one benchmark to the next of its size: ten
+// million records take seconds to build.
+std::unique_ptr<Plotter> sShared;
+
+Plotter* SharedPlotter(long count)
+{
+	std::unique_ptr<Plotter>& plotter = sShared;
+	static long size = 0;
+	if (size != count) {
+		plotter.reset();
+		plotter = std::make_unique<Plotter>(count);
+		size = count;
+		// As a marking leaves a set: one record in a hundred marked in a
+		// colour of its own, one suppressed, one deleted.
+		for (long i = 0; i < count; i += 100) {
+			plotter->data->DataRecord(i)->SetDataStatus(eDataMarked);
+			plotter->data->DataRecord(i)->SetMarkColor({0, 160, 0, 255});
+			if (i + 1 < count)
+				plotter->data->DataRecord(i + 1)->SetDataStatus(eDataSuppressed);
+			if (i + 2 < count)
+				plotter->data->DataRecord(i + 2)->SetDataStatus(eDataDeleted);
+		}
+	}
+	return plotter.get();
+}
+
+const char* const kMarkNames[] = {"none",         "dot",           "plus",
+                                  "small circle", "diamond",       "large circle",
+                                  "filled dot",   "filled circle", "filled large circle"};
+
+// The target beside each figure: 30 ms a million points, 300 ms ten million.
+std::string Target(long count)
+{
+	return count >= 10 * kPoints ? "target < 300 ms" : "target < 30 ms";
+}
+
+// A redraw of the plot over range 0 points in one mark (range 1: the menu's
+// order, none first), with the set's regression line.
+void BM_RedrawInMark(benchmark::State& state)
+{
+	const int32 mark = int32(state.range(1)) - 1;
+	Plotter* plotter = SharedPlotter(long(state.range(0)));
+	QVRegrData* set = plotter->sets.DisplayData(0);
+	set->SetPlotMark(EPlotMark(mark));
+	set->SetLineType(eRegressionLine);
+	plotter->Draw();
+	for (auto _ : state)
+		plotter->Draw();
+	state.SetLabel(std::string(kMarkNames[mark + 1]) + ", " + Target(long(state.range(0))));
+}
+BENCHMARK(BM_RedrawInMark)
+    ->ArgsProduct({{kPoints, 10 * kPoints}, benchmark::CreateDenseRange(0, 8, 1)})
+    ->Unit(benchmark::kMillisecond);
+
+// A redraw over range 0 points in dots with each kind of line (range 1):
+// none, regression, identity, point to point (a segment from each point to
+// the next, across the plot).
+void BM_RedrawWithLine(benchmark::State& state)
+{
+	Plotter* plotter = SharedPlotter(long(state.range(0)));
+	QVRegrData* set = plotter->sets.DisplayData(0);
+	set->SetPlotMark(eMarkDot);
+	set->SetLineType(ERegrLineType(state.range(1)));
+	plotter->Draw();
+	for (auto _ : state)
+		plotter->Draw();
+	static const char* const kLines[] = {"no line", "regression", "identity", "point to point"};
+	state.SetLabel(std::string(kLines[state.range(1)]) + ", " + Target(long(state.range(0))));
+	set->SetLineType(eRegressionLine);
+}
+BENCHMARK(BM_RedrawWithLine)
+    ->ArgsProduct({{kPoints, 10 * kPoints}, {eNoLine, eRegressionLine, eIdentityLine}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWithLine)
+    ->Args({kPoints, ePointToPoint})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 // What the application does with a marks message, then the window's redraw.
 void BM_MarksRecalculatedAndRedrawn(benchmark::State& state)
 {
@@ -109,5 +190,5 @@ BENCHMARK(BM_MarksRecalculatedAndRedrawn)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-	return RunPlotBenchmarks(argc, argv);
+	return RunPlotBenchmarks(argc, argv, [] { sShared.reset(); });
 }

@@ -1,9 +1,11 @@
 // freqchart on a million values, on Qt's offscreen platform: a 'QVda' of one
 // set received, recalculated, grouped and drawn for the first time; a redraw
-// of each plot type; a marks message of 100,000 keys applied, recalculated and
-// redrawn. The window is the program's own, over sets of the benchmark's.
+// of each plot type, and of the curves over ten million values; a marks
+// message of 100,000 keys applied, recalculated and redrawn. The window is
+// the program's own, over sets of the benchmark's.
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
 #include "BenchSet.h"
@@ -72,20 +74,40 @@ void BM_SetRebuiltFromItsArchive(benchmark::State& state)
 }
 BENCHMARK(BM_SetRebuiltFromItsArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A redraw over range 0 values of one plot type (range 1), with the target
+// beside the percentile and probit plots' figures. The plotter is kept from
+// one benchmark to the next of its size: ten million records take seconds to
+// build.
+std::unique_ptr<bench::Plotter> sShared;
+
 void BM_Redraw(benchmark::State& state)
 {
-	bench::Plotter plotter;
-	plotter.window->AddDisplay(plotter.sets.AddSet(bench::NormalSet(kValues)));
-	plotter.sets.SetDistType(EDistType(state.range(0)));
-	plotter.window->Recalculate();
-	plotter.window->RecalcGroups();
-	plotter.Draw();
+	std::unique_ptr<bench::Plotter>& plotter = sShared;
+	static long size = 0;
+	const long count = long(state.range(0));
+	if (size != count) {
+		plotter.reset();
+		plotter = std::make_unique<bench::Plotter>();
+		plotter->window->AddDisplay(plotter->sets.AddSet(bench::NormalSet(count)));
+		size = count;
+	}
+	plotter->sets.SetDistType(EDistType(state.range(1)));
+	plotter->window->Recalculate();
+	plotter->window->RecalcGroups();
+	plotter->Draw();
 	for (auto _ : state)
-		plotter.Draw();
+		plotter->Draw();
 	static const char* const kNames[] = {"histogram", "percentile", "probit"};
-	state.SetLabel(kNames[state.range(0)]);
+	std::string label = kNames[state.range(1)];
+	if (state.range(1) != eDistHistogram)
+		label += count >= 10 * kValues ? ", target < 300 ms" : ", target < 30 ms";
+	state.SetLabel(label);
 }
-BENCHMARK(BM_Redraw)->DenseRange(eDistHistogram, eDistProbit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw)
+    ->ArgsProduct({{kValues}, {eDistHistogram, eDistPercentile, eDistProbit}})
+    ->Args({10 * kValues, eDistPercentile})
+    ->Args({10 * kValues, eDistProbit})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MarksRecalculatedAndRedrawn(benchmark::State& state)
 {
@@ -110,5 +132,5 @@ BENCHMARK(BM_MarksRecalculatedAndRedrawn)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-	return RunPlotBenchmarks(argc, argv);
+	return RunPlotBenchmarks(argc, argv, [] { sShared.reset(); });
 }

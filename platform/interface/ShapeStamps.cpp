@@ -2,16 +2,47 @@
 #include "ShapeStamps.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include "BView.h"
+#include "ParallelSlices.h"
 
 namespace {
 
 constexpr rgb_color kCaptureColor = {255, 255, 255, 255};
+// Fewer copies than this per band do not pay for a thread of its own.
+constexpr long kCopiesPerBand = 1 << 15;
+
+// Numbers for the shape and colour pairs a band meets, so that an anchor
+// pixel remembers the latest pair in two bytes; 0 once there are too many to
+// tell apart, which turns the check for an equal copy off for the pair.
+class PairNumbers
+{
+public:
+	uint16 Of(int32 shape, uint32 pixel)
+	{
+		uint64 pair = uint64(uint32(shape)) << 32 | pixel;
+		if (pair == fLast)
+			return fLastNumber;
+		auto found = fNumbers.find(pair);
+		uint16 number = 0;
+		if (found != fNumbers.end())
+			number = found->second;
+		else if (fNumbers.size() < 0xffff)
+			number = fNumbers[pair] = uint16(fNumbers.size() + 1);
+		fLast = pair;
+		fLastNumber = number;
+		return number;
+	}
+
+private:
+	std::unordered_map<uint64, uint16> fNumbers;
+	uint64 fLast = ~uint64(0);
+	uint16 fLastNumber = 0;
+};
 
 } // namespace
 
@@ -30,15 +61,17 @@ ShapeStamps::ShapeStamps(BView* view) : fView(view)
 	if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
 	    format != QImage::Format_RGB32)
 		return;
-	if (int64(image->width()) * image->height() > kMaxPixels)
+	if (int64(image->width()) * image->height() > kMaxPixels || image->width() > INT16_MAX ||
+	    image->height() > INT16_MAX)
 		return;
 	fBits = reinterpret_cast<uint32*>(image->bits());
 	fStride = image->bytesPerLine() / 4;
 	fWidth = image->width();
 	fHeight = image->height();
 	fWritten.assign(size_t(fWidth) * size_t(fHeight), 0);
-	fLatest.assign(size_t(fWidth) * size_t(fHeight), 0);
 }
+
+ShapeStamps::~ShapeStamps() = default;
 
 // The scratch image's painter stands in for the view's; shapes go through it
 // on the toolkit's path (it is translated), as they would onto a page.
@@ -61,64 +94,75 @@ int32 ShapeStamps::CaptureShape(int32 x, int32 y, int32 reach, const std::functi
 		fView->fHighColor = savedHigh;
 		fView->fDrawingMode = savedMode;
 	}
-	std::vector<RowSpan> runs;
+	Shape shape{{}, 0, 0};
 	for (int32 row = 0; row < side; row++) {
 		const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(row));
 		for (int32 column = 0; column < side; column++) {
 			if (qAlpha(line[column]) == 0)
 				continue;
-			int32 dx = column - reach;
-			if (!runs.empty() && runs.back().y == row - reach && runs.back().right == dx - 1)
-				runs.back().right = dx;
-			else
-				runs.push_back({row - reach, dx, dx});
+			const int32 dx = column - reach, dy = row - reach;
+			if (!shape.runs.empty() && shape.runs.back().y == dy &&
+			    shape.runs.back().right == dx - 1) {
+				shape.runs.back().right = dx;
+				continue;
+			}
+			shape.runs.push_back({dy, dx, dx});
+			shape.top = std::min(shape.top, dy);
+			shape.bottom = std::max(shape.bottom, dy);
 		}
 	}
-	fShapes.push_back(std::move(runs));
+	fReach = std::max({fReach, -shape.top, shape.bottom});
+	fShapes.push_back(std::move(shape));
 	return int32(fShapes.size() - 1);
 }
 
-uint16 ShapeStamps::_PairOf(int32 shape, uint32 pixel)
+void ShapeStamps::Stamp(const SCopy* copies, size_t count)
 {
-	uint64 pair = uint64(uint32(shape)) << 32 | pixel;
-	if (pair == fLastPair)
-		return fLastPairNumber;
-	auto found = fPairs.find(pair);
-	uint16 number = 0;
-	if (found != fPairs.end())
-		number = found->second;
-	else if (fPairs.size() < 0xffff)
-		number = fPairs[pair] = uint16(fPairs.size() + 1);
-	fLastPair = pair;
-	fLastPairNumber = number;
-	return number;
+	if (fBits == nullptr || count == 0)
+		return;
+	const long bands = std::clamp<long>(long(count) / kCopiesPerBand, 1, kMaxSliceThreads);
+	ParallelSlices(fHeight, (fHeight + bands - 1) / bands, [&](long top, long bottom) {
+		_StampBand(copies, count, int32(top), int32(bottom - 1));
+	});
 }
 
-void ShapeStamps::StampUnder(int32 shape, rgb_color color, int32 x, int32 y)
+// A band remembers the latest pair anchored at each pixel its copies can be
+// anchored on: its rows and fReach more on either side.
+void ShapeStamps::_StampBand(const SCopy* copies, size_t count, int32 top, int32 bottom)
 {
-	if (fBits == nullptr || shape < 0 || shape >= int32(fShapes.size()))
-		return;
-	const uint32 pixel =
-	    0xff000000u | uint32(color.red) << 16 | uint32(color.green) << 8 | color.blue;
-	if (x >= 0 && x < fWidth && y >= 0 && y < fHeight) {
-		uint16 pair = _PairOf(shape, pixel);
-		uint16& latest = fLatest[size_t(y) * size_t(fWidth) + size_t(x)];
-		if (pair != 0 && latest == pair)
-			return;
-		latest = pair;
-	}
-	for (const RowSpan& run : fShapes[size_t(shape)]) {
-		const int32 row = y + run.y;
-		if (row < 0 || row >= fHeight)
+	const int32 first = top - fReach;
+	std::vector<uint16> latest(size_t(fWidth) * size_t(bottom + fReach - first + 1), 0);
+	PairNumbers pairs;
+	for (size_t i = count; i-- > 0;) {
+		const SCopy& copy = copies[i];
+		if (copy.shape < 0 || copy.shape >= int32(fShapes.size()))
 			continue;
-		const int32 left = std::max(x + run.left, 0), right = std::min(x + run.right, fWidth - 1);
-		uint8* written = fWritten.data() + size_t(row) * size_t(fWidth);
-		uint32* bits = fBits + row * fStride;
-		for (int32 column = left; column <= right; column++) {
-			if (written[column] != 0)
+		const Shape& shape = fShapes[size_t(copy.shape)];
+		if (copy.y + shape.top > bottom || copy.y + shape.bottom < top)
+			continue;
+		const uint32 pixel = 0xff000000u | uint32(copy.color.red) << 16 |
+		                     uint32(copy.color.green) << 8 | copy.color.blue;
+		if (copy.x >= 0 && copy.x < fWidth) {
+			const uint16 pair = pairs.Of(copy.shape, pixel);
+			uint16& slot = latest[size_t(copy.y - first) * size_t(fWidth) + size_t(copy.x)];
+			if (pair != 0 && slot == pair)
 				continue;
-			written[column] = 1;
-			bits[column] = pixel;
+			slot = pair;
+		}
+		for (const RowSpan& run : shape.runs) {
+			const int32 row = copy.y + run.y;
+			if (row < top || row > bottom)
+				continue;
+			const int32 left = std::max(copy.x + run.left, 0);
+			const int32 right = std::min(copy.x + run.right, fWidth - 1);
+			uint8* written = fWritten.data() + size_t(row) * size_t(fWidth);
+			uint32* bits = fBits + row * fStride;
+			for (int32 column = left; column <= right; column++) {
+				if (written[column] != 0)
+					continue;
+				written[column] = 1;
+				bits[column] = pixel;
+			}
 		}
 	}
 }

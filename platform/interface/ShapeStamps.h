@@ -5,17 +5,16 @@
 //
 // A shape is captured by drawing it once through the view's ordinary calls,
 // so that a copy lights exactly the pixels that drawing lights. Copies are
-// handed over last first, the painter's order reversed: each writes only the
-// pixels no copy handed over before it has written, and a copy equal to the
-// latest one handed over at the same anchor (same shape, same colour) is
-// passed over at once. The picture is the one drawing the copies first to
-// last makes; millions of copies on a plot of a few hundred thousand pixels
-// mostly cost that one comparison.
+// written last first, the painter's order reversed: each writes only the
+// pixels no copy after it has written, and a copy equal to a later one at the
+// same anchor (same shape, same colour) is passed over at once. The picture
+// is the one drawing the copies first to last makes; millions of copies on a
+// plot of a few hundred thousand pixels mostly cost that one comparison.
+// Bands of the image's rows are written on several threads.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "GraphicsDefs.h"
@@ -33,6 +32,7 @@ public:
 	// being recorded) IsValid is false, nothing is written, and the caller
 	// draws its shapes through the view's calls.
 	explicit ShapeStamps(BView* view);
+	~ShapeStamps();
 	ShapeStamps(const ShapeStamps&) = delete;
 	ShapeStamps& operator=(const ShapeStamps&) = delete;
 
@@ -42,32 +42,46 @@ public:
 	// `reach` pixels of the anchor pixel (x, y), as a shape anchored there;
 	// the shape's number. While `drawing` runs the view draws in opaque
 	// white into a scratch image; its high colour and drawing mode are its own
-	// again afterwards.
+	// again afterwards. Not while Stamp runs.
 	int32 CaptureShape(int32 x, int32 y, int32 reach, const std::function<void()>& drawing);
 
-	// One copy of `shape` in `color` (its alpha ignored, as B_OP_COPY does)
-	// with its anchor at pixel (x, y), clipped at the image's edges; it goes
-	// under every copy handed over before it.
-	void StampUnder(int32 shape, rgb_color color, int32 x, int32 y);
+	// One copy of a shape: its number (a negative one stands for no copy),
+	// its colour (the alpha ignored, as B_OP_COPY does) and the pixel its
+	// anchor goes on.
+	struct SCopy
+	{
+		int32 shape;
+		rgb_color color;
+		int16 x;
+		int16 y;
+	};
+
+	// Writes `copies`, each over the ones before it and all of them under the
+	// copies of every earlier call, clipped at the image's edges.
+	void Stamp(const SCopy* copies, size_t count);
 
 	static constexpr int64 kMaxPixels = 4096 * 4096;
 
 private:
-	// The number of a shape and colour pair; 0 once there are too many to
-	// tell apart, which turns the check for an equal copy off for the pair.
-	uint16 _PairOf(int32 shape, uint32 pixel);
+	struct Shape
+	{
+		std::vector<RowSpan> runs;
+		// The rows it reaches, from its anchor's.
+		int32 top;
+		int32 bottom;
+	};
+
+	// Rows top … bottom of the image: the copies that reach them, last first.
+	void _StampBand(const SCopy* copies, size_t count, int32 top, int32 bottom);
 
 	BView* fView;
 	uint32* fBits = nullptr;
 	int64 fStride = 0;
 	int32 fWidth = 0;
 	int32 fHeight = 0;
-	std::vector<std::vector<RowSpan>> fShapes;
-	// Per pixel: whether a copy has written it, and the pair of the latest
-	// copy anchored there.
+	std::vector<Shape> fShapes;
+	// The farthest row any shape reaches from its anchor.
+	int32 fReach = 0;
+	// Per pixel: whether a copy has written it.
 	std::vector<uint8> fWritten;
-	std::vector<uint16> fLatest;
-	std::unordered_map<uint64, uint16> fPairs;
-	uint64 fLastPair = ~uint64(0);
-	uint16 fLastPairNumber = 0;
 };

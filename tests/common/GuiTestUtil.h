@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
+#include "BPrintJob.h"
 #include "BView.h"
 
 // A view whose Draw runs the given drawing.
@@ -27,6 +29,18 @@ private:
 inline QImage Render(BView* view)
 {
 	return view->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The view and its children drawn as a printed page gets them, shape by
+// shape through a painter (the view's own image is not used), on white.
+inline QImage RenderShapeByShape(BView* view)
+{
+	QImage image(view->Widget()->size(), QImage::Format_RGB32);
+	image.fill(Qt::white);
+	QPainter painter(&image);
+	BPrintJob::DrawView(&painter, view, view->Bounds(), BPoint(0, 0));
+	painter.end();
+	return image;
 }
 
 // The image of the drawing on a white view of 20 x 20 pixels.

@@ -1,5 +1,7 @@
 // fitchart's plot: points by status, the sets' lines, scaling to the data, and
 // what drags do.
+#include <cmath>
+#include <random>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -55,6 +57,84 @@ TEST_F(PlotTest, EachStatusIsDrawnItsOwnWay)
 	BPoint deleted = view.At(4, 4);
 	EXPECT_EQ(CountPixels(image.copy(Pixel(deleted.x) - 3, Pixel(deleted.y) - 3, 7, 7), kRedPixel),
 	          0);
+}
+
+// A value whose row on the Y axis is exactly `row`, among the floats near
+// the one the axis' ends suggest; false when none of them gives it.
+bool ValueAtRow(KGOrdinate* axis, float row, float* value)
+{
+	float bottom, top;
+	axis->ValToYPosn(axis->Min(), bottom);
+	axis->ValToYPosn(axis->Max(), top);
+	float up = axis->Min() + (bottom - row) / (bottom - top) * (axis->Max() - axis->Min());
+	float down = up;
+	for (int i = 0; i < 5000; i++) {
+		for (float v : {up, down}) {
+			float p;
+			if (axis->ValToYPosn(v, p) && p == row) {
+				*value = v;
+				return true;
+			}
+		}
+		up = std::nextafter(up, axis->Max());
+		down = std::nextafter(down, axis->Min());
+	}
+	return false;
+}
+
+// The view stamps its marks into its own image; a printed page gets each
+// mark drawn as a shape of its own. Both are the same pixels for every mark
+// and status, with marks over each other in many colours, on the ends of the
+// axes, and where a mark's box rounds a pixel wider than its centre (a hair
+// below a half pixel, the box's end past a power of two).
+TEST_F(PlotTest, StampedMarksAreTheMarksDrawnOneByOne)
+{
+	std::mt19937 random(5);
+	std::uniform_real_distribution<float> value(0, 10);
+	const rgb_color colors[] = {kBlue, {0, 160, 0, 0}, {250, 200, 0, 255}};
+	const EDataStatus statuses[] = {eDataNormal, eDataMarked, eDataSuppressed, eDataNormal,
+	                                eDataDeleted};
+	std::vector<Row> rows;
+	for (int i = 0; i < 4000; i++)
+		rows.push_back({{value(random), value(random)}, statuses[i % 5], colors[i % 3]});
+	for (float x : {0.0f, 5.0f, 10.0f})
+		for (float y : {0.0f, 5.0f, 10.0f})
+			rows.push_back({{x, y}, eDataMarked, kBlue});
+	view.Scale(0, 10, 0, 10);
+	// A row a hair below 255.5, 254.5, 253.5 or 252.5 (a float's step less):
+	// a box reaching 2 to 4 pixels down from it ends on a half pixel past 256
+	// once rounded to a float, a pixel lower than the centre row says. Not
+	// every float has a value; one of the first two for every mark will do.
+	int found = 0;
+	for (float row : {255.5f, 254.5f, 253.5f, 252.5f}) {
+		float y;
+		if (!ValueAtRow(view.plot->YAxis(), std::nextafter(row, 0.0f), &y))
+			continue;
+		found += row > 254 ? 1 : 0;
+		for (EDataStatus status : {eDataNormal, eDataSuppressed, eDataMarked})
+			rows.push_back({{value(random), y}, status, kBlue});
+	}
+	ASSERT_GT(found, 0);
+	QVRegrData* set = view.sets.AddSet(MakePairs(rows));
+	set->SetDataColor(kRed);
+	set->SetLineType(eNoLine);
+	// The axes and captions are left out: on a page they are placed a shade
+	// apart from the screen, over the marks at the plot's edges.
+	for (int32 i = 0; i < view.plot->CountChildren(); i++)
+		view.plot->ChildAt(i)->Hide();
+	for (int32 mark = eMarkNone; mark <= eMarkFilledLargeCircle; mark++) {
+		SCOPED_TRACE("mark " + std::to_string(mark));
+		set->SetPlotMark(EPlotMark(mark));
+		QImage stamped = view.Image();
+		QImage drawn = RenderShapeByShape(view.plot);
+		ASSERT_EQ(stamped.size(), drawn.size());
+		int differing = 0;
+		for (int y = 0; y < stamped.height(); y++)
+			for (int x = 0; x < stamped.width(); x++)
+				differing += (stamped.pixel(x, y) & 0xffffff) != (drawn.pixel(x, y) & 0xffffff);
+		EXPECT_EQ(differing, 0);
+		EXPECT_GT(CountPixels(stamped, kRedPixel), 0);
+	}
 }
 
 // Each set's line starts at its own first point: nothing joins the last point

@@ -1,6 +1,6 @@
 // ParallelSlices: a loop over many indices shared among a few threads, each
-// taking a run of consecutive indices, for the work of a redraw that does not
-// depend on the order of its points.
+// taking a run of consecutive indices: the work of a redraw over millions of
+// points, or over the rows of a large image.
 #pragma once
 
 #include <functional>
