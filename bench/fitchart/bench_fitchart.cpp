@@ -128,7 +128,8 @@ std::string Target(long count)
 }
 
 // A redraw of the plot over range 0 points in one mark (range 1: the menu's
-// order, none first), with the set's regression line.
+// order, none first), with the set's regression line. The time is the
+// clock's; the CPU time is every thread's.
 void BM_RedrawInMark(benchmark::State& state)
 {
 	const int32 mark = int32(state.range(1)) - 1;
@@ -143,6 +144,8 @@ void BM_RedrawInMark(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawInMark)
     ->ArgsProduct({{kPoints, 10 * kPoints}, benchmark::CreateDenseRange(0, 8, 1)})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // A redraw over range 0 points in dots with each kind of line (range 1):
@@ -163,6 +166,8 @@ void BM_RedrawWithLine(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawWithLine)
     ->ArgsProduct({{kPoints, 10 * kPoints}, {eNoLine, eRegressionLine, eIdentityLine}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawWithLine)
     ->Args({kPoints, ePointToPoint})

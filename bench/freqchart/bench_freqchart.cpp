@@ -75,7 +75,8 @@ void BM_SetRebuiltFromItsArchive(benchmark::State& state)
 BENCHMARK(BM_SetRebuiltFromItsArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A redraw over range 0 values of one plot type (range 1), with the target
-// beside the percentile and probit plots' figures. The plotter is kept from
+// beside the percentile and probit plots' figures; the time is the clock's,
+// the CPU time every thread's. The plotter is kept from
 // one benchmark to the next of its size: ten million records take seconds to
 // build.
 std::unique_ptr<bench::Plotter> sShared;
@@ -107,6 +108,8 @@ BENCHMARK(BM_Redraw)
     ->ArgsProduct({{kValues}, {eDistHistogram, eDistPercentile, eDistProbit}})
     ->Args({10 * kValues, eDistPercentile})
     ->Args({10 * kValues, eDistProbit})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_MarksRecalculatedAndRedrawn(benchmark::State& state)

@@ -12,7 +12,10 @@
 // pixel centres, and halves round up.
 inline int32 RoundToPixel(float value)
 {
-	return static_cast<int32>(std::floor(value + 0.5f));
+	// Truncating is the floor of a value that is not negative, and far
+	// cheaper: a plot rounds millions of them.
+	const float shifted = value + 0.5f;
+	return shifted >= 0 ? static_cast<int32>(shifted) : static_cast<int32>(std::floor(shifted));
 }
 
 // One row of a shape: pixels left … right; empty when right < left.

@@ -116,37 +116,63 @@ int32 ShapeStamps::CaptureShape(int32 x, int32 y, int32 reach, const std::functi
 	return int32(fShapes.size() - 1);
 }
 
+// The copies are first sorted out to the bands they reach, on several
+// threads, each taking a run of them; then each band takes its copies of
+// every run, the last run's first.
 void ShapeStamps::Stamp(const SCopy* copies, size_t count)
 {
 	if (fBits == nullptr || count == 0)
 		return;
-	const long bands = std::clamp<long>(long(count) / kCopiesPerBand, 1, kMaxSliceThreads);
-	ParallelSlices(fHeight, (fHeight + bands - 1) / bands, [&](long top, long bottom) {
-		_StampBand(copies, count, int32(top), int32(bottom - 1));
+	const long bands = std::clamp<long>(long(count) / kCopiesPerBand, 1,
+	                                    std::min<long>(kMaxSliceThreads, fHeight));
+	const int32 rows = int32((fHeight + bands - 1) / bands);
+	const long runLength = long((count + size_t(bands) - 1) / size_t(bands));
+	// Kept from one call to the next, so that the lists' memory is not taken
+	// afresh for every block of copies.
+	Reaching& reaching = fReaching;
+	reaching.resize(size_t(bands));
+	for (auto& run : reaching) {
+		run.resize(size_t(bands));
+		for (std::vector<uint32>& indices : run)
+			indices.clear();
+	}
+	ParallelSlices(long(count), runLength, [&](long from, long to) {
+		auto& run = reaching[size_t(from / runLength)];
+		for (long i = from; i < to; i++) {
+			const SCopy& copy = copies[i];
+			if (copy.shape < 0 || copy.shape >= int32(fShapes.size()))
+				continue;
+			const Shape& shape = fShapes[size_t(copy.shape)];
+			const int32 top = std::max(copy.y + shape.top, 0);
+			const int32 bottom = std::min(copy.y + shape.bottom, fHeight - 1);
+			for (int32 band = top / rows; band <= bottom / rows && top <= bottom; band++)
+				run[size_t(band)].push_back(uint32(i));
+		}
+	});
+	ParallelSlices(bands, 1, [&](long from, long to) {
+		for (long band = from; band < to; band++)
+			_StampBand(copies, reaching, band, int32(band) * rows,
+			           std::min(int32(band + 1) * rows, fHeight) - 1);
 	});
 }
 
 // A band remembers the latest pair anchored at each pixel its copies can be
 // anchored on: its rows and fReach more on either side.
-void ShapeStamps::_StampBand(const SCopy* copies, size_t count, int32 top, int32 bottom)
+void ShapeStamps::_StampBand(const SCopy* copies, const Reaching& reaching, long band, int32 top,
+                             int32 bottom)
 {
-	const int32 first = top - fReach;
-	std::vector<uint16> latest(size_t(fWidth) * size_t(bottom + fReach - first + 1), 0);
+	const int32 first = top - fReach, last = bottom + fReach;
+	std::vector<uint16> latest(size_t(fWidth) * size_t(last - first + 1), 0);
 	PairNumbers pairs;
-	for (size_t i = count; i-- > 0;) {
-		const SCopy& copy = copies[i];
-		if (copy.shape < 0 || copy.shape >= int32(fShapes.size()))
-			continue;
+	auto stamp = [&](const SCopy& copy) {
 		const Shape& shape = fShapes[size_t(copy.shape)];
-		if (copy.y + shape.top > bottom || copy.y + shape.bottom < top)
-			continue;
 		const uint32 pixel = 0xff000000u | uint32(copy.color.red) << 16 |
 		                     uint32(copy.color.green) << 8 | copy.color.blue;
 		if (copy.x >= 0 && copy.x < fWidth) {
 			const uint16 pair = pairs.Of(copy.shape, pixel);
 			uint16& slot = latest[size_t(copy.y - first) * size_t(fWidth) + size_t(copy.x)];
 			if (pair != 0 && slot == pair)
-				continue;
+				return;
 			slot = pair;
 		}
 		for (const RowSpan& run : shape.runs) {
@@ -164,5 +190,10 @@ void ShapeStamps::_StampBand(const SCopy* copies, size_t count, int32 top, int32
 				bits[column] = pixel;
 			}
 		}
+	};
+	for (size_t run = reaching.size(); run-- > 0;) {
+		const std::vector<uint32>& indices = reaching[run][size_t(band)];
+		for (size_t k = indices.size(); k-- > 0;)
+			stamp(copies[indices[k]]);
 	}
 }

@@ -10,7 +10,8 @@
 // same anchor (same shape, same colour) is passed over at once. The picture
 // is the one drawing the copies first to last makes; millions of copies on a
 // plot of a few hundred thousand pixels mostly cost that one comparison.
-// Bands of the image's rows are written on several threads.
+// The copies are sorted out to bands of the image's rows, and the bands
+// written, on several threads.
 #pragma once
 
 #include <cstdint>
@@ -71,8 +72,14 @@ private:
 		int32 bottom;
 	};
 
-	// Rows top … bottom of the image: the copies that reach them, last first.
-	void _StampBand(const SCopy* copies, size_t count, int32 top, int32 bottom);
+	// For each run of the copies, for each band of rows, the copies of the run
+	// that reach the band, in order.
+	using Reaching = std::vector<std::vector<std::vector<uint32>>>;
+
+	// Band `band`, rows top … bottom of the image: the copies that reach it,
+	// last first.
+	void _StampBand(const SCopy* copies, const Reaching& reaching, long band, int32 top,
+	                int32 bottom);
 
 	BView* fView;
 	uint32* fBits = nullptr;
@@ -84,4 +91,5 @@ private:
 	int32 fReach = 0;
 	// Per pixel: whether a copy has written it.
 	std::vector<uint8> fWritten;
+	Reaching fReaching;
 };
