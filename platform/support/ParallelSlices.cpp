@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <thread>
-#include <vector>
+
+#include "RunInParallel.h"
 
 void ParallelSlices(long count, long grain, const std::function<void(long, long)>& work, long align)
 {
@@ -12,16 +13,11 @@ void ParallelSlices(long count, long grain, const std::function<void(long, long)
 	long cores = std::max<long>(1, long(std::thread::hardware_concurrency()));
 	long threads =
 	    std::clamp<long>(count / std::max<long>(grain, 1), 1, std::min(cores, kMaxSliceThreads));
-	if (threads == 1) {
-		work(0, count);
-		return;
-	}
 	align = std::max<long>(align, 1);
 	long run = (count / threads + align - 1) / align * align;
-	std::vector<std::thread> started;
-	for (long begin = run; begin < count; begin += run)
-		started.emplace_back(work, begin, std::min(count, begin + run));
-	work(0, std::min(count, run));
-	for (std::thread& thread : started)
-		thread.join();
+	long runs = (count + run - 1) / run;
+	RunInParallel(size_t(runs), [&](size_t index) {
+		long begin = long(index) * run;
+		work(begin, std::min(count, begin + run));
+	});
 }
