@@ -15,7 +15,7 @@ std::string Cells(const STable& table)
 	for (size_t row = 0; row < table.CountRows(); row++) {
 		text += row > 0 ? "|" : "";
 		for (size_t column = 0; column < table.columns.size(); column++)
-			text += (column > 0 ? ";" : "") + CellText(table.columns[column], row);
+			text.append(column > 0 ? ";" : "").append(CellText(table.columns[column], row));
 	}
 	return text;
 }
@@ -24,7 +24,7 @@ std::string Names(const STable& table)
 {
 	std::string text;
 	for (const STableColumn& column : table.columns)
-		text += (text.empty() ? "" : ",") + column.name;
+		text.append(text.empty() ? "" : ",").append(column.name);
 	return text;
 }
 
@@ -40,7 +40,7 @@ std::string Lines(const STable& table)
 {
 	std::string text;
 	for (int64 line : table.lines)
-		text += (text.empty() ? "" : ",") + std::to_string(line);
+		text.append(text.empty() ? "" : ",").append(std::to_string(line));
 	return text;
 }
 
@@ -218,7 +218,7 @@ TEST(TableTextTest, PlansFieldsFromTheChoices)
 			}
 			std::string fields;
 			for (int32 field : plan.fields)
-				fields += (fields.empty() ? "" : ",") + std::to_string(field);
+				fields.append(fields.empty() ? "" : ",").append(std::to_string(field));
 			EXPECT_EQ(fields, test.fields) << label;
 			EXPECT_EQ(plan.y, test.y) << label;
 			EXPECT_EQ(plan.name, "t") << label;

@@ -120,7 +120,7 @@ protected:
 	std::string FailureAlert()
 	{
 		if (recorder.alerts.size() != 1u)
-			return "(" + std::to_string(recorder.alerts.size()) + " alerts)";
+			return std::to_string(recorder.alerts.size()).append(" alerts");
 		const alert_record& alert = recorder.alerts[0];
 		EXPECT_EQ(alert.title, "Conversion");
 		EXPECT_EQ(alert.type, B_WARNING_ALERT);

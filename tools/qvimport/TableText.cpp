@@ -68,9 +68,11 @@ constexpr size_t kQuotedCellBytes = 40;
 
 std::string Quoted(std::string_view text)
 {
-	if (text.size() <= kQuotedCellBytes)
-		return "\"" + std::string(text) + "\"";
-	return "\"" + std::string(text.substr(0, kQuotedCellBytes)) + "…\"";
+	const bool cut = text.size() > kQuotedCellBytes;
+	std::string quoted = "\"";
+	quoted.append(cut ? text.substr(0, kQuotedCellBytes) : text);
+	quoted.append(cut ? "…\"" : "\"");
+	return quoted;
 }
 
 void Fail(SReader* reader, int64 line, int32 column, std::string text)
