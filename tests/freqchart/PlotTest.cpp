@@ -1,10 +1,15 @@
 // freqchart's plot: the three plot types as drawn, and what drags do.
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <random>
 #include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "FreqchartTestUtil.h"
+#include "KMProbits.h"
 #include "QVDataItem.h"
 #include "Recorders.h"
 
@@ -113,6 +118,61 @@ TEST_F(PlotTest, PercentileAndProbitPlotsPlaceEveryValue)
 	EXPECT_NEAR(view.plot->moves[0].y, -0.674f, 0.01f);
 	EXPECT_NEAR(view.plot->moves[1].y, 0, 0.01f);
 	EXPECT_NEAR(view.plot->moves[2].y, 0.674f, 0.01f);
+}
+
+// Over many values, found on several threads in runs: the pen moves to every
+// value but an unmarked one on the pixel of the value before it, as a walk
+// value by value finds them, at the runs' ends and around marked values too.
+TEST_F(PlotTest, ACurveOfManyValuesMovesThePenAsAWalkValueByValue)
+{
+	std::mt19937 random(3);
+	std::normal_distribution<float> value(50, 12);
+	std::vector<Row> rows;
+	for (int i = 0; i < 300000; i++)
+		rows.push_back({{value(random)}, i % 97 == 0 ? eDataMarked : eDataNormal, kBlue});
+	QVDistData* set = view.sets.AddSet(MakeSet(1, rows));
+	set->CalcDistribution();
+	for (EDistType type : {eDistPercentile, eDistProbit}) {
+		SCOPED_TRACE(type == eDistProbit ? "probit" : "percentile");
+		view.sets.SetDistType(type);
+		if (type == eDistProbit)
+			view.Scale(0, 100, -5, 5);
+		else
+			view.Scale(0, 100, 0, 100);
+		view.plot->moves.clear();
+		view.Image();
+		std::vector<std::pair<float, float>> expected;
+		long lastX = LONG_MIN, lastY = LONG_MIN;
+		for (long i = 0; i < set->DataPoints(); i++) {
+			float x, y;
+			bool marked;
+			rgb_color mark;
+			set->Value(i, x, marked, mark);
+			set->Percentile(i, y);
+			if (type == eDistProbit && !KMProbits::Probit(y, y))
+				continue;
+			if (type == eDistProbit)
+				y -= 5;
+			float px, py;
+			bool inside = view.plot->PosnX(x, px) && view.plot->PosnY(y, py);
+			if (!marked && inside) {
+				if (std::lround(px) == lastX && std::lround(py) == lastY)
+					continue;
+				lastX = std::lround(px);
+				lastY = std::lround(py);
+			} else {
+				lastX = lastY = LONG_MIN;
+			}
+			if (inside)
+				expected.push_back({x, y});
+		}
+		ASSERT_EQ(view.plot->moves.size(), expected.size());
+		EXPECT_LT(expected.size(), rows.size() / 4);
+		for (size_t i = 0; i < expected.size(); i++) {
+			ASSERT_EQ(view.plot->moves[i].x, expected[i].first) << i;
+			ASSERT_EQ(view.plot->moves[i].y, expected[i].second) << i;
+		}
+	}
 }
 
 TEST_F(PlotTest, TheFittedCurveIsDrawnOnlyWhenFittingIsOn)
