@@ -69,8 +69,9 @@ enum : int32
 	kIrregular = -4,
 };
 
-// Points placed at once: a block of them fills a few megabytes.
-constexpr long kStampBlock = 1 << 19;
+// Points placed at once: a block of them fills some twenty megabytes, few
+// enough blocks that starting threads for each costs little.
+constexpr long kStampBlock = 1 << 21;
 // Fewer points than this per thread do not pay for starting one.
 constexpr long kStampGrain = 1 << 14;
 // Where a mark's shape is captured: a centre on a whole pixel, a scratch
