@@ -1,0 +1,162 @@
+// One set's recalculation in freqchart's window, as it runs when a set arrives
+// or its marks change: the values gathered from the records, sorted, their
+// statistics and the fitted curve (the window's Recalculate), then the
+// automatic group width and the groups (RecalcGroups). Each part is also
+// timed on its own over the same values. For the record counts given on the
+// command line (default 1,000,000 and 10,000,000), the best of a few runs,
+// printed as "step" lines (BenchUtil.h) and as a table with the targets.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The records before Qt, whose "slots" would otherwise replace a name of theirs.
+#include "BenchSet.h"
+
+#include <QApplication>
+
+#include "BenchUtil.h"
+#include "DataModel.h"
+#include "DistGrouping.h"
+#include "FreqchartPlotter.h"
+#include "InterfaceKit.h"
+#include "KGGraphAxis.h"
+#include "KSDistribution.h"
+#include "QVDistFit.h"
+#include "SortDistData.h"
+#include "UGraph_Util.h"
+
+namespace {
+
+// Runs, of which the best counts: other programs share the machine.
+const int kRuns = 5;
+
+double Best(const std::function<void()>& run)
+{
+	double best = 1e300;
+	for (int i = 0; i < kRuns; i++) {
+		bench::Stopwatch clock;
+		run();
+		best = std::min(best, clock.Lap());
+	}
+	return best;
+}
+
+// The values of the set's first field in record order, as the recalculation
+// gathers them (every record of the benchmark's set is normal).
+std::vector<SDistData> RecordOrder(const QVData& data)
+{
+	std::vector<SDistData> values;
+	values.reserve(size_t(data.NumRecords()));
+	for (long i = 0; i < data.NumRecords(); i++) {
+		float value = 0;
+		data.DataRecord(i)->Value(0, value);
+		values.push_back({value, {216, 216, 216, 0}});
+	}
+	return values;
+}
+
+class Sample : public QVDistSample
+{
+public:
+	explicit Sample(const std::vector<SDistData>& values)
+	{
+		SetSample(values.data(), long(values.size()));
+	}
+};
+
+struct SFigure
+{
+	const char* name;
+	double ms;
+	// The target at 10^6 values; ten times that at 10^7.
+	double target;
+};
+
+void Report(long records, const std::vector<SFigure>& figures)
+{
+	for (const SFigure& figure : figures)
+		bench::Step(figure.name, records, figure.ms);
+	printf("\n%ld values, best of %d runs:\n", records, kRuns);
+	for (const SFigure& figure : figures) {
+		printf("  %-34s %9.1f ms", figure.name, figure.ms);
+		if (figure.target > 0)
+			printf("   (target under %.0f ms)", figure.target * double(records) / 1e6);
+		printf("\n");
+	}
+	printf("\n");
+	fflush(stdout);
+}
+
+void Measure(long records)
+{
+	bench::Plotter plotter;
+	QVData* data = bench::NormalSet(records);
+	QVDistData* set = plotter.sets.AddSet(data);
+	plotter.window->AddDisplay(set);
+
+	std::vector<SFigure> figures;
+	double recalculate = Best([&] { plotter.window->Recalculate(); });
+	// The grouping alone, after a recalculation each time as the window runs it.
+	double group = 1e300;
+	for (int i = 0; i < kRuns; i++) {
+		plotter.window->Recalculate();
+		bench::Stopwatch clock;
+		plotter.window->RecalcGroups();
+		group = std::min(group, clock.Lap());
+	}
+	double both = Best([&] {
+		plotter.window->Recalculate();
+		plotter.window->RecalcGroups();
+	});
+	figures.push_back({"recalculate and group", both, 30});
+	figures.push_back({"recalculate", recalculate, 0});
+	figures.push_back({"group", group, 0});
+
+	// The parts on their own, over the same values.
+	const std::vector<SDistData> unsorted = RecordOrder(*data);
+	std::vector<SDistData> sorted;
+	std::vector<SDistData> scratch;
+	figures.push_back({"  gather (record order)", Best([&] { RecordOrder(*data); }), 0});
+	figures.push_back({"  sort", Best([&] {
+		                   sorted = unsorted;
+		                   SortDistData(sorted.data(), sorted.size(), &scratch);
+	                   }),
+	                   0});
+	KSDistribution statistics;
+	figures.push_back(
+	    {"  statistics", Best([&] { statistics.SetData(sorted.data(), long(sorted.size())); }), 0});
+	Sample sample(sorted);
+	figures.push_back({"  fit", Best([&] { QVDistFit fit(&sample); }), 0});
+	SDataRange range = PlotRange({sorted.front().value, sorted.back().value});
+	figures.push_back(
+	    {"  automatic width", Best([&] { AutomaticGroupWidth(plotter.sets, range); }), 0});
+	float width = UGraph_Util::ConvertUp(AutomaticGroupWidth(plotter.sets, range));
+	KGGraphAxis axis;
+	UGraph_Util::AutoScale(&axis, range.minimum, range.maximum);
+	figures.push_back({"  groups", Best([&] { set->CreateGroups(axis.Min(), width); }), 0});
+	Report(records, figures);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	setenv("QT_QPA_PLATFORM", "offscreen", 0);
+	char folder[] = "/tmp/qv-bench-XXXXXX";
+	if (mkdtemp(folder) != nullptr)
+		setenv("XDG_CONFIG_HOME", folder, 1);
+	QApplication application(argc, argv);
+	interface_kit_init();
+	RegisterDataModelClasses();
+	std::vector<long> counts;
+	for (int i = 1; i < argc; i++)
+		counts.push_back(strtol(argv[i], nullptr, 10));
+	if (counts.empty())
+		counts = {1000000, 10000000};
+	for (long records : counts)
+		Measure(records);
+	return 0;
+}
