@@ -128,6 +128,46 @@ void KSLinearRegr::AddPairs(const float* xs, const float* ys, int32 count)
 	ResetFlags();
 }
 
+// One running sum each, as AddData keeps them: sign * dx is dx exactly when
+// the sign is 1.
+void KSLinearRegr::AddPairsInTurn(const float* xs, const float* ys, int32 count)
+{
+	if (count <= 0)
+		return;
+	if (fLimitRange) {
+		for (int32 i = 0; i < count; i++)
+			AddData(xs[i], ys[i]);
+		return;
+	}
+	if (fPointsIn == 0) {
+		fShiftX = xs[0];
+		fShiftY = ys[0];
+	}
+	double sumX = fSumX;
+	double sumY = fSumY;
+	double sumXX = fSumXX;
+	double sumYY = fSumYY;
+	double sumXY = fSumXY;
+	const double shiftX = fShiftX;
+	const double shiftY = fShiftY;
+	for (int32 i = 0; i < count; i++) {
+		double dx = double(xs[i]) - shiftX;
+		double dy = double(ys[i]) - shiftY;
+		sumX += dx;
+		sumY += dy;
+		sumXX += dx * dx;
+		sumYY += dy * dy;
+		sumXY += dx * dy;
+	}
+	fSumX = sumX;
+	fSumY = sumY;
+	fSumXX = sumXX;
+	fSumYY = sumYY;
+	fSumXY = sumXY;
+	fPointsIn += count;
+	ResetFlags();
+}
+
 void KSLinearRegr::RemoveData(float x, float y)
 {
 	if (_Outside(x, y)) {

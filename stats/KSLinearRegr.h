@@ -20,6 +20,9 @@ public:
 	virtual void AddData(float x, float y);
 	// The same as AddData on each pair in turn, with less work per pair.
 	void AddPairs(const float* xs, const float* ys, int32 count);
+	// The same as AddData on each pair in turn to the last bit of every sum,
+	// which AddPairs is not (it adds alternate pairs apart).
+	void AddPairsInTurn(const float* xs, const float* ys, int32 count);
 	virtual void CalcRegression();
 	// (y - intercept) / slope; a math error and 0 without a valid regression.
 	virtual float CalcXFromY(float y);

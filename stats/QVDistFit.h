@@ -34,6 +34,10 @@ public:
 	static void SetGroupWidthSource(const QVGroupWidthSource* source);
 
 private:
+	// The pairs of positions begin..end into xs and ys, leaving out the ones
+	// without a probit; gives how many were written.
+	size_t _Pairs(long begin, long end, float* xs, float* ys) const;
+	void _Fit(long begin, long end);
 	float _Line(float x);
 	float _SweepWidth() const;
 

@@ -1,19 +1,24 @@
 // Values, groups and fit of one displayed set.
 #include "QVDistData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "QVData.h"
 #include "QVDataRec.h"
-#include "SortDistData.h"
+#include "WorkTeam.h"
 
 namespace {
 
 const rgb_color kUnmarked = {216, 216, 216, 0};
 // Fewer usable records than this give no distribution.
 const int32 kMinimumRecords = 3;
+// The records a member of a gathering team reads at least, and how many
+// records ahead of the one being read the walk asks for.
+const size_t kRecordsEach = 1 << 15;
+const long kAhead = 32;
 
 uint32 FloatBits(float value)
 {
@@ -31,7 +36,7 @@ float BitsFloat(uint32 bits)
 
 } // namespace
 
-QVDistData::QVDistData(QVData* data) : fData(data), fLargestGroup(0), fColor{0, 0, 0, 0}
+QVDistData::QVDistData(QVData* data) : fData(data), fRoom(0), fLargestGroup(0), fColor{0, 0, 0, 0}
 {
 	if (fData != nullptr)
 		fStatistics.SetTitle(fData->SetName());
@@ -52,45 +57,96 @@ void QVDistData::CalcDistribution()
 	SetSample(nullptr, 0);
 	fStatistics.SetData(nullptr, 0);
 	fFit.reset();
-	fValues.clear();
-	if (fData == nullptr)
+	if (fData == nullptr) {
+		_FreeValues();
 		return;
-
-	long records = fData->NumRecords();
-	fValues.reserve(size_t(records));
-	for (long i = 0; i < records; i++) {
-		const QVDataRec* record = fData->DataRecord(i);
-		if (record == nullptr)
-			continue;
-		EDataStatus status = record->DataStatus();
-		if (status != eDataNormal && status != eDataMarked)
-			continue;
-		float value = 0;
-		record->Value(0, value);
-		if (!std::isfinite(value))
-			continue;
-		rgb_color color = kUnmarked;
-		if (status == eDataMarked) {
-			color = record->MarkColor();
-			color.alpha = 1;
-		}
-		fValues.push_back({value, color});
 	}
+
+	const long records = fData->NumRecords();
+	_MakeRoom(records);
+	std::vector<SDistPiece> pieces = GatherValues(*fData, fSortBuffer.get());
 	// Read in place; the cursor ends where a walk with FindRecord leaves it.
 	if (records > 0)
 		fData->FindRecord(int32(records - 1));
-
-	if (fValues.size() < size_t(kMinimumRecords)) {
-		fValues.clear();
-		fValues.shrink_to_fit();
-		fSortBuffer.clear();
-		fSortBuffer.shrink_to_fit();
+	size_t count = 0;
+	for (const SDistPiece& piece : pieces)
+		count += piece.count;
+	if (count < size_t(kMinimumRecords)) {
+		_FreeValues();
 		return;
 	}
-	SortDistData(fValues.data(), fValues.size(), &fSortBuffer);
-	SetSample(fValues.data(), long(fValues.size()));
+	SortDistPieces(pieces, fValues.get(), fSortBuffer.get());
+	SetSample(fValues.get(), long(count));
 	_Refit();
-	fStatistics.SetData(fValues.data(), DataPoints());
+	fStatistics.SetData(fValues.get(), DataPoints());
+}
+
+void QVDistData::_MakeRoom(long records)
+{
+	const size_t room = size_t(std::max(records, 1L));
+	if (fRoom >= room)
+		return;
+	_FreeValues();
+	fValues.reset(new SDistData[room]);
+	fSortBuffer.reset(new SDistData[room]);
+	fRoom = room;
+}
+
+std::vector<SDistPiece> QVDistData::GatherValues(const QVData& data, SDistData* into)
+{
+	const size_t records = size_t(data.NumRecords());
+	WorkTeam team(WorkTeam::MembersFor(records, kRecordsEach));
+	std::vector<SDistPiece> pieces(size_t(team.Members()));
+	team.Run([&](int member) {
+		size_t begin = team.ShareBegin(records, member);
+		size_t end = team.ShareEnd(records, member);
+		pieces[size_t(member)] = {into + begin,
+		                          _GatherRecords(data, long(begin), long(end), into + begin)};
+	});
+	return pieces;
+}
+
+// The records lie one after another in memory, and asking for them a little
+// ahead keeps the walk from waiting on each.
+size_t QVDistData::_GatherRecords(const QVData& data, long begin, long end, SDistData* into)
+{
+	size_t taken = 0;
+	for (long first = begin; first < end;) {
+		long length;
+		QVDataRec* const* run = data.RecordRun(first, &length);
+		if (run == nullptr)
+			break;
+		length = std::min(length, end - first);
+		first += length;
+		for (long i = 0; i < length; i++) {
+			if (i + kAhead < length)
+				__builtin_prefetch(run[i + kAhead]);
+			const QVDataRec* record = run[i];
+			if (record == nullptr)
+				continue;
+			EDataStatus status = record->DataStatus();
+			if (status != eDataNormal && status != eDataMarked)
+				continue;
+			float value = 0;
+			record->Value(0, value);
+			if (!std::isfinite(value))
+				continue;
+			rgb_color color = kUnmarked;
+			if (status == eDataMarked) {
+				color = record->MarkColor();
+				color.alpha = 1;
+			}
+			into[taken++] = {value, color};
+		}
+	}
+	return taken;
+}
+
+void QVDistData::_FreeValues()
+{
+	fValues.reset();
+	fSortBuffer.reset();
+	fRoom = 0;
 }
 
 void QVDistData::_Refit()
@@ -232,12 +288,12 @@ long QVDistData::MaxGroupSize(float width) const
 
 float QVDistData::Min() const
 {
-	return DataPoints() > 0 ? fValues.front().value : 0.0f;
+	return DataPoints() > 0 ? fValues[0].value : 0.0f;
 }
 
 float QVDistData::Max() const
 {
-	return DataPoints() > 0 ? fValues.back().value : 0.0f;
+	return DataPoints() > 0 ? fValues[DataPoints() - 1].value : 0.0f;
 }
 
 bool QVDistData::Value(long index, float& value, bool& marked) const

@@ -11,6 +11,7 @@
 #include "KSDistribution.h"
 #include "QVDistFit.h"
 #include "QVDistSample.h"
+#include "SortDistData.h"
 
 class QVData;
 
@@ -56,20 +57,30 @@ public:
 	void SetDataColor(rgb_color color) { fColor = color; }
 
 	static int CompareValues(const SDistData* a, const SDistData* b);
+	// The values of the records that take part, in record order, written into
+	// `into` (room for an entry per record) by a team, a piece per member.
+	// The cursor of `data` does not move.
+	static std::vector<SDistPiece> GatherValues(const QVData& data, SDistData* into);
 
 	static constexpr long kMaxGroups = 100000;
 
 private:
+	static size_t _GatherRecords(const QVData& data, long begin, long end, SDistData* into);
+	void _MakeRoom(long records);
+	void _FreeValues();
 	void _Refit();
 	float _FittingWidth(float start, float width) const;
 	long _GroupsNeeded(float start, float width) const;
 
 	std::vector<std::unique_ptr<DistGroup>> fGroups;
 	std::unique_ptr<QVData> fData;
-	std::vector<SDistData> fValues;
-	// Kept between recalculations: a fresh buffer of this size costs more in
-	// page faults than the sort pass that writes it.
-	std::vector<SDistData> fSortBuffer;
+	// Both have room for an entry per record. They are kept between
+	// recalculations: a fresh buffer of this size costs more in page faults
+	// than the sort pass that writes it. Neither is cleared when made, so
+	// that the threads that first write them share the page faults.
+	std::unique_ptr<SDistData[]> fValues;
+	std::unique_ptr<SDistData[]> fSortBuffer;
+	size_t fRoom;
 	std::unique_ptr<QVDistFit> fFit;
 	KSDistribution fStatistics;
 	int32 fLargestGroup;
