@@ -10,12 +10,11 @@ namespace {
 
 const float kNoPreviousX = 1e11f;
 const QVGroupWidthSource* sGroupWidthSource = nullptr;
-// The pairs worked out at a time, and the least a member of a team is given.
-const size_t kBlock = 1 << 16;
+// The positions of a round, those of a part, and the least a member of a
+// team is given.
+const size_t kRound = 1 << 18;
+const size_t kBlock = 1 << 14;
 const size_t kPairsEach = 1 << 15;
-// From this many members on, member 0 only takes the pairs in: the others
-// work out the next block meanwhile, which costs more than taking one in.
-const int kMembersToLeadAlone = 5;
 
 } // namespace
 
@@ -53,53 +52,46 @@ size_t QVDistFit::_Pairs(long begin, long end, float* xs, float* ys) const
 	return count;
 }
 
-// The probits take most of the time, and each depends on its position alone:
-// a team works them out a block at a time, while member 0 takes the block
-// before into the regression, pair after pair, as one thread would.
+// The probits take most of the time, and each depends on its position alone.
+// A team works them out a round of positions at a time, a block per part,
+// while one more part of the same step takes the round before into the
+// regression, pair after pair, as one thread would.
 void QVDistFit::_Fit(long begin, long end)
 {
 	const size_t total = end > begin ? size_t(end - begin) : 0;
+	const size_t rounds = (total + kRound - 1) / kRound;
+	const size_t room = std::min(total, kRound);
+	const size_t blocksEach = (room + kBlock - 1) / kBlock;
+	// Two sides, one being taken in while the other is written.
+	std::vector<float> xs(2 * room);
+	std::vector<float> ys(2 * room);
+	std::vector<size_t> written(2 * blocksEach);
+	auto length = [&](size_t round) { return std::min(kRound, total - round * kRound); };
 	WorkTeam team(WorkTeam::MembersFor(total, kPairsEach));
-	std::vector<float> xs(2 * std::min(total, kBlock));
-	std::vector<float> ys(xs.size());
-	if (team.Members() == 1) {
-		for (long first = begin; first < end; first += long(kBlock)) {
-			long last = std::min(end, first + long(kBlock));
-			fRegression.AddPairsInTurn(xs.data(), ys.data(),
-			                           int32(_Pairs(first, last, xs.data(), ys.data())));
-		}
-		return;
-	}
-	const int firstWorker = team.Members() < kMembersToLeadAlone ? 0 : 1;
-	const int workers = team.Members() - firstWorker;
-	const size_t blocks = (total + kBlock - 1) / kBlock;
-	// Per side of the buffers and per worker, the pairs it wrote.
-	std::vector<size_t> written(2 * size_t(workers));
-	team.Run([&](int member) {
-		for (size_t block = 0; block <= blocks; block++) {
-			if (member == 0 && block > 0) {
-				size_t side = (block - 1) % 2;
-				size_t length = std::min(kBlock, total - (block - 1) * kBlock);
-				for (int worker = 0; worker < workers; worker++) {
-					size_t at = side * kBlock + WorkTeam::PartBegin(length, worker, workers);
+	for (size_t round = 0; round <= rounds; round++) {
+		const size_t blocks = round < rounds ? (length(round) + kBlock - 1) / kBlock : 0;
+		const size_t takeIn = round > 0 ? 1 : 0;
+		team.AddStep(blocks + takeIn, [&, round, takeIn](size_t part) {
+			if (part < takeIn) {
+				const size_t side = (round - 1) % 2;
+				for (size_t b = 0; b * kBlock < length(round - 1); b++) {
+					size_t at = side * room + b * kBlock;
 					fRegression.AddPairsInTurn(&xs[at], &ys[at],
-					                           int32(written[side * workers + worker]));
+					                           int32(written[side * blocksEach + b]));
 				}
+				return;
 			}
-			if (member >= firstWorker && block < blocks) {
-				size_t side = block % 2;
-				size_t length = std::min(kBlock, total - block * kBlock);
-				int worker = member - firstWorker;
-				size_t from = WorkTeam::PartBegin(length, worker, workers);
-				size_t to = WorkTeam::PartBegin(length, worker + 1, workers);
-				long start = begin + long(block * kBlock);
-				written[side * workers + worker] =
-				    _Pairs(start + long(from), start + long(to), &xs[side * kBlock + from],
-				           &ys[side * kBlock + from]);
-			}
-			team.Meet();
-		}
-	});
+			const size_t block = part - takeIn;
+			const size_t side = round % 2;
+			const size_t from = block * kBlock;
+			const size_t to = std::min(length(round), from + kBlock);
+			const long first = begin + long(round * kRound);
+			written[side * blocksEach + block] =
+			    _Pairs(first + long(from), first + long(to), &xs[side * room + from],
+			           &ys[side * room + from]);
+		});
+	}
+	team.Run();
 }
 
 void QVDistFit::Restart()

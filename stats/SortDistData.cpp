@@ -1,9 +1,7 @@
 // Least-significant-digit radix sort of SDistData by value, three passes of 11,
 // 11 and 10 bits; a pass whose digit is the same for every entry is skipped.
-// A large sort runs on a team: each member counts the digits of its share of
-// the entries, and scatters its share to where the counts of the members
-// before it end, so that every pass keeps the order of equal digits as one
-// thread would.
+// A large sort runs on a team (see RadixSort); every pass keeps the order of
+// entries of equal digits as one thread would.
 #include "SortDistData.h"
 
 #include <algorithm>
@@ -62,33 +60,29 @@ void ForSpans(const std::vector<SDistPiece>& pieces, size_t begin, size_t end, V
 	}
 }
 
+// The entries are cut into chunks, and every pass is a step of a part per
+// chunk: the counts of its digits in each chunk tell every chunk where its
+// entries of each digit go, after those of the chunks before it.
 class RadixSort
 {
 public:
 	RadixSort(const std::vector<SDistPiece>& pieces, size_t count, SDistData* sorted,
-	          SDistData* buffer, bool piecesInSorted)
-	    : fPieces(pieces), fCount(count), fSorted(sorted), fBuffer(buffer),
-	      fPiecesInSorted(piecesInSorted), fTeam(WorkTeam::MembersFor(count, kLeastEach)),
-	      fCounts(size_t(fTeam.Members()) * kPasses * kBuckets), fStarts(kPasses * kBuckets)
-	{
-	}
-
-	void Run()
-	{
-		fTeam.Run([this](int member) { _Member(member); });
-	}
+	          SDistData* buffer, bool piecesInSorted);
+	void Run() { fTeam.Run(); }
 
 private:
-	size_t* _Counts(int member, int pass)
+	size_t _Begin(size_t chunk) const { return WorkTeam::PartBegin(fCount, chunk, fChunks); }
+	size_t* _Counts(size_t chunk, int pass)
 	{
-		return fCounts.data() + (size_t(member) * kPasses + size_t(pass)) * kBuckets;
+		return fCounts.data() + (chunk * kPasses + size_t(pass)) * kBuckets;
 	}
 
-	void _Member(int member);
-	void _CountAll(int member, size_t begin, size_t end);
+	void _CountAll(size_t chunk);
 	void _Plan();
-	void _Scatter(int member, int pass, const SDistData* from, size_t begin, size_t end,
-	              SDistData* to);
+	void _Offsets(int pass);
+	void _Scatter(int move, size_t chunk);
+	void _CountNext(int move, size_t chunk);
+	void _Finish(size_t chunk);
 
 	const std::vector<SDistPiece>& fPieces;
 	const size_t fCount;
@@ -96,17 +90,44 @@ private:
 	SDistData* const fBuffer;
 	const bool fPiecesInSorted;
 	WorkTeam fTeam;
-	// Per member and pass, the count of every digit in the member's share.
+	const size_t fChunks;
+	// Per chunk and pass, the count of every digit in the chunk; turned into
+	// where the chunk's entries of that digit go next.
 	std::vector<size_t> fCounts;
-	// Per pass, where each digit's entries start in the whole.
-	std::vector<size_t> fStarts;
-	bool fNeeded[kPasses] = {};
+	// The passes that move anything, in order, and where each reads and
+	// writes; a null source is the pieces.
+	int fPassOf[kPasses] = {};
+	int fMoves = 0;
+	const SDistData* fFrom[kPasses] = {};
+	SDistData* fTo[kPasses] = {};
 };
 
-void RadixSort::_CountAll(int member, size_t begin, size_t end)
+RadixSort::RadixSort(const std::vector<SDistPiece>& pieces, size_t count, SDistData* sorted,
+                     SDistData* buffer, bool piecesInSorted)
+    : fPieces(pieces), fCount(count), fSorted(sorted), fBuffer(buffer),
+      fPiecesInSorted(piecesInSorted), fTeam(WorkTeam::MembersFor(count, kLeastEach)),
+      fChunks(std::clamp<size_t>(count / kLeastEach, 1, 2 * size_t(fTeam.Members()))),
+      fCounts(fChunks * kPasses * kBuckets)
 {
-	size_t* counts[kPasses] = {_Counts(member, 0), _Counts(member, 1), _Counts(member, 2)};
-	ForSpans(fPieces, begin, end, [&](const SDistData* entries, size_t n) {
+	fTeam.AddStep(fChunks, [this](size_t chunk) { _CountAll(chunk); });
+	fTeam.AddStep(1, [this](size_t) { _Plan(); });
+	for (int move = 0; move < kPasses; move++) {
+		fTeam.AddStep(fChunks, [this, move](size_t chunk) { _Scatter(move, chunk); });
+		if (move + 1 < kPasses) {
+			fTeam.AddStep(fChunks, [this, move](size_t chunk) { _CountNext(move, chunk); });
+			fTeam.AddStep(1, [this, move](size_t) {
+				if (move + 1 < fMoves)
+					_Offsets(fPassOf[move + 1]);
+			});
+		}
+	}
+	fTeam.AddStep(fChunks, [this](size_t chunk) { _Finish(chunk); });
+}
+
+void RadixSort::_CountAll(size_t chunk)
+{
+	size_t* counts[kPasses] = {_Counts(chunk, 0), _Counts(chunk, 1), _Counts(chunk, 2)};
+	ForSpans(fPieces, _Begin(chunk), _Begin(chunk + 1), [&](const SDistData* entries, size_t n) {
 		for (size_t i = 0; i < n; i++) {
 			uint32 key = SortKey(entries[i].value);
 			for (int pass = 0; pass < kPasses; pass++)
@@ -115,80 +136,90 @@ void RadixSort::_CountAll(int member, size_t begin, size_t end)
 	});
 }
 
-// Which passes move anything, and where each digit starts in each.
+// Which passes move anything: one whose digit is the same for every entry
+// does not. The first pass that moves reads the pieces and writes where they
+// are not; the passes after it go back and forth.
 void RadixSort::_Plan()
 {
 	for (int pass = 0; pass < kPasses; pass++) {
-		size_t* starts = fStarts.data() + size_t(pass) * kBuckets;
-		size_t total = 0;
-		fNeeded[pass] = true;
-		for (size_t b = 0; b < kBuckets; b++) {
+		bool moves = true;
+		for (size_t b = 0; b < kBuckets && moves; b++) {
 			size_t n = 0;
-			for (int member = 0; member < fTeam.Members(); member++)
-				n += _Counts(member, pass)[b];
-			if (n == fCount)
-				fNeeded[pass] = false;
-			starts[b] = total;
-			total += n;
+			for (size_t chunk = 0; chunk < fChunks; chunk++)
+				n += _Counts(chunk, pass)[b];
+			moves = n != fCount;
+		}
+		if (moves)
+			fPassOf[fMoves++] = pass;
+	}
+	const SDistData* from = nullptr;
+	SDistData* to = fPiecesInSorted ? fBuffer : fSorted;
+	for (int move = 0; move < fMoves; move++) {
+		fFrom[move] = from;
+		fTo[move] = to;
+		from = to;
+		to = to == fBuffer ? fSorted : fBuffer;
+	}
+	if (fMoves > 0)
+		_Offsets(fPassOf[0]);
+}
+
+void RadixSort::_Offsets(int pass)
+{
+	size_t start = 0;
+	for (size_t b = 0; b < kBuckets; b++) {
+		for (size_t chunk = 0; chunk < fChunks; chunk++) {
+			size_t* counts = _Counts(chunk, pass);
+			size_t n = counts[b];
+			counts[b] = start;
+			start += n;
 		}
 	}
 }
 
-void RadixSort::_Scatter(int member, int pass, const SDistData* from, size_t begin, size_t end,
-                         SDistData* to)
+void RadixSort::_Scatter(int move, size_t chunk)
 {
-	size_t offsets[kBuckets];
-	memcpy(offsets, fStarts.data() + size_t(pass) * kBuckets, sizeof(offsets));
-	for (int before = 0; before < member; before++) {
-		const size_t* counts = _Counts(before, pass);
-		for (size_t b = 0; b < kBuckets; b++)
-			offsets[b] += counts[b];
-	}
+	if (move >= fMoves)
+		return;
+	const int pass = fPassOf[move];
+	size_t* offsets = _Counts(chunk, pass);
+	SDistData* to = fTo[move];
 	auto place = [&](const SDistData* entries, size_t n) {
 		for (size_t i = 0; i < n; i++)
 			to[offsets[Digit(SortKey(entries[i].value), pass)]++] = entries[i];
 	};
-	if (from == nullptr)
-		ForSpans(fPieces, begin, end, place);
+	if (fFrom[move] == nullptr)
+		ForSpans(fPieces, _Begin(chunk), _Begin(chunk + 1), place);
 	else
-		place(from + begin, end - begin);
+		place(fFrom[move] + _Begin(chunk), _Begin(chunk + 1) - _Begin(chunk));
 }
 
-// The first pass that moves reads the pieces and writes where they are not;
-// the passes after it go back and forth, and the entries end in `sorted`.
-void RadixSort::_Member(int member)
+// The counts of the next moving pass's digit, chunk by chunk of what this
+// move wrote.
+void RadixSort::_CountNext(int move, size_t chunk)
 {
-	const size_t begin = fTeam.ShareBegin(fCount, member);
-	const size_t end = fTeam.ShareEnd(fCount, member);
-	_CountAll(member, begin, end);
-	fTeam.Meet();
-	if (member == 0)
-		_Plan();
-	fTeam.Meet();
+	if (move + 1 >= fMoves)
+		return;
+	const int pass = fPassOf[move + 1];
+	size_t* counts = _Counts(chunk, pass);
+	std::fill(counts, counts + kBuckets, 0);
+	const SDistData* entries = fTo[move];
+	for (size_t i = _Begin(chunk); i < _Begin(chunk + 1); i++)
+		counts[Digit(SortKey(entries[i].value), pass)]++;
+}
 
-	const SDistData* from = nullptr;
-	SDistData* to = fPiecesInSorted ? fBuffer : fSorted;
-	for (int pass = 0; pass < kPasses; pass++) {
-		if (!fNeeded[pass])
-			continue;
-		if (from != nullptr) {
-			size_t* counts = _Counts(member, pass);
-			std::fill(counts, counts + kBuckets, 0);
-			for (size_t i = begin; i < end; i++)
-				counts[Digit(SortKey(from[i].value), pass)]++;
-			fTeam.Meet();
-		}
-		_Scatter(member, pass, from, begin, end, to);
-		fTeam.Meet();
-		from = to;
-		to = to == fBuffer ? fSorted : fBuffer;
-	}
-	if (from == fSorted || (from == nullptr && fPiecesInSorted))
-		return;
-	if (from != nullptr) {
-		memcpy(fSorted + begin, from + begin, (end - begin) * sizeof(SDistData));
+// The entries end in `sorted`.
+void RadixSort::_Finish(size_t chunk)
+{
+	const size_t begin = _Begin(chunk);
+	const size_t end = _Begin(chunk + 1);
+	if (fMoves > 0) {
+		if (fTo[fMoves - 1] != fSorted)
+			memcpy(fSorted + begin, fTo[fMoves - 1] + begin, (end - begin) * sizeof(SDistData));
 		return;
 	}
+	if (fPiecesInSorted)
+		return;
 	// Every entry has the same value: the pieces one after another.
 	SDistData* into = fSorted + begin;
 	ForSpans(fPieces, begin, end, [&](const SDistData* entries, size_t n) {

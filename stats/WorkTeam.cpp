@@ -1,14 +1,18 @@
-// Starting the members of a team and their meetings.
+// The helper threads, started when first wanted and kept for the process, and
+// the steps a team's members go through.
 #include "WorkTeam.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <sched.h>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// A team larger than this gains nothing on a pass that memory limits.
+// More members gain nothing on a pass that memory limits.
 const int kMostMembers = 16;
 
 int Cores()
@@ -19,11 +23,107 @@ int Cores()
 	return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
+struct SStep
+{
+	size_t parts;
+	std::function<void(size_t)> work;
+	std::atomic<size_t> next{0};
+	std::atomic<size_t> done{0};
+};
+
+void WaitUntilDone(SStep& step)
+{
+	for (size_t done = step.done.load(std::memory_order_acquire); done < step.parts;
+	     done = step.done.load(std::memory_order_acquire))
+		step.done.wait(done, std::memory_order_acquire);
+}
+
 } // namespace
 
-WorkTeam::WorkTeam(int members) : fMembers(std::max(1, members)), fMeeting(fMembers)
+struct WorkTeam::SJob
+{
+	std::vector<std::unique_ptr<SStep>> steps;
+	// Helpers that may still join.
+	int wanted = 0;
+
+	// What every member does: the steps in order, each part it can take.
+	void Take()
+	{
+		for (size_t s = 0; s < steps.size(); s++) {
+			if (s > 0)
+				WaitUntilDone(*steps[s - 1]);
+			SStep& step = *steps[s];
+			for (size_t part = step.next.fetch_add(1, std::memory_order_relaxed); part < step.parts;
+			     part = step.next.fetch_add(1, std::memory_order_relaxed)) {
+				step.work(part);
+				if (step.done.fetch_add(1, std::memory_order_acq_rel) + 1 == step.parts)
+					step.done.notify_all();
+			}
+		}
+	}
+};
+
+namespace {
+
+// The helper threads and the jobs they may join. Never destroyed: a helper
+// may be waiting for work when the process ends.
+class Helpers
+{
+public:
+	static Helpers& Get()
+	{
+		static Helpers* helpers = new Helpers;
+		return *helpers;
+	}
+
+	void Offer(const std::shared_ptr<WorkTeam::SJob>& job, int helpers)
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		while (fStarted < helpers) {
+			std::thread(&Helpers::_Serve, this).detach();
+			fStarted++;
+		}
+		job->wanted = helpers;
+		fJobs.push_back(job);
+		fWake.notify_all();
+	}
+
+	void Withdraw(const std::shared_ptr<WorkTeam::SJob>& job)
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fJobs.erase(std::remove(fJobs.begin(), fJobs.end(), job), fJobs.end());
+	}
+
+private:
+	void _Serve()
+	{
+		for (;;) {
+			std::shared_ptr<WorkTeam::SJob> job;
+			{
+				std::unique_lock<std::mutex> lock(fLock);
+				fWake.wait(lock, [this] { return !fJobs.empty(); });
+				job = fJobs.back();
+				if (--job->wanted <= 0)
+					fJobs.pop_back();
+			}
+			job->Take();
+		}
+	}
+
+	std::mutex fLock;
+	std::condition_variable fWake;
+	std::vector<std::shared_ptr<WorkTeam::SJob>> fJobs;
+	int fStarted = 0;
+};
+
+} // namespace
+
+WorkTeam::WorkTeam(int members)
+    : fMembers(std::clamp(members, 1, kMostMembers)), fJob(std::make_shared<SJob>())
 {
 }
+
+WorkTeam::~WorkTeam() = default;
 
 int WorkTeam::MembersFor(size_t count, size_t leastEach)
 {
@@ -32,19 +132,23 @@ int WorkTeam::MembersFor(size_t count, size_t leastEach)
 	return int(std::clamp<size_t>(worth, 1, size_t(cores)));
 }
 
-void WorkTeam::Run(const std::function<void(int member)>& work)
+void WorkTeam::AddStep(size_t parts, std::function<void(size_t part)> work)
 {
-	std::vector<std::thread> started;
-	started.reserve(size_t(fMembers - 1));
-	for (int member = 1; member < fMembers; member++)
-		started.emplace_back(work, member);
-	work(0);
-	for (std::thread& thread : started)
-		thread.join();
+	auto step = std::make_unique<SStep>();
+	step->parts = parts;
+	step->work = std::move(work);
+	fJob->steps.push_back(std::move(step));
 }
 
-void WorkTeam::Meet()
+// Helpers keep the job alive after Run returns; by then every part is taken,
+// so none of them calls a step's work again.
+void WorkTeam::Run()
 {
 	if (fMembers > 1)
-		fMeeting.arrive_and_wait();
+		Helpers::Get().Offer(fJob, fMembers - 1);
+	fJob->Take();
+	if (!fJob->steps.empty())
+		WaitUntilDone(*fJob->steps.back());
+	if (fMembers > 1)
+		Helpers::Get().Withdraw(fJob);
 }

@@ -1,50 +1,47 @@
-// WorkTeam: a few threads sharing one large piece of work, such as a pass over
-// the ten million values of a set, and meeting between its steps. Each member
-// takes a share of the items in order, so that a result built from the shares
-// one after another is the one a single thread would build.
+// WorkTeam: one large piece of work, such as a pass over the ten million
+// values of a set, cut into steps and each step into parts, shared by the
+// calling thread and a few helper threads kept for the purpose. A thread takes
+// the next part not yet taken; no part of a step begins before every part of
+// the step before it is done. The calling thread never waits for a helper to
+// arrive, only for parts already taken to be done: a helper that starts late
+// or is held up leaves its parts to the others, and with no helper at all the
+// calling thread does every part itself.
 #pragma once
 
-#include <algorithm>
-#include <barrier>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 class WorkTeam
 {
 public:
-	// A team of `members` (at least 1); with one, the work runs on the calling
-	// thread alone.
+	// At most `members` threads, the calling one included, take part.
 	explicit WorkTeam(int members);
+	~WorkTeam();
 	WorkTeam(const WorkTeam&) = delete;
 	WorkTeam& operator=(const WorkTeam&) = delete;
 
-	// The members worth starting for `count` items when each member should
-	// have at least `leastEach` of them: 1 up to the cores this process may
-	// run on.
+	// The members worth asking for `count` items when each should have at
+	// least `leastEach` of them: 1 up to the cores this process may run on.
 	static int MembersFor(size_t count, size_t leastEach);
 
 	int Members() const { return fMembers; }
-	// Runs work(member) once for every member, member 0 on the calling thread,
-	// and returns when every member has returned.
-	void Run(const std::function<void(int member)>& work);
-	// Called by every member of a running team: returns once all of them have
-	// called it, so that what each wrote before is there for all.
-	void Meet();
+	// Appends a step of `parts` parts; part i is done by work(i).
+	void AddStep(size_t parts, std::function<void(size_t part)> work);
+	// Does every step and returns when the last part is done. A team runs once.
+	void Run();
 
-	// Where member `member`'s share of `count` items begins; it ends where
-	// the next member's begins, the last one's at `count`.
-	size_t ShareBegin(size_t count, int member) const { return PartBegin(count, member, fMembers); }
-	size_t ShareEnd(size_t count, int member) const
+	// Where part `part` of `count` items cut into `parts` parts begins; it
+	// ends where the next one begins.
+	static size_t PartBegin(size_t count, size_t part, size_t parts)
 	{
-		return PartBegin(count, member + 1, fMembers);
+		size_t most = count % parts;
+		return count / parts * part + (part < most ? part : most);
 	}
-	// The same for `count` items cut into `parts` parts.
-	static size_t PartBegin(size_t count, int part, int parts)
-	{
-		return count / size_t(parts) * size_t(part) + std::min(count % size_t(parts), size_t(part));
-	}
+
+	struct SJob;
 
 private:
 	int fMembers;
-	std::barrier<> fMeeting;
+	std::shared_ptr<SJob> fJob;
 };

@@ -24,6 +24,7 @@
 #include "InterfaceKit.h"
 #include "KGGraphAxis.h"
 #include "KSDistribution.h"
+#include "QVDistData.h"
 #include "QVDistFit.h"
 #include "SortDistData.h"
 #include "UGraph_Util.h"
@@ -44,27 +45,10 @@ double Best(const std::function<void()>& run)
 	return best;
 }
 
-// The values of the set's first field in record order, as the recalculation
-// gathers them (every record of the benchmark's set is normal).
-std::vector<SDistData> RecordOrder(const QVData& data)
-{
-	std::vector<SDistData> values;
-	values.reserve(size_t(data.NumRecords()));
-	for (long i = 0; i < data.NumRecords(); i++) {
-		float value = 0;
-		data.DataRecord(i)->Value(0, value);
-		values.push_back({value, {216, 216, 216, 0}});
-	}
-	return values;
-}
-
 class Sample : public QVDistSample
 {
 public:
-	explicit Sample(const std::vector<SDistData>& values)
-	{
-		SetSample(values.data(), long(values.size()));
-	}
+	Sample(const SDistData* values, long count) { SetSample(values, count); }
 };
 
 struct SFigure
@@ -97,40 +81,44 @@ void Measure(long records)
 	QVDistData* set = plotter.sets.AddSet(data);
 	plotter.window->AddDisplay(set);
 
-	std::vector<SFigure> figures;
+	// The first time, as a set that has just arrived: its buffers are new.
+	bench::Stopwatch clock;
+	plotter.window->Recalculate();
+	plotter.window->RecalcGroups();
+	double first = clock.Lap();
+	double both = Best([&] {
+		plotter.window->Recalculate();
+		plotter.window->RecalcGroups();
+	});
 	double recalculate = Best([&] { plotter.window->Recalculate(); });
 	// The grouping alone, after a recalculation each time as the window runs it.
 	double group = 1e300;
 	for (int i = 0; i < kRuns; i++) {
 		plotter.window->Recalculate();
-		bench::Stopwatch clock;
+		clock.Lap();
 		plotter.window->RecalcGroups();
 		group = std::min(group, clock.Lap());
 	}
-	double both = Best([&] {
-		plotter.window->Recalculate();
-		plotter.window->RecalcGroups();
-	});
-	figures.push_back({"recalculate and group", both, 30});
-	figures.push_back({"recalculate", recalculate, 0});
-	figures.push_back({"group", group, 0});
+	std::vector<SFigure> figures = {{"recalculate and group", both, 30},
+	                                {"first recalculate and group", first, 30},
+	                                {"recalculate", recalculate, 0},
+	                                {"group", group, 0}};
 
-	// The parts on their own, over the same values.
-	const std::vector<SDistData> unsorted = RecordOrder(*data);
-	std::vector<SDistData> sorted;
-	std::vector<SDistData> scratch;
-	figures.push_back({"  gather (record order)", Best([&] { RecordOrder(*data); }), 0});
-	figures.push_back({"  sort", Best([&] {
-		                   sorted = unsorted;
-		                   SortDistData(sorted.data(), sorted.size(), &scratch);
-	                   }),
-	                   0});
+	// The parts on their own, over the same values and into buffers made once.
+	auto gathered = std::make_unique<SDistData[]>(size_t(records));
+	auto sorted = std::make_unique<SDistData[]>(size_t(records));
+	auto scratch = std::make_unique<SDistData[]>(size_t(records));
+	std::vector<SDistPiece> pieces;
+	figures.push_back(
+	    {"  gather", Best([&] { pieces = QVDistData::GatherValues(*data, gathered.get()); }), 0});
+	figures.push_back(
+	    {"  sort", Best([&] { SortDistPieces(pieces, sorted.get(), scratch.get()); }), 0});
 	KSDistribution statistics;
 	figures.push_back(
-	    {"  statistics", Best([&] { statistics.SetData(sorted.data(), long(sorted.size())); }), 0});
-	Sample sample(sorted);
+	    {"  statistics", Best([&] { statistics.SetData(sorted.get(), long(records)); }), 0});
+	Sample sample(sorted.get(), records);
 	figures.push_back({"  fit", Best([&] { QVDistFit fit(&sample); }), 0});
-	SDataRange range = PlotRange({sorted.front().value, sorted.back().value});
+	SDataRange range = PlotRange({sorted[0].value, sorted[size_t(records) - 1].value});
 	figures.push_back(
 	    {"  automatic width", Best([&] { AutomaticGroupWidth(plotter.sets, range); }), 0});
 	float width = UGraph_Util::ConvertUp(AutomaticGroupWidth(plotter.sets, range));

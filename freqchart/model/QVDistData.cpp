@@ -96,13 +96,14 @@ std::vector<SDistPiece> QVDistData::GatherValues(const QVData& data, SDistData* 
 {
 	const size_t records = size_t(data.NumRecords());
 	WorkTeam team(WorkTeam::MembersFor(records, kRecordsEach));
-	std::vector<SDistPiece> pieces(size_t(team.Members()));
-	team.Run([&](int member) {
-		size_t begin = team.ShareBegin(records, member);
-		size_t end = team.ShareEnd(records, member);
-		pieces[size_t(member)] = {into + begin,
-		                          _GatherRecords(data, long(begin), long(end), into + begin)};
+	const size_t chunks = std::clamp<size_t>(records / kRecordsEach, 1, 4 * size_t(team.Members()));
+	std::vector<SDistPiece> pieces(chunks);
+	team.AddStep(chunks, [&](size_t chunk) {
+		size_t begin = WorkTeam::PartBegin(records, chunk, chunks);
+		size_t end = WorkTeam::PartBegin(records, chunk + 1, chunks);
+		pieces[chunk] = {into + begin, _GatherRecords(data, long(begin), long(end), into + begin)};
 	});
+	team.Run();
 	return pieces;
 }
 
