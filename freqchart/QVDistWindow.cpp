@@ -27,6 +27,7 @@
 #include "QVRuvaZoze.h"
 #include "SuiteProtocol.h"
 #include "UGraph_Util.h"
+#include "WorkTeam.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ const SMenuEntry kDataMenu[] = {
 QVDistWindow::QVDistWindow(BRect frame, QVDistSets* sets)
     : PlotWindow(frame, "Distribution", kProgram, kDataMenu, std::size(kDataMenu)), fSets(sets)
 {
+	// A large set is recalculated by a team of threads; they are ready
+	// before the first set arrives.
+	WorkTeam::StartHelpers();
 	BMenuBar* bar = MenuBar();
 	fHistogramItem = bar->FindItem(kMsgHistogram);
 	fPercentileItem = bar->FindItem(kMsgPercentile);

@@ -76,13 +76,16 @@ public:
 		return *helpers;
 	}
 
+	void Start(int helpers)
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		_Start(helpers);
+	}
+
 	void Offer(const std::shared_ptr<WorkTeam::SJob>& job, int helpers)
 	{
 		std::lock_guard<std::mutex> lock(fLock);
-		while (fStarted < helpers) {
-			std::thread(&Helpers::_Serve, this).detach();
-			fStarted++;
-		}
+		_Start(helpers);
 		job->wanted = helpers;
 		fJobs.push_back(job);
 		fWake.notify_all();
@@ -95,6 +98,12 @@ public:
 	}
 
 private:
+	void _Start(int helpers)
+	{
+		for (; fStarted < helpers; fStarted++)
+			std::thread(&Helpers::_Serve, this).detach();
+	}
+
 	void _Serve()
 	{
 		for (;;) {
@@ -128,8 +137,15 @@ WorkTeam::~WorkTeam() = default;
 int WorkTeam::MembersFor(size_t count, size_t leastEach)
 {
 	static const int cores = std::min(Cores(), kMostMembers);
-	size_t worth = leastEach > 0 ? count / leastEach : count;
+	if (leastEach == 0)
+		return cores;
+	size_t worth = count / leastEach;
 	return int(std::clamp<size_t>(worth, 1, size_t(cores)));
+}
+
+void WorkTeam::StartHelpers()
+{
+	Helpers::Get().Start(MembersFor(0, 0) - 1);
 }
 
 void WorkTeam::AddStep(size_t parts, std::function<void(size_t part)> work)

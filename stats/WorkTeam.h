@@ -22,8 +22,14 @@ public:
 	WorkTeam& operator=(const WorkTeam&) = delete;
 
 	// The members worth asking for `count` items when each should have at
-	// least `leastEach` of them: 1 up to the cores this process may run on.
+	// least `leastEach` of them: 1 up to the cores this process may run on
+	// (all of those when `leastEach` is 0).
 	static int MembersFor(size_t count, size_t leastEach);
+
+	// Starts the helpers a team of MembersFor's most members would have now,
+	// rather than when a team first asks for them: a program calls it at
+	// launch so that its first large set does not wait for threads to start.
+	static void StartHelpers();
 
 	int Members() const { return fMembers; }
 	// Appends a step of `parts` parts; part i is done by work(i).

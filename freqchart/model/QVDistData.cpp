@@ -19,6 +19,8 @@ const int32 kMinimumRecords = 3;
 // records ahead of the one being read the walk asks for.
 const size_t kRecordsEach = 1 << 15;
 const long kAhead = 32;
+// The values a member of a grouping team counts at least.
+const size_t kValuesEach = 1 << 16;
 
 uint32 FloatBits(float value)
 {
@@ -77,8 +79,15 @@ void QVDistData::CalcDistribution()
 	}
 	SortDistPieces(pieces, fValues.get(), fSortBuffer.get());
 	SetSample(fValues.get(), long(count));
-	_Refit();
-	fStatistics.SetData(fValues.get(), DataPoints());
+	// The fit (with a team of its own) and the statistics, side by side.
+	WorkTeam team(2);
+	team.AddStep(2, [this](size_t part) {
+		if (part == 0)
+			_Refit();
+		else
+			fStatistics.SetData(fValues.get(), DataPoints());
+	});
+	team.Run();
 }
 
 void QVDistData::_MakeRoom(long records)
@@ -169,27 +178,23 @@ void QVDistData::CreateGroups(float start, float width)
 		return;
 	SetGroupWidth(width);
 
+	// The grid, one float addition after the other up to the group of the
+	// largest value, and where each group's values end.
+	std::vector<float> ends(1, start + width);
+	while (Max() > ends.back())
+		ends.push_back(ends.back() + width);
+	std::vector<long> stops(ends.size());
+	for (size_t k = 0; k < ends.size(); k++)
+		stops[k] = _FirstAbove(k > 0 ? stops[k - 1] : 0, ends[k]);
+	fGroups.resize(ends.size());
+	_FillGroups(ends, stops, width);
+
 	float mode = 0;
-	float end = start + width;
-	long i = 0;
-	while (i < count) {
-		auto group = std::make_unique<DistGroup>(end - width, end);
-		// A run of one colour goes in at once.
-		while (i < count && fValues[i].value <= end) {
-			rgb_color color = fValues[i].color;
-			long run = i + 1;
-			while (run < count && fValues[run].value <= end && fValues[run].color == color)
-				run++;
-			group->AddMarked(color, int32(run - i));
-			i = run;
+	for (size_t k = 0; k < ends.size(); k++) {
+		if (fGroups[k]->Points() > fLargestGroup) {
+			fLargestGroup = int32(fGroups[k]->Points());
+			mode = ends[k] - width / 2;
 		}
-		if (group->Points() > fLargestGroup) {
-			fLargestGroup = int32(group->Points());
-			mode = end - width / 2;
-		}
-		group->SortColors();
-		fGroups.push_back(std::move(group));
-		end = end + width;
 	}
 	fStatistics.SetMode(mode);
 	// The values have not changed since the fit was made from them (only
@@ -200,6 +205,39 @@ void QVDistData::CreateGroups(float start, float width)
 		fFit->Restart();
 	else
 		_Refit();
+}
+
+// The groups are filled by a team, each part a run of groups holding about as
+// many values as the others.
+void QVDistData::_FillGroups(const std::vector<float>& ends, const std::vector<long>& stops,
+                             float width)
+{
+	const long count = DataPoints();
+	WorkTeam team(WorkTeam::MembersFor(size_t(count), kValuesEach));
+	const size_t parts = std::min(ends.size(), 4 * size_t(team.Members()));
+	std::vector<size_t> firsts(parts + 1, ends.size());
+	for (size_t part = 0; part < parts; part++) {
+		long from = long(WorkTeam::PartBegin(size_t(count), part, parts));
+		firsts[part] = size_t(std::upper_bound(stops.begin(), stops.end(), from) - stops.begin());
+	}
+	firsts[0] = 0;
+	team.AddStep(parts, [&](size_t part) {
+		for (size_t k = firsts[part]; k < firsts[part + 1]; k++) {
+			auto group = std::make_unique<DistGroup>(ends[k] - width, ends[k]);
+			// A run of one colour goes in at once.
+			for (long i = k > 0 ? stops[k - 1] : 0; i < stops[k];) {
+				rgb_color color = fValues[i].color;
+				long run = i + 1;
+				while (run < stops[k] && fValues[run].color == color)
+					run++;
+				group->AddMarked(color, int32(run - i));
+				i = run;
+			}
+			group->SortColors();
+			fGroups[k] = std::move(group);
+		}
+	});
+	team.Run();
 }
 
 // Groups needed from `start` in steps of `width` (float additions, as
@@ -255,21 +293,21 @@ float QVDistData::_FittingWidth(float start, float width) const
 // Walks the grid of CreateGroups laid from the smallest value, but a group's
 // count is carried into the next while it does not beat the best so far, and
 // the first value of every later group is not counted. The window's automatic
-// width rests on exactly this figure.
+// width rests on exactly this figure. The values are sorted, so the walk goes
+// from group to group by searching where each ends rather than value by
+// value.
 long QVDistData::MaxGroupSize(float width) const
 {
 	const long count = DataPoints();
-	if (count == 0)
+	// No value lies at or below a NaN bound: each is the first of a group.
+	if (count == 0 || std::isnan(width))
 		return 0;
 	float bound = Min() + width;
-	long current = 0;
+	long i = _FirstAbove(0, bound);
+	long current = i;
 	long best = 0;
-	for (long i = 0; i < count; i++) {
+	while (i < count) {
 		float v = fValues[i].value;
-		if (v <= bound) {
-			current++;
-			continue;
-		}
 		if (current > best) {
 			best = current;
 			current = 0;
@@ -283,8 +321,35 @@ long QVDistData::MaxGroupSize(float width) const
 			}
 			bound = next;
 		}
+		long end = _FirstAbove(i + 1, bound);
+		current += end - (i + 1);
+		i = end;
 	}
 	return current > best ? current : best;
+}
+
+// Strides ahead, doubling, until a value above the bound is passed, then
+// halves: a short way costs a few looks.
+long QVDistData::_FirstAbove(long from, float bound) const
+{
+	const long count = DataPoints();
+	long low = from;
+	long probe = from;
+	for (long stride = 1; probe < count && !(bound < fValues[probe].value); stride *= 2) {
+		low = probe + 1;
+		probe = low + stride;
+	}
+	long high = std::min(probe, count);
+	// Every value before `low` is at or below the bound; the one at `high`
+	// (when there is one) above it.
+	while (low < high) {
+		long middle = low + (high - low) / 2;
+		if (bound < fValues[middle].value)
+			high = middle;
+		else
+			low = middle + 1;
+	}
+	return low;
 }
 
 float QVDistData::Min() const

@@ -71,6 +71,10 @@ private:
 	void _Refit();
 	float _FittingWidth(float start, float width) const;
 	long _GroupsNeeded(float start, float width) const;
+	// The first position from `from` on whose value is above `bound`; the
+	// count when there is none.
+	long _FirstAbove(long from, float bound) const;
+	void _FillGroups(const std::vector<float>& ends, const std::vector<long>& stops, float width);
 
 	std::vector<std::unique_ptr<DistGroup>> fGroups;
 	std::unique_ptr<QVData> fData;
