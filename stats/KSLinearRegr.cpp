@@ -83,8 +83,6 @@ void KSLinearRegr::AddData(float x, float y)
 	_Accumulate(x, y, 1.0);
 }
 
-// Alternate pairs go to two sets of partial sums: every running sum waits for
-// the addition before it, and two of them keep the adder busy.
 void KSLinearRegr::AddPairs(const float* xs, const float* ys, int32 count)
 {
 	if (count <= 0)
@@ -94,18 +92,32 @@ void KSLinearRegr::AddPairs(const float* xs, const float* ys, int32 count)
 			AddData(xs[i], ys[i]);
 		return;
 	}
-	if (fPointsIn == 0) {
-		fShiftX = xs[0];
-		fShiftY = ys[0];
-	}
+	double shiftX;
+	double shiftY;
+	ShiftFor(xs[0], ys[0], &shiftX, &shiftY);
+	AddBatch(BatchSums(xs, ys, count, shiftX, shiftY), xs[0], ys[0]);
+}
+
+// The sums are kept about the first pair taken in.
+void KSLinearRegr::ShiftFor(float firstX, float firstY, double* shiftX, double* shiftY) const
+{
+	*shiftX = fPointsIn == 0 ? double(firstX) : fShiftX;
+	*shiftY = fPointsIn == 0 ? double(firstY) : fShiftY;
+}
+
+// Alternate pairs go to two sets of partial sums: every running sum waits for
+// the addition before it, and two of them keep the adder busy.
+KSLinearRegr::SBatch KSLinearRegr::BatchSums(const float* xs, const float* ys, int32 count,
+                                             double shiftX, double shiftY)
+{
 	double sumX[2] = {};
 	double sumY[2] = {};
 	double sumXX[2] = {};
 	double sumYY[2] = {};
 	double sumXY[2] = {};
 	auto take = [&](int half, int32 i) {
-		double dx = double(xs[i]) - fShiftX;
-		double dy = double(ys[i]) - fShiftY;
+		double dx = double(xs[i]) - shiftX;
+		double dy = double(ys[i]) - shiftY;
 		sumX[half] += dx;
 		sumY[half] += dy;
 		sumXX[half] += dx * dx;
@@ -119,12 +131,24 @@ void KSLinearRegr::AddPairs(const float* xs, const float* ys, int32 count)
 	}
 	if (i < count)
 		take(0, i);
-	fSumX += sumX[0] + sumX[1];
-	fSumY += sumY[0] + sumY[1];
-	fSumXX += sumXX[0] + sumXX[1];
-	fSumYY += sumYY[0] + sumYY[1];
-	fSumXY += sumXY[0] + sumXY[1];
-	fPointsIn += count;
+	return {sumX[0] + sumX[1], sumY[0] + sumY[1],   sumXX[0] + sumXX[1],
+	        sumYY[0] + sumYY[1], sumXY[0] + sumXY[1], count};
+}
+
+void KSLinearRegr::AddBatch(const SBatch& batch, float firstX, float firstY)
+{
+	if (batch.count <= 0)
+		return;
+	if (fPointsIn == 0) {
+		fShiftX = firstX;
+		fShiftY = firstY;
+	}
+	fSumX += batch.x;
+	fSumY += batch.y;
+	fSumXX += batch.xx;
+	fSumYY += batch.yy;
+	fSumXY += batch.xy;
+	fPointsIn += batch.count;
 	ResetFlags();
 }
 

@@ -20,6 +20,26 @@ public:
 	virtual void AddData(float x, float y);
 	// The same as AddData on each pair in turn, with less work per pair.
 	void AddPairs(const float* xs, const float* ys, int32 count);
+
+	// What AddPairs takes in from one batch of pairs, worked out apart (on
+	// any thread) by BatchSums about the shift ShiftFor gives for the first
+	// pair of all, and taken in by AddBatch in the order AddPairs would have
+	// taken the batches: the same sums to the last bit. Without range
+	// limiting only.
+	struct SBatch
+	{
+		double x;
+		double y;
+		double xx;
+		double yy;
+		double xy;
+		int32 count;
+	};
+	void ShiftFor(float firstX, float firstY, double* shiftX, double* shiftY) const;
+	static SBatch BatchSums(const float* xs, const float* ys, int32 count, double shiftX,
+	                        double shiftY);
+	// An empty batch changes nothing.
+	void AddBatch(const SBatch& batch, float firstX, float firstY);
 	// The same as AddData on each pair in turn to the last bit of every sum,
 	// which AddPairs is not (it adds alternate pairs apart).
 	void AddPairsInTurn(const float* xs, const float* ys, int32 count);

@@ -5,6 +5,7 @@
 // timed on its own over the same values. For the record counts given on the
 // command line (default 1,000,000 and 10,000,000), the best of a few runs,
 // printed as "step" lines (BenchUtil.h) and as a table with the targets.
+// Last, fitchart's recalculation of a set of as many records: its regression.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "KSDistribution.h"
 #include "QVDistData.h"
 #include "QVDistFit.h"
+#include "QVRegrData.h"
 #include "SortDistData.h"
 #include "UGraph_Util.h"
 
@@ -125,6 +127,10 @@ void Measure(long records)
 	KGGraphAxis axis;
 	UGraph_Util::AutoScale(&axis, range.minimum, range.maximum);
 	figures.push_back({"  groups", Best([&] { set->CreateGroups(axis.Min(), width); }), 0});
+
+	// fitchart's recalculation of one set of two fields: the regression of Y on X.
+	QVRegrData regression(bench::BuildSet(records));
+	figures.push_back({"fitchart: regression", Best([&] { regression.Recalculate(); }), 30});
 	Report(records, figures);
 }
 

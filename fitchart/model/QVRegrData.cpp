@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "QVData.h"
 #include "QVDataRec.h"
+#include "WorkTeam.h"
 
 QVRegrData::QVRegrData(QVData* data)
     : QVStatData(data), fPlotMark(eMarkDot), fLineType(eRegressionLine)
@@ -13,10 +15,8 @@ QVRegrData::QVRegrData(QVData* data)
 	Recalculate();
 }
 
-// The records are read in place, a block of the list at a time, and the pairs
-// that count go to the regression in batches, so that the walk makes no call
-// per record. The cursor ends where a walk with FindRecord would leave it, on
-// the last record.
+// The cursor ends where a walk with FindRecord would leave it, on the last
+// record.
 void QVRegrData::Recalculate()
 {
 	fRegression.ClearData();
@@ -25,44 +25,82 @@ void QVRegrData::Recalculate()
 		return;
 	const short xField = data->XField();
 	const short yField = data->YField();
-	const long records = data->NumRecords();
-	for (long first = 0; xField >= 0 && yField >= 0 && first < records;) {
-		long count;
-		QVDataRec* const* run = data->RecordRun(first, &count);
-		first += count;
-		_AddRun(run, count, xField, yField);
-	}
-	if (records > 0)
-		data->FindRecord(int32(records - 1));
+	if (xField >= 0 && yField >= 0)
+		_AddRecords(*data, xField, yField);
+	if (data->NumRecords() > 0)
+		data->FindRecord(int32(data->NumRecords() - 1));
 	fRegression.CalcRegression();
 }
 
+namespace {
+
 // Normal and marked records with both values; a NaN or an infinity is no value:
-// one would turn every figure of the regression into NaN. The records of a run
-// lie one after another in memory, and asking for them a little ahead keeps
-// the walk from waiting on each.
-void QVRegrData::_AddRun(QVDataRec* const* records, long count, short xField, short yField)
+// one would turn every figure of the regression into NaN.
+inline bool PairOf(const QVDataRec* record, short xField, short yField, float* x, float* y)
+{
+	return record->DataStatus() <= eDataMarked && record->Value(xField, *x) &&
+	       record->Value(yField, *y) && std::isfinite(*x) && std::isfinite(*y);
+}
+
+} // namespace
+
+// The records are read in place, in batches of a block of the list at a time;
+// the regression takes each batch's pairs at once. A team works out the
+// batches' sums, about the first pair of all, and they are taken in in order:
+// the figures one thread would give.
+void QVRegrData::_AddRecords(const QVData& data, short xField, short yField)
+{
+	std::vector<SRecords> batches;
+	for (long first = 0; first < data.NumRecords();) {
+		long count;
+		QVDataRec* const* run = data.RecordRun(first, &count);
+		if (run == nullptr)
+			break;
+		for (long start = 0; start < count; start += kBatch)
+			batches.push_back({run + start, std::min(kBatch, count - start)});
+		first += count;
+	}
+	float firstX = 0;
+	float firstY = 0;
+	bool found = false;
+	for (size_t b = 0; b < batches.size() && !found; b++) {
+		for (long i = 0; i < batches[b].count && !found; i++)
+			found = PairOf(batches[b].records[i], xField, yField, &firstX, &firstY);
+	}
+	if (!found)
+		return;
+	double shiftX;
+	double shiftY;
+	fRegression.ShiftFor(firstX, firstY, &shiftX, &shiftY);
+
+	std::vector<KSLinearRegr::SBatch> sums(batches.size());
+	WorkTeam team(WorkTeam::MembersFor(size_t(data.NumRecords()), kRecordsEach));
+	const size_t parts = std::min(batches.size(), 4 * size_t(team.Members()));
+	team.AddStep(parts, [&](size_t part) {
+		size_t end = WorkTeam::PartBegin(batches.size(), part + 1, parts);
+		for (size_t b = WorkTeam::PartBegin(batches.size(), part, parts); b < end; b++)
+			sums[b] = _BatchSums(batches[b], xField, yField, shiftX, shiftY);
+	});
+	team.Run();
+	for (const KSLinearRegr::SBatch& batch : sums)
+		fRegression.AddBatch(batch, firstX, firstY);
+}
+
+// The records of a batch lie one after another in memory, and asking for them
+// a little ahead keeps the walk from waiting on each.
+KSLinearRegr::SBatch QVRegrData::_BatchSums(const SRecords& batch, short xField, short yField,
+                                            double shiftX, double shiftY)
 {
 	float xs[kBatch];
 	float ys[kBatch];
-	for (long start = 0; start < count; start += kBatch) {
-		const long end = std::min(count, start + kBatch);
-		int32 pairs = 0;
-		for (long i = start; i < end; i++) {
-			if (i + kAhead < count)
-				__builtin_prefetch(records[i + kAhead]);
-			const QVDataRec* record = records[i];
-			float x;
-			float y;
-			if (record->DataStatus() > eDataMarked || !record->Value(xField, x) ||
-			    !record->Value(yField, y) || !std::isfinite(x) || !std::isfinite(y))
-				continue;
-			xs[pairs] = x;
-			ys[pairs] = y;
+	int32 pairs = 0;
+	for (long i = 0; i < batch.count; i++) {
+		if (i + kAhead < batch.count)
+			__builtin_prefetch(batch.records[i + kAhead]);
+		if (PairOf(batch.records[i], xField, yField, &xs[pairs], &ys[pairs]))
 			pairs++;
-		}
-		fRegression.AddPairs(xs, ys, pairs);
 	}
+	return KSLinearRegr::BatchSums(xs, ys, pairs, shiftX, shiftY);
 }
 
 void QVRegrData::SwapAxes()

@@ -7,6 +7,7 @@
 #include "KSLinearRegr.h"
 #include "QVStatData.h"
 
+class QVData;
 class QVDataRec;
 
 class QVRegrData : public QVStatData
@@ -36,12 +37,22 @@ public:
 	void SwapAxes();
 
 private:
-	// Pairs handed to the regression at once, and how many records ahead of
-	// the one being read the walk asks for.
+	// Records whose pairs go to the regression at once (at most kBatch), how
+	// many records ahead of the one being read the walk asks for, and the
+	// least a member of a team reads.
 	static constexpr long kBatch = 256;
 	static constexpr long kAhead = 32;
+	static constexpr size_t kRecordsEach = 1 << 15;
 
-	void _AddRun(QVDataRec* const* records, long count, short xField, short yField);
+	struct SRecords
+	{
+		QVDataRec* const* records;
+		long count;
+	};
+
+	void _AddRecords(const QVData& data, short xField, short yField);
+	static KSLinearRegr::SBatch _BatchSums(const SRecords& batch, short xField, short yField,
+	                                       double shiftX, double shiftY);
 
 	KSLinearRegr fRegression;
 	EPlotMark fPlotMark;
