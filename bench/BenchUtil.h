@@ -1,5 +1,5 @@
 // Resident-memory figures for the benchmarks, from /proc/self/status, and the
-// line a step of a whole path prints.
+// lines a step of a whole path and its target print.
 #pragma once
 
 #include <cstdio>
@@ -48,6 +48,15 @@ inline double MiB(size_t bytes)
 inline void Step(const char* name, long records, double ms)
 {
 	printf("step\t%s\t%ld\t%.1f\n", name, records, ms);
+	fflush(stdout);
+}
+
+// The target of a step at this record count (the targets are set for a
+// million records and more), on a line of its own in the same form: "target", the step's name, the
+// record count and the milliseconds.
+inline void Target(const char* name, long records, double ms)
+{
+	printf("target\t%s\t%ld\t%.1f\n", name, records, ms);
 	fflush(stdout);
 }
 

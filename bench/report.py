@@ -44,7 +44,7 @@ NOTES = {
     "send": "the bytes over a local socket to the receiving process",
     "unflatten": "the bytes checked and read into a message",
     "instantiate": "the set rebuilt from its archive",
-    "recalculate and group": "statistics, histogram groups",
+    "recalculate and group": "values gathered, sorted, statistics, fit, histogram groups",
     "first draw": "the window drawn offscreen",
     "received to first drawn": "instantiate + recalculate + first draw",
     "save document": "archived, written, flushed, renamed",
@@ -88,8 +88,9 @@ def run(build, program, count):
     figures = {}
     for line in result.stdout.splitlines():
         parts = line.split("\t")
-        if len(parts) == 4 and parts[0] == "step":
-            figures[parts[1]] = float(parts[3])
+        if len(parts) == 4 and parts[0] in ("step", "target"):
+            key = parts[1] if parts[0] == "step" else ("target", parts[1])
+            figures[key] = float(parts[3])
     return figures
 
 
@@ -117,6 +118,13 @@ def run_benchmark(build, program, name):
     return json.loads(result.stdout)["benchmarks"][0]["real_time"]
 
 
+# A figure, and beside it the target the benchmark printed for it.
+def cell(ms, target):
+    if ms is None:
+        return "–"
+    return f"{ms:,.1f}" if target is None else f"{ms:,.1f} (target {target:,.0f})"
+
+
 def table(counts, figures, steps, notes, bold):
     head = "| step | " + " | ".join(f"{n:,} records (ms)" for n in counts)
     lines = [head + " | exponent | what |", "|" + "---|" * (len(counts) + 3)]
@@ -131,7 +139,8 @@ def table(counts, figures, steps, notes, bold):
             continue
         slope = exponent([n for n, t in zip(counts, times) if t is not None],
                          [t for t in times if t is not None])
-        cells = " | ".join("–" if t is None else f"{t:,.1f}" for t in times)
+        targets = [figures[n].get(("target", step)) for n in counts]
+        cells = " | ".join(cell(t, target) for t, target in zip(times, targets))
         fitted = f"{slope:.2f}" if slope is not None else "–"
         note = notes.get(step, "build message to first draw")
         name = f"**{step}**" if step in bold else step
@@ -184,8 +193,12 @@ from received to first drawn.
 A dash is a count the step cannot take: an old file is one message, which
 holds less than 2 GiB, so no old file holds a set of ten million records.
 
-The targets: 1,000,000 records received to first drawn under 300 ms, one
-set's recalculation of 1,000,000 values under 30 ms.
+The targets are beside the figures: received to first drawn 300 ms a
+million records, one set's recalculation 30 ms a million values.
+bench/freqchart/bench_recalculate times the parts of the recalculation (and
+fitchart's) for 1,000,000 and 10,000,000 values. Before a team of threads
+gathered, sorted and fitted the values, recalculate and group took 67.8 ms
+for 1,000,000 records and 504.6 ms for 10,000,000.
 
 ## The marking loop
 

@@ -131,7 +131,7 @@ KSLinearRegr::SBatch KSLinearRegr::BatchSums(const float* xs, const float* ys, i
 	}
 	if (i < count)
 		take(0, i);
-	return {sumX[0] + sumX[1], sumY[0] + sumY[1],   sumXX[0] + sumXX[1],
+	return {sumX[0] + sumX[1],   sumY[0] + sumY[1],   sumXX[0] + sumXX[1],
 	        sumYY[0] + sumYY[1], sumXY[0] + sumXY[1], count};
 }
 

@@ -57,7 +57,7 @@ struct SFigure
 {
 	const char* name;
 	double ms;
-	// The target at 10^6 values; ten times that at 10^7.
+	// The target a million values, set for a million and more.
 	double target;
 };
 
@@ -68,7 +68,7 @@ void Report(long records, const std::vector<SFigure>& figures)
 	printf("\n%ld values, best of %d runs:\n", records, kRuns);
 	for (const SFigure& figure : figures) {
 		printf("  %-34s %9.1f ms", figure.name, figure.ms);
-		if (figure.target > 0)
+		if (figure.target > 0 && records >= 1000000)
 			printf("   (target under %.0f ms)", figure.target * double(records) / 1e6);
 		printf("\n");
 	}

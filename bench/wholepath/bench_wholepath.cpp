@@ -121,6 +121,9 @@ double ShowReceived(BMessage* message, long records, bench::Plotter* plotter)
 	plotter->window->RecalcGroups();
 	double recalculate = clock.Lap();
 	bench::Step("recalculate and group", records, recalculate);
+	// 30 ms a million values; bench_recalculate times its parts.
+	if (records >= 1000000)
+		bench::Target("recalculate and group", records, 30.0 * double(records) / 1e6);
 	plotter->Draw();
 	double draw = clock.Lap();
 	bench::Step("first draw", records, draw);
@@ -189,6 +192,8 @@ int main(int argc, char** argv)
 	if (!received || status != 0)
 		return 1;
 	bench::Step("received to first drawn", records, ShowReceived(&message, records, shown.get()));
+	if (records >= 1000000)
+		bench::Target("received to first drawn", records, 300.0 * double(records) / 1e6);
 	SaveAndOpen(folder, records, shown.get(), opened.get());
 	opened.reset();
 	shown.reset();

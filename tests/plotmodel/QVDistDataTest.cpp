@@ -2,6 +2,7 @@
 // automatic width, and sets with too few records.
 #include "QVDistData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -141,6 +142,98 @@ TEST(QVDistDataTest, MaxGroupSizeOfTheWindowsTrials)
 	QVDistData empty(MakeSample({1, 2}));
 	empty.CalcDistribution();
 	EXPECT_EQ(empty.MaxGroupSize(1), 0);
+}
+
+// The figure as the window's trials define it, walked value by value.
+long WalkedMaxGroupSize(const QVDistData& set, float width)
+{
+	long count = set.DataPoints();
+	float bound = set.Min() + width;
+	long current = 0, best = 0;
+	for (long i = 0; i < count; i++) {
+		float v;
+		bool marked;
+		set.Value(i, v, marked);
+		if (v <= bound) {
+			current++;
+			continue;
+		}
+		if (current > best) {
+			best = current;
+			current = 0;
+		}
+		while (bound < v) {
+			float next = bound + width;
+			if (!(next > bound)) {
+				bound = INFINITY;
+				break;
+			}
+			bound = next;
+		}
+	}
+	return std::max(current, best);
+}
+
+// Searching the sorted values for where each group ends gives the walk's
+// figure, over ties, gaps and every kind of width.
+TEST(QVDistDataTest, MaxGroupSizeIsTheWalksFigure)
+{
+	std::mt19937 random(8);
+	std::normal_distribution<float> normal(100, 15);
+	std::vector<float> values(20000);
+	for (size_t i = 0; i < values.size(); i++)
+		values[i] = i % 3 == 0 ? std::round(normal(random)) : normal(random);
+	values.push_back(1e4f);
+	QVDistData set(MakeSet(1, Rows(values)));
+	set.CalcDistribution();
+	for (float width : {0.0f, -2.0f, 1e-6f, 0.01f, 0.5f, 1.0f, 3.7f, 150.0f, 1e5f, INFINITY,
+	                    -INFINITY, std::nanf("")})
+		EXPECT_EQ(set.MaxGroupSize(width), WalkedMaxGroupSize(set, width)) << "width " << width;
+}
+
+// A set large enough for a team, with marks of a few colours: each group holds
+// exactly the values between its end and the one before, every colour counted.
+TEST(QVDistDataTest, LargeSetGroupsHoldTheirValues)
+{
+	std::mt19937 random(6);
+	std::normal_distribution<float> normal(850, 80);
+	std::vector<Row> rows(300000);
+	for (size_t i = 0; i < rows.size(); i++) {
+		rows[i].values = {normal(random)};
+		if (i % 7 == 0) {
+			rows[i].status = eDataMarked;
+			rows[i].mark = {uint8(i % 3 * 100), 0, 255, 255};
+		}
+	}
+	QVDistData set(MakeSet(1, rows));
+	set.CalcDistribution();
+	set.CreateGroups(500, 2.5f);
+	ASSERT_GT(set.NumGroups(), 100);
+	std::vector<float> sorted;
+	for (long i = 0; i < set.DataPoints(); i++) {
+		float v;
+		bool marked;
+		set.Value(i, v, marked);
+		sorted.push_back(v);
+	}
+	long before = 0, total = 0;
+	for (long g = 0; g < set.NumGroups(); g++) {
+		const DistGroup* group = set.GroupInfo(g);
+		long upTo =
+		    long(std::upper_bound(sorted.begin(), sorted.end(), group->End()) - sorted.begin());
+		EXPECT_EQ(group->Points(), upTo - before) << "group " << g;
+		long colours = 0;
+		for (long c = 0; c < group->NumSets(); c++) {
+			long n;
+			rgb_color colour;
+			group->SetInfo(c, n, colour);
+			colours += n;
+		}
+		EXPECT_EQ(colours, group->Points()) << "group " << g;
+		before = upTo;
+		total += group->Points();
+	}
+	EXPECT_EQ(total, set.DataPoints());
 }
 
 TEST(QVDistDataTest, OnlyNormalAndMarkedRecordsWithNumbersCount)

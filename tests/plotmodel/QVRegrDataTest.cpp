@@ -2,10 +2,14 @@
 // the axes.
 #include "QVRegrData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "RegressionFigures.h"
 #include "SetBuilder.h"
 
 namespace {
@@ -138,6 +142,50 @@ TEST(QVRegrDataTest, SwapAxesTwiceGivesBackTheSet)
 	EXPECT_EQ(data->ZField(), 2);
 	EXPECT_EQ(set.RegressionData()->RegressionSlope(), slope);
 	EXPECT_EQ(set.RegressionData()->CorrelRValue(), r);
+}
+
+// A set large enough for a team, with records that do not count: the figures
+// are those of the regression given each block's pairs in batches of 256,
+// one batch after another.
+TEST(QVRegrDataTest, TeamGivesTheBatchedFigures)
+{
+	std::mt19937 random(5);
+	std::normal_distribution<float> normal(0, 10);
+	std::vector<Row> rows(250000);
+	for (size_t i = 0; i < rows.size(); i++) {
+		float x = float(i % 1000) * 0.1f;
+		rows[i].values = {x, 2 * x + 5 + normal(random)};
+		if (i % 11 == 0)
+			rows[i].status = eDataMarked;
+		if (i % 13 == 0)
+			rows[i].status = eDataSuppressed;
+		if (i % 17 == 0)
+			rows[i].values[1] = NAN;
+	}
+	rows[0].status = eDataDeleted;
+	QVRegrData set(MakeSet(2, rows));
+
+	KSLinearRegr expected;
+	const QVData& data = *set.Data();
+	for (long first = 0; first < data.NumRecords();) {
+		long count;
+		QVDataRec* const* run = data.RecordRun(first, &count);
+		for (long start = 0; start < count; start += 256) {
+			std::vector<float> xs, ys;
+			for (long i = start; i < std::min(count, start + 256); i++) {
+				float x, y;
+				if (run[i]->DataStatus() <= eDataMarked && run[i]->Value(0, x) &&
+				    run[i]->Value(1, y) && std::isfinite(x) && std::isfinite(y)) {
+					xs.push_back(x);
+					ys.push_back(y);
+				}
+			}
+			expected.AddPairs(xs.data(), ys.data(), int32(xs.size()));
+		}
+		first += count;
+	}
+	expected.CalcRegression();
+	EXPECT_EQ(RegressionFigures(*set.RegressionData()), RegressionFigures(expected));
 }
 
 } // namespace

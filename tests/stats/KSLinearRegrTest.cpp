@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "IdentityLine.h"
+#include "RegressionFigures.h"
 
 namespace {
 
@@ -268,6 +269,41 @@ TEST(KSLinearRegrTest, AddPairsMatchesAddData)
 		EXPECT_FLOAT_EQ(batched.CorrelRValue(), single.CorrelRValue()) << c.what;
 		EXPECT_FLOAT_EQ(batched.RegressionSDIntercept(), single.RegressionSDIntercept()) << c.what;
 	}
+}
+
+// Pair after pair in one call gives AddData's sums to the last bit; batches
+// summed apart about the first pair and taken in in order give AddPairs's.
+TEST(KSLinearRegrTest, InTurnAndApartAreBitForBit)
+{
+	std::mt19937 random(9);
+	std::normal_distribution<float> normal(5e3f, 40.0f);
+	std::vector<float> x(5000), y(5000);
+	for (size_t i = 0; i < x.size(); i++) {
+		x[i] = normal(random);
+		y[i] = 0.3f * x[i] + normal(random) * 0.01f;
+	}
+	KSLinearRegr single, inTurn, batched, apart;
+	for (size_t i = 0; i < x.size(); i++)
+		single.AddData(x[i], y[i]);
+	inTurn.AddData(x[0], y[0]);
+	inTurn.AddPairsInTurn(&x[1], &y[1], 2999);
+	inTurn.AddPairsInTurn(&x[3000], &y[3000], 2000);
+
+	double shiftX, shiftY;
+	apart.ShiftFor(x[0], y[0], &shiftX, &shiftY);
+	std::vector<KSLinearRegr::SBatch> sums;
+	for (size_t i = 0; i < x.size(); i += 300) {
+		int32 count = int32(std::min<size_t>(300, x.size() - i));
+		batched.AddPairs(&x[i], &y[i], count);
+		sums.push_back(KSLinearRegr::BatchSums(&x[i], &y[i], count, shiftX, shiftY));
+		sums.push_back(KSLinearRegr::BatchSums(&x[i], &y[i], 0, shiftX, shiftY));
+	}
+	for (const KSLinearRegr::SBatch& batch : sums)
+		apart.AddBatch(batch, x[0], y[0]);
+	for (KSLinearRegr* regr : {&single, &inTurn, &batched, &apart})
+		regr->CalcRegression();
+	EXPECT_EQ(RegressionFigures(inTurn), RegressionFigures(single));
+	EXPECT_EQ(RegressionFigures(apart), RegressionFigures(batched));
 }
 
 // y = 3 + 0.5 x + noise on x far from zero (mean up to 10^4 times its SD),

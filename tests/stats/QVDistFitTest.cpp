@@ -4,11 +4,13 @@
 #include <cmath>
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "FixedGroupWidth.h"
+#include "RegressionFigures.h"
 
 namespace {
 
@@ -137,6 +139,32 @@ TEST(QVDistFitTest, PercentileAndDeviationForms)
 	none.SetFitType(eDistPercentile);
 	EXPECT_EQ(none.CalcYFromX(1), 0);
 	EXPECT_TRUE(none.MathError());
+}
+
+// A sample large enough for a team and several rounds of probits: the line is
+// the one pair after pair gives, to the last bit.
+TEST(QVDistFitTest, TeamFitsAsOneThreadDoes)
+{
+	std::mt19937 random(4);
+	std::normal_distribution<float> normal(850, 80);
+	std::vector<float> values(1200001);
+	for (float& v : values)
+		v = normal(random);
+	Sample sample(values);
+	QVDistFit fit(&sample);
+
+	KSLinearRegr expected;
+	const long count = sample.DataPoints();
+	for (long i = count / 20; i < count * 95 / 100; i++) {
+		float value, percent, probit;
+		bool marked;
+		rgb_color color;
+		if (sample.Value(i, value, marked, color) && sample.Percentile(i, percent) &&
+		    KMProbits::Probit(percent, probit))
+			expected.AddData(value, probit);
+	}
+	expected.CalcRegression();
+	EXPECT_EQ(RegressionFigures(fit.Regression()), RegressionFigures(expected));
 }
 
 } // namespace

@@ -66,4 +66,58 @@ TEST(SortDistDataTest, AwkwardValues)
 	ExpectSortedPermutation(same);
 }
 
+// Large enough for a team: equal values keep their order, as one thread keeps
+// them, whether the entries come whole or gathered in pieces of any length
+// (some empty) with gaps between them. The sets are chosen so that three, one,
+// two and no passes move anything.
+TEST(SortDistDataTest, TeamKeepsTheOrderOfEqualValues)
+{
+	const struct
+	{
+		const char* what;
+		size_t count;
+		float (*value)(std::mt19937&);
+	} cases[] = {
+	    {"ties over a wide range", 1000003,
+	     [](std::mt19937& r) { return float(r() % 1000) * 0.5f - 100; }},
+	    {"only the middle digit differs", 300000,
+	     [](std::mt19937& r) { return 1 + float(r() % 2048) / 4096; }},
+	    {"the top digit is the same", 400000,
+	     [](std::mt19937& r) { return 1 + float(r() % (1 << 22)) * 0x1p-23f; }},
+	    {"all equal", 300000, [](std::mt19937&) { return 42.5f; }},
+	};
+	for (const auto& c : cases) {
+		std::mt19937 random(7);
+		std::vector<SDistData> entries(c.count);
+		for (size_t i = 0; i < c.count; i++)
+			entries[i] = {c.value(random), {uint8(i), uint8(i >> 8), uint8(i >> 16), 1}};
+		std::vector<SDistData> expected = entries;
+		std::stable_sort(expected.begin(), expected.end(),
+		                 [](const SDistData& a, const SDistData& b) { return a.value < b.value; });
+		auto same = [&](const std::vector<SDistData>& sorted) {
+			return memcmp(sorted.data(), expected.data(), c.count * sizeof(SDistData)) == 0;
+		};
+
+		std::vector<SDistData> whole = entries;
+		SortDistData(whole.data(), whole.size());
+		EXPECT_TRUE(same(whole)) << c.what;
+
+		// Pieces in the buffer itself, as a gathering team leaves them.
+		std::vector<SDistData> buffer(c.count + 1000);
+		std::vector<SDistPiece> pieces;
+		size_t from = 0;
+		for (size_t at = 0, length = 1; from < c.count;
+		     at += length + 37, length = length * 3 + 11) {
+			length = std::min(length, c.count - from);
+			memcpy(&buffer[at], &entries[from], length * sizeof(SDistData));
+			pieces.push_back({&buffer[at], length});
+			pieces.push_back({&buffer[at], 0});
+			from += length;
+		}
+		std::vector<SDistData> sorted(c.count);
+		SortDistPieces(pieces, sorted.data(), buffer.data());
+		EXPECT_TRUE(same(sorted)) << c.what << ", in pieces";
+	}
+}
+
 } // namespace
