@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <sys/mman.h>
 
 #include "WorkTeam.h"
 
@@ -229,6 +231,28 @@ void RadixSort::_Finish(size_t chunk)
 }
 
 } // namespace
+
+// Rooms of less than two huge pages take what they need.
+static const size_t kHugePage = 2 << 20;
+
+void SDistRoomFree::operator()(SDistData* entries) const
+{
+	::operator delete[](entries, std::align_val_t(alignment));
+}
+
+SDistRoom MakeDistRoom(size_t count)
+{
+	size_t bytes = std::max<size_t>(count, 1) * sizeof(SDistData);
+	size_t alignment = alignof(SDistData);
+	if (bytes >= 2 * kHugePage) {
+		alignment = kHugePage;
+		bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+	}
+	void* room = ::operator new[](bytes, std::align_val_t(alignment));
+	if (alignment == kHugePage)
+		madvise(room, bytes, MADV_HUGEPAGE);
+	return SDistRoom(static_cast<SDistData*>(room), SDistRoomFree{alignment});
+}
 
 void SortDistData(SDistData* values, size_t count, std::vector<SDistData>* scratch)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "KSDistribution.h"
@@ -13,6 +14,18 @@
 // made for this one. A large sample is sorted on several threads, with the
 // same result.
 void SortDistData(SDistData* values, size_t count, std::vector<SDistData>* scratch = nullptr);
+
+// Room for entries that is not cleared when made. A large one is laid in huge
+// pages where the system offers them: the scattered writes of a sort then
+// miss the processor's address cache far less, and the first writes fault a
+// page in for every 2 MiB instead of every 4 KiB.
+struct SDistRoomFree
+{
+	size_t alignment;
+	void operator()(SDistData* entries) const;
+};
+using SDistRoom = std::unique_ptr<SDistData[], SDistRoomFree>;
+SDistRoom MakeDistRoom(size_t count);
 
 // Entries gathered in pieces, for instance one per thread that read them.
 struct SDistPiece

@@ -96,8 +96,8 @@ void QVDistData::_MakeRoom(long records)
 	if (fRoom >= room)
 		return;
 	_FreeValues();
-	fValues.reset(new SDistData[room]);
-	fSortBuffer.reset(new SDistData[room]);
+	fValues = MakeDistRoom(room);
+	fSortBuffer = MakeDistRoom(room);
 	fRoom = room;
 }
 

@@ -82,8 +82,8 @@ private:
 	// recalculations: a fresh buffer of this size costs more in page faults
 	// than the sort pass that writes it. Neither is cleared when made, so
 	// that the threads that first write them share the page faults.
-	std::unique_ptr<SDistData[]> fValues;
-	std::unique_ptr<SDistData[]> fSortBuffer;
+	SDistRoom fValues;
+	SDistRoom fSortBuffer;
 	size_t fRoom;
 	std::unique_ptr<QVDistFit> fFit;
 	KSDistribution fStatistics;
