@@ -83,15 +83,22 @@ void KSLinearRegr::AddData(float x, float y)
 	_Accumulate(x, y, 1.0);
 }
 
-void KSLinearRegr::AddPairs(const float* xs, const float* ys, int32 count)
+// Nothing to batch without pairs; with range limiting each pair is looked at.
+bool KSLinearRegr::_TakenOneByOne(const float* xs, const float* ys, int32 count)
 {
 	if (count <= 0)
+		return true;
+	if (!fLimitRange)
+		return false;
+	for (int32 i = 0; i < count; i++)
+		AddData(xs[i], ys[i]);
+	return true;
+}
+
+void KSLinearRegr::AddPairs(const float* xs, const float* ys, int32 count)
+{
+	if (_TakenOneByOne(xs, ys, count))
 		return;
-	if (fLimitRange) {
-		for (int32 i = 0; i < count; i++)
-			AddData(xs[i], ys[i]);
-		return;
-	}
 	double shiftX;
 	double shiftY;
 	ShiftFor(xs[0], ys[0], &shiftX, &shiftY);
@@ -156,13 +163,8 @@ void KSLinearRegr::AddBatch(const SBatch& batch, float firstX, float firstY)
 // the sign is 1.
 void KSLinearRegr::AddPairsInTurn(const float* xs, const float* ys, int32 count)
 {
-	if (count <= 0)
+	if (_TakenOneByOne(xs, ys, count))
 		return;
-	if (fLimitRange) {
-		for (int32 i = 0; i < count; i++)
-			AddData(xs[i], ys[i]);
-		return;
-	}
 	if (fPointsIn == 0) {
 		fShiftX = xs[0];
 		fShiftY = ys[0];

@@ -84,6 +84,8 @@ public:
 
 private:
 	bool _Outside(float x, float y) const;
+	// True when the pairs were all taken (or there were none) without a batch.
+	bool _TakenOneByOne(const float* xs, const float* ys, int32 count);
 	void _Accumulate(float x, float y, double sign);
 
 	float fXLow;

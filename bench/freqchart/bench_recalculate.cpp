@@ -19,12 +19,11 @@
 #include <QApplication>
 
 #include "BenchUtil.h"
-#include "DataModel.h"
 #include "DistGrouping.h"
 #include "FreqchartPlotter.h"
-#include "InterfaceKit.h"
 #include "KGGraphAxis.h"
 #include "KSDistribution.h"
+#include "PlotBench.h"
 #include "QVDistData.h"
 #include "QVDistFit.h"
 #include "QVRegrData.h"
@@ -138,19 +137,14 @@ void Measure(long records)
 
 int main(int argc, char** argv)
 {
-	setenv("QT_QPA_PLATFORM", "offscreen", 0);
-	char folder[] = "/tmp/qv-bench-XXXXXX";
-	if (mkdtemp(folder) != nullptr)
-		setenv("XDG_CONFIG_HOME", folder, 1);
-	QApplication application(argc, argv);
-	interface_kit_init();
-	RegisterDataModelClasses();
 	std::vector<long> counts;
 	for (int i = 1; i < argc; i++)
 		counts.push_back(strtol(argv[i], nullptr, 10));
 	if (counts.empty())
 		counts = {1000000, 10000000};
-	for (long records : counts)
-		Measure(records);
-	return 0;
+	return InPlotPrograms(argc, argv, [&] {
+		for (long records : counts)
+			Measure(records);
+		return 0;
+	});
 }
