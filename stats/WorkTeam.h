@@ -8,6 +8,7 @@
 // calling thread does every part itself.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -41,6 +42,7 @@ public:
 	// ends where the next one begins.
 	static size_t PartBegin(size_t count, size_t part, size_t parts)
 	{
+		assert(parts > 0 && "work cut into no parts");
 		size_t most = count % parts;
 		return count / parts * part + (part < most ? part : most);
 	}
