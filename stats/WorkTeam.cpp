@@ -88,7 +88,10 @@ public:
 		_Start(helpers);
 		job->wanted = helpers;
 		fJobs.push_back(job);
-		fWake.notify_all();
+		// As many as are wanted: waking every helper for a team of two
+		// would have the others queue for the lock for nothing.
+		for (int i = 0; i < helpers; i++)
+			fWake.notify_one();
 	}
 
 	void Withdraw(const std::shared_ptr<WorkTeam::SJob>& job)
