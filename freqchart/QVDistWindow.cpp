@@ -43,7 +43,7 @@ const SMenuEntry kDataMenu[] = {
     {kMenuSeparator},
     {kMenuItem, "Reset Axes", kMsgResetAxes},
     {kMenuSeparator},
-    {kMenuItem, "Set Axes…", QVDistWindow::kMsgSetAxes},
+    {kMenuItem, "Set Axes…", kMsgSetAxes},
 };
 
 } // namespace

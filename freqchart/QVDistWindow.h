@@ -21,17 +21,11 @@ class QVDistWindow : public PlotWindow
 public:
 	enum : uint32
 	{
-		kMsgAllowMarking = 'Damk',
-		kMsgUnmark = 'Dumk',
-		kMsgUnsuppress = 'Duns',
-		kMsgUndelete = 'Dudl',
 		kMsgHistogram = 'Pdst',
 		kMsgPercentile = 'Ppct',
 		kMsgProbit = 'Ppro',
 		kMsgGroupDialog = 'Sgrp',
 		kMsgFit = 'Fdis',
-		kMsgSetAxes = 'Aset',
-		kMsgAxisReply = 'KGaw',
 		kMsgFormat = 'Mfmt',
 	};
 

@@ -144,13 +144,13 @@ TEST_F(AppTest, MarksChangeTheFiguresOnlyWhileMarkingIsAllowed)
 {
 	Send(DataSets({MakeSample({1, 2, 3, 4, 5})}));
 	QVData* data = app->Sets().Data(0);
-	Command(QVDistWindow::kMsgAllowMarking);
+	Command(kMsgAllowMarking);
 	EXPECT_FALSE(Item("Allow Marking")->IsMarked());
 	Send(Marks(data, eDataSuppressed, 0, {0, 1}));
 	EXPECT_EQ(Samples(0), 5);
 	EXPECT_FALSE(window->FileSide()->IsChanged());
 
-	Command(QVDistWindow::kMsgAllowMarking);
+	Command(kMsgAllowMarking);
 	Send(Marks(data, eDataSuppressed, 0, {0, 1}));
 	EXPECT_EQ(Samples(0), 3);
 	// Statuses the user applied would be lost with the window.
@@ -159,7 +159,7 @@ TEST_F(AppTest, MarksChangeTheFiguresOnlyWhileMarkingIsAllowed)
 	OpenMenus();
 	EXPECT_TRUE(Item("Unsuppress")->IsEnabled());
 	EXPECT_FALSE(Item("Unmark")->IsEnabled());
-	Command(QVDistWindow::kMsgUnsuppress);
+	Command(kMsgUnsuppress);
 	EXPECT_EQ(Samples(0), 5);
 	OpenMenus();
 	EXPECT_FALSE(Item("Unsuppress")->IsEnabled());
