@@ -9,9 +9,12 @@
 #include <functional>
 
 #include <QApplication>
+#include <QImage>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include "BRect.h"
 #include "DataModel.h"
 #include "InterfaceKit.h"
 
@@ -39,3 +42,30 @@ inline int RunPlotBenchmarks(int argc, char** argv, const std::function<void()>&
 		return 0;
 	});
 }
+
+namespace bench {
+
+// A plotter's main window over sets of its own, 800 × 600, never shown; Draw
+// renders its plot into `image` as the screen would get it.
+template <class Window, class Sets> struct PlotWindowBench
+{
+	PlotWindowBench() : window(new Window(BRect(0, 0, 799, 599), &sets)) {}
+	~PlotWindowBench()
+	{
+		window->Lock();
+		window->Quit();
+	}
+	PlotWindowBench(const PlotWindowBench&) = delete;
+	PlotWindowBench& operator=(const PlotWindowBench&) = delete;
+	void Draw()
+	{
+		window->Plot()->Invalidate();
+		window->Plot()->Widget()->render(&image);
+		benchmark::DoNotOptimize(image.constBits());
+	}
+	Sets sets;
+	Window* window;
+	QImage image{800, 600, QImage::Format_ARGB32_Premultiplied};
+};
+
+} // namespace bench

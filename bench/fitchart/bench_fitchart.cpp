@@ -55,31 +55,16 @@ QVData* LineSet(long count)
 }
 
 // The program's window over a set of the benchmark's own, scaled to it.
-struct Plotter
+struct Plotter : bench::PlotWindowBench<QVRegrWindow, QVRegrSets>
 {
-	explicit Plotter(long count = kPoints)
-	    : window(new QVRegrWindow(BRect(0, 0, 799, 599), &sets)), data(LineSet(count))
+	explicit Plotter(long count = kPoints) : data(LineSet(count))
 	{
 		window->AddDisplay(sets.AddSet(data));
 		window->Lock();
 		window->Plot()->Rescale();
 		window->Unlock();
 	}
-	~Plotter()
-	{
-		window->Lock();
-		window->Quit();
-	}
-	void Draw()
-	{
-		window->Plot()->Invalidate();
-		window->Plot()->Widget()->render(&image);
-		benchmark::DoNotOptimize(image.constBits());
-	}
-	QVRegrSets sets;
-	QVRegrWindow* window;
 	QVData* data;
-	QImage image{800, 600, QImage::Format_ARGB32_Premultiplied};
 };
 
 void BM_PointsAndLineDrawn(benchmark::State& state)
