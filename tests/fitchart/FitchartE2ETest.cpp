@@ -4,6 +4,7 @@
 // starts the real markdesk, whose marks both plotters apply by record key.
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,29 @@ protected:
 		return Capture({QV_BINARY_DIR "/tools/qvstats/qvstats", document});
 	}
 
+	// File ▸ Print… into the PDF in the home folder, answering the page
+	// setup (which comes before the first job only) and the job dialog; the
+	// printout's two pages' texts, none when it did not come.
+	std::vector<std::string> Print(const std::string& window)
+	{
+		const std::string pdf = home / "Regr Plot.pdf";
+		unlink(pdf.c_str());
+		OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Down", "Return"});
+		std::vector<std::string> dialogs;
+		if (!WaitUntil(
+		        [&] { return (dialogs = WindowsNamed("^(Page Setup|Regr Plot)$")).size() == 1; }))
+			return {};
+		if (WindowsNamed("^Page Setup$").size() == 1) {
+			Type(dialogs[0], {"Return"});
+			if (!WaitUntil([&] { return (dialogs = WindowsNamed("^Regr Plot$")).size() == 1; }))
+				return {};
+		}
+		Type(dialogs[0], {"Return"});
+		if (!WaitUntil([&] { return PdfPageCount(pdf) == 2; }))
+			return {};
+		return {PdfText(pdf, 1), PdfText(pdf, 2)};
+	}
+
 	PrivateUserFolders userFolders;
 	PrivateDisplay display;
 	// The plotters find markdesk through PATH; with no printer a printout
@@ -70,21 +94,13 @@ TEST_F(FitchartE2ETest, AnscombesQuartetPrintsItsFourLines)
 {
 	std::string window = SendAndWait("Plot.2D", {kAnscombe}, kQuartet);
 	ASSERT_FALSE(window.empty());
-	// File ▸ Print…: the page setup, then the job, both as they come.
-	OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Down", "Return"});
-	for (const char* dialog : {"^Page Setup$", "^Regr Plot$"}) {
-		std::vector<std::string> dialogs;
-		ASSERT_TRUE(WaitUntil([&] { return (dialogs = WindowsNamed(dialog)).size() == 1; }))
-		    << dialog;
-		Type(dialogs[0], {"Return"});
-	}
-	const std::string pdf = home / "Regr Plot.pdf";
-	ASSERT_TRUE(WaitUntil([&] { return PdfPageCount(pdf) == 2; }));
+	std::vector<std::string> pages = Print(window);
+	ASSERT_EQ(pages.size(), 2u) << "no printout";
 
-	EXPECT_NE(PdfText(pdf, 1).find("File: Anscombe I + Anscombe II + Anscombe III + Anscombe IV"
-	                               " - Printed: "),
+	EXPECT_NE(pages[0].find("File: Anscombe I + Anscombe II + Anscombe III + Anscombe IV"
+	                        " - Printed: "),
 	          std::string::npos);
-	const std::string tables = PdfText(pdf, 2);
+	const std::string& tables = pages[1];
 	struct Expected
 	{
 		const char* label;
@@ -253,6 +269,44 @@ TEST_F(FitchartE2ETest, MarksFromAFreqchartDragReachFitchart)
 		EXPECT_EQ(color.blue, 255) << "record " << i;
 		EXPECT_EQ(color.red, 0) << "record " << i;
 	}
+}
+
+// Swap Axes draws each set's Y against its X at once but keeps the axes as
+// they were, labels and ticks; Reset Axes then fits them to the swapped
+// points. The printout shows both: its plot page's text, and the field each
+// box names under "X-Axis".
+TEST_F(FitchartE2ETest, SwapAxesKeepsTheScalingUntilReset)
+{
+	std::string window = SendAndWait("Plot.2D", {kAnscombe}, kQuartet);
+	ASSERT_FALSE(window.empty());
+	// The plot page without its last line, the footer with the time printed.
+	auto plotText = [](const std::string& page) {
+		return page.substr(0, page.find(" - Printed: "));
+	};
+	// The field under the first box's "X-Axis".
+	auto firstXField = [](const std::string& page) {
+		std::istringstream lines(page.substr(page.find("X-Axis")));
+		std::string caption, field;
+		std::getline(lines, caption);
+		lines >> field;
+		return field;
+	};
+
+	std::vector<std::string> before = Print(window);
+	ASSERT_EQ(before.size(), 2u) << "no printout";
+	ASSERT_EQ(firstXField(before[1]), "x1") << before[1];
+	// Data ▸ Swap Axes.
+	OpenMenu(window, 53, {"Down", "Down", "Down", "Down", "Return"});
+	std::vector<std::string> swapped = Print(window);
+	ASSERT_EQ(swapped.size(), 2u) << "no printout";
+	EXPECT_EQ(firstXField(swapped[1]), "y1") << swapped[1];
+	EXPECT_EQ(plotText(swapped[0]), plotText(before[0]));
+	// Data ▸ Reset Axes.
+	OpenMenu(window, 53, {"Down", "Down", "Down", "Return"});
+	std::vector<std::string> reset = Print(window);
+	ASSERT_EQ(reset.size(), 2u) << "no printout";
+	EXPECT_EQ(firstXField(reset[1]), "y1");
+	EXPECT_NE(plotText(reset[0]), plotText(before[0]));
 }
 
 } // namespace
