@@ -306,16 +306,15 @@ version2_outcome WriteVersion2File(const entry_ref* ref,
 		return outcome;
 	}
 	RemoveStaleTemporaries(ref->directory);
-	OldFileName oldName(path);
-	if (!oldName.Move()) {
-		// A ".old" file already there is the user's: the file is left alone.
-		outcome.status = errno == EEXIST ? B_FILE_EXISTS : status_from_errno(errno);
-		if (outcome.status != B_FILE_EXISTS)
-			outcome.failure = "the old file could not be renamed " + ref->name + ".old (" +
-			                  StatusText(outcome.status) + ")";
+	// A ".old" file already there is the user's: the file is left alone.
+	struct stat taken;
+	if (lstat((path + ".old").c_str(), &taken) == 0) {
+		outcome.status = B_FILE_EXISTS;
 		return outcome;
 	}
 
+	// The new file is written whole before the old one gives up its name, so
+	// that a run killed while writing leaves the old file where it was.
 	TemporaryFile temporary(ref->directory, oldInfo.st_mode & 07777);
 	outcome.status = temporary.InitCheck();
 	if (outcome.status != B_OK)
@@ -328,12 +327,22 @@ version2_outcome WriteVersion2File(const entry_ref* ref,
 			outcome.failure =
 			    "the new file could not be saved (" + StatusText(outcome.status) + ")";
 	}
-	if (outcome.status == B_OK && !RenameNoReplace(temporary.Path(), path)) {
+	if (outcome.status != B_OK)
+		return outcome;
+
+	OldFileName oldName(path);
+	if (!oldName.Move()) {
+		// A ".old" file that came meanwhile is the user's too.
+		outcome.status = errno == EEXIST ? B_FILE_EXISTS : status_from_errno(errno);
+		if (outcome.status != B_FILE_EXISTS)
+			outcome.failure = "the old file could not be renamed " + ref->name + ".old (" +
+			                  StatusText(outcome.status) + ")";
+		return outcome;
+	}
+	if (!RenameNoReplace(temporary.Path(), path)) {
 		outcome.status = status_from_errno(errno);
 		outcome.failure =
 		    "the new file could not be given the name (" + StatusText(outcome.status) + ")";
-	}
-	if (outcome.status != B_OK) {
 		if (!oldName.Restore())
 			outcome.failure +=
 			    "; the old file could not get its name back and is " + ref->name + ".old";

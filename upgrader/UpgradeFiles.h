@@ -46,12 +46,12 @@ struct version2_outcome
 	std::string typeNotWritten;
 };
 
-// Gives the old file its name followed by ".old" (never replacing a file of
-// that name), writes the converted sets into a temporary file beside it and
-// gives that file the former name once it is complete. On any failure after
-// the rename, and on an exception out of `convert`, the temporary file is
-// removed and the old file gets its name back. A temporary file that a killed
-// run left in the folder is removed first.
+// Writes the converted sets into a temporary file beside the old file and,
+// once it is complete and on the disk, gives the old file its name followed by
+// ".old" (never replacing a file of that name) and the new file the former
+// name. On any failure, and on an exception out of `convert`, the temporary
+// file is removed and the old file keeps, or gets back, its name. A temporary
+// file that a killed run left in the folder is removed first.
 version2_outcome WriteVersion2File(const entry_ref* ref,
                                    const std::vector<std::unique_ptr<QVOldData>>& sets,
                                    QVData* (*convert)(QVOldData* old));

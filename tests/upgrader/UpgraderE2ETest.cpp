@@ -191,10 +191,10 @@ bool SameLayout(const std::string& bytes, const std::string& whole)
 
 // Killed at random moments of a large conversion, the program never loses the
 // old file and never leaves a half-written file under its name: the name holds
-// the old bytes (killed before the old file was renamed) or the whole
+// the old bytes (killed while the new file was written, beside the hidden
+// temporary file the next conversion in the folder removes) or the whole
 // version-2 file with the old one as NAME.old (killed after the last rename);
-// in between the old file is whole as NAME.old, beside the hidden temporary
-// file the next conversion in the folder removes.
+// only between the two renames is the old file whole as NAME.old alone.
 TEST(UpgraderKillTest, AConversionKilledAtAnyMomentLosesNothing)
 {
 	PrivateUserFolders userFolders;
@@ -248,7 +248,7 @@ TEST(UpgraderKillTest, AConversionKilledAtAnyMomentLosesNothing)
 		}
 	}
 	printf("a conversion of %zu bytes takes %.0f ms; killed 20 times at random (seed %u): "
-	       "%d before the old file was renamed, %d with it as large.qvdata.old, %d after "
+	       "%d before the old file was renamed, %d with it as large.qvdata.old alone, %d after "
 	       "the version-2 file took the name\n",
 	       oldBytes.size(), double(whole) / 1000, seed, untouched, renamed, done);
 }

@@ -153,30 +153,31 @@ TEST_F(ConversionFaultTest, AFailedConversionGivesTheOldFileBackAndSaysSo)
 	EXPECT_GE(calls, 6) << "two renames, the header twice, the sets, the flush";
 }
 
-// When giving the name back fails too, the old file stays whole as
-// data.qvdata.old, nothing else is left, and the alert says where it is.
+// When the new file cannot take the name and giving the old one its name back
+// fails too, the old file stays whole as data.qvdata.old, nothing else is
+// left, and the alert says where it is.
 TEST_F(ConversionFaultTest, AnOldFileThatCannotGetItsNameBackIsNamedInTheAlert)
 {
 	Prepare();
+	// The last two calls: the old file to ".old", the new one to the name.
 	long calls = CountWriteCalls(dir, [&] { Drop(); });
-	// The first call is the rename to ".old", which leaves nothing to undo.
-	for (long call = 2; call <= calls; call++) {
-		Prepare();
-		std::string failed;
-		{
-			WriteFaults faults(dir, call, EIO, call + 1);
-			Drop();
-			failed = faults.Failed();
-		}
-		SCOPED_TRACE(failed);
-		EXPECT_NE(failed.find(", then rename of " + path + ".old"), std::string::npos)
-		    << "the next call was not the rename back";
-		EXPECT_EQ(EntriesIn(dir), std::vector<std::string>{"data.qvdata.old"});
-		EXPECT_TRUE(ReadFile(path + ".old") == oldBytes) << "the old file changed";
-		EXPECT_NE(FailureAlert().find("the old file could not get its name back and is "
-		                              "data.qvdata.old"),
-		          std::string::npos);
+	Prepare();
+	std::string failed;
+	{
+		WriteFaults faults(dir, calls, EIO, calls + 1);
+		Drop();
+		failed = faults.Failed();
 	}
+	SCOPED_TRACE(failed);
+	EXPECT_EQ(failed.rfind("rename of " + dir + "/" + kTemporaryPrefix, 0), 0u)
+	    << "the last call was not the new file's rename";
+	EXPECT_NE(failed.find(", then rename of " + path + ".old"), std::string::npos)
+	    << "the next call was not the rename back";
+	EXPECT_EQ(EntriesIn(dir), std::vector<std::string>{"data.qvdata.old"});
+	EXPECT_TRUE(ReadFile(path + ".old") == oldBytes) << "the old file changed";
+	EXPECT_NE(FailureAlert().find("the old file could not get its name back and is "
+	                              "data.qvdata.old"),
+	          std::string::npos);
 }
 
 } // namespace
