@@ -4,12 +4,15 @@
 //   fitchart --export OUT.{png,svg,pdf} [--size WIDTHxHEIGHT] DOCUMENT.qvregr
 #include "BAlert.h"
 #include "DataModel.h"
+#include "GuardedMain.h"
 #include "PlotExport.h"
 #include "PlotImages.h"
 #include "QVRegrWindow.h"
 #include "QVRegression.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
 	RegisterDataModelClasses();
 	SetDataAlertFunc(&show_info_alert);
@@ -20,4 +23,11 @@ int main(int argc, char** argv)
 	QVRegression application;
 	application.Run();
 	return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	return RunGuarded("fitchart", [&] { return Run(argc, argv); });
 }

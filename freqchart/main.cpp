@@ -5,12 +5,15 @@
 //             [--size WIDTHxHEIGHT] DOCUMENT.qvdist
 #include "BAlert.h"
 #include "DataModel.h"
+#include "GuardedMain.h"
 #include "PlotExport.h"
 #include "PlotImages.h"
 #include "QVDistWindow.h"
 #include "QVDistribution.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
 	RegisterDataModelClasses();
 	SetDataAlertFunc(&show_info_alert);
@@ -24,4 +27,11 @@ int main(int argc, char** argv)
 	QVDistribution application;
 	application.Run();
 	return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	return RunGuarded("freqchart", [&] { return Run(argc, argv); });
 }

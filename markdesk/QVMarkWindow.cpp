@@ -2,8 +2,12 @@
 #include "QVMarkWindow.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "AppDefs.h"
+#include "BAlert.h"
 #include "BApplication.h"
 #include "BButton.h"
 #include "BRadioButton.h"
@@ -125,9 +129,21 @@ BMessage* QVMarkWindow::MakeMarksMessage() const
 	return marks;
 }
 
-// Every listed record goes, selected or not; then the whole program ends.
+// Every listed record goes, selected or not; then the whole program ends,
+// once the user has read which programs did not take the marks, if any.
 void QVMarkWindow::_Apply()
 {
-	BroadcastToClients(kSuitePattern, MakeMarksMessage());
+	std::unique_ptr<BMessage> marks(MakeMarksMessage());
+	std::vector<BroadcastFailure> failures =
+	    BroadcastToClients(kSuitePattern, std::vector<const BMessage*>{marks.get()});
+	if (!failures.empty()) {
+		std::string text = "The marks did not reach every plot:";
+		for (const BroadcastFailure& failure : failures)
+			text += "\n" + failure.signature + " (team " + std::to_string(failure.team) +
+			        "): " + strerror_status(failure.status);
+		(new BAlert("Marks", text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
+		            B_WARNING_ALERT))
+		    ->Go();
+	}
 	be_app->PostMessage(B_QUIT_REQUESTED);
 }

@@ -1,9 +1,7 @@
 // markdesk: lists the records selected on a plot and broadcasts their marks.
-#include <cstdio>
-#include <exception>
-
 #include "BAlert.h"
 #include "DataModel.h"
+#include "GuardedMain.h"
 #include "QVMarker.h"
 
 namespace {
@@ -19,16 +17,7 @@ int Run()
 
 } // namespace
 
-// The standard library reports running out of memory or threads by throwing;
-// the program says so in one line instead of aborting.
 int main()
 {
-	try {
-		return Run();
-	} catch (const std::exception& error) {
-		fprintf(stderr, "markdesk: stopped: %s\n", error.what());
-	} catch (...) {
-		fprintf(stderr, "markdesk: stopped by an unexpected error\n");
-	}
-	return 1;
+	return RunGuarded("markdesk", Run);
 }

@@ -1,5 +1,6 @@
 // markdesk as a user meets it: started through the roster with a selection,
 // clicked under a private X server, broadcasting to a listener of the suite.
+#include <csignal>
 #include <memory>
 #include <sstream>
 
@@ -167,6 +168,30 @@ TEST_F(MarkdeskE2ETest, ApplyBroadcastsTheMarksAndEnds)
 		marks.FindInt64("reckeys", i, &key);
 		EXPECT_EQ(key, 1000 + i);
 	}
+	EXPECT_TRUE(WaitUntil([marker] { return !ProcessAlive(marker); }));
+}
+
+// A plot that does not take the marks (one stopped with Ctrl-Z, here) is
+// named in an alert once the broadcast has given up on it; markdesk ends
+// when the user has read it.
+TEST_F(MarkdeskE2ETest, APlotThatDoesNotTakeTheMarksIsNamedInAnAlert)
+{
+	StartListener();
+	team_id stopped = BRoster().TeamFor(kListener);
+	ASSERT_GT(stopped, 0);
+	ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+	std::string window = LaunchAndWait(3);
+	ASSERT_FALSE(window.empty());
+	team_id marker = BRoster().TeamFor(kMarkerSignature);
+	ASSERT_GT(marker, 0);
+
+	Click(WindowGeometry(window), Layout(SelectionMessage(3))->ApplyButton()->Frame());
+	std::vector<std::string> alerts;
+	EXPECT_TRUE(WaitUntil([&] { return (alerts = WindowsNamed("^Marks$")).size() == 1; }, 15));
+	EXPECT_TRUE(ProcessAlive(marker)) << "markdesk ended before the user was told";
+	kill(stopped, SIGCONT);
+	ASSERT_EQ(alerts.size(), 1u);
+	Type(alerts[0], {"Return"});
 	EXPECT_TRUE(WaitUntil([marker] { return !ProcessAlive(marker); }));
 }
 

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <new>
@@ -21,6 +20,7 @@
 #include "BApplication.h"
 #include "BRoster.h"
 #include "BroadcastToClients.h"
+#include "GuardedMain.h"
 #include "RecordingApplication.h"
 
 namespace {
@@ -157,16 +157,7 @@ int Run(int argc, char** argv)
 
 } // namespace
 
-// The standard library reports running out of memory or threads by throwing;
-// the tool says so in one line instead of aborting.
 int main(int argc, char** argv)
 {
-	try {
-		return Run(argc, argv);
-	} catch (const std::exception& error) {
-		fprintf(stderr, "qvsend: stopped: %s\n", error.what());
-	} catch (...) {
-		fprintf(stderr, "qvsend: stopped by an unexpected error\n");
-	}
-	return 1;
+	return RunGuarded("qvsend", [&] { return Run(argc, argv); });
 }
