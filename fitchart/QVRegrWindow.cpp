@@ -115,6 +115,8 @@ void QVRegrWindow::SwapAxes()
 	if (!Lock())
 		return;
 	fSets->SwapAxes();
+	// A document keeps which field is X.
+	NoteChange();
 	fPlot->Invalidate();
 	fDisplays->RefreshDisplays();
 	Unlock();

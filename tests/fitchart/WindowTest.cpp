@@ -165,8 +165,10 @@ TEST_F(WindowTest, SwapAxesKeepsTheScalingUntilReset)
 	KGAbscissa* x = window->Plot()->XAxis();
 	const float xMax = x->Max();
 	EXPECT_LT(xMax, 10);
+	EXPECT_FALSE(window->FileSide()->IsChanged());
 	Command(QVRegrWindow::kMsgSwapAxes);
 	EXPECT_EQ(app->DataSet(0)->XField(), 1);
+	EXPECT_TRUE(window->FileSide()->IsChanged()) << "a document keeps the swap";
 	EXPECT_EQ(x->Max(), xMax);
 	EXPECT_STREQ(window->Plot()->GetXLabel(), "Small");
 	EXPECT_STREQ(window->DisplayFrame()->DisplayView(0)->DisplayView()->XLabel(), "Large");
