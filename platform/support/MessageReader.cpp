@@ -11,6 +11,7 @@
 
 #include "BMessage.h"
 #include "MessageFormat.h"
+#include "ParallelSlices.h"
 
 namespace message_format {
 
@@ -72,8 +73,12 @@ bool MessageReader::_CheckItem(const FieldRecord& field, size_t offset, size_t s
                                int depth)
 {
 	const int n = field.nameLength; // for "%.*s"
-	if (field.type == B_MESSAGE_TYPE && (fTrust == kUntrusted || fNesting == kVisitNested))
+	if (field.type == B_MESSAGE_TYPE && fNesting == kVisitNested)
 		return Read(offset, size, depth + 1);
+	if (field.type == B_MESSAGE_TYPE && fTrust == kUntrusted) {
+		MessageReader nested(fBase, fTrust, nullptr, fNesting, fWhyNot);
+		return nested.Read(offset, size, depth + 1);
+	}
 	if (fTrust == kTrusted || field.type == B_ANY_TYPE || field.type == B_RAW_TYPE)
 		return true;
 	size_t known = fixed_type_size(field.type);
@@ -244,6 +249,9 @@ bool MessageReader::_ReadFixedItems(const FieldRecord& field, int depth)
 // Each item an int32 length and its bytes, padded to 8.
 bool MessageReader::_ReadVariableItems(const FieldRecord& field, int depth)
 {
+	if (field.type == B_MESSAGE_TYPE && fTrust == kUntrusted && fNesting == kCheckNested &&
+	    field.count >= kManyMessages)
+		return _ReadManyMessages(field, depth);
 	const int n = field.nameLength; // for "%.*s"
 	size_t end = field.dataOffset + field.dataSize;
 	size_t q = field.dataOffset;
@@ -265,6 +273,79 @@ bool MessageReader::_ReadVariableItems(const FieldRecord& field, int depth)
 	if (q != end)
 		return _Fail(q, "field \"%.*s\": %zu bytes after its last item", n, field.name, end - q);
 	return true;
+}
+
+// The messages of a field that holds many, as a set holds its records: their
+// lengths are walked first, then the messages checked on several threads. What
+// is refused is what the walk item by item refuses, with the same words: the
+// first fault in the order of the bytes.
+bool MessageReader::_ReadManyMessages(const FieldRecord& field, int depth)
+{
+	const int n = field.nameLength; // for "%.*s"
+	size_t end = field.dataOffset + field.dataSize;
+	size_t q = field.dataOffset;
+	struct Span
+	{
+		size_t offset, size;
+	};
+	std::vector<Span> items;
+	items.reserve(size_t(field.count));
+	// The fault of the walk over the lengths, if any; a message before it that
+	// is refused comes first.
+	std::string lengthFault;
+	MessageReader lengths(fBase, fTrust, nullptr, fNesting, &lengthFault);
+	for (int32 i = 0; i < field.count && lengthFault.empty(); i++) {
+		if (end - q < 4) {
+			lengths._Fail(q, "truncated: field \"%.*s\": item %d has no length", n, field.name, i);
+			break;
+		}
+		uint32 length = ReadLE32(fBase + q);
+		q += 4;
+		if (length > end - q) {
+			lengths._Fail(q, "truncated: field \"%.*s\": item %d declares %u bytes, %zu remain", n,
+			              field.name, i, length, end - q);
+			break;
+		}
+		if (fVisitor != nullptr)
+			fVisitor->VariableItem(field, i, q, length, depth);
+		items.push_back({q, length});
+		q += length;
+		q += std::min(PaddedItemSize(length) - 4 - length, end - q);
+	}
+	if (lengthFault.empty() && q != end) {
+		lengths._Fail(q, "field \"%.*s\": %zu bytes after its last item", n, field.name, end - q);
+	}
+
+	// Each run keeps the first message it refuses; the earliest of those wins.
+	constexpr long kGrain = 4096;
+	const long runs = long((items.size() + kGrain - 1) / kGrain);
+	std::vector<std::string> faults(static_cast<size_t>(runs));
+	std::vector<long> refused(static_cast<size_t>(runs), -1);
+	ParallelSlices(
+	    long(items.size()), kGrain,
+	    [&](long begin, long stop) {
+		    size_t run = size_t(begin / kGrain);
+		    MessageReader reader(fBase, fTrust, nullptr, fNesting, &faults[run]);
+		    for (long i = begin; i < stop; i++) {
+			    if (!reader.Read(items[size_t(i)].offset, items[size_t(i)].size, depth + 1)) {
+				    refused[run] = i;
+				    return;
+			    }
+		    }
+	    },
+	    kGrain);
+	for (size_t run = 0; run < faults.size(); run++) {
+		if (refused[run] >= 0) {
+			if (fWhyNot != nullptr && fWhyNot->empty())
+				*fWhyNot = faults[run];
+			return false;
+		}
+	}
+	if (lengthFault.empty())
+		return true;
+	if (fWhyNot != nullptr && fWhyNot->empty())
+		*fWhyNot = lengthFault;
+	return false;
 }
 
 status_t WalkFlattened(const void* data, size_t size, MessageVisitor* visitor, std::string* whyNot)

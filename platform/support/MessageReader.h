@@ -28,8 +28,8 @@ struct FieldRecord
 };
 
 // What a read reports. Fixed-size items come only as their field's record;
-// every variable-size item is reported, and when the reader descends into
-// nested messages, the walk of a message item follows its report.
+// every variable-size item is reported, and when the reader visits nested
+// messages (kVisitNested), the walk of a message item follows its report.
 class MessageVisitor
 {
 public:
@@ -58,9 +58,14 @@ public:
 	};
 	enum Nesting
 	{
+		// Nested messages are checked (when untrusted), not reported.
 		kCheckNested,
+		// Nested messages are read and reported, each after its item.
 		kVisitNested
 	};
+	// A field of at least this many untrusted messages to check has them
+	// checked on several threads.
+	static constexpr int32 kManyMessages = 8192;
 
 	MessageReader(const uint8* base, Trust trust, MessageVisitor* visitor = nullptr,
 	              Nesting nesting = kCheckNested, std::string* whyNot = nullptr);
@@ -81,6 +86,7 @@ private:
 	bool _ReadFieldHeader(size_t start, size_t size, size_t* pos, FieldRecord* field);
 	bool _ReadFixedItems(const FieldRecord& field, int depth);
 	bool _ReadVariableItems(const FieldRecord& field, int depth);
+	bool _ReadManyMessages(const FieldRecord& field, int depth);
 	bool _CheckItem(const FieldRecord& field, size_t offset, size_t size, int32 index, int depth);
 
 	const uint8* fBase;

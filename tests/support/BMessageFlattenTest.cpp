@@ -2,12 +2,14 @@
 // anything that does not add up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "BMessage.h"
+#include "MessageReader.h"
 
 typedef std::vector<uint8> Bytes;
 
@@ -320,4 +322,62 @@ TEST(BMessageFlatten, AddsAMessageItsOwnerFlattened)
 	BMessage found;
 	ASSERT_EQ(added.FindMessage("sub", 0, &found), B_OK);
 	EXPECT_EQ(found.FindInt16("mkstat", 0), 3);
+}
+
+// A set's records are many messages in one field, which are checked on
+// several threads: what is refused, and in which words, is the first fault in
+// the order of the bytes, as item by item.
+TEST(BMessageFlatten, ManyMessagesAreRefusedForTheirFirstFault)
+{
+	const int32 count = message_format::MessageReader::kManyMessages + 5000;
+	BMessage set('QVda');
+	for (int32 i = 0; i < count; i++) {
+		BMessage record('QVDr');
+		record.AddInt32("drkey", i);
+		set.AddMessage("qvrecs", &record);
+	}
+	const Bytes good = Flatten(set);
+	BMessage record('QVDr');
+	record.AddInt32("drkey", 0);
+	const Bytes first = Flatten(record);
+	// Every record flattens to the same size; where record i begins.
+	size_t start =
+	    size_t(std::search(good.begin(), good.end(), first.begin(), first.end()) - good.begin());
+	ASSERT_LT(start, good.size());
+	const size_t stride = (first.size() + 4 + 7) / 8 * 8;
+	auto at = [&](int32 i) { return start + size_t(i) * stride; };
+	BMessage back;
+	ASSERT_EQ(back.Unflatten(good.data(), good.size()), B_OK);
+	ASSERT_EQ(back.CountNames(B_ANY_TYPE), 1);
+
+	auto magicFault = [&](int32 i) {
+		return "bad message at byte " + std::to_string(at(i)) + ": no 'FOB1' magic";
+	};
+	const int32 cut = count - 100;
+	const std::string lengthFault = "truncated at byte " + std::to_string(at(cut)) +
+	                                ": field \"qvrecs\": item " + std::to_string(cut) +
+	                                " declares 4294967280 bytes";
+	const struct
+	{
+		std::vector<int32> badMagic;
+		bool badLength;
+		std::string told;
+	} cases[] = {
+	    {{12345}, false, magicFault(12345)},      {{count - 1, 3}, false, magicFault(3)},
+	    {{9000, 10000}, false, magicFault(9000)}, {{}, true, lengthFault},
+	    {{cut - 1}, true, magicFault(cut - 1)},   {{cut + 1}, true, lengthFault},
+	};
+	for (const auto& c : cases) {
+		Bytes bytes = good;
+		for (int32 i : c.badMagic)
+			bytes[at(i)] ^= 0xff;
+		if (c.badLength) {
+			uint32 lie = 0xfffffff0;
+			memcpy(&bytes[at(cut) - 4], &lie, 4);
+		}
+		std::string why;
+		EXPECT_EQ(back.Unflatten(bytes.data(), bytes.size(), &why), B_BAD_VALUE) << c.told;
+		EXPECT_EQ(why.substr(0, c.told.size()), c.told);
+		EXPECT_TRUE(back.IsEmpty());
+	}
 }
