@@ -1,6 +1,7 @@
-// qvimport --send with the real freqchart under a private X server: the roster
+// qvimport --send with the real plotters under a private X server: the roster
 // starts freqchart with the sets, and a second import is taken by the running
-// program (qvimport's status says it took them) instead of starting another.
+// program (qvimport's status says it took them) instead of starting another;
+// --send both starts freqchart and fitchart, each with the imported sets.
 #include <gtest/gtest.h>
 
 #include "BRoster.h"
@@ -17,22 +18,37 @@ namespace {
 const std::string kQvimport = QV_BINARY_DIR "/tools/qvimport/qvimport";
 const std::string kExamples = QV_SOURCE_DIR "/examples/";
 
-TEST(QvimportE2ETest, SendReachesARealFreqchart)
+class QvimportE2ETest : public ::testing::Test
 {
+protected:
+	void SetUp() override { ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start"; }
+
+	// The plotter the roster started for `signature`, ended with the test.
+	team_id StartedPlotter(const char* signature)
+	{
+		team_id team = BRoster().TeamFor(signature);
+		if (team > 0)
+			programs.Adopt(team);
+		return team;
+	}
+
 	PrivateUserFolders userFolders;
 	PrivateDisplay display;
-	ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start";
-	// The roster looks for freqchart beside qvimport, then on PATH.
-	ScopedVariable searchPath("PATH", std::string(QV_BINARY_DIR "/freqchart:") + getenv("PATH"));
+	// The roster looks for the plotters beside qvimport, then on PATH.
+	ScopedVariable searchPath{"PATH",
+	                          std::string(QV_BINARY_DIR "/freqchart:" QV_BINARY_DIR "/fitchart:") +
+	                              getenv("PATH")};
 	ChildPrograms programs;
+};
 
+TEST_F(QvimportE2ETest, SendReachesARealFreqchart)
+{
 	std::string errors;
 	ASSERT_EQ(RunProgram({kQvimport, "--send", "freqchart", kExamples + "faithful.csv"}, &errors),
 	          0)
 	    << errors;
-	team_id team = BRoster().TeamFor(kFreqchartSignature);
+	team_id team = StartedPlotter(kFreqchartSignature);
 	ASSERT_GT(team, 0) << "freqchart did not register";
-	programs.Adopt(team);
 	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^faithful:eruptions/waiting$").size() == 1; }));
 
 	ASSERT_EQ(RunProgram({kQvimport, "--send", "freqchart", "--x", "Speed", "--name", "Runs",
@@ -45,6 +61,23 @@ TEST(QvimportE2ETest, SendReachesARealFreqchart)
 	EXPECT_EQ(teams, std::vector<team_id>{team}) << "a second freqchart was started";
 	// The window keeps naming its first set; the second came after it.
 	EXPECT_EQ(WindowsNamed("^faithful:eruptions/waiting$").size(), 1u);
+}
+
+// Neither plotter runs: the roster starts each with the three species, which
+// fitchart names one after another and freqchart by the first set's fields.
+TEST_F(QvimportE2ETest, SendBothStartsBothPlottersWithTheSets)
+{
+	std::string errors;
+	ASSERT_EQ(RunProgram({kQvimport, "--send", "both", "--by", "Species", kExamples + "iris.csv"},
+	                     &errors),
+	          0)
+	    << errors;
+	ASSERT_GT(StartedPlotter(kFreqchartSignature), 0) << "freqchart did not register";
+	ASSERT_GT(StartedPlotter(kFitchartSignature), 0) << "fitchart did not register";
+	EXPECT_TRUE(
+	    WaitUntil([] { return WindowsNamed("^setosa:Sepal.Length/Sepal.Width$").size() == 1; }));
+	EXPECT_TRUE(
+	    WaitUntil([] { return WindowsNamed("^setosa\\+versicolor\\+virginica$").size() == 1; }));
 }
 
 } // namespace
