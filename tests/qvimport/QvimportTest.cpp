@@ -60,47 +60,99 @@ std::vector<std::unique_ptr<QVData>> ReadSets(const std::string& path)
 
 struct SFigure
 {
-	const char* table;
-	std::vector<std::string> arguments;
 	int set;
 	const char* panel;
 	const char* figure;
 	double expected;
+	// How far off the figure may be; 0 for a hundred-thousandth of it.
+	double within = 0;
 };
 
-// R's figures for the public tables (mean, sd, lm) against the panels'.
-const SFigure kFigures[] = {
-    {"faithful.csv", {}, 0, "distribution", "points", 272},
-    {"faithful.csv", {}, 0, "distribution", "mean", 3.487783},
-    {"faithful.csv", {}, 0, "distribution", "sd", 1.141371},
-    {"faithful.csv", {}, 0, "regression", "mean_y", 70.89706},
-    {"faithful.csv", {}, 0, "regression", "sd_y", 13.59497},
-    {"morley.csv", {"--x", "Speed"}, 0, "distribution", "mean", 852.4},
-    {"morley.csv", {"--x", "3"}, 0, "distribution", "sd", 79.01055},
-    {"anscombe.csv", {"--x", "x1", "--y", "y1"}, 0, "regression", "intercept", 3.000091},
-    {"anscombe.csv", {"--x", "x1", "--y", "y1"}, 0, "regression", "slope", 0.5000909},
-    {"anscombe.csv", {"--x", "x1", "--y", "y1"}, 0, "regression", "r", 0.8164205},
-    {"anscombe.csv", {"--x", "x4", "--y", "y4"}, 0, "regression", "p", 0.002164602},
-    {"iris.csv", {"--by", "Species"}, 0, "distribution", "mean", 5.006},
-    {"iris.csv", {"--by", "Species"}, 1, "distribution", "sd", 0.5161711},
-    {"iris.csv", {"--by", "Species"}, 2, "distribution", "points", 50},
-    {"iris.csv", {"--by", "Species", "--x", "Petal.Width"}, 2, "distribution", "mean", 2.026},
+// One import of a public table: the records of each set it gives, and R's
+// figures (mean, sd, lm) for some of them.
+struct STableImport
+{
+	const char* table;
+	std::vector<std::string> arguments;
+	std::vector<long> records;
+	std::vector<SFigure> figures;
 };
 
+// A set of the quartet: R's line, r and p for it, and the t all four share
+// (4.24 on 9 degrees of freedom).
+STableImport QuartetSet(const char* x, const char* y, double intercept, double slope, double r,
+                        double p)
+{
+	return {"anscombe.csv",
+	        {"--x", x, "--y", y},
+	        {11},
+	        {{0, "regression", "intercept", intercept},
+	         {0, "regression", "slope", slope},
+	         {0, "regression", "r", r},
+	         {0, "regression", "p", p},
+	         {0, "regression", "t", 4.24, 0.005}}};
+}
+
+// The rows each table is published with, in all and in each group of its
+// grouping column (five experiments of 20 runs, three species of 50), and R's
+// figures against the panels'.
+const STableImport kImports[] = {
+    {"faithful.csv",
+     {},
+     {272},
+     {{0, "distribution", "mean", 3.487783},
+      {0, "distribution", "sd", 1.141371},
+      {0, "regression", "mean_y", 70.89706},
+      {0, "regression", "sd_y", 13.59497}}},
+    {"morley.csv", {"--x", "Speed"}, {100}, {{0, "distribution", "mean", 852.4}}},
+    {"morley.csv", {"--x", "3"}, {100}, {{0, "distribution", "sd", 79.01055}}},
+    {"morley.csv", {"--by", "Expt"}, {20, 20, 20, 20, 20}, {}},
+    QuartetSet("x1", "y1", 3.000091, 0.5000909, 0.8164205, 0.002169629),
+    QuartetSet("x2", "y2", 3.000909, 0.5000000, 0.8162365, 0.002178816),
+    QuartetSet("x3", "y3", 3.002455, 0.4997273, 0.8162867, 0.002176305),
+    QuartetSet("x4", "y4", 3.001727, 0.4999091, 0.8165214, 0.002164602),
+    {"iris.csv", {}, {150}, {}},
+    {"iris.csv",
+     {"--by", "Species"},
+     {50, 50, 50},
+     {{0, "distribution", "mean", 5.006}, {1, "distribution", "sd", 0.5161711}}},
+    {"iris.csv",
+     {"--by", "Species", "--x", "Petal.Width"},
+     {50, 50, 50},
+     {{2, "distribution", "mean", 2.026}}},
+};
+
+// Each import is read back twice: its records from the document, its figures
+// from qvstats, which computes them as the plotters' panels do.
 TEST(QvimportTest, ThePublicTablesGiveRsFigures)
 {
 	TempFolder folder;
-	for (const SFigure& figure : kFigures) {
+	for (const STableImport& import : kImports) {
 		std::string out = folder / "figures.qvdist";
-		std::vector<std::string> arguments = figure.arguments;
-		arguments.insert(arguments.end(), {"--out", out, kExamples + figure.table});
+		std::vector<std::string> arguments = import.arguments;
+		arguments.insert(arguments.end(), {"--out", out, kExamples + import.table});
+		std::string label = import.table;
+		for (const std::string& argument : import.arguments)
+			label += " " + argument;
+		SCOPED_TRACE(label);
 		SRun run = Import(arguments);
-		ASSERT_EQ(run.status, 0) << figure.table << ": " << run.errors;
+		ASSERT_EQ(run.status, 0) << run.errors;
+		auto sets = ReadSets(out);
 		auto report = nlohmann::json::parse(Capture({kQvstats, out}));
-		const auto& value = report["sets"][size_t(figure.set)][figure.panel][figure.figure];
-		ASSERT_TRUE(value.is_number()) << figure.table << " " << figure.figure << ": " << value;
-		EXPECT_NEAR(value.get<double>(), figure.expected, 1e-5 * std::fabs(figure.expected))
-		    << figure.table << " set " << figure.set << " " << figure.figure;
+		ASSERT_EQ(sets.size(), import.records.size());
+		ASSERT_EQ(report["sets"].size(), import.records.size());
+		for (size_t i = 0; i < sets.size(); i++) {
+			EXPECT_EQ(sets[i]->NumRecords(), import.records[i]) << "set " << i;
+			EXPECT_EQ(report["sets"][i]["distribution"]["points"], import.records[i])
+			    << "set " << i;
+		}
+		for (const SFigure& figure : import.figures) {
+			const auto& value = report["sets"][size_t(figure.set)][figure.panel][figure.figure];
+			ASSERT_TRUE(value.is_number()) << figure.figure << ": " << value;
+			double within = figure.within != 0 ? figure.within : 1e-5 * std::fabs(figure.expected);
+			EXPECT_NEAR(value.get<double>(), figure.expected, within)
+			    << "set " << figure.set << " " << figure.figure;
+		}
 	}
 }
 
