@@ -4,16 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "AppServices.h"
 #include "MessageReader.h"
+#include "ParallelSlices.h"
 #include "RecordArchive.h"
 #include "RecordKey.h"
 
@@ -478,21 +477,6 @@ QVDataRec* QVDataRec::_ReadFlattened(const FlatRecordArchive& archive, void* blo
 	return record;
 }
 
-// Archives are read on several threads once there are enough of them to pay
-// for starting one; each takes a run of archives in order.
-static void InSlices(long count, const std::function<void(long, long)>& work)
-{
-	constexpr long kArchivesPerThread = 50000;
-	long cores = std::max<long>(1, long(std::thread::hardware_concurrency()));
-	long threads = std::clamp<long>(count / kArchivesPerThread, 1, std::min<long>(cores, 8));
-	std::vector<std::thread> started;
-	for (long t = 1; t < threads; t++)
-		started.emplace_back(work, count * t / threads, count * (t + 1) / threads);
-	work(0, count / threads);
-	for (std::thread& thread : started)
-		thread.join();
-}
-
 void QVDataRec::InstantiateFlattened(const FlatRecordArchive* archives, long count,
                                      QVDataRec** records)
 {
@@ -503,7 +487,10 @@ void QVDataRec::InstantiateFlattened(const FlatRecordArchive* archives, long cou
 		for (void*& block : blocks)
 			block = ::operator new(sizeof(QVDataRec));
 	}
-	InSlices(count, [&](long from, long to) {
+	// On several threads once there are enough archives to pay for starting
+	// one; each takes a run of archives in order.
+	constexpr long kArchivesPerThread = 50000;
+	ParallelSlices(count, kArchivesPerThread, [&](long from, long to) {
 		for (long i = from; i < to; i++)
 			records[i] = _ReadFlattened(archives[i], blocks[size_t(i)]);
 	});
