@@ -7,8 +7,7 @@
 #include <exception>
 
 // What `run` returns, or 1 after "PROGRAM: stopped: WHY" on stderr.
-template <typename Run>
-int RunGuarded(const char* program, Run&& run)
+template <typename Run> int RunGuarded(const char* program, Run&& run)
 {
 	try {
 		return run();
