@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev nlohmann-json3-dev libcsv-dev
   xvfb xauth xdotool libx11-dev libxtst-dev fonts-dejavu-core poppler-utils
-  desktop-file-utils xdg-utils libfile-mimeinfo-perl
+  desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
 )
 
 missing=()
