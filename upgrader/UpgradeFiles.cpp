@@ -104,8 +104,9 @@ status_t UnflattenFile(BFile* file, BMessage* content)
 	if (file->GetSize(&fileSize) != B_OK ||
 	    !ReadWhole(file, reinterpret_cast<char*>(header), kHeaderSize))
 		return content->Unflatten(file);
-	uint32 declared = ReadLE32(header + 8);
-	if (ReadLE32(header) != kMagic || declared <= kHeaderSize || off_t(declared) > fileSize)
+	uint32 declared = ReadLE32(header + kSizeOffset);
+	if (ReadLE32(header + kMagicOffset) != kMagic || declared <= kHeaderSize ||
+	    off_t(declared) > fileSize)
 		return content->Unflatten(file);
 	ReadBuffer bytes(declared);
 	if (bytes.Data() == nullptr || !ReadWhole(file, bytes.Data(), declared))
