@@ -128,10 +128,11 @@ inline void ShiftDrag(int left, int top, int right, int bottom)
 	Capture({"xdotool", "mouseup", "1", "keyup", "shift"});
 }
 
-// markdesk's window, once a marking drag has started it: Suppress, then
+// markdesk's window, once a marking drag has started it: Suppress, then the
+// blue swatch (the palette's second row, first column) when `inBlue`, then
 // Apply; markdesk broadcasts the marks and quits. Its process id (adopted by
 // the caller's programs), or 0 when it did not come or did not end.
-inline pid_t SuppressInMarkdesk()
+inline pid_t SuppressInMarkdesk(bool inBlue = false)
 {
 	std::vector<std::string> markers;
 	if (!WaitUntil([&] { return (markers = WindowsNamed("^Selected Data$")).size() == 1; }))
@@ -139,6 +140,13 @@ inline pid_t SuppressInMarkdesk()
 	team_id marker = BRoster().TeamFor(kMarkerSignature);
 	if (marker <= 0)
 		return 0;
-	Type(markers[0], {"Tab", "Tab", "Return", "Tab", "Tab", "Return"});
+	// The swatches take no focus: Tab goes on from Suppress past Delete to Apply.
+	Type(markers[0], {"Tab", "Tab", "Return"});
+	if (inBlue) {
+		Geometry m = WindowGeometry(markers[0]);
+		MoveMouse(m.x + 101, m.y + 271);
+		Capture({"xdotool", "click", "1"});
+	}
+	Type(markers[0], {"Tab", "Tab", "Return"});
 	return WaitUntil([marker] { return !ProcessAlive(marker); }) ? marker : 0;
 }

@@ -2,7 +2,8 @@
 // given data through the roster, its menus and file dialog driven with the
 // mouse and keyboard, a Shift-drag that starts the real markdesk, and the
 // marks markdesk sends back. What the window holds is read back through its
-// own Save As, as the documents it writes, and from its printout.
+// own Save As, as the documents it writes, from its printout, and from the
+// screen.
 #include <gtest/gtest.h>
 
 #include "BMessage.h"
@@ -22,6 +23,9 @@
 #include "TempFolder.h"
 #include "Waiting.h"
 #include "XWindows.h"
+
+#include <QImage>
+#include <QString>
 
 namespace {
 
@@ -49,6 +53,57 @@ protected:
 		EXPECT_TRUE(::SaveAs(window, path, &document));
 		return document;
 	}
+	// File ▸ Print… into the PDF in the home folder, answering the page
+	// setup (which comes before the first job only) and the job dialog; the
+	// printout's two pages' texts, none when it did not come. Whether the page
+	// setup came into `pageSetup` when given.
+	std::vector<std::string> Print(const std::string& window, bool* pageSetup = nullptr)
+	{
+		const std::string pdf = home / "Dist Plot.pdf";
+		unlink(pdf.c_str());
+		OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Down", "Return"});
+		std::vector<std::string> dialogs;
+		if (!WaitUntil(
+		        [&] { return (dialogs = WindowsNamed("^(Page Setup|Dist Plot)$")).size() == 1; }))
+			return {};
+		const bool setup = WindowsNamed("^Page Setup$").size() == 1;
+		if (pageSetup != nullptr)
+			*pageSetup = setup;
+		if (setup) {
+			Type(dialogs[0], {"Return"});
+			if (!WaitUntil([&] { return (dialogs = WindowsNamed("^Dist Plot$")).size() == 1; }))
+				return {};
+		}
+		Type(dialogs[0], {"Return"});
+		if (!WaitUntil([&] { return PdfPageCount(pdf) == 2; }))
+			return {};
+		return {PdfText(pdf, 1), PdfText(pdf, 2)};
+	}
+
+	// The plot as the window shows it now: the window grabbed from the screen
+	// with qvshot, cut to its left half below the menu bar (the panel is on
+	// the right, the odometer on the bar). Grabbed until two grabs agree, so
+	// that a window still drawing after a dialog closed over it is not taken.
+	QImage ShownPlot(const std::string& window)
+	{
+		auto grab = [&] {
+			const std::string path = files / "shown.png";
+			unlink(path.c_str());
+			Capture({QV_BINARY_DIR "/tools/qvshot/qvshot", path, window});
+			QImage shot(QString::fromStdString(path));
+			return shot.isNull() ? shot
+			                     : shot.copy(0, kMenuBarBottom, shot.width() / 2,
+			                                 shot.height() - kMenuBarBottom);
+		};
+		QImage last = grab(), shown;
+		WaitUntil([&] {
+			shown = grab();
+			std::swap(shown, last);
+			return !last.isNull() && shown == last;
+		});
+		return last;
+	}
+	static constexpr int kMenuBarBottom = 20;
 
 	PrivateUserFolders userFolders;
 	PrivateDisplay display;
@@ -63,11 +118,48 @@ protected:
 	pid_t freqchart = 0;
 };
 
-TEST_F(FreqchartE2ETest, TwoSetsArriveAndTheDocumentKeepsThem)
+// One 'QVda' holding Michelson's runs and Old Faithful's eruptions: the title
+// comes from the first set, the printout's statistics page shows a box for
+// each with its own figures, and a saved document keeps both sets.
+TEST_F(FreqchartE2ETest, OneMessageOfTwoSetsShowsABoxForEach)
 {
-	std::string window = SendAndWait({kExamples + "morley.qvdata", kExamples + "faithful.qvdata"},
-	                                 "Morley 1879:Speed/");
+	BMessage two(kMsgDataSets);
+	for (const char* name : {"morley.qvdata", "faithful.qvdata"}) {
+		BMessage sets, archive;
+		ASSERT_TRUE(ReadMessageFile(kExamples + name, &sets)) << name;
+		ASSERT_EQ(sets.FindMessage(kDataSetField, &archive), B_OK) << name;
+		two.AddMessage(kDataSetField, &archive);
+	}
+	ASSERT_TRUE(WriteMessageFile(files / "two.msg", two));
+	std::string window = SendAndWait({files / "two.msg"}, "Morley 1879:Speed/");
 	ASSERT_FALSE(window.empty());
+
+	std::vector<std::string> pages = Print(window);
+	ASSERT_EQ(pages.size(), 2u) << "no printout";
+	EXPECT_NE(pages[0].find("File: Morley 1879 + Old Faithful - Printed: "), std::string::npos)
+	    << pages[0];
+	// Each box's text, from its heading to the next box's or the footer. The
+	// groups are one width for both sets, found from both (50): Michelson's
+	// mode is 825, not the 870 of its own groups, and every eruption falls in
+	// the group centred on 25.
+	const std::string& figures = pages[1];
+	const size_t first = figures.find("Distribution Data For Morley 1879");
+	const size_t second = figures.find("Distribution Data For Old Faithful");
+	ASSERT_NE(first, std::string::npos) << figures;
+	ASSERT_NE(second, std::string::npos) << figures;
+	ASSERT_LT(first, second) << figures;
+	const std::string boxes[] = {figures.substr(first, second - first), figures.substr(second)};
+	const std::vector<const char*> expected[] = {
+	    {"Samples: 100", "Mean: 852.4", "SD: 79.01", "Range: 620/1070", "Median Value: 850",
+	     "Mode Value(Gp): 825"},
+	    {"Samples: 272", "Mean: 3.488", "SD: 1.141", "Range: 1.6/5.1", "Median Value: 4",
+	     "Mode Value(Gp): 25"}};
+	for (size_t box = 0; box < 2; box++)
+		for (const char* text : expected[box])
+			EXPECT_NE(boxes[box].find(text), std::string::npos)
+			    << "box " << box << ": " << text << "\n"
+			    << boxes[box];
+
 	BMessage document = SaveAs(window, files / "two.qvdist");
 	std::vector<std::unique_ptr<QVData>> sets = SetsOf(document);
 	ASSERT_EQ(sets.size(), 2u);
@@ -91,25 +183,33 @@ TEST_F(FreqchartE2ETest, ADocumentOnTheCommandLineOpens)
 }
 
 // A Shift-drag over part of the plot starts markdesk with the records under
-// it; Suppress and Apply there take exactly those out of freqchart's set, and
-// Unsuppress brings them back.
+// it; Suppress in blue and Apply there take exactly those out of freqchart's
+// set: its box counts fewer samples and its bars change at once. Unsuppress
+// brings the records, the count and the bars back.
 TEST_F(FreqchartE2ETest, AShiftDragMarksThroughMarkdesk)
 {
 	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
 	ASSERT_FALSE(window.empty());
+	const QImage before = ShownPlot(window);
+	ASSERT_FALSE(before.isNull()) << "no picture of the window";
+	std::vector<std::string> pages = Print(window);
+	ASSERT_EQ(pages.size(), 2u) << "no printout";
+	EXPECT_NE(pages[1].find("Samples: 100 "), std::string::npos) << pages[1];
+
 	Geometry g = WindowGeometry(window);
 	// From the middle of the plot area to right of its last bar.
 	int top = g.y + 60, bottom = g.y + g.height - 80;
 	int left = g.x + 230, right = g.x + 345;
 	ShiftDrag(left, top, right, bottom);
-	pid_t marker = SuppressInMarkdesk();
+	pid_t marker = SuppressInMarkdesk(true);
 	ASSERT_GT(marker, 0);
 	programs.Adopt(marker);
 
 	BMessage document = SaveAs(window, files / "marked.qvdist");
 	std::vector<std::unique_ptr<QVData>> sets = SetsOf(document);
 	ASSERT_EQ(sets.size(), 1u);
-	// The suppressed records are exactly those of one range of speeds.
+	// The suppressed records are exactly those of one range of speeds, and
+	// keep the colour chosen.
 	float low = 1e9f, high = -1e9f;
 	int suppressed = 0;
 	for (long i = 0; i < sets[0]->NumRecords(); i++) {
@@ -120,6 +220,9 @@ TEST_F(FreqchartE2ETest, AShiftDragMarksThroughMarkdesk)
 			suppressed++;
 			low = std::min(low, value);
 			high = std::max(high, value);
+			const rgb_color color = record->MarkColor();
+			EXPECT_EQ(color.blue, 255) << "record " << i;
+			EXPECT_EQ(color.red + color.green, 0) << "record " << i;
 		}
 	}
 	EXPECT_GT(suppressed, 0);
@@ -131,6 +234,14 @@ TEST_F(FreqchartE2ETest, AShiftDragMarksThroughMarkdesk)
 		EXPECT_EQ(record->DataStatus() == eDataSuppressed, value >= low && value <= high)
 		    << "record " << i << " at " << value;
 	}
+	// The box counts only the records left, and the bars are others.
+	pages = Print(window);
+	ASSERT_EQ(pages.size(), 2u) << "no printout";
+	EXPECT_NE(pages[1].find("Samples: " + std::to_string(100 - suppressed) + " "),
+	          std::string::npos)
+	    << suppressed << " suppressed\n"
+	    << pages[1];
+	EXPECT_TRUE(ShownPlot(window) != before) << "the bars did not change";
 
 	// Data ▸ Unselect ▸ Unsuppress.
 	OpenMenu(window, 53, {"Down", "Down", "Right", "Down", "Return"});
@@ -139,6 +250,10 @@ TEST_F(FreqchartE2ETest, AShiftDragMarksThroughMarkdesk)
 	ASSERT_EQ(again.size(), 1u);
 	for (long i = 0; i < again[0]->NumRecords(); i++)
 		EXPECT_EQ(again[0]->DataRecord(i)->DataStatus(), eDataNormal) << "record " << i;
+	pages = Print(window);
+	ASSERT_EQ(pages.size(), 2u) << "no printout";
+	EXPECT_NE(pages[1].find("Samples: 100 "), std::string::npos) << pages[1];
+	EXPECT_TRUE(ShownPlot(window) == before) << "the bars did not come back";
 }
 
 // With Data ▸ Allow Marking off a marks message leaves every record as it
@@ -284,26 +399,14 @@ TEST_F(FreqchartE2ETest, APrintoutHoldsTheFooterAndTheFiguresOfTheGroupsShown)
 {
 	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
 	ASSERT_FALSE(window.empty());
-	const std::string pdf = home / "Dist Plot.pdf";
 	// The page setup comes before the first job only.
-	auto print = [&](std::initializer_list<const char*> dialogTitles) {
-		unlink(pdf.c_str());
-		OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Down", "Return"});
-		for (const char* title : dialogTitles) {
-			std::vector<std::string> dialogs;
-			if (!WaitUntil([&] { return (dialogs = WindowsNamed(title)).size() == 1; }))
-				return false;
-			Type(dialogs[0], {"Return"});
-		}
-		return WaitUntil([&] { return PdfPageCount(pdf) == 2; });
-	};
-
-	ASSERT_TRUE(print({"^Page Setup$", "^Dist Plot$"}));
-	EXPECT_NE(PdfText(pdf, 1).find("File: Morley 1879 - Printed: "), std::string::npos)
-	    << PdfText(pdf, 1);
-	std::string figures = PdfText(pdf, 2);
+	bool pageSetup = false;
+	std::vector<std::string> pages = Print(window, &pageSetup);
+	ASSERT_EQ(pages.size(), 2u) << "no printout";
+	EXPECT_TRUE(pageSetup);
+	EXPECT_NE(pages[0].find("File: Morley 1879 - Printed: "), std::string::npos) << pages[0];
 	for (const char* text : {"Samples: 100", "Mode Value(Gp): 870"})
-		EXPECT_NE(figures.find(text), std::string::npos) << text << "\n" << figures;
+		EXPECT_NE(pages[1].find(text), std::string::npos) << text << "\n" << pages[1];
 
 	OpenMenu(window, 53, {"Down", "Down", "Down", "Down", "Return"});
 	std::vector<std::string> dialogs;
@@ -314,9 +417,10 @@ TEST_F(FreqchartE2ETest, APrintoutHoldsTheFooterAndTheFiguresOfTheGroupsShown)
 	Capture({"xdotool", "key", "Tab", "Return"});
 	ASSERT_TRUE(WaitUntil([] { return WindowsNamed("^Set Group Size$").empty(); }));
 
-	ASSERT_TRUE(print({"^Dist Plot$"}));
-	figures = PdfText(pdf, 2);
-	EXPECT_NE(figures.find("Mode Value(Gp): 825"), std::string::npos) << figures;
+	pages = Print(window, &pageSetup);
+	ASSERT_EQ(pages.size(), 2u) << "no printout";
+	EXPECT_FALSE(pageSetup);
+	EXPECT_NE(pages[1].find("Mode Value(Gp): 825"), std::string::npos) << pages[1];
 }
 
 } // namespace
