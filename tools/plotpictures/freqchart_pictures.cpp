@@ -1,9 +1,11 @@
-// freqchart_pictures: freqchart's window on Michelson's speeds of light,
-// rendered to PNG files without a display: a range of speeds marked blue
-// through the marks message the marker sends, the set drawn in dark red as
-// its box's Apply asks, in each plot type, with the fitted curves, and the
-// group-size dialog. It also writes the two messages, so that the demo can
-// send them to a freqchart on the screen.
+// freqchart_pictures: freqchart's window on the bundled examples, rendered to
+// PNG files without a display. First Michelson's speeds of light alone: a
+// range of speeds marked blue through the marks message the marker sends, the
+// set drawn in dark red as its box's Apply asks, the fitted normal shown, in
+// each plot type, and the group-size dialog. Then the window the demo opens:
+// Old Faithful's eruptions beside Michelson's runs, as it first shows them,
+// in each plot type. It also writes the messages the demo sends to a
+// freqchart on the screen: both sets in one 'QVda', the marks and the colour.
 //
 //   freqchart_pictures EXAMPLES_DIR OUT_DIR
 #include <cstdio>
@@ -80,20 +82,19 @@ int main(int argc, char** argv)
 	RegisterDataModelClasses();
 	register_freqchart_images();
 
+	BMessage morley, faithful;
 	int status = 0;
-	{
+	for (const char* name : {"morley.qvdata", "faithful.qvdata"}) {
+		if (!ReadMessage(examples + "/" + name, name[0] == 'm' ? &morley : &faithful)) {
+			fprintf(stderr, "freqchart_pictures: cannot read %s/%s\n", examples.c_str(), name);
+			status = 1;
+		}
+	}
+	if (status == 0) {
 		QVDistribution application;
 		QVDistWindow* window = application.Window();
-		for (const char* name : {"morley.qvdata"}) {
-			BMessage sets;
-			if (!ReadMessage(examples + "/" + name, &sets)) {
-				fprintf(stderr, "freqchart_pictures: cannot read %s/%s\n", examples.c_str(), name);
-				status = 1;
-				break;
-			}
-			Post(application, sets);
-		}
-		if (status == 0 && application.Sets().NumSets() == 1) {
+		Post(application, morley);
+		if (application.Sets().NumSets() == 1) {
 			BMessage marks = MarksFor(application.Sets().Data(0));
 			WriteMessage(out + "/marks.msg", marks);
 			Post(application, marks);
@@ -106,9 +107,9 @@ int main(int argc, char** argv)
 			window->Lock();
 			window->ResizeTo(760, 460);
 			window->Unlock();
-			printf("freqchart's window, rendered into %s:\n", out.c_str());
-			Shoot(window, out + "/freqchart-histogram.png");
+			printf("freqchart's window on Michelson's runs, rendered into %s:\n", out.c_str());
 			Command(window, QVDistWindow::kMsgFit);
+			Shoot(window, out + "/freqchart-histogram.png");
 			Command(window, QVDistWindow::kMsgPercentile);
 			Shoot(window, out + "/freqchart-percentile.png");
 			Command(window, QVDistWindow::kMsgProbit);
@@ -119,6 +120,24 @@ int main(int argc, char** argv)
 			Shoot(dialog, out + "/freqchart-group-size.png");
 			dialog->Lock();
 			dialog->Quit();
+
+			// The demo's window: both sets, the first as marked and coloured
+			// above, without the fitted curve, as a new window shows them.
+			BMessage both(kMsgDataSets);
+			BMessage archive;
+			for (const BMessage* sets : {&morley, &faithful})
+				for (int32 i = 0; sets->FindMessage(kDataSetField, i, &archive) == B_OK; i++)
+					both.AddMessage(kDataSetField, &archive);
+			WriteMessage(out + "/examples.msg", both);
+			Post(application, faithful);
+			Command(window, QVDistWindow::kMsgFit);
+			printf("with Old Faithful's eruptions beside them, as the demo opens them:\n");
+			Command(window, QVDistWindow::kMsgHistogram);
+			Shoot(window, out + "/freqchart-examples-histogram.png");
+			Command(window, QVDistWindow::kMsgPercentile);
+			Shoot(window, out + "/freqchart-examples-percentile.png");
+			Command(window, QVDistWindow::kMsgProbit);
+			Shoot(window, out + "/freqchart-examples-probit.png");
 		}
 		window->Lock();
 		window->Quit();
