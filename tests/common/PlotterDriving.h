@@ -15,6 +15,7 @@
 #include "BMessage.h"
 #include "BRoster.h"
 #include "MessageFiles.h"
+#include "PdfPages.h"
 #include "Programs.h"
 #include "QVData.h"
 #include "QVDataRec.h"
@@ -97,6 +98,34 @@ inline bool SaveAs(const std::string& window, const std::string& path, BMessage*
 {
 	unlink(path.c_str());
 	return SaveAsTyped(window, path) && WaitUntil([&] { return ReadMessageFile(path, document); });
+}
+
+// File ▸ Print… into "JOB.pdf" in `folder` (the home folder, where a printout
+// goes without a printer), answering the page setup (which comes before the
+// first job only; `pageSetup` says whether it came) and the job's dialog; the
+// printout's two pages' texts, none when it did not come.
+inline std::vector<std::string> Print(const std::string& window, const std::string& folder,
+                                      const std::string& job, bool* pageSetup = nullptr)
+{
+	const std::string pdf = folder + "/" + job + ".pdf";
+	unlink(pdf.c_str());
+	OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Down", "Return"});
+	std::vector<std::string> dialogs;
+	if (!WaitUntil(
+	        [&] { return (dialogs = WindowsNamed("^(Page Setup|" + job + ")$")).size() == 1; }))
+		return {};
+	const bool setup = WindowsNamed("^Page Setup$").size() == 1;
+	if (pageSetup != nullptr)
+		*pageSetup = setup;
+	if (setup) {
+		Type(dialogs[0], {"Return"});
+		if (!WaitUntil([&] { return (dialogs = WindowsNamed("^" + job + "$")).size() == 1; }))
+			return {};
+	}
+	Type(dialogs[0], {"Return"});
+	if (!WaitUntil([&] { return PdfPageCount(pdf) == 2; }))
+		return {};
+	return {PdfText(pdf, 1), PdfText(pdf, 2)};
 }
 
 inline std::vector<std::unique_ptr<QVData>> SetsOf(const BMessage& document)

@@ -54,27 +54,9 @@ protected:
 		return Capture({QV_BINARY_DIR "/tools/qvstats/qvstats", document});
 	}
 
-	// File ▸ Print… into the PDF in the home folder, answering the page
-	// setup (which comes before the first job only) and the job dialog; the
-	// printout's two pages' texts, none when it did not come.
 	std::vector<std::string> Print(const std::string& window)
 	{
-		const std::string pdf = home / "Regr Plot.pdf";
-		unlink(pdf.c_str());
-		OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Down", "Return"});
-		std::vector<std::string> dialogs;
-		if (!WaitUntil(
-		        [&] { return (dialogs = WindowsNamed("^(Page Setup|Regr Plot)$")).size() == 1; }))
-			return {};
-		if (WindowsNamed("^Page Setup$").size() == 1) {
-			Type(dialogs[0], {"Return"});
-			if (!WaitUntil([&] { return (dialogs = WindowsNamed("^Regr Plot$")).size() == 1; }))
-				return {};
-		}
-		Type(dialogs[0], {"Return"});
-		if (!WaitUntil([&] { return PdfPageCount(pdf) == 2; }))
-			return {};
-		return {PdfText(pdf, 1), PdfText(pdf, 2)};
+		return ::Print(window, home.Path(), "Regr Plot");
 	}
 
 	PrivateUserFolders userFolders;

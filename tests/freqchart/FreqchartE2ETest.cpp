@@ -53,31 +53,9 @@ protected:
 		EXPECT_TRUE(::SaveAs(window, path, &document));
 		return document;
 	}
-	// File ▸ Print… into the PDF in the home folder, answering the page
-	// setup (which comes before the first job only) and the job dialog; the
-	// printout's two pages' texts, none when it did not come. Whether the page
-	// setup came into `pageSetup` when given.
 	std::vector<std::string> Print(const std::string& window, bool* pageSetup = nullptr)
 	{
-		const std::string pdf = home / "Dist Plot.pdf";
-		unlink(pdf.c_str());
-		OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Down", "Return"});
-		std::vector<std::string> dialogs;
-		if (!WaitUntil(
-		        [&] { return (dialogs = WindowsNamed("^(Page Setup|Dist Plot)$")).size() == 1; }))
-			return {};
-		const bool setup = WindowsNamed("^Page Setup$").size() == 1;
-		if (pageSetup != nullptr)
-			*pageSetup = setup;
-		if (setup) {
-			Type(dialogs[0], {"Return"});
-			if (!WaitUntil([&] { return (dialogs = WindowsNamed("^Dist Plot$")).size() == 1; }))
-				return {};
-		}
-		Type(dialogs[0], {"Return"});
-		if (!WaitUntil([&] { return PdfPageCount(pdf) == 2; }))
-			return {};
-		return {PdfText(pdf, 1), PdfText(pdf, 2)};
+		return ::Print(window, home.Path(), "Dist Plot", pageSetup);
 	}
 
 	// The plot as the window shows it now: the window grabbed from the screen
