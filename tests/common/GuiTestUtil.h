@@ -1,6 +1,7 @@
 // Helpers of the gui tests: render a view to an image and count its pixels.
 #pragma once
 
+#include <cmath>
 #include <functional>
 
 #include <QCoreApplication>
@@ -48,6 +49,13 @@ inline QImage RenderDrawing(std::function<void(BView*)> drawing, BRect frame = B
 {
 	DrawingView view(std::move(drawing), frame);
 	return Render(&view);
+}
+
+// The pixel a drawing coordinate lands on: integer coordinates are pixel
+// centres, so a half rounds up.
+inline int Pixel(float coordinate)
+{
+	return int(std::floor(coordinate + 0.5f));
 }
 
 inline int CountPixels(const QImage& image, QRgb color)

@@ -2,7 +2,6 @@
 // application in process with its main window.
 #pragma once
 
-#include <cmath>
 #include <vector>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
@@ -26,11 +25,6 @@ inline QVData* MakePairs(const std::vector<Row>& rows, const char* name = "Trial
 	for (long i = 0; i < data->NumRecords(); i++)
 		data->DataRecord(i)->SetRecordName(('R' + std::to_string(i)).c_str());
 	return data;
-}
-
-inline int Pixel(float coordinate)
-{
-	return int(std::floor(coordinate + 0.5f));
 }
 
 // The plot, remembering every point it plots with the mark and colour, one at

@@ -2,7 +2,6 @@
 // in a window of its own.
 #pragma once
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -20,11 +19,6 @@ inline QVData* MakeNamedSet(const std::vector<Row>& rows, const char* name = "Tr
 	for (long i = 0; i < data->NumRecords(); i++)
 		data->DataRecord(i)->SetRecordName(('R' + std::to_string(i)).c_str());
 	return data;
-}
-
-inline int Pixel(float coordinate)
-{
-	return int(std::floor(coordinate + 0.5f));
 }
 
 // The plot, remembering every pen move inside the axes.

@@ -14,11 +14,6 @@
 
 namespace {
 
-int Pixel(float coordinate)
-{
-	return int(std::floor(coordinate + 0.5f));
-}
-
 // The ink of the label band below the X axis between two columns.
 bool HasInk(const QImage& image, int top, int bottom, float left, float right)
 {

@@ -22,11 +22,6 @@
 
 namespace {
 
-int Pixel(float coordinate)
-{
-	return int(std::floor(coordinate + 0.5f));
-}
-
 constexpr QRgb kRedPixel = 0xffff0000;
 
 // Each mark as it covers the 9 × 9 pixels around its centre.
