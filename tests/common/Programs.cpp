@@ -37,13 +37,18 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& added)
 	return variables;
 }
 
-void RedirectInto(const std::string& path, int stream)
+void Redirect(const std::string& path, int stream, int flags)
 {
-	int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	int fd = open(path.c_str(), flags, 0600);
 	if (fd < 0)
 		_exit(126);
 	dup2(fd, stream);
 	close(fd);
+}
+
+void RedirectInto(const std::string& path, int stream)
+{
+	Redirect(path, stream, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 bool IsZombie(pid_t pid)
@@ -60,14 +65,17 @@ int CodeOf(int status)
 	return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Runs to the end with stdout and stderr each into a file when given.
+// Runs to the end with stdout and stderr each into a file, and stdin from
+// one, when given.
 int RunInto(const std::vector<std::string>& arguments, const std::string& output,
-            const std::string& errors, double seconds)
+            const std::string& errors, double seconds, const std::string& input = "")
 {
 	std::vector<std::string> argv = arguments;
 	std::vector<std::string> variables = ChildEnvironment({});
 	pid_t pid = fork();
 	if (pid == 0) {
+		if (!input.empty())
+			Redirect(input, STDIN_FILENO, O_RDONLY);
 		if (!output.empty())
 			RedirectInto(output, STDOUT_FILENO);
 		if (!errors.empty())
@@ -120,11 +128,14 @@ int ExitCode(pid_t pid, double seconds)
 	return CodeOf(WaitForExit(pid, seconds));
 }
 
-int RunProgram(const std::vector<std::string>& arguments, std::string* errors, std::string* output)
+int RunProgram(const std::vector<std::string>& arguments, std::string* errors, std::string* output,
+               const std::optional<std::string>& input)
 {
 	TempFolder folder;
-	int status =
-	    RunInto(arguments, output != nullptr ? folder / "stdout" : "", folder / "stderr", 60);
+	if (input.has_value() && !WriteFile(folder / "stdin", *input))
+		return -1;
+	int status = RunInto(arguments, output != nullptr ? folder / "stdout" : "", folder / "stderr",
+	                     60, input.has_value() ? folder / "stdin" : "");
 	if (errors != nullptr)
 		*errors = ReadFile(folder / "stderr");
 	if (output != nullptr)

@@ -1,6 +1,7 @@
 // Starting the suite's programs and tools from a test, and waiting for them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,10 @@ int WaitForExit(pid_t pid, double seconds = 20);
 // did not end in time.
 int ExitCode(pid_t pid, double seconds = 20);
 // Runs to the end; the exit code (-1 when it did not end normally within a
-// minute), with stderr into `errors` and stdout into `output` when given.
+// minute), with stderr into `errors` and stdout into `output` when given, and
+// `input` as all it reads on stdin when given (else it shares this process's).
 int RunProgram(const std::vector<std::string>& arguments, std::string* errors = nullptr,
-               std::string* output = nullptr);
+               std::string* output = nullptr, const std::optional<std::string>& input = {});
 // Runs to the end and gives what it printed on stdout; its exit code into
 // `exitCode` when given.
 std::string Capture(const std::vector<std::string>& arguments, int* exitCode = nullptr);

@@ -1,33 +1,19 @@
 // qvmsg on version-2 data files, run as the real program.
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "DataModelTestUtil.h"
+#include "Programs.h"
 #include "QVDataFile.h"
 
 namespace {
 
-std::string Qvmsg(const std::string& arguments, int* status)
-{
-	std::string command = std::string(QV_BINARY_DIR) + "/tools/qvmsg/qvmsg " + arguments + " 2>&1";
-	FILE* pipe = popen(command.c_str(), "r");
-	std::string out;
-	char buffer[4096];
-	size_t got;
-	while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-		out.append(buffer, got);
-	int result = pclose(pipe);
-	*status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-	return out;
-}
+const std::string kQvmsg = std::string(QV_BINARY_DIR) + "/tools/qvmsg/qvmsg";
 
 TEST(QvmsgDataFile, JsonAndDumpShowTheSets)
 {
@@ -46,9 +32,9 @@ TEST(QvmsgDataFile, JsonAndDumpShowTheSets)
 		ASSERT_EQ(file.AddData(set.get(), true), B_OK);
 	}
 
-	int status;
-	std::string out = Qvmsg("json " + path, &status);
-	ASSERT_EQ(status, 0) << out;
+	std::string out, errors;
+	ASSERT_EQ(RunProgram({kQvmsg, "json", path}, &errors, &out), 0) << errors;
+	EXPECT_EQ(errors, "");
 	nlohmann::json file = nlohmann::json::parse(out);
 	EXPECT_EQ(file["magic"], "DFv2");
 	EXPECT_EQ(file["count"], 1);
@@ -72,16 +58,14 @@ TEST(QvmsgDataFile, JsonAndDumpShowTheSets)
 	EXPECT_FALSE(record["slots"][2]["valid"]);
 	EXPECT_EQ(first["records"][0]["slots"][2]["value"], 0.1);
 
-	out = Qvmsg("dump " + path, &status);
-	EXPECT_EQ(status, 0);
+	EXPECT_EQ(RunProgram({kQvmsg, "dump", path}, &errors, &out), 0) << errors;
 	EXPECT_NE(out.find("name: \"Weight\""), std::string::npos) << out;
 
 	std::string cut = path + ".cut";
 	std::filesystem::copy_file(path, cut);
 	std::filesystem::resize_file(cut, 40);
-	out = Qvmsg("json " + cut, &status);
-	EXPECT_EQ(status, 1);
-	EXPECT_NE(out.find("cut short"), std::string::npos) << out;
+	EXPECT_EQ(RunProgram({kQvmsg, "json", cut}, &errors, &out), 1);
+	EXPECT_NE(errors.find("cut short"), std::string::npos) << errors;
 	std::filesystem::remove(path);
 	std::filesystem::remove(cut);
 }
@@ -100,17 +84,16 @@ TEST(QvmsgDataFile, NamesThatAreNotUtf8)
 		file.Clear();
 		ASSERT_EQ(file.AddData(set.get(), true), B_OK);
 	}
-	int status;
-	std::string out = Qvmsg("json " + path, &status);
-	ASSERT_EQ(status, 0) << out;
+	std::string out, errors;
+	ASSERT_EQ(RunProgram({kQvmsg, "json", path}, &errors, &out), 0) << errors;
+	EXPECT_EQ(errors, "");
 	nlohmann::json file = nlohmann::json::parse(out);
 	const nlohmann::json& first = file["sets"][0];
 	EXPECT_EQ(first["name"], (nlohmann::json{{"hex", "436166e92072756e73"}}));
 	EXPECT_EQ(first["types"][0]["name"], (nlohmann::json{{"hex", "44f67365"}}));
 	EXPECT_EQ(first["records"][0]["name"], (nlohmann::json{{"hex", "72e9636f7264"}}));
 
-	out = Qvmsg("dump " + path, &status);
-	EXPECT_EQ(status, 0) << out;
+	EXPECT_EQ(RunProgram({kQvmsg, "dump", path}, &errors, &out), 0) << errors;
 	EXPECT_NE(out.find("    hex: \"436166e92072756e73\"\n"), std::string::npos) << out;
 	std::filesystem::remove(path);
 }

@@ -2,18 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 #include "BMessage.h"
-
-namespace fs = std::filesystem;
+#include "MessageFiles.h"
+#include "Programs.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -27,46 +23,23 @@ struct Result
 class QvmsgTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
+	// qvmsg with `arguments`, reading `stdinText` on its stdin.
+	static Result Qvmsg(std::vector<std::string> arguments, const std::string& stdinText = "")
 	{
-		fDir = fs::temp_directory_path() / ("qvmsg-test-" + std::to_string(getpid()));
-		fs::create_directories(fDir);
-	}
-	void TearDown() override { fs::remove_all(fDir); }
-
-	fs::path Path(const char* name) const { return fDir / name; }
-
-	static std::string Read(const fs::path& path)
-	{
-		std::ifstream in(path, std::ios::binary);
-		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-	}
-
-	static void Write(const fs::path& path, const std::string& bytes)
-	{
-		std::ofstream(path, std::ios::binary) << bytes;
-	}
-
-	Result Qvmsg(const std::string& arguments, const std::string& stdinText = "") const
-	{
-		fs::path out = fDir / "stdout", err = fDir / "stderr", in = fDir / "stdin";
-		Write(in, stdinText);
-		std::string command = std::string(QV_BINARY_DIR) + "/tools/qvmsg/qvmsg " + arguments +
-		                      " <" + in.string() + " >" + out.string() + " 2>" + err.string();
-		int status = system(command.c_str());
-		return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+		arguments.insert(arguments.begin(), std::string(QV_BINARY_DIR) + "/tools/qvmsg/qvmsg");
+		Result result;
+		result.status = RunProgram(arguments, &result.err, &result.out, stdinText);
+		return result;
 	}
 
 	std::string WriteMessage(const BMessage& message, const char* name) const
 	{
-		BMallocIO flat;
-		message.Flatten(&flat);
-		std::string bytes(static_cast<const char*>(flat.Buffer()), flat.BufferLength());
-		Write(Path(name), bytes);
+		std::string bytes = FlatBytes(message);
+		WriteFile(fFolder / name, bytes);
 		return bytes;
 	}
 
-	fs::path fDir;
+	TempFolder fFolder;
 };
 
 } // namespace
@@ -97,7 +70,7 @@ TEST_F(QvmsgTest, JsonAndBuildGiveBackTheSameBytes)
 	top.AddInt32("count", 2);
 	std::string original = WriteMessage(top, "in.msg");
 
-	Result json = Qvmsg("json " + Path("in.msg").string());
+	Result json = Qvmsg({"json", fFolder / "in.msg"});
 	ASSERT_EQ(json.status, 0) << json.err;
 	EXPECT_NE(json.out.find("\"reckey\""), std::string::npos);
 	EXPECT_NE(json.out.find("9007199254740993"), std::string::npos);
@@ -105,9 +78,9 @@ TEST_F(QvmsgTest, JsonAndBuildGiveBackTheSameBytes)
 	EXPECT_NE(json.out.find("\"nan\""), std::string::npos);
 	EXPECT_NE(json.out.find("\"hex\": \"fffe206279746573\""), std::string::npos);
 
-	Result build = Qvmsg("build - " + Path("out.msg").string(), json.out);
+	Result build = Qvmsg({"build", "-", fFolder / "out.msg"}, json.out);
 	ASSERT_EQ(build.status, 0) << build.err;
-	EXPECT_EQ(Read(Path("out.msg")), original);
+	EXPECT_EQ(ReadFile(fFolder / "out.msg"), original);
 }
 
 TEST_F(QvmsgTest, DumpShowsTheTree)
@@ -119,7 +92,7 @@ TEST_F(QvmsgTest, DumpShowsTheTree)
 	top.AddInt32("n", 1);
 	top.AddInt32("n", 2);
 	WriteMessage(top, "tree.msg");
-	Result dump = Qvmsg("dump " + Path("tree.msg").string());
+	Result dump = Qvmsg({"dump", fFolder / "tree.msg"});
 	ASSERT_EQ(dump.status, 0) << dump.err;
 	EXPECT_EQ(dump.out, "'QVda'\n"
 	                    "  qvdataset 'MSGG' [1]\n"
@@ -136,7 +109,7 @@ TEST_F(QvmsgTest, FieldsThatShareANameShowTheirOwnItems)
 {
 	std::string fixture =
 	    std::string(QV_SOURCE_DIR) + "/tests/data/malformed/message-duplicate-names.msg";
-	Result dump = Qvmsg("dump " + fixture);
+	Result dump = Qvmsg({"dump", fixture});
 	ASSERT_EQ(dump.status, 0) << dump.err;
 	EXPECT_EQ(dump.out, "'QVrc'\n"
 	                    "  dup 'LONG' [1] 1\n"
@@ -144,13 +117,13 @@ TEST_F(QvmsgTest, FieldsThatShareANameShowTheirOwnItems)
 	                    "    [0] 2\n"
 	                    "    [1] 3\n");
 
-	Result json = Qvmsg("json " + fixture);
+	Result json = Qvmsg({"json", fixture});
 	ASSERT_EQ(json.status, 0) << json.err;
 	size_t second = json.out.find("\"dup\"", json.out.find("\"dup\"") + 1);
 	EXPECT_NE(json.out.find("[\n        2,\n        3\n      ]", second), std::string::npos)
 	    << json.out;
 	// A message built here holds each name once: no silent merge.
-	Result build = Qvmsg("build - " + Path("again.msg").string(), json.out);
+	Result build = Qvmsg({"build", "-", fFolder / "again.msg"}, json.out);
 	EXPECT_EQ(build.status, 1);
 	EXPECT_NE(build.err.find("field \"dup\": a second field of this name"), std::string::npos)
 	    << build.err;
@@ -167,15 +140,15 @@ TEST_F(QvmsgTest, TextThatIsNotUtf8PrintsAndBuildsBack)
 	top.AddMessage("s\xe9ts", &inner);
 	std::string original = WriteMessage(top, "latin1.msg");
 
-	Result json = Qvmsg("json " + Path("latin1.msg").string());
+	Result json = Qvmsg({"json", fFolder / "latin1.msg"});
 	ASSERT_EQ(json.status, 0) << json.err;
 	EXPECT_NE(json.out.find("\"hex\": \"44f67365\""), std::string::npos) << json.out;
 	EXPECT_NE(json.out.find("\"hex\": \"436166e92072756e73\""), std::string::npos);
-	Result build = Qvmsg("build - " + Path("back.msg").string(), json.out);
+	Result build = Qvmsg({"build", "-", fFolder / "back.msg"}, json.out);
 	ASSERT_EQ(build.status, 0) << build.err;
-	EXPECT_EQ(Read(Path("back.msg")), original);
+	EXPECT_EQ(ReadFile(fFolder / "back.msg"), original);
 
-	Result dump = Qvmsg("dump " + Path("latin1.msg").string());
+	Result dump = Qvmsg({"dump", fFolder / "latin1.msg"});
 	ASSERT_EQ(dump.status, 0) << dump.err;
 	EXPECT_NE(dump.out.find("  \"s\\xe9ts\" 'MSGG' [1]\n"), std::string::npos) << dump.out;
 	EXPECT_NE(dump.out.find("recname 'CSTR' [1] \"Caf\\xe9 runs\"\n"), std::string::npos);
@@ -183,14 +156,14 @@ TEST_F(QvmsgTest, TextThatIsNotUtf8PrintsAndBuildsBack)
 
 TEST_F(QvmsgTest, BadInputGetsOneLineAndNoOutputFile)
 {
-	Write(Path("text.msg"), "this is not a message at all");
-	Result notMessage = Qvmsg("dump " + Path("text.msg").string());
+	WriteFile(fFolder / "text.msg", "this is not a message at all");
+	Result notMessage = Qvmsg({"dump", fFolder / "text.msg"});
 	EXPECT_EQ(notMessage.status, 1);
 	EXPECT_EQ(notMessage.out, "");
-	EXPECT_EQ(notMessage.err.find(Path("text.msg").string() + ": "), 0u) << notMessage.err;
+	EXPECT_EQ(notMessage.err.find((fFolder / "text.msg") + ": "), 0u) << notMessage.err;
 	EXPECT_EQ(std::count(notMessage.err.begin(), notMessage.err.end(), '\n'), 1);
 
-	Result missing = Qvmsg("json " + Path("absent.msg").string());
+	Result missing = Qvmsg({"json", fFolder / "absent.msg"});
 	EXPECT_EQ(missing.status, 1);
 	EXPECT_NE(missing.err.find("absent.msg: "), std::string::npos);
 
@@ -209,9 +182,9 @@ TEST_F(QvmsgTest, BadInputGetsOneLineAndNoOutputFile)
 	     "field \"m\": item 0: expected"},
 	};
 	for (const auto& c : cases) {
-		Result build = Qvmsg("build - " + Path("never.msg").string(), c.json);
+		Result build = Qvmsg({"build", "-", fFolder / "never.msg"}, c.json);
 		EXPECT_EQ(build.status, 1) << c.json;
 		EXPECT_NE(build.err.find(c.complaint), std::string::npos) << build.err;
-		EXPECT_FALSE(fs::exists(Path("never.msg"))) << c.json;
+		EXPECT_FALSE(Exists(fFolder / "never.msg")) << c.json;
 	}
 }
