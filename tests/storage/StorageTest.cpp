@@ -1,7 +1,6 @@
 // Paths, entries, files, node types and the settings folder, on real files in a
 // temporary folder.
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "BNodeInfo.h"
 #include "BPath.h"
 #include "FindDirectory.h"
+#include "ScopedVariable.h"
 #include "TempFolder.h"
 
 namespace {
@@ -180,44 +180,18 @@ TEST_F(StorageTest, NodeTypeAndPreferredAppInAttributes)
 	EXPECT_EQ(info.SetType("not a type"), B_BAD_VALUE);
 }
 
-class EnvironmentTest : public StorageTest
-{
-protected:
-	void Set(const char* variable, const std::string& value)
-	{
-		const char* old = getenv(variable);
-		fSaved.push_back({variable, old != nullptr, old != nullptr ? old : ""});
-		setenv(variable, value.c_str(), 1);
-	}
-	void TearDown() override
-	{
-		for (const Saved& saved : fSaved) {
-			if (saved.had)
-				setenv(saved.name, saved.value.c_str(), 1);
-			else
-				unsetenv(saved.name);
-		}
-		StorageTest::TearDown();
-	}
-
-	struct Saved
-	{
-		const char* name;
-		bool had;
-		std::string value;
-	};
-	std::vector<Saved> fSaved;
-};
+// The tests that point the environment's folders into the test's own.
+using EnvironmentTest = StorageTest;
 
 TEST_F(EnvironmentTest, SettingsFolderFollowsXdg)
 {
-	Set("XDG_CONFIG_HOME", In("config"));
+	ScopedVariable config("XDG_CONFIG_HOME", In("config"));
 	BPath path;
 	ASSERT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, &path), B_OK);
 	EXPECT_EQ(std::string(path.Path()), In("config"));
 
-	Set("XDG_CONFIG_HOME", "relative/is/ignored");
-	Set("HOME", In("home"));
+	ScopedVariable relative("XDG_CONFIG_HOME", "relative/is/ignored");
+	ScopedVariable home("HOME", In("home"));
 	ASSERT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, &path, true), B_OK);
 	EXPECT_EQ(std::string(path.Path()), In("home/.config"));
 	EXPECT_TRUE(std::filesystem::is_directory(In("home/.config")));
@@ -227,7 +201,7 @@ TEST_F(EnvironmentTest, SettingsFolderFollowsXdg)
 
 TEST_F(EnvironmentTest, MimeTypeInstallsIntoTheUserPackage)
 {
-	Set("XDG_DATA_HOME", In("data"));
+	ScopedVariable data("XDG_DATA_HOME", In("data"));
 	BMimeType type("application/x-ruvazoze-native");
 	ASSERT_EQ(type.InitCheck(), B_OK);
 	bool before = type.IsInstalled();
@@ -250,7 +224,7 @@ TEST_F(EnvironmentTest, MimeTypeInstallsIntoTheUserPackage)
 // Programs started together install their types at the same moment.
 TEST_F(EnvironmentTest, MimeTypesInstalledAtOnceAllLand)
 {
-	Set("XDG_DATA_HOME", In("data"));
+	ScopedVariable data("XDG_DATA_HOME", In("data"));
 	std::vector<std::thread> installers;
 	std::atomic<int> failures = 0;
 	for (int i = 0; i < 8; i++) {
