@@ -15,6 +15,7 @@
 #include "KGAbscissa.h"
 #include "KGOrdinate.h"
 #include "KSRegressionView.h"
+#include "MenuTree.h"
 #include "PlotChrome.h"
 #include "PlotFileSide.h"
 #include "QVDisplayFrame.h"
@@ -31,36 +32,23 @@ std::vector<Row> Line(int count, float slope = 2)
 	return rows;
 }
 
-// The labels of a menu and its submenus, "-" for a separator, "Label ^K" for a
-// shortcut, "*" after a marked item.
-void Describe(BMenu* menu, const std::string& indent, std::vector<std::string>* out)
-{
-	for (int32 i = 0; i < menu->CountItems(); i++) {
-		BMenuItem* item = menu->ItemAt(i);
-		std::string text = indent + (item->Label()[0] == '\0' ? "-" : item->Label());
-		if (item->Shortcut() != 0)
-			text += std::string(" ^") + item->Shortcut();
-		if (item->IsMarked())
-			text += " *";
-		out->push_back(text);
-		if (BMenu* submenu = item->Submenu())
-			Describe(submenu, indent + "  ", out);
-	}
-}
-
 using WindowTest = AppTest;
 
 TEST_F(WindowTest, TheMenusAreFileAndData)
 {
-	std::vector<std::string> items;
-	Describe(Bar(), "", &items);
-	const std::vector<std::string> expected = {
-	    "File",         "  About…",          "  -",          "  Open… ^O",
-	    "  -",          "  Save As…",        "  -",          "  Print Setup…",
-	    "  Print…",     "  Export…",         "  -",          "  Quit ^Q",
-	    "Data",         "  Allow Marking *", "  -",          "  Unselect",
-	    "    Unmark",   "    Unsuppress",    "    Undelete", "  -",
-	    "  Reset Axes", "  Swap Axes",       "  -",          "  Set Axes…"};
+	std::vector<std::string> items = MenuLines(Bar());
+	const std::vector<std::string> expected = {"File",         "  About…",
+	                                           "  -",          "  Open… [O]",
+	                                           "  -",          "  Save As…",
+	                                           "  -",          "  Print Setup…",
+	                                           "  Print…",     "  Export…",
+	                                           "  -",          "  Quit [Q]",
+	                                           "Data",         "  Allow Marking (marked)",
+	                                           "  -",          "  Unselect",
+	                                           "    Unmark",   "    Unsuppress",
+	                                           "    Undelete", "  -",
+	                                           "  Reset Axes", "  Swap Axes",
+	                                           "  -",          "  Set Axes…"};
 	EXPECT_EQ(items, expected);
 	EXPECT_STREQ(window->Title(), "Regression");
 	EXPECT_FALSE(window->Chrome()->PanelButton()->IsEnabled());

@@ -6,12 +6,12 @@
 
 #include "AppFixture.h"
 #include "EventLoop.h"
+#include "MenuTree.h"
 
 #include "AppDefs.h"
 #include "BButton.h"
 #include "BMenuItem.h"
 #include "BPictureButton.h"
-#include "BSeparatorItem.h"
 #include "BTextControl.h"
 #include "PlotChrome.h"
 #include "PlotFileSide.h"
@@ -20,31 +20,9 @@
 
 namespace {
 
-// Every menu as "label [shortcut] (marked)", "-" for a separator, submenus
-// indented under their label.
-void Describe(const BMenu* menu, const std::string& indent, std::vector<std::string>* lines)
-{
-	for (int32 i = 0; i < menu->CountItems(); i++) {
-		const BMenuItem* item = menu->ItemAt(i);
-		if (dynamic_cast<const BSeparatorItem*>(item) != nullptr) {
-			lines->push_back(indent + "-");
-			continue;
-		}
-		std::string line = indent + item->Label();
-		if (item->Shortcut() != 0)
-			line += std::string(" [") + item->Shortcut() + "]";
-		if (item->IsMarked())
-			line += " (marked)";
-		lines->push_back(line);
-		if (item->Submenu() != nullptr)
-			Describe(item->Submenu(), indent + "  ", lines);
-	}
-}
-
 TEST_F(AppTest, TheMenusAreExactlyTheTable)
 {
-	std::vector<std::string> lines;
-	Describe(Bar(), "", &lines);
+	std::vector<std::string> lines = MenuLines(Bar());
 	const std::vector<std::string> expected = {"File",
 	                                           "  About…",
 	                                           "  -",
