@@ -13,6 +13,7 @@
 #include "BroadcastToClients.h"
 #include "DataModel.h"
 #include "ImportCommand.h"
+#include "OS.h"
 #include "PlotDocument.h"
 #include "QVData.h"
 #include "SuiteProtocol.h"
@@ -33,11 +34,9 @@ const char kVersion2Program[] = "qvimport-v2";
 // The version-2 writer beside this program, else on PATH.
 std::string Version2Program()
 {
-	char self[4096];
-	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-	if (length > 0) {
-		std::string path(self, size_t(length));
-		path = path.substr(0, path.find_last_of('/') + 1) + kVersion2Program;
+	std::string self = executable_path();
+	if (!self.empty()) {
+		std::string path = self.substr(0, self.find_last_of('/') + 1) + kVersion2Program;
 		if (access(path.c_str(), X_OK) == 0)
 			return path;
 	}
