@@ -8,6 +8,7 @@
 #include "BenchSet.h"
 #include "BenchUtil.h"
 #include "DataModel.h"
+#include "SuiteProtocol.h"
 
 int main(int argc, char** argv)
 {
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
 	double build = clock.Lap();
 	size_t resident = bench::ResidentBytes() - before;
 
-	BMessage archive('QVda');
+	BMessage archive(kMsgDataSets);
 	set->Archive(&archive, true);
 	double archiving = clock.Lap();
 	BMallocIO flat;
@@ -52,11 +53,11 @@ int main(int argc, char** argv)
 	for (long i = 0; i < set->NumRecords(); i++)
 		keys.push_back(set->DataRecord(i)->Key());
 	std::shuffle(keys.begin(), keys.end(), std::mt19937(7));
-	BMessage marks('Mmrk');
-	marks.AddInt16("mkstat", eDataMarked);
-	marks.AddInt32("mkcolor", 0x00FF00FF);
+	BMessage marks(kMsgMarks);
+	marks.AddInt16(kMarkStatusField, eDataMarked);
+	marks.AddInt32(kMarkColorField, 0x00FF00FF);
 	for (long i = 0; i < std::min(records, 100000L); i++)
-		marks.AddInt64("reckeys", keys[size_t(i)]);
+		marks.AddInt64(kRecordKeysField, keys[size_t(i)]);
 	clock.Lap();
 	set->MarkData(&marks);
 	bench::Figure("MarkData of 100,000 keys", clock.Lap(), "ms", "< 50 ms");

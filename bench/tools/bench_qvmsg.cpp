@@ -12,6 +12,7 @@
 
 #include "BMessage.h"
 #include "BenchUtil.h"
+#include "SuiteProtocol.h"
 
 static const int kRecords = 2000000;
 
@@ -47,8 +48,8 @@ static void WriteDataSet(const std::string& path)
 		record.AddBool("drvalid", true);
 		set.AddMessage("qvrecs", &record);
 	}
-	BMessage document('QVda');
-	document.AddMessage("qvdataset", &set);
+	BMessage document(kMsgDataSets);
+	document.AddMessage(kDataSetField, &set);
 	WriteFile(document, path);
 }
 

@@ -17,6 +17,7 @@
 #include "QVDataList.h"
 #include "QVMarkWindow.h"
 #include "QVOldData.h"
+#include "SuiteProtocol.h"
 #include "UpgradeFiles.h"
 
 namespace {
@@ -49,7 +50,7 @@ BENCHMARK(BM_ConvertOldFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_OpenSelection(benchmark::State& state)
 {
-	BMessage selection('Mmrk');
+	BMessage selection(kMsgMarks);
 	for (int i = 0; i < state.range(0); i++) {
 		BMessage item;
 		item.AddString("class", "QVDataItem");
@@ -57,7 +58,7 @@ void BM_OpenSelection(benchmark::State& state)
 		item.AddString("qvname", ("Record " + std::to_string(i)).c_str());
 		item.AddString("qvitemx", "12.5");
 		item.AddString("qvitemy", "3.25");
-		selection.AddMessage("QVDataItem", &item);
+		selection.AddMessage(kDataItemField, &item);
 	}
 	for (auto _ : state) {
 		auto* window = new QVMarkWindow(&selection, BRect(100, 100, 150, 150), "Selected Data",

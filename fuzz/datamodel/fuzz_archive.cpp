@@ -12,6 +12,7 @@
 #include "QVData.h"
 #include "QVDataItem.h"
 #include "QVDataRec.h"
+#include "SuiteProtocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		return 0;
 
 	BMessage archive;
-	BMessage* target = message.FindMessage("qvdataset", 0, &archive) == B_OK ? &archive : &message;
+	BMessage* target =
+	    message.FindMessage(kDataSetField, 0, &archive) == B_OK ? &archive : &message;
 	std::unique_ptr<BArchivable> object(instantiate_object(target));
 	if (QVData* set = dynamic_cast<QVData*>(object.get())) {
 		BString title;
@@ -36,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		set->Archive(&subset, false);
 		// The archive written from the records is the message's, to the byte.
 		BMessage expected, added;
-		expected.AddMessage("qvdataset", &deep);
-		set->AddArchiveTo(&added, "qvdataset");
+		expected.AddMessage(kDataSetField, &deep);
+		set->AddArchiveTo(&added, kDataSetField);
 		std::vector<char> expectedBytes(size_t(expected.FlattenedSize()));
 		std::vector<char> addedBytes(size_t(added.FlattenedSize()));
 		expected.Flatten(expectedBytes.data(), ssize_t(expectedBytes.size()));
