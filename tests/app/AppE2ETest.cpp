@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "RawPeer.h"
 #include "RosterFolder.h"
 #include "ScopedVariable.h"
+#include "SuiteProtocol.h"
 #include "TempFolder.h"
 #include "Waiting.h"
 
@@ -315,6 +317,51 @@ TEST_F(AppE2ETest, MarkerLaunchSignatureReachesTheProgramRegisteredAsTheMarker)
 	EXPECT_EQ(team, marker);
 	ASSERT_TRUE(WaitUntil([&] { return HasFiles(received.Path(), 1); }));
 	EXPECT_EQ(Codes(received.Path()), std::vector<uint32>{'Mmrk'});
+}
+
+// The roster's launch table and the suite's signatures are written apart: every
+// signature the suite addresses starts the program of that name, and the
+// marker's launch signature starts the marker, which registers as the marker.
+TEST_F(AppE2ETest, EverySuiteSignatureLaunchesItsProgram)
+{
+	const struct
+	{
+		const char* signature;
+		const char* program;
+		const char* registersAs;
+	} cases[] = {
+	    {kFreqchartSignature, "freqchart", kFreqchartSignature},
+	    {kFitchartSignature, "fitchart", kFitchartSignature},
+	    {kUpgraderSignature, "upgrader", kUpgraderSignature},
+	    {kMarkerSignature, "markdesk", kMarkerSignature},
+	    {kMarkerLaunchSignature, "markdesk", kMarkerSignature},
+	};
+	// Copies of qvtestapp under the programs' names, first on PATH; a copy,
+	// not a link, so that each registers under its own file's name.
+	TempFolder programs;
+	for (const auto& c : cases)
+		std::filesystem::copy_file(Testapp(), programs / c.program,
+		                           std::filesystem::copy_options::overwrite_existing);
+	std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
+	ScopedVariable searchPath("PATH", programs.Path() + ":" + path);
+
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.signature);
+		TempFolder received;
+		ScopedVariable out("QV_TEST_OUT", received.Path());
+		ScopedVariable signature("QV_TEST_SIGNATURE", c.registersAs);
+		ChildPrograms launched;
+		BMessage message('lnch');
+		team_id team = -1;
+		ASSERT_EQ(be_roster->Launch(c.signature, &message, &team), B_OK);
+		launched.Adopt(team);
+		app_info info;
+		ASSERT_EQ(be_roster->GetRunningAppInfo(team, &info), B_OK);
+		EXPECT_EQ(info.ref.Path(), programs / c.program);
+		EXPECT_STREQ(info.signature, c.registersAs);
+		ASSERT_TRUE(WaitUntil([&] { return HasFiles(received.Path(), 1); }));
+		EXPECT_EQ(Codes(received.Path()), std::vector<uint32>{'lnch'});
+	}
 }
 
 TEST_F(AppE2ETest, QvsendLaunchFindsTheProgramThroughTheTableAndPath)
