@@ -289,7 +289,9 @@ bool MessageReader::_ReadManyMessages(const FieldRecord& field, int depth)
 		size_t offset, size;
 	};
 	std::vector<Span> items;
-	items.reserve(size_t(field.count));
+	// Each item takes 8 bytes or more: a count that claims more than the bytes
+	// hold costs only what they can.
+	items.reserve(std::min(size_t(field.count), field.dataSize / 8));
 	// The fault of the walk over the lengths, if any; a message before it that
 	// is refused comes first.
 	std::string lengthFault;
