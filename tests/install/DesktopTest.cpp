@@ -91,11 +91,13 @@ TEST_F(InstalledSuite, EveryDesktopFileValidates)
 	for (const std::string& name : kDesktopFiles) {
 		std::string path = DataFolder() + "/applications/" + name;
 		ASSERT_TRUE(Exists(path)) << name;
-		std::string errors;
-		EXPECT_EQ(RunProgram({"desktop-file-validate", path}, &errors, &errors), 0) << errors;
+		// The validator says what it finds on either stream.
+		std::string errors, output;
+		EXPECT_EQ(RunProgram({"desktop-file-validate", path}, &errors, &output), 0) << errors;
+		const std::string said = errors + output;
 		// Hints (two main categories) are the validator's advice, not faults.
-		EXPECT_EQ(errors.find("error:"), std::string::npos) << errors;
-		EXPECT_EQ(errors.find("warning:"), std::string::npos) << errors;
+		EXPECT_EQ(said.find("error:"), std::string::npos) << said;
+		EXPECT_EQ(said.find("warning:"), std::string::npos) << said;
 	}
 }
 
