@@ -63,10 +63,12 @@ void BTextControl::GetPreferredSize(float* width, float* height)
 
 void BTextControl::MakeFocus(bool focus)
 {
-	if (focus)
+	if (focus) {
 		fEdit->setFocus();
-	else
+		fEdit->selectAll();
+	} else {
 		fEdit->clearFocus();
+	}
 }
 
 void BTextControl::_Committed()

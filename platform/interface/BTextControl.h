@@ -26,6 +26,8 @@ public:
 	float Divider() const { return fDivider; }
 
 	void GetPreferredSize(float* width, float* height) override;
+	// The focus goes to the text field with all its text selected, so that
+	// typing replaces it.
 	void MakeFocus(bool focus = true) override;
 
 private:
