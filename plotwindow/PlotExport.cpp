@@ -57,11 +57,6 @@ std::string Quoted(const std::string& text)
 	return "\"" + text + "\"";
 }
 
-std::string UnknownFormat(const std::string& path)
-{
-	return "cannot export to " + Quoted(path) + ": the name must end in .png, .svg or .pdf";
-}
-
 // The plot at the export's size while it lives, at its own size again after.
 class ExportSize
 {
@@ -290,6 +285,11 @@ EExportFormat ExportFormatOf(const std::string& path)
 	return kExportUnknown;
 }
 
+std::string UnknownExportFormat(const std::string& path)
+{
+	return "cannot export to " + Quoted(path) + ": the name must end in .png, .svg or .pdf";
+}
+
 bool ParseExportSize(const std::string& text, int32* width, int32* height)
 {
 	*width = *height = 0;
@@ -313,7 +313,7 @@ status_t ExportPlot(KGStdGraph* plot, const std::string& path, int32 width, int3
 {
 	EExportFormat format = ExportFormatOf(path);
 	if (format == kExportUnknown) {
-		*error = UnknownFormat(path);
+		*error = UnknownExportFormat(path);
 		return B_BAD_VALUE;
 	}
 	if (width < 0 || height < 0 || width > kMaxExportSide || height > kMaxExportSide) {
@@ -325,10 +325,8 @@ status_t ExportPlot(KGStdGraph* plot, const std::string& path, int32 width, int3
 		*error = "the plot's window is gone";
 		return B_ERROR;
 	}
-	if (width == 0 || height == 0) {
-		width = int32(plot->Bounds().Width()) + 1;
-		height = int32(plot->Bounds().Height()) + 1;
-	}
+	if (width == 0 || height == 0)
+		ExportSizeOf(plot, &width, &height);
 	std::string temporary;
 	status_t status = B_ERROR;
 	if (MakeTemporary(path, &temporary, error)) {
@@ -346,6 +344,12 @@ status_t ExportPlot(KGStdGraph* plot, const std::string& path, int32 width, int3
 	if (window != nullptr)
 		window->Unlock();
 	return status;
+}
+
+void ExportSizeOf(const KGStdGraph* plot, int32* width, int32* height)
+{
+	*width = int32(plot->Bounds().Width()) + 1;
+	*height = int32(plot->Bounds().Height()) + 1;
 }
 
 PlotSetDrawing::PlotSetDrawing(BView* plot, int32 index) : fPlot(plot)
@@ -406,7 +410,7 @@ bool ParseExportCommand(int argc, char** argv, SExportCommand* command, std::str
 		return false;
 	}
 	if (ExportFormatOf(command->output) == kExportUnknown) {
-		*error = UnknownFormat(command->output);
+		*error = UnknownExportFormat(command->output);
 		return false;
 	}
 	if (command->document.empty()) {

@@ -25,6 +25,8 @@ enum EExportFormat
 
 // The format a file name's extension names, case ignored.
 EExportFormat ExportFormatOf(const std::string& path);
+// The one-line reason ExportPlot gives for a path of no format it writes.
+std::string UnknownExportFormat(const std::string& path);
 
 // "800x600": each side a whole number of pixels from 1 to kMaxExportSide.
 bool ParseExportSize(const std::string& text, int32* width, int32* height);
@@ -38,6 +40,8 @@ constexpr int32 kMaxExportSide = 8192;
 // `error`. Locks the plot's window.
 status_t ExportPlot(KGStdGraph* plot, const std::string& path, int32 width, int32 height,
                     std::string* error);
+// The size ExportPlot writes at for 0 x 0: the plot's own in pixels.
+void ExportSizeOf(const KGStdGraph* plot, int32* width, int32* height);
 
 // An SVG export groups the drawing of each data set into one
 // <g class="set" id="set-N">, when the plot tells where a set's drawing

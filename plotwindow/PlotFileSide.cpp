@@ -20,6 +20,7 @@
 #include "PlotDataSets.h"
 #include "PlotDocument.h"
 #include "PlotExport.h"
+#include "PlotExportDialog.h"
 #include "PlotMenus.h"
 #include "QVData.h"
 
@@ -28,6 +29,7 @@ namespace {
 constexpr char kPrefsFolder[] = "Quorvel_Prefs";
 constexpr char kPositionField[] = "windposn";
 constexpr char kDataDirField[] = "datadir";
+constexpr char kExportSerialField[] = "serial";
 
 void InfoAlert(const char* title, const char* text)
 {
@@ -55,6 +57,7 @@ PlotFileSide::PlotFileSide(BWindow* window, const SPlotProgram& program)
 
 PlotFileSide::~PlotFileSide()
 {
+	_CloseExportDialog();
 	KUPrefFile prefs(kPrefsFolder, fProgram.prefsName);
 	BMessage message;
 	message.AddPoint(kPositionField, fWindow->Frame().LeftTop());
@@ -95,20 +98,59 @@ void PlotFileSide::ShowExportPanel()
 	fExportPanel->Show();
 }
 
-bool PlotFileSide::ExportTo(const BMessage* reply, KGStdGraph* plot)
+bool PlotFileSide::AskExportSize(const BMessage* reply, KGStdGraph* plot)
 {
 	entry_ref directory;
 	const char* name = nullptr;
 	if (reply->FindRef("directory", &directory) != B_OK ||
 	    reply->FindString("name", &name) != B_OK || name == nullptr || name[0] == '\0')
 		return false;
-	std::string error;
+	_CloseExportDialog();
 	std::string path = directory.Path() + "/" + name;
-	if (ExportPlot(plot, path, 0, 0, &error) == B_OK)
+	if (ExportFormatOf(path) == kExportUnknown) {
+		std::string text = "The Plot Could Not Be Exported: " + UnknownExportFormat(path) + ".";
+		InfoAlert("ExportError", text.c_str());
+		return false;
+	}
+	fExportPath = path;
+	int32 width, height;
+	ExportSizeOf(plot, &width, &height);
+	auto* sized = new BMessage(kMsgExportSized);
+	sized->AddInt32(kExportSerialField, ++fExportSerial);
+	auto* dialog = new PlotExportDialog(fWindow->Frame().LeftTop() + BPoint(40, 40), width, height,
+	                                    BMessenger(fWindow), sized);
+	fExportDialog = BMessenger(dialog);
+	return true;
+}
+
+bool PlotFileSide::ExportTo(const BMessage* sized, KGStdGraph* plot)
+{
+	int32 serial = 0, width = 0, height = 0;
+	if (sized->FindInt32(kExportSerialField, &serial) != B_OK || serial != fExportSerial ||
+	    fExportPath.empty() || sized->FindInt32("width", &width) != B_OK ||
+	    sized->FindInt32("height", &height) != B_OK)
+		return false;
+	std::string path = fExportPath;
+	fExportPath.clear();
+	fExportDialog = BMessenger();
+	std::string error;
+	if (ExportPlot(plot, path, width, height, &error) == B_OK)
 		return true;
 	std::string text = "The Plot Could Not Be Exported: " + error + ".";
 	InfoAlert("ExportError", text.c_str());
 	return false;
+}
+
+// The dialog for an earlier name goes, and with it that export.
+void PlotFileSide::_CloseExportDialog()
+{
+	fExportPath.clear();
+	if (fExportDialog.LockTarget()) {
+		BLooper* dialog = nullptr;
+		fExportDialog.Target(&dialog);
+		dialog->Quit();
+	}
+	fExportDialog = BMessenger();
 }
 
 void PlotFileSide::_UpdatePanels()
@@ -175,6 +217,9 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 		ShowExportPanel();
 		return true;
 	case kMsgExportTo:
+		AskExportSize(message, client->PrintedPlot());
+		return true;
+	case kMsgExportSized:
 		ExportTo(message, client->PrintedPlot());
 		return true;
 	case kMsgPrintSetup:

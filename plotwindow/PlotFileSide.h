@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BMessenger.h"
 #include "BPath.h"
 #include "BRect.h"
 #include "PlotProgram.h"
@@ -56,7 +57,8 @@ public:
 	};
 	// The File menu's commands and the panels' replies: Open…, Save As…,
 	// Print Setup…, Print…, Export…, B_SAVE_REQUESTED, the export panel's
-	// reply and B_REFS_RECEIVED. False for any other message.
+	// and the export size dialog's replies and B_REFS_RECEIVED. False for any
+	// other message.
 	bool HandleCommand(BMessage* message, PlotFileClient* client);
 
 	// Asks "Save Changes To The Data?" while the changed flag is set.
@@ -82,10 +84,17 @@ public:
 	void ShowSavePanel();
 	void ShowExportPanel();
 
-	// The export panel's reply: `plot` as the window shows it, in the format
-	// the name's extension gives. Shows the "ExportError" alert and returns
-	// false when it could not be written.
-	bool ExportTo(const BMessage* reply, KGStdGraph* plot);
+	// The export panel's reply: keeps the path and asks the size in the
+	// "Export Size" dialog, `plot`'s own size proposed; a dialog still open
+	// for an earlier name is closed. A name whose extension gives no format
+	// shows the "ExportError" alert at once and returns false.
+	bool AskExportSize(const BMessage* reply, KGStdGraph* plot);
+
+	// The size dialog's reply: `plot` as the window shows it, at that size,
+	// to the kept path in the format of its extension. Shows the
+	// "ExportError" alert and returns false when it could not be written;
+	// false too for a reply of a dialog that was closed for a later name.
+	bool ExportTo(const BMessage* sized, KGStdGraph* plot);
 
 	// The page setup, kept for the jobs that follow; B_CANCELED and nothing
 	// kept when the user cancels.
@@ -115,12 +124,18 @@ private:
 	void _ReadPreferences();
 	void _SetDocumentName(const char* name);
 	void _UpdatePanels();
+	void _CloseExportDialog();
 
 	BWindow* fWindow;
 	SPlotProgram fProgram;
 	std::unique_ptr<BFilePanel> fOpenPanel;
 	std::unique_ptr<BFilePanel> fSavePanel;
 	std::unique_ptr<BFilePanel> fExportPanel;
+	// The export waiting for its size: the path, and the dialog asking it,
+	// whose replies carry the serial that tells them from a closed one's.
+	std::string fExportPath;
+	int32 fExportSerial = 0;
+	BMessenger fExportDialog;
 	std::unique_ptr<BMessage> fPageSetup;
 	BRect fPaperRect;
 	BRect fPrintableRect;

@@ -55,6 +55,8 @@ enum : uint32
 	kMsgExport = 'Expt',
 	// The export panel's reply: "directory" and "name".
 	kMsgExportTo = 'Expr',
+	// The export size dialog's reply: "width" and "height".
+	kMsgExportSized = 'Exsz',
 	kMsgAllowMarking = 'Damk',
 	kMsgUnmark = 'Dumk',
 	kMsgUnsuppress = 'Duns',

@@ -1,11 +1,16 @@
-// fitchart's documents on real files, printouts read back from PDF, and the
-// preferences kept between runs.
+// fitchart's documents on real files, printouts read back from PDF, the
+// export from the File menu, and the preferences kept between runs.
 #include <gtest/gtest.h>
 
 #include "FitchartTestUtil.h"
 
+#include "ExportDialogs.h"
+
+#include <QImage>
+
 #include "BNode.h"
 #include "BNodeInfo.h"
+#include "BTextControl.h"
 #include "KUPrefFile.h"
 #include "MessageFiles.h"
 #include "PanelReplies.h"
@@ -134,6 +139,26 @@ TEST_F(DocumentTest, APrintoutHasThePlotAndTheTables)
 		              text.find("8 Total Data Points Used In Calculations") != std::string::npos;
 		EXPECT_EQ(tables, page == 2) << text;
 	}
+}
+
+// Export… asks the size in the same dialog as freqchart's, proposing the
+// plot's own, and writes the plot at the size typed.
+TEST_F(DocumentTest, ExportFromTheFileMenuIsWrittenAtTheSizeTyped)
+{
+	Send(DataSets({MakePairs(Line(6), "A")}));
+	const BRect plot = window->Plot()->Bounds();
+	{
+		FilePanelRecorder panels({folder / "fit.png"});
+		Command(kMsgExport);
+	}
+	std::vector<PlotExportDialog*> dialogs = ExportDialogs();
+	ASSERT_EQ(dialogs.size(), 1u);
+	EXPECT_EQ(dialogs[0]->TextControl()->Text(),
+	          std::to_string(int(plot.Width()) + 1) + "x" + std::to_string(int(plot.Height()) + 1));
+	TypeSize(dialogs[0], "320x240");
+	EXPECT_TRUE(ExportDialogs().empty());
+	EXPECT_EQ(QImage(QString::fromStdString(folder / "fit.png")).size(), QSize(320, 240));
+	EXPECT_EQ(window->Plot()->Bounds(), plot);
 }
 
 TEST_F(DocumentTest, TheWindowPlaceAndDataFolderOutliveTheProgram)

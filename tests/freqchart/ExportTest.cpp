@@ -1,21 +1,28 @@
 // Exporting freqchart's plot: the PNG is the window's own picture, the SVG a
 // valid drawing with a group per set, the PDF a page with the plot's text;
-// Export… in the File menu writes the format the chosen name gives.
+// Export… in the File menu writes the format the chosen name gives at the
+// size its dialog is given.
 #include <set>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "ExportDialogs.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
+#include "BButton.h"
+#include "BTextControl.h"
 #include "MessageFiles.h"
 #include "PdfPages.h"
 #include "PlotExport.h"
+#include "PlotExportDialog.h"
 #include "PlotMenus.h"
 #include "Programs.h"
 #include "TempFolder.h"
@@ -231,17 +238,120 @@ TEST_F(ExportTest, ExportFromTheFileMenuWritesTheFormatOfTheChosenName)
 		ASSERT_EQ(panels.panels.size(), 1u);
 		EXPECT_EQ(panels.panels[0].mode, B_SAVE_PANEL);
 	}
+	EXPECT_FALSE(Exists(folder / "chosen.svg"));
+	std::vector<PlotExportDialog*> dialogs = ExportDialogs();
+	ASSERT_EQ(dialogs.size(), 1u);
+	dialogs[0]->ExportButton()->Click();
+	ProcessEvents();
 	QSvgRenderer renderer(QString::fromStdString(folder / "chosen.svg"));
 	EXPECT_TRUE(renderer.isValid());
 	EXPECT_EQ(renderer.viewBox().size(), QSize(int(window->Plot()->Bounds().Width()) + 1,
 	                                           int(window->Plot()->Bounds().Height()) + 1));
+	EXPECT_TRUE(ExportDialogs().empty());
 
+	// A name of no format is refused before the size is asked.
 	AlertRecorder alerts;
 	FilePanelRecorder panels({folder / "chosen.gif"});
 	ToWindow(BMessage(kMsgExport));
 	ASSERT_EQ(alerts.alerts.size(), 1u);
 	EXPECT_EQ(alerts.alerts[0].title, "ExportError");
+	EXPECT_TRUE(ExportDialogs().empty());
 	EXPECT_FALSE(Exists(folder / "chosen.gif"));
+}
+
+// The dialog proposes the plot's size, selected for typing over; Return
+// exports at the size typed, a text that is not a size is refused with an
+// alert and the dialog stays, and closing it exports nothing.
+TEST_F(ExportTest, TheMenusExportIsWrittenAtTheSizeTyped)
+{
+	enum EThen
+	{
+		kReturn,
+		kClose,
+	};
+	const struct
+	{
+		const char* typed;
+		EThen then;
+		bool written;
+	} cases[] = {
+	    {"640x480", kReturn, true},  {"abc", kReturn, false},    {"0x10", kReturn, false},
+	    {"9000x10", kReturn, false}, {"640x480", kClose, false},
+	};
+	const std::string path = folder / "sized.png";
+	QVRuvaZoze* plot = window->Plot();
+	const BRect before = plot->Bounds();
+	const std::string shown =
+	    std::to_string(int(before.Width()) + 1) + "x" + std::to_string(int(before.Height()) + 1);
+	for (const auto& c : cases) {
+		SCOPED_TRACE(std::string(c.typed) + (c.then == kClose ? ", closed" : ""));
+		unlink(path.c_str());
+		{
+			FilePanelRecorder panels({path});
+			ToWindow(BMessage(kMsgExport));
+		}
+		std::vector<PlotExportDialog*> dialogs = ExportDialogs();
+		ASSERT_EQ(dialogs.size(), 1u);
+		PlotExportDialog* dialog = dialogs[0];
+		EXPECT_STREQ(dialog->Title(), "Export Size");
+		EXPECT_STREQ(dialog->TextControl()->Label(), "Size:");
+		EXPECT_EQ(dialog->TextControl()->Text(), shown);
+		auto* field = dialog->TextControl()->Widget()->findChild<QLineEdit*>();
+		EXPECT_EQ(field->selectedText(), field->text());
+		EXPECT_EQ(dialog->DefaultButton(), dialog->ExportButton());
+
+		AlertRecorder alerts;
+		if (c.then == kReturn)
+			TypeSize(dialog, c.typed);
+		else
+			dialog->TextControl()->SetText(c.typed);
+		if (c.written || c.then == kClose) {
+			EXPECT_TRUE(alerts.alerts.empty());
+		} else {
+			ASSERT_EQ(alerts.alerts.size(), 1u);
+			EXPECT_EQ(alerts.alerts[0].title, "ExportError");
+			const std::string& text = alerts.alerts[0].text;
+			EXPECT_NE(text.find('"' + std::string(c.typed) + '"'), std::string::npos) << text;
+			EXPECT_NE(text.find("800x600"), std::string::npos) << text;
+			// The dialog stays for another try.
+			ASSERT_EQ(ExportDialogs().size(), 1u);
+		}
+		if (!c.written)
+			CloseDialog(dialog);
+		EXPECT_TRUE(ExportDialogs().empty());
+		EXPECT_EQ(Exists(path), c.written);
+		EXPECT_EQ(plot->Bounds(), before);
+		if (c.written) {
+			QImage exported(QString::fromStdString(path));
+			EXPECT_EQ(exported.size(), QSize(640, 480));
+		}
+	}
+}
+
+// The name chosen by a second Export… replaces the one whose size is being
+// asked, with its dialog; a second panel cancelled leaves the first as it is.
+TEST_F(ExportTest, ASecondExportReplacesTheOneAskingItsSize)
+{
+	{
+		FilePanelRecorder panels({folder / "first.png"});
+		ToWindow(BMessage(kMsgExport));
+	}
+	{
+		FilePanelRecorder cancelled;
+		ToWindow(BMessage(kMsgExport));
+	}
+	ASSERT_EQ(ExportDialogs().size(), 1u);
+	{
+		FilePanelRecorder panels({folder / "second.svg"});
+		ToWindow(BMessage(kMsgExport));
+	}
+	std::vector<PlotExportDialog*> dialogs = ExportDialogs();
+	ASSERT_EQ(dialogs.size(), 1u);
+	TypeSize(dialogs[0], "300x200");
+	EXPECT_TRUE(ExportDialogs().empty());
+	EXPECT_FALSE(Exists(folder / "first.png"));
+	QSvgRenderer renderer(QString::fromStdString(folder / "second.svg"));
+	EXPECT_EQ(renderer.viewBox().size(), QSize(300, 200));
 }
 
 TEST(ExportSizeTest, ReadsWidthByHeight)
