@@ -2,10 +2,11 @@
 // PNG files without a display. First Michelson's speeds of light alone: a
 // range of speeds marked blue through the marks message the marker sends, the
 // set drawn in dark red as its box's Apply asks, the fitted normal shown, in
-// each plot type, and the group-size dialog. Then the window the demo opens:
-// Old Faithful's eruptions beside Michelson's runs, as it first shows them,
-// in each plot type. It also writes the messages the demo sends to a
-// freqchart on the screen: both sets in one 'QVda', the marks and the colour.
+// each plot type, the group-size dialog and the export's size dialog. Then
+// the window the demo opens: Old Faithful's eruptions beside Michelson's
+// runs, as it first shows them, in each plot type. It also writes the
+// messages the demo sends to a freqchart on the screen: both sets in one
+// 'QVda', the marks and the colour.
 //
 //   freqchart_pictures EXAMPLES_DIR OUT_DIR
 #include <cstdio>
@@ -19,7 +20,9 @@
 #include "BMessage.h"
 #include "DataModel.h"
 #include "Pictures.h"
+#include "PlotExportDialog.h"
 #include "PlotImages.h"
+#include "PlotMenus.h"
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDistWindow.h"
@@ -120,6 +123,11 @@ int main(int argc, char** argv)
 			Shoot(dialog, out + "/freqchart-group-size.png");
 			dialog->Lock();
 			dialog->Quit();
+			auto* size = new PlotExportDialog(BPoint(100, 100), 640, 480, BMessenger(window),
+			                                  new BMessage(kMsgExportSized));
+			Shoot(size, out + "/freqchart-export-size.png");
+			size->Lock();
+			size->Quit();
 
 			// The demo's window: both sets, the first as marked and coloured
 			// above, without the fitted curve, as a new window shows them.
