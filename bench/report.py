@@ -31,6 +31,7 @@ STEPS = [
     "recalculate and group",
     "first draw",
     "received to first drawn",
+    "arrived to first drawn",
     "save document",
     "open document",
     "convert old file",
@@ -47,6 +48,7 @@ NOTES = {
     "recalculate and group": "values gathered, sorted, statistics, fit, histogram groups",
     "first draw": "the window drawn offscreen",
     "received to first drawn": "instantiate + recalculate + first draw",
+    "arrived to first drawn": "unflatten + received to first drawn: from the last byte in",
     "save document": "archived, written, flushed, renamed",
     "open document": "read, rebuilt, recalculated, drawn",
     "convert old file": "upgrader: old file read, version-2 file written",
@@ -167,7 +169,7 @@ def main():
         print(f"{ONE_PLOTTER[0]} {ONE_PLOTTER[1]}", flush=True)
         loop[1000000]["marks applied in one plotter"] = run_benchmark(build, *ONE_PLOTTER)
     path_table = table(counts, figures, STEPS + ["whole path"], NOTES,
-                       ("received to first drawn", "whole path"))
+                       ("received to first drawn", "arrived to first drawn", "whole path"))
     loop_table = table(counts, loop, LOOP_STEPS, LOOP_NOTES, ("marks round trip", "whole loop"))
     minutes = (time.time() - started) / 60
     text = f"""# Performance

@@ -21,6 +21,7 @@
 #include <QApplication>
 
 #include "BenchUtil.h"
+#include "ByteBuffer.h"
 #include "DataModel.h"
 #include "FreqchartPlotter.h"
 #include "InterfaceKit.h"
@@ -87,23 +88,27 @@ int Send(int socket, long records)
 	return sent ? 0 : 1;
 }
 
-bool Receive(int socket, long records, BMessage* message)
+// The message as the roster's listener reads it: the bytes that came are
+// checked and become the message's own, without a copy. How long that took.
+double Receive(int socket, long records, BMessage* message)
 {
 	int64 header[2];
 	if (!ReadAll(socket, header, sizeof(header)))
-		return false;
-	std::vector<char> flat(static_cast<size_t>(header[1]));
+		return -1;
+	ByteBuffer flat;
+	flat.resize(static_cast<size_t>(header[1]));
 	if (!ReadAll(socket, flat.data(), flat.size()))
-		return false;
+		return -1;
 	bench::Step("send", records, double(NowNanoseconds() - header[0]) / 1e6);
 	bench::Stopwatch clock;
 	std::string why;
-	if (message->Unflatten(flat.data(), flat.size(), &why) != B_OK) {
+	if (message->Unflatten(std::move(flat), &why) != B_OK) {
 		fprintf(stderr, "the message does not unflatten: %s\n", why.c_str());
-		return false;
+		return -1;
 	}
-	bench::Step("unflatten", records, clock.Lap());
-	return true;
+	double unflatten = clock.Lap();
+	bench::Step("unflatten", records, unflatten);
+	return unflatten;
 }
 
 // What freqchart does with a 'QVda' that arrived, step by step.
@@ -186,14 +191,18 @@ int main(int argc, char** argv)
 	auto opened = std::make_unique<bench::Plotter>();
 
 	BMessage message;
-	bool received = Receive(sockets[0], records, &message);
+	double unflatten = Receive(sockets[0], records, &message);
 	int status = 0;
 	waitpid(sender, &status, 0);
-	if (!received || status != 0)
+	if (unflatten < 0 || status != 0)
 		return 1;
-	bench::Step("received to first drawn", records, ShowReceived(&message, records, shown.get()));
-	if (records >= 1000000)
+	double shownAfter = ShowReceived(&message, records, shown.get());
+	bench::Step("received to first drawn", records, shownAfter);
+	bench::Step("arrived to first drawn", records, unflatten + shownAfter);
+	if (records >= 1000000) {
 		bench::Target("received to first drawn", records, 300.0 * double(records) / 1e6);
+		bench::Target("arrived to first drawn", records, 300.0 * double(records) / 1e6);
+	}
 	SaveAndOpen(folder, records, shown.get(), opened.get());
 	opened.reset();
 	shown.reset();
