@@ -68,6 +68,19 @@ void Command(QVDistWindow* window, uint32 what)
 	Settle();
 }
 
+// The window in each plot type, into PREFIX-histogram.png, -percentile.png
+// and -probit.png.
+void ShootPlotTypes(QVDistWindow* window, const std::string& prefix)
+{
+	const std::pair<uint32, const char*> types[] = {{QVDistWindow::kMsgHistogram, "histogram"},
+	                                                {QVDistWindow::kMsgPercentile, "percentile"},
+	                                                {QVDistWindow::kMsgProbit, "probit"}};
+	for (const auto& [command, name] : types) {
+		Command(window, command);
+		Shoot(window, prefix + "-" + name + ".png");
+	}
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,11 +125,7 @@ int main(int argc, char** argv)
 			window->Unlock();
 			printf("freqchart's window on Michelson's runs, rendered into %s:\n", out.c_str());
 			Command(window, QVDistWindow::kMsgFit);
-			Shoot(window, out + "/freqchart-histogram.png");
-			Command(window, QVDistWindow::kMsgPercentile);
-			Shoot(window, out + "/freqchart-percentile.png");
-			Command(window, QVDistWindow::kMsgProbit);
-			Shoot(window, out + "/freqchart-probit.png");
+			ShootPlotTypes(window, out + "/freqchart");
 			auto* dialog = new QVGpSelect(window->GroupWidth(), BRect(100, 100, 100, 100),
 			                              "Set Group Size", B_TITLED_WINDOW_LOOK,
 			                              B_NORMAL_WINDOW_FEEL, B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
@@ -140,12 +149,7 @@ int main(int argc, char** argv)
 			Post(application, faithful);
 			Command(window, QVDistWindow::kMsgFit);
 			printf("with Old Faithful's eruptions beside them, as the demo opens them:\n");
-			Command(window, QVDistWindow::kMsgHistogram);
-			Shoot(window, out + "/freqchart-examples-histogram.png");
-			Command(window, QVDistWindow::kMsgPercentile);
-			Shoot(window, out + "/freqchart-examples-percentile.png");
-			Command(window, QVDistWindow::kMsgProbit);
-			Shoot(window, out + "/freqchart-examples-probit.png");
+			ShootPlotTypes(window, out + "/freqchart-examples");
 		}
 		window->Lock();
 		window->Quit();
