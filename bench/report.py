@@ -190,7 +190,9 @@ the machine, so a figure can be off by a third from one run to the next.
 
 Before the records were read in place from the message's bytes, the same
 benchmark gave, for 1,000,000 records, 1,268 ms to instantiate and 1,351 ms
-from received to first drawn.
+from received to first drawn. Before the messages of a set's records were
+checked on several threads, and the bytes taken over without a copy,
+unflattening them took 352 ms.
 
 A dash is a count the step cannot take: an old file is one message, which
 holds less than 2 GiB, so no old file holds a set of ten million records.
