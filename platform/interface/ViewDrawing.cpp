@@ -171,6 +171,35 @@ void FillPixels(const DirectPixels& target, int l, int t, int r, int b)
 	}
 }
 
+// The pixels of a one-pixel line, both ends lit, stepped from one end to the
+// other; false, with nothing drawn, unless both ends lie inside the image. A
+// point-to-point plot draws a million of them.
+bool StrokePixels(const DirectPixels& target, int x0, int y0, int x1, int y1)
+{
+	auto inside = [&target](int x, int y) {
+		return x >= 0 && y >= 0 && x < target.width && y < target.height;
+	};
+	if (!inside(x0, y0) || !inside(x1, y1))
+		return false;
+	const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+	const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+	int error = dx + dy;
+	for (;;) {
+		reinterpret_cast<QRgb*>(target.bits + y0 * target.stride)[x0] = target.pixel;
+		if (x0 == x1 && y0 == y1)
+			return true;
+		const int twice = 2 * error;
+		if (twice >= dy) {
+			error += dy;
+			x0 += sx;
+		}
+		if (twice <= dx) {
+			error += dx;
+			y0 += sy;
+		}
+	}
+}
+
 void FillSpans(QPainter* painter, const std::vector<Span>& rows, int32 top, const QBrush& brush)
 {
 	for (size_t i = 0; i < rows.size(); i++)
@@ -211,6 +240,10 @@ void BView::StrokeLine(BPoint start, BPoint end, pattern p)
 			                  brush);
 			return;
 		}
+		DirectPixels direct;
+		if (DirectTarget(painter.Get(), p, fHighColor, fLowColor, fDrawingMode, &direct) &&
+		    StrokePixels(direct, x0, y0, x1, y1))
+			return;
 		painter->setPen(QPen(brush, 0));
 		painter->drawLine(QPoint(x0, y0), QPoint(x1, y1));
 		painter->fillRect(QRect(x1, y1, 1, 1), brush);

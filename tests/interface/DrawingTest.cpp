@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -222,3 +223,38 @@ TEST(DrawingTest, FontHeightsComeFromTheToolkit)
 }
 
 } // namespace
+
+// A one-pixel line on the view's own image is stepped into its pixels rather
+// than drawn by the toolkit's painter: in every direction it lights both ends
+// and one pixel a step along its longer side, each within half a pixel of the
+// true line.
+TEST(DrawingTest, LinesInEveryDirectionLightOnePixelAStep)
+{
+	const int cx = 15, cy = 15;
+	for (int dx = -12; dx <= 12; dx++) {
+		for (int dy = -12; dy <= 12; dy++) {
+			SCOPED_TRACE("from (15, 15) by (" + std::to_string(dx) + ", " + std::to_string(dy) +
+			             ")");
+			QImage drawn = RenderDrawing(
+			    [&](BView* v) { v->StrokeLine(BPoint(cx, cy), BPoint(cx + dx, cy + dy)); },
+			    BRect(0, 0, 30, 30));
+			const int steps = std::max(std::abs(dx), std::abs(dy));
+			EXPECT_EQ(CountPixels(drawn, kBlackPixel), steps + 1);
+			EXPECT_EQ(drawn.pixel(cx, cy), kBlackPixel);
+			EXPECT_EQ(drawn.pixel(cx + dx, cy + dy), kBlackPixel);
+			if (steps == 0)
+				continue;
+			for (int y = 0; y < drawn.height(); y++) {
+				for (int x = 0; x < drawn.width(); x++) {
+					if (drawn.pixel(x, y) != kBlackPixel)
+						continue;
+					// How far the pixel lies from the line, across its longer side.
+					double across = std::abs(dx) >= std::abs(dy)
+					                    ? std::abs((y - cy) - double(dy) * (x - cx) / dx)
+					                    : std::abs((x - cx) - double(dx) * (y - cy) / dy);
+					EXPECT_LE(across, 0.5 + 1e-9) << "pixel (" << x << ", " << y << ")";
+				}
+			}
+		}
+	}
+}
