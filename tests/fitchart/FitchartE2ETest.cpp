@@ -250,6 +250,7 @@ TEST_F(FitchartE2ETest, MarksFromAFreqchartDragReachFitchart)
 		rgb_color color = record->MarkColor();
 		EXPECT_EQ(color.blue, 255) << "record " << i;
 		EXPECT_EQ(color.red, 0) << "record " << i;
+		EXPECT_EQ(color.green, 0) << "record " << i << " (cyan is no blue)";
 	}
 }
 
