@@ -16,14 +16,34 @@
 #include "BRoster.h"
 #include "MessageFiles.h"
 #include "PdfPages.h"
+#include "PrivateDisplay.h"
+#include "PrivateUserFolders.h"
 #include "Programs.h"
 #include "QVData.h"
 #include "QVDataRec.h"
+#include "ScopedVariable.h"
 #include "SuiteProtocol.h"
+#include "TempFolder.h"
 #include "Waiting.h"
 #include "XWindows.h"
 
 inline const std::string kQvsendProgram = QV_BINARY_DIR "/tools/qvsend/qvsend";
+
+// What a whole-program test of the plotters runs in: private runtime and
+// config folders, a private X server, markdesk found through PATH, a home
+// folder of its own (a plotter's first data folder, and where a printout goes
+// as a PDF file when there is no printer), a folder for the test's files, and
+// the programs it started, ended with it.
+struct PlotterSurroundings
+{
+	PrivateUserFolders userFolders;
+	PrivateDisplay display;
+	ScopedVariable searchPath{"PATH", std::string(QV_BINARY_DIR "/markdesk:") + getenv("PATH")};
+	TempFolder home;
+	ScopedVariable homeVariable{"HOME", home.Path()};
+	TempFolder files;
+	ChildPrograms programs;
+};
 
 // Moves the pointer and waits until it is there. (xdotool's own --sync waits
 // for the pointer to leave where it was, a long while when it is there

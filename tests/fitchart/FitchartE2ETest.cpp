@@ -38,7 +38,7 @@ std::vector<double> Figures(const std::string& text, const std::string& label)
 	return figures;
 }
 
-class FitchartE2ETest : public ::testing::Test
+class FitchartE2ETest : public ::testing::Test, protected PlotterSurroundings
 {
 protected:
 	void SetUp() override
@@ -58,16 +58,6 @@ protected:
 	{
 		return ::Print(window, home.Path(), "Regr Plot");
 	}
-
-	PrivateUserFolders userFolders;
-	PrivateDisplay display;
-	// The plotters find markdesk through PATH; with no printer a printout
-	// goes to a PDF file in the home folder.
-	ScopedVariable searchPath{"PATH", std::string(QV_BINARY_DIR "/markdesk:") + getenv("PATH")};
-	TempFolder home;
-	ScopedVariable homeVariable{"HOME", home.Path()};
-	TempFolder files;
-	ChildPrograms programs;
 };
 
 // The four sets of the quartet share their line: the printout's tables show

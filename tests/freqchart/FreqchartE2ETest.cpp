@@ -32,7 +32,7 @@ namespace {
 const std::string kFreqchart = QV_BINARY_DIR "/freqchart/freqchart";
 const std::string kExamples = QV_SOURCE_DIR "/examples/";
 
-class FreqchartE2ETest : public ::testing::Test
+class FreqchartE2ETest : public ::testing::Test, protected PlotterSurroundings
 {
 protected:
 	void SetUp() override
@@ -83,16 +83,6 @@ protected:
 	}
 	static constexpr int kMenuBarBottom = 20;
 
-	PrivateUserFolders userFolders;
-	PrivateDisplay display;
-	// freqchart finds markdesk through PATH; its data folder starts as the
-	// home folder, where a printout goes as a PDF file when there is no
-	// printer.
-	ScopedVariable searchPath{"PATH", std::string(QV_BINARY_DIR "/markdesk:") + getenv("PATH")};
-	TempFolder home;
-	ScopedVariable homeVariable{"HOME", home.Path()};
-	TempFolder files;
-	ChildPrograms programs;
 	pid_t freqchart = 0;
 };
 
