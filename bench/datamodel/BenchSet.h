@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "QVData.h"
 #include "QVDataRec.h"
@@ -23,6 +24,18 @@ inline long RecordCount(int argc, char** argv)
 {
 	long count = argc > 1 ? strtol(argv[1], nullptr, 10) : 0;
 	return count > 0 ? count : kRecords;
+}
+
+// The record counts the command line names; a million and ten million
+// without any.
+inline std::vector<long> RecordCounts(int argc, char** argv)
+{
+	std::vector<long> counts;
+	for (int i = 1; i < argc; i++)
+		counts.push_back(strtol(argv[i], nullptr, 10));
+	if (counts.empty())
+		counts = {1000000, 10000000};
+	return counts;
 }
 
 inline QVData* BuildSet(long records)

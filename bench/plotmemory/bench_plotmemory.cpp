@@ -166,11 +166,7 @@ bool Measure(const Plotter& plotter, long records)
 
 int main(int argc, char** argv)
 {
-	std::vector<long> counts;
-	for (int i = 1; i < argc; i++)
-		counts.push_back(strtol(argv[i], nullptr, 10));
-	if (counts.empty())
-		counts = {1000000, 10000000};
+	const std::vector<long> counts = bench::RecordCounts(argc, argv);
 
 	RegisterDataModelClasses();
 	PrivateUserFolders folders;
