@@ -2,10 +2,13 @@
 #pragma once
 
 #include <initializer_list>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "BMessage.h"
 #include "QVData.h"
+#include "QVDataItem.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
 #include "TypeConstants.h"
@@ -55,4 +58,14 @@ inline BMessage DataSets(std::initializer_list<QVData*> sets)
 		delete data;
 	}
 	return message;
+}
+
+// The names of the records a marking request lists, each as often as listed.
+inline std::multiset<std::string> RequestedNames(const BMessage& request)
+{
+	std::multiset<std::string> names;
+	BMessage archive;
+	for (int32 i = 0; request.FindMessage("QVDataItem", i, &archive) == B_OK; i++)
+		names.insert(QVDataItem(&archive).ItemName());
+	return names;
 }

@@ -227,11 +227,7 @@ TEST_F(PlotTest, AMarkingRequestTakesTheRecordsInBothRanges)
 	    view.plot->MakeMarkingRequest(BRect(from.x, from.y, to.x, to.y)));
 	ASSERT_NE(request, nullptr);
 	EXPECT_EQ(request->what, uint32('Mmrk'));
-	std::multiset<std::string> names;
-	BMessage archive;
-	for (int32 i = 0; request->FindMessage("QVDataItem", i, &archive) == B_OK; i++)
-		names.insert(QVDataItem(&archive).ItemName());
-	EXPECT_EQ(names, (std::multiset<std::string>{"R0", "R1", "R2", "R6", "R1"}));
+	EXPECT_EQ(RequestedNames(*request), (std::multiset<std::string>{"R0", "R1", "R2", "R6", "R1"}));
 
 	BPoint emptyFrom = view.At(6, 8), emptyTo = view.At(8, 6);
 	EXPECT_EQ(view.plot->MakeMarkingRequest(BRect(emptyFrom.x, emptyFrom.y, emptyTo.x, emptyTo.y)),

@@ -205,14 +205,8 @@ TEST_F(PlotTest, AMarkingRequestListsEveryRecordInTheRange)
 	    view.plot->MakeMarkingRequest(BRect(from.x, from.y, to.x, to.y)));
 	ASSERT_NE(request, nullptr);
 	EXPECT_EQ(request->what, uint32('Mmrk'));
-	std::multiset<std::string> names;
-	BMessage archive;
-	for (int32 i = 0; request->FindMessage("QVDataItem", i, &archive) == B_OK; i++) {
-		QVDataItem item(&archive);
-		names.insert(item.ItemName());
-	}
 	// First set: R1 (2, suppressed), R2 (3, deleted), R3 (4); second: R0 (2), R2 (3).
-	EXPECT_EQ(names, (std::multiset<std::string>{"R1", "R2", "R3", "R0", "R2"}));
+	EXPECT_EQ(RequestedNames(*request), (std::multiset<std::string>{"R1", "R2", "R3", "R0", "R2"}));
 
 	BPoint emptyFrom = view.At(7, 8), emptyTo = view.At(9, 2);
 	EXPECT_EQ(view.plot->MakeMarkingRequest(BRect(emptyFrom.x, emptyFrom.y, emptyTo.x, emptyTo.y)),
