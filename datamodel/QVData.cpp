@@ -581,21 +581,21 @@ void QVData::_AddArchivedRecord(QVDataRec* record, BMessage* item, int32 index)
 void QVData::_AddFlatRecords(const std::vector<FlatRecordArchive>& archives,
                              const std::function<status_t(int32, BMessage*)>& asMessage)
 {
-	std::vector<QVDataRec*> records(archives.size());
-	QVDataRec::InstantiateFlattened(archives.data(), long(archives.size()), records.data());
+	std::vector<QVDataRec*> built(archives.size());
+	QVDataRec::InstantiateFlattened(archives.data(), long(archives.size()), built.data());
+	// Each record is owned here until the set takes it.
+	std::vector<std::unique_ptr<QVDataRec>> records(built.begin(), built.end());
+	built = {};
 	BMessage item;
 	for (size_t i = 0; i < records.size(); i++) {
-		QVDataRec* record = records[i];
+		std::unique_ptr<QVDataRec> record = std::move(records[i]);
 		if (record == nullptr) {
-			if (asMessage(int32(i), &item) != B_OK) {
-				// Nothing after a message item that does not read is a record.
-				for (size_t later = i + 1; later < records.size(); later++)
-					delete records[later];
+			// Nothing after a message item that does not read is a record.
+			if (asMessage(int32(i), &item) != B_OK)
 				break;
-			}
-			record = static_cast<QVDataRec*>(QVDataRec::Instantiate(&item));
+			record.reset(static_cast<QVDataRec*>(QVDataRec::Instantiate(&item)));
 		}
-		_AddArchivedRecord(record, &item, int32(i));
+		_AddArchivedRecord(record.release(), &item, int32(i));
 	}
 }
 
