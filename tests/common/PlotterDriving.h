@@ -157,6 +157,30 @@ inline std::vector<std::unique_ptr<QVData>> SetsOf(const BMessage& document)
 	return sets;
 }
 
+// Sends a marks message, as markdesk's Apply does, with `qvsend` to the
+// programs whose signature ends in `target`: records `first` … `first + count
+// - 1` of `data` take `status` and `color` (a colour value as the message
+// carries it). The keys sent, empty when the message could not be sent.
+inline std::set<int64> SendMarks(const std::string& target, const std::string& folder,
+                                 const QVData& data, EDataStatus status, int32 color, long first,
+                                 long count)
+{
+	BMessage marks(kMsgMarks);
+	marks.AddInt16(kMarkStatusField, status);
+	marks.AddInt32(kMarkColorField, color);
+	std::set<int64> keys;
+	for (long i = first; i < first + count; i++) {
+		keys.insert(data.DataRecord(i)->Key());
+		marks.AddInt64(kRecordKeysField, data.DataRecord(i)->Key());
+	}
+	const std::string path = folder + "/marks.msg";
+	int exitCode = -1;
+	if (!WriteMessageFile(path, marks))
+		return {};
+	Capture({kQvsendProgram, target, path}, &exitCode);
+	return exitCode == 0 ? keys : std::set<int64>();
+}
+
 // The keys of the set's records that have the status.
 inline std::set<int64> KeysWithStatus(const QVData& data, EDataStatus status)
 {

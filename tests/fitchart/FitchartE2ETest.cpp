@@ -179,14 +179,7 @@ TEST_F(FitchartE2ETest, MarksApplyOnlyWhereMarkingIsAllowed)
 	BMessage quartet;
 	ASSERT_TRUE(ReadMessageFile(kAnscombe, &quartet));
 	std::vector<std::unique_ptr<QVData>> sets = SetsOf(quartet);
-	BMessage marks(kMsgMarks);
-	marks.AddInt16(kMarkStatusField, eDataSuppressed);
-	marks.AddInt32(kMarkColorField, 0);
-	for (long i = 0; i < 3; i++)
-		marks.AddInt64(kRecordKeysField, sets[0]->DataRecord(i)->Key());
-	ASSERT_TRUE(WriteMessageFile(files / "marks.msg", marks));
-	Capture({kQvsendProgram, "Plot.2D", files / "marks.msg"}, &status);
-	ASSERT_EQ(status, 0);
+	ASSERT_FALSE(SendMarks("Plot.2D", files.Path(), *sets[0], eDataSuppressed, 0, 0, 3).empty());
 
 	BMessage kept, marked;
 	ASSERT_TRUE(SaveAs(taking, files / "taking.qvregr", &marked));

@@ -238,25 +238,14 @@ TEST_F(FreqchartE2ETest, MarksChangeNothingWhileMarkingIsOff)
 	ASSERT_EQ(original.size(), 1u);
 	// Suppresses records first … first + 2.
 	auto sendMarks = [&](long first) {
-		BMessage marks(kMsgMarks);
-		marks.AddInt16(kMarkStatusField, eDataSuppressed);
-		marks.AddInt32(kMarkColorField, 0);
-		std::set<int64> keys;
-		for (long i = first; i < first + 3; i++) {
-			keys.insert(original[0]->DataRecord(i)->Key());
-			marks.AddInt64(kRecordKeysField, original[0]->DataRecord(i)->Key());
-		}
-		int status = -1;
-		EXPECT_TRUE(WriteMessageFile(files / "marks.msg", marks));
-		Capture({kQvsendProgram, "Plot.Dist", files / "marks.msg"}, &status);
-		EXPECT_EQ(status, 0);
-		return keys;
+		return SendMarks("Plot.Dist", files.Path(), *original[0], eDataSuppressed, 0, first, 3);
 	};
 
 	OpenMenu(window, 53, {"Down", "Return"});
-	sendMarks(0);
+	EXPECT_FALSE(sendMarks(0).empty());
 	OpenMenu(window, 53, {"Down", "Return"});
 	const std::set<int64> keys = sendMarks(10);
+	ASSERT_FALSE(keys.empty()) << "the marks were not sent";
 	std::set<int64> suppressed;
 	EXPECT_TRUE(WaitUntil([&] {
 		std::vector<std::unique_ptr<QVData>> sets = SetsOf(SaveAs(window, files / "marked.qvdist"));
@@ -277,15 +266,10 @@ TEST_F(FreqchartE2ETest, SavedMarksComeBackThroughOpen)
 	ASSERT_EQ(original.size(), 1u);
 	const rgb_color blue = {0, 0, 255, 255};
 	auto sendMarks = [&](EDataStatus status, rgb_color color, long first, long count) {
-		BMessage marks(kMsgMarks);
-		marks.AddInt16(kMarkStatusField, status);
-		marks.AddInt32(kMarkColorField, int32(ColorToValue(color)));
-		for (long i = first; i < first + count; i++)
-			marks.AddInt64(kRecordKeysField, original[0]->DataRecord(i)->Key());
-		ASSERT_TRUE(WriteMessageFile(files / "marks.msg", marks));
-		int result = -1;
-		Capture({kQvsendProgram, "Plot.Dist", files / "marks.msg"}, &result);
-		ASSERT_EQ(result, 0);
+		ASSERT_FALSE(SendMarks("Plot.Dist", files.Path(), *original[0], status,
+		                       int32(ColorToValue(color)), first, count)
+		                 .empty())
+		    << "the marks were not sent";
 	};
 	sendMarks(eDataMarked, blue, 0, 4);
 	sendMarks(eDataSuppressed, blue, 10, 3);
