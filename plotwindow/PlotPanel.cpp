@@ -13,7 +13,10 @@ void PlotPanel::AddBox(BView* box)
 	WindowLock lock(this);
 	fBoxes.push_back(box);
 	AddChild(box);
-	ResizeToPreferred();
+	// Only the new box is measured: the ones above it keep their places, so n
+	// sets cost n measurements rather than n²/2.
+	float width = _Place(box);
+	ResizeTo(width + 10, fNextTop);
 }
 
 BView* PlotPanel::Box(long index) const
@@ -25,15 +28,21 @@ BView* PlotPanel::Box(long index) const
 
 void PlotPanel::ResizeToPreferred()
 {
-	float y = 5, width = 0;
-	for (BView* box : fBoxes) {
-		box->ResizeToPreferred();
-		float height;
-		box->GetPreferredSize(&width, &height);
-		box->MoveTo(5, y);
-		y += height + 5;
-	}
-	ResizeTo(width + 10, y);
+	fNextTop = 5;
+	float width = 0;
+	for (BView* box : fBoxes)
+		width = _Place(box);
+	ResizeTo(width + 10, fNextTop);
+}
+
+float PlotPanel::_Place(BView* box)
+{
+	box->ResizeToPreferred();
+	float width, height;
+	box->GetPreferredSize(&width, &height);
+	box->MoveTo(5, fNextTop);
+	fNextTop += height + 5;
+	return width;
 }
 
 void PlotPanel::GetPreferredSize(float* width, float* height)

@@ -18,12 +18,18 @@ public:
 	void GetPreferredSize(float* width, float* height) override;
 
 protected:
-	// Appends the box as a child and lays the stack out again; locks the
-	// window.
+	// Appends the box as a child below the others and lays out only it (the
+	// boxes above keep their places); locks the window.
 	void AddBox(BView* box);
 	// nullptr out of range.
 	BView* Box(long index) const;
 
 private:
+	// Lays the box out at (5, fNextTop) and moves fNextTop 5 past it; gives
+	// the box's width.
+	float _Place(BView* box);
+
 	std::vector<BView*> fBoxes;
+	// Where the next box goes.
+	float fNextTop = 5;
 };

@@ -11,6 +11,7 @@
 #include "KColorControl.h"
 #include "KGPlotMarkMenu.h"
 #include "KSRegressionView.h"
+#include "PlotPanel.h"
 #include "QVDataType.h"
 #include "QVDisplayFrame.h"
 #include "QVRegrView.h"
@@ -135,6 +136,74 @@ TEST_F(PanelTest, TheBoxLaysOutItsTableAndControls)
 	float width, height;
 	frame->GetPreferredSize(&width, &height);
 	EXPECT_EQ(height, second->Frame().bottom + 5);
+}
+
+// A box that counts how often it is measured, 120 × (20 + index % 3).
+class CountingBox : public BView
+{
+public:
+	CountingBox(int index, int* measured)
+	    : BView(BRect(0, 0, 5, 5), "box", B_FOLLOW_LEFT | B_FOLLOW_TOP, 0), fIndex(index),
+	      fMeasured(measured)
+	{
+	}
+	void ResizeToPreferred() override
+	{
+		++*fMeasured;
+		ResizeTo(120, float(20 + fIndex % 3));
+	}
+
+private:
+	int fIndex;
+	int* fMeasured;
+};
+
+class CountingPanel : public PlotPanel
+{
+public:
+	CountingPanel() : PlotPanel(BRect(0, 0, 200, 100), "panel", B_FOLLOW_LEFT | B_FOLLOW_TOP, 0) {}
+	void Add(int index, int* measured) { AddBox(new CountingBox(index, measured)); }
+	using PlotPanel::Box;
+};
+
+std::vector<BRect> Frames(const CountingPanel& panel, long count)
+{
+	std::vector<BRect> frames;
+	for (long i = 0; i < count; i++)
+		frames.push_back(panel.Box(i)->Frame());
+	frames.push_back(panel.Frame());
+	return frames;
+}
+
+// Each added box is measured once, not every box again: the stack that
+// adding builds is the one a full layout gives, at one measurement a box.
+TEST_F(PanelTest, AddingABoxMeasuresOnlyIt)
+{
+	auto* panel = new CountingPanel;
+	window->AddChild(panel);
+	int measured = 0;
+	for (int i = 0; i < 200; i++)
+		panel->Add(i, &measured);
+	EXPECT_EQ(measured, 200);
+	std::vector<BRect> added = Frames(*panel, 200);
+	EXPECT_EQ(added[0], BRect(5, 5, 125, 25));
+	EXPECT_EQ(added[1].top, added[0].bottom + 5);
+	panel->ResizeToPreferred();
+	EXPECT_EQ(Frames(*panel, 200), added);
+	EXPECT_EQ(added.back().Width(), 130);
+	EXPECT_EQ(added.back().Height(), added[199].bottom + 5);
+
+	// The program's own boxes stack the same way.
+	for (int i = 0; i < 12; i++)
+		Box(MakePairs(Rows(i)));
+	std::vector<BRect> boxes;
+	for (long i = 0; i < frame->CountDisplays(); i++)
+		boxes.push_back(frame->DisplayView(i)->Frame());
+	boxes.push_back(frame->Frame());
+	frame->ResizeToPreferred();
+	for (long i = 0; i < frame->CountDisplays(); i++)
+		EXPECT_EQ(frame->DisplayView(i)->Frame(), boxes[size_t(i)]) << "box " << i;
+	EXPECT_EQ(frame->Frame(), boxes.back());
 }
 
 // Untouched controls send no mark, colour 0 and the regression line; the
