@@ -2,7 +2,9 @@
 #include "QVDistData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -36,7 +38,33 @@ float BitsFloat(uint32 bits)
 	return value;
 }
 
+// The decimal a float stands for: the shortest that reads back as it (0.1f
+// is 0.1, not 0.100000001490116).
+double Decimal(float value)
+{
+	char text[32];
+	std::to_chars_result end = std::to_chars(text, text + sizeof(text) - 1, value);
+	*end.ptr = '\0';
+	return strtod(text, nullptr);
+}
+
 } // namespace
+
+// The grid of start + k x width, each end reckoned afresh in double from the
+// decimals the start and the width stand for and rounded once, so that no
+// rounding builds up from one group to the next and a value equal to a
+// boundary is the end of its group: from 1.3 by 0.1 the fifth group closes at
+// 1.7f itself, where float sums reach 1.6999999f and leave a 1.7 to the next.
+struct QVDistData::SGrid
+{
+	SGrid(float from, float step) : start(Decimal(from)), width(Decimal(step)) {}
+	float End(long k) const { return float(start + double(k + 1) * width); }
+	float Beginning(long k) const { return float(start + double(k) * width); }
+	float Centre(long k) const { return float(start + (double(k) + 0.5) * width); }
+
+	double start;
+	double width;
+};
 
 QVDistData::QVDistData(QVData* data) : fData(data), fRoom(0), fLargestGroup(0), fColor{0, 0, 0, 0}
 {
@@ -52,8 +80,9 @@ QVDistData::~QVDistData()
 }
 
 // A record takes part when it is normal or marked and its first field holds a
-// number: a NaN or an infinity has no place in a histogram and would turn every
-// figure of the set into NaN.
+// number: a missing value (a slot not valid, which holds 0) is no value, and a
+// NaN or an infinity has no place in a histogram and would turn every figure
+// of the set into NaN.
 void QVDistData::CalcDistribution()
 {
 	SetSample(nullptr, 0);
@@ -138,8 +167,7 @@ size_t QVDistData::_GatherRecords(const QVData& data, long begin, long end, SDis
 			if (status != eDataNormal && status != eDataMarked)
 				continue;
 			float value = 0;
-			record->Value(0, value);
-			if (!std::isfinite(value))
+			if (!record->Value(0, value) || !std::isfinite(value))
 				continue;
 			rgb_color color = kUnmarked;
 			if (status == eDataMarked) {
@@ -178,22 +206,24 @@ void QVDistData::CreateGroups(float start, float width)
 		return;
 	SetGroupWidth(width);
 
-	// The grid, one float addition after the other up to the group of the
-	// largest value, and where each group's values end.
-	std::vector<float> ends(1, start + width);
-	while (Max() > ends.back())
-		ends.push_back(ends.back() + width);
+	// The grid up to the group of the largest value, and where each group's
+	// values end.
+	const SGrid grid(start, width);
+	const long groups = _GroupsNeeded(start, width);
+	std::vector<float> ends(static_cast<size_t>(groups));
+	for (long k = 0; k < groups; k++)
+		ends[size_t(k)] = grid.End(k);
 	std::vector<long> stops(ends.size());
 	for (size_t k = 0; k < ends.size(); k++)
 		stops[k] = _FirstAbove(k > 0 ? stops[k - 1] : 0, ends[k]);
 	fGroups.resize(ends.size());
-	_FillGroups(ends, stops, width);
+	_FillGroups(grid, ends, stops);
 
 	float mode = 0;
 	for (size_t k = 0; k < ends.size(); k++) {
 		if (fGroups[k]->Points() > fLargestGroup) {
 			fLargestGroup = int32(fGroups[k]->Points());
-			mode = ends[k] - width / 2;
+			mode = grid.Centre(long(k));
 		}
 	}
 	fStatistics.SetMode(mode);
@@ -209,8 +239,8 @@ void QVDistData::CreateGroups(float start, float width)
 
 // The groups are filled by a team, each part a run of groups holding about as
 // many values as the others.
-void QVDistData::_FillGroups(const std::vector<float>& ends, const std::vector<long>& stops,
-                             float width)
+void QVDistData::_FillGroups(const SGrid& grid, const std::vector<float>& ends,
+                             const std::vector<long>& stops)
 {
 	const long count = DataPoints();
 	WorkTeam team(WorkTeam::MembersFor(size_t(count), kValuesEach));
@@ -223,7 +253,7 @@ void QVDistData::_FillGroups(const std::vector<float>& ends, const std::vector<l
 	firsts[0] = 0;
 	team.AddStep(parts, [&](size_t part) {
 		for (size_t k = firsts[part]; k < firsts[part + 1]; k++) {
-			auto group = std::make_unique<DistGroup>(ends[k] - width, ends[k]);
+			auto group = std::make_unique<DistGroup>(grid.Beginning(long(k)), ends[k]);
 			// A run of one colour goes in at once.
 			for (long i = k > 0 ? stops[k - 1] : 0; i < stops[k];) {
 				rgb_color color = fValues[i].color;
@@ -240,20 +270,24 @@ void QVDistData::_FillGroups(const std::vector<float>& ends, const std::vector<l
 	team.Run();
 }
 
-// Groups needed from `start` in steps of `width` (float additions, as
-// CreateGroups makes them) until the largest value is placed; kMaxGroups + 1
-// when that is more, or when the steps stop moving.
+// Groups needed from `start` in steps of `width` until the largest value is
+// placed; kMaxGroups + 1 when that is more, or when the width is too small for
+// the floats there to tell one end from the next.
 long QVDistData::_GroupsNeeded(float start, float width) const
 {
+	const SGrid grid(start, width);
 	float largest = Max();
-	float end = start + width;
-	long groups = 1;
-	while (end < largest) {
-		float next = end + width;
-		if (!(next > end) || ++groups > kMaxGroups)
+	double steps = std::floor((double(largest) - grid.start) / grid.width);
+	if (!(steps <= double(kMaxGroups)))
+		return kMaxGroups + 1;
+	long groups = std::max(1L, long(steps));
+	while (grid.End(groups - 1) < largest) {
+		if (++groups > kMaxGroups)
 			return kMaxGroups + 1;
-		end = next;
 	}
+	float top = std::max(std::fabs(start), std::fabs(grid.End(groups - 1)));
+	if (!(std::nextafter(top, std::numeric_limits<float>::infinity()) - top <= width))
+		return kMaxGroups + 1;
 	return groups;
 }
 

@@ -75,7 +75,9 @@ private:
 	// The first position from `from` on whose value is above `bound`; the
 	// count when there is none.
 	long _FirstAbove(long from, float bound) const;
-	void _FillGroups(const std::vector<float>& ends, const std::vector<long>& stops, float width);
+	struct SGrid;
+	void _FillGroups(const SGrid& grid, const std::vector<float>& ends,
+	                 const std::vector<long>& stops);
 
 	std::vector<std::unique_ptr<DistGroup>> fGroups;
 	std::unique_ptr<QVData> fData;

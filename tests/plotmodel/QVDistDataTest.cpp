@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "FixedGroupWidth.h"
+#include "ReferenceTables.h"
 #include "SetBuilder.h"
 
 namespace {
@@ -247,6 +248,9 @@ TEST(QVDistDataTest, OnlyNormalAndMarkedRecordsWithNumbersCount)
 	                           {{1}, eDataDeleted},
 	                           {{std::nanf("")}, eDataNormal},
 	                           {{INFINITY}, eDataMarked},
+	                           // Missing: the slot is not valid and holds 0.
+	                           {{}, eDataNormal},
+	                           {{}, eDataMarked, blue},
 	                           {{7}, eDataNormal},
 	                       },
 	                       "Counted"));
@@ -268,6 +272,64 @@ TEST(QVDistDataTest, OnlyNormalAndMarkedRecordsWithNumbersCount)
 	EXPECT_EQ(color, (rgb_color{216, 216, 216, 0}));
 	EXPECT_FALSE(set.Value(3, value, marked));
 	EXPECT_EQ(value, 0);
+}
+
+// A table's column as records of one field, a missing cell as a slot that
+// is not valid.
+std::vector<Row> ColumnRows(const char* table, const char* column)
+{
+	std::vector<Row> rows;
+	for (const std::optional<float>& cell : TableColumn(table, column))
+		rows.push_back(cell ? Row{{*cell}} : Row{});
+	return rows;
+}
+
+// airquality's Ozone has 37 missing cells: R counts 116 values from 1 to 168,
+// mean 42.12931, median 31.5, and no group holds a missing one.
+TEST(QVDistDataTest, MissingValuesTakeNoPart)
+{
+	QVDistData set(MakeSet(1, ColumnRows("airquality.csv", "Ozone")));
+	ASSERT_EQ(set.Data()->NumRecords(), 153);
+	set.CalcDistribution();
+	const KSDistribution* stats = set.DistributionData();
+	EXPECT_EQ(set.DataPoints(), 116);
+	EXPECT_EQ(stats->Min(), 1);
+	EXPECT_EQ(stats->Max(), 168);
+	EXPECT_NEAR(stats->MeanValue(), 42.12931, 1e-4);
+	EXPECT_NEAR(stats->StdDeviation(), 32.98788, 1e-4);
+	EXPECT_EQ(stats->MedianValue(), 31.5f);
+	set.CreateGroups(0, 10);
+	long total = 0;
+	for (long g = 0; g < set.NumGroups(); g++)
+		total += set.GroupInfo(g)->Points();
+	EXPECT_EQ(total, 116);
+	EXPECT_EQ(set.GroupInfo(0)->Points(), 11) << "(0, 10] holds only the values 1 to 10";
+}
+
+// Each boundary is start + k x width, not a running float sum: R's hist(lh)
+// by 0.1 from 1.3 has these counts, the four 2.7s in (2.6, 2.7]. The same
+// grid laid from further down gives the same counts once it reaches 1.3.
+TEST(QVDistDataTest, BoundariesDoNotDrift)
+{
+	const long rCounts[] = {1, 2, 0, 2, 3, 3, 3, 3, 4, 4, 4, 1, 2, 4, 0, 3, 2, 1, 2, 1, 1, 2};
+	const struct
+	{
+		float start;
+		long before;
+	} starts[] = {{1.3f, 0}, {1.0f, 3}, {0.0f, 13}};
+	for (const auto& from : starts) {
+		QVDistData set(MakeSet(1, ColumnRows("lh.csv", "lh")));
+		set.CalcDistribution();
+		set.CreateGroups(from.start, 0.1f);
+		ASSERT_EQ(set.NumGroups(), from.before + long(std::size(rCounts))) << "from " << from.start;
+		for (long g = 0; g < long(std::size(rCounts)); g++) {
+			const DistGroup* group = set.GroupInfo(from.before + g);
+			EXPECT_EQ(group->Points(), rCounts[g])
+			    << "from " << from.start << ", (" << group->Beginning() << ", " << group->End()
+			    << "]";
+		}
+		EXPECT_EQ(set.GroupInfo(from.before + 13)->End(), 2.7f) << "from " << from.start;
+	}
 }
 
 TEST(QVDistDataTest, Percentiles)

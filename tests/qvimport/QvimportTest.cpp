@@ -217,6 +217,24 @@ TEST(QvimportTest, DocumentsAreTypedAndKeepNamesAndMissingValues)
 	}
 }
 
+// airquality's Ozone has 37 empty cells among 153: the figures are R's, over
+// the 116 values there are.
+TEST(QvimportTest, MissingCellsLeaveTheFigures)
+{
+	TempFolder folder;
+	std::string out = folder / "aq.qvdist";
+	SRun run = Import({"--x", "Ozone", "--out", out, QV_SOURCE_DIR "/tests/data/airquality.csv"});
+	ASSERT_EQ(run.status, 0) << run.errors;
+	auto report = nlohmann::json::parse(Capture({kQvstats, out}));
+	const auto& distribution = report["sets"][0]["distribution"];
+	EXPECT_EQ(distribution["points"], 116);
+	EXPECT_EQ(distribution["min"], 1);
+	EXPECT_EQ(distribution["max"], 168);
+	EXPECT_NEAR(distribution["mean"].get<double>(), 42.12931, 1e-4);
+	EXPECT_NEAR(distribution["sd"].get<double>(), 32.98788, 1e-4);
+	EXPECT_EQ(distribution["median"], 31.5);
+}
+
 TEST(QvimportTest, AVersion2DataFileHoldsTheGroups)
 {
 	TempFolder folder;
