@@ -58,7 +58,8 @@ bool ReadDesktopDocument(const BMessage* refs, const SPlotProgram& program, BMes
 } // namespace
 
 PlotApplication::PlotApplication(const SPlotProgram& program, const char* glob)
-    : BApplication(program.signature, B_MULTIPLE_LAUNCH | (sForExport ? uint32(B_ARGV_ONLY) : 0)),
+    : BApplication(program.signature,
+                   B_MULTIPLE_LAUNCH | (sForExport ? uint32(B_ARGV_ONLY | B_NOT_IN_ROSTER) : 0)),
       fProgram(program)
 {
 	if (!sForExport)

@@ -30,4 +30,8 @@ enum : uint32
 	B_LAUNCH_MASK = 0x3,
 	// Command-line arguments are the program's own and never become refs.
 	B_ARGV_ONLY = 0x10,
+	// A program that works alone (an export from the command line): it is not
+	// in the roster and takes no messages from others, and SIGTERM and SIGINT
+	// keep their default action, ending it wherever it is.
+	B_NOT_IN_ROSTER = 0x20,
 };

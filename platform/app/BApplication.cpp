@@ -115,14 +115,20 @@ BApplication::BApplication(const char* signature, uint32 flags)
 		fInitStatus = B_BAD_VALUE;
 		return;
 	}
+	if ((fFlags & B_NOT_IN_ROSTER) == 0)
+		_Listen();
+	if ((fFlags & B_ARGV_ONLY) == 0)
+		_QueueArgumentRefs();
+}
+
+void BApplication::_Listen()
+{
 	int32 token = Token();
 	fListener = new RosterListener(
 	    [token](BMessage* message) { BLooper::PostToToken(token, message, nullptr); });
 	_Register();
 	fListener->WatchTerminationSignals();
 	fListener->Start();
-	if ((fFlags & B_ARGV_ONLY) == 0)
-		_QueueArgumentRefs();
 }
 
 BApplication::~BApplication()

@@ -9,6 +9,8 @@
 // second start of a single-launch program hands its refs message to the
 // running instance and ends the process inside the constructor.
 //
+// With B_NOT_IN_ROSTER nothing is registered and nothing listens.
+//
 // Registering fails when the roster folder is not private to the user; the
 // program then says why on stderr and runs on, unreachable by others.
 #pragma once
@@ -50,7 +52,8 @@ class BApplication : public BLooper
 {
 public:
 	// `signature` is a MIME type starting with "application/"; `flags` one of
-	// B_SINGLE_LAUNCH or B_MULTIPLE_LAUNCH, optionally with B_ARGV_ONLY.
+	// B_SINGLE_LAUNCH or B_MULTIPLE_LAUNCH, optionally with B_ARGV_ONLY and
+	// B_NOT_IN_ROSTER.
 	explicit BApplication(const char* signature, uint32 flags = B_MULTIPLE_LAUNCH);
 	~BApplication() override;
 
@@ -96,6 +99,9 @@ private:
 	void _MakeQtApplication();
 	BMessage _ArgumentRefs() const;
 	void _QueueArgumentRefs();
+	// Registers, listens for other programs' messages and for the ending
+	// signals.
+	void _Listen();
 	void _Register();
 	void _RefuseRegistration(status_t status, const std::string& why);
 	// False when another instance of this single-launch signature runs.

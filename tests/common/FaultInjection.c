@@ -17,9 +17,13 @@
 //                            with EIO;
 //   QV_FAIL_XATTR=NAME       setting the extended attribute NAME fails with
 //                            ENOTSUP.
+// A program caught busy:
+//   QV_STOP_WRITE=TEXT       the first write to a file whose path holds TEXT
+//                            stops the process (SIGSTOP) before it writes.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -71,8 +75,8 @@ static int CountedFault(const char* kind, const char* path, const char* other)
 	if (!Listed(getenv("QV_FAULT_AT"), call))
 		return 0;
 	size_t used = strlen(sFailed);
-	snprintf(sFailed + used, sizeof(sFailed) - used, "%s%s of %s", used > 0 ? ", then " : "",
-	         kind, path);
+	snprintf(sFailed + used, sizeof(sFailed) - used, "%s%s of %s", used > 0 ? ", then " : "", kind,
+	         path);
 	const char* error = getenv("QV_FAULT_ERROR");
 	return error != NULL && strcmp(error, "EIO") == 0 ? EIO : ENOSPC;
 }
@@ -100,6 +104,19 @@ static int WriteFails(int fd, off_t position, size_t size)
 	const char* beyond = getenv("QV_FAIL_WRITE_BEYOND");
 	off_t limit = beyond != NULL ? (off_t)atoll(beyond) : 0;
 	return position + (off_t)size > limit;
+}
+
+// Stops the process at its first write to a path holding QV_STOP_WRITE.
+static void StopAtWrite(int fd)
+{
+	static int sStopped = 0;
+	const char* text = getenv("QV_STOP_WRITE");
+	if (text == NULL || *text == '\0' || __atomic_load_n(&sStopped, __ATOMIC_SEQ_CST))
+		return;
+	char path[4096];
+	FdPath(fd, path, sizeof(path));
+	if (strstr(path, text) != NULL && !__atomic_exchange_n(&sStopped, 1, __ATOMIC_SEQ_CST))
+		raise(SIGSTOP);
 }
 
 static ssize_t Refuse(int error)
@@ -137,6 +154,7 @@ ssize_t write(int fd, const void* buffer, size_t size)
 	static next_t next = NULL;
 	if (next == NULL)
 		next = NEXT(next_t, "write");
+	StopAtWrite(fd);
 	if (WriteFails(fd, lseek(fd, 0, SEEK_CUR), size))
 		return Refuse(ENOSPC);
 	int error = CountedFdFault("write", fd);
@@ -151,6 +169,7 @@ ssize_t pwrite(int fd, const void* buffer, size_t size, off_t position)
 	static next_t next = NULL;
 	if (next == NULL)
 		next = NEXT(next_t, "pwrite");
+	StopAtWrite(fd);
 	if (WriteFails(fd, position, size))
 		return Refuse(ENOSPC);
 	int error = CountedFdFault("write", fd);
@@ -169,6 +188,7 @@ ssize_t writev(int fd, const struct iovec* vector, int count)
 	static next_t next = NULL;
 	if (next == NULL)
 		next = NEXT(next_t, "writev");
+	StopAtWrite(fd);
 	int error = CountedFdFault("write", fd);
 	if (error != 0)
 		return Refuse(error);

@@ -51,11 +51,17 @@ void RedirectInto(const std::string& path, int stream)
 	Redirect(path, stream, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
-bool IsZombie(pid_t pid)
+// The state letter of /proc/PID/stat ('R', 'S', 'T', 'Z', …), or 0.
+char StateOf(pid_t pid)
 {
 	std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
 	size_t close = stat.rfind(')');
-	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+	return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+
+bool IsZombie(pid_t pid)
+{
+	return StateOf(pid) == 'Z';
 }
 
 int CodeOf(int status)
@@ -186,4 +192,9 @@ pid_t ChildPrograms::Start(const std::vector<std::string>& arguments,
 void ChildPrograms::Forget(pid_t pid)
 {
 	fPids.erase(std::remove(fPids.begin(), fPids.end(), pid), fPids.end());
+}
+
+bool IsStopped(pid_t pid)
+{
+	return StateOf(pid) == 'T';
 }

@@ -32,6 +32,8 @@ int RunProgram(const std::vector<std::string>& arguments, std::string* errors = 
 std::string Capture(const std::vector<std::string>& arguments, int* exitCode = nullptr);
 // Whether the process exists and has not ended (a zombie has ended).
 bool ProcessAlive(pid_t pid);
+// Whether the process is stopped by a signal (SIGSTOP and the like).
+bool IsStopped(pid_t pid);
 // The folder of the running test executable.
 std::string ExecutableFolder();
 

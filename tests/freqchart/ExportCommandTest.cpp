@@ -1,8 +1,12 @@
 // The plotters' --export as a script runs it: the real program, no display, a
 // document on disk, the file it writes, its exit status and its one line on
 // error.
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <gtest/gtest.h>
+
+#include "BRoster.h"
 
 #include "MessageFiles.h"
 #include "PdfPages.h"
@@ -10,6 +14,7 @@
 #include "Programs.h"
 #include "ScopedVariable.h"
 #include "TempFolder.h"
+#include "Waiting.h"
 
 namespace {
 
@@ -136,6 +141,34 @@ TEST_F(ExportCommandTest, AnErrorIsOneLineAndLeavesTheFilesAsTheyWere)
 		EXPECT_EQ(EntriesIn(folder.Path()),
 		          (std::vector<std::string>{"morley.qvdata", "morley.qvdist", "notes.qvdist",
 		                                    "out.png"}));
+	}
+}
+
+// An export works alone: caught busy writing its file, it is in no roster
+// (a sender looking for a plotter never finds it) and SIGTERM ends it.
+TEST_F(ExportCommandTest, AnExportIsNotInTheRosterAndEndsOnSigterm)
+{
+	for (const std::string& program : {kFreqchart, kFitchart}) {
+		SCOPED_TRACE(program);
+		WriteFile(folder / "plot.qvdist", ReadFile(kMorley));
+		WriteFile(folder / "plot.qvregr", ReadFile(kAnscombe));
+		const std::string document =
+		    folder / (program == kFitchart ? "plot.qvregr" : "plot.qvdist");
+		ChildPrograms programs;
+		pid_t exporter =
+		    programs.Start({program, "--export", folder / "busy.png", document},
+		                   {"LD_PRELOAD=" QV_FAULT_INJECTION, "QV_STOP_WRITE=busy.png"});
+		ASSERT_TRUE(WaitUntil([&] { return IsStopped(exporter); }));
+		std::vector<team_id> teams;
+		EXPECT_EQ(be_roster->GetAppList(&teams), B_OK);
+		EXPECT_EQ(std::find(teams.begin(), teams.end(), exporter), teams.end());
+		app_info info;
+		EXPECT_NE(be_roster->GetRunningAppInfo(exporter, &info), B_OK);
+		ASSERT_EQ(kill(exporter, SIGTERM), 0);
+		ASSERT_EQ(kill(exporter, SIGCONT), 0);
+		EXPECT_EQ(ExitCode(exporter), 128 + SIGTERM);
+		programs.Forget(exporter);
+		EXPECT_FALSE(Exists(folder / "busy.png"));
 	}
 }
 
