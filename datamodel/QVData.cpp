@@ -13,6 +13,7 @@
 #include "AppServices.h"
 #include "DataModel.h"
 #include "FlatFieldWriter.h"
+#include "Formatting.h"
 #include "MessageReader.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
@@ -59,7 +60,7 @@ QVData::~QVData()
 
 void QVData::SetSetName(const char* name)
 {
-	snprintf(fName, sizeof(fName), "%s", name != nullptr ? name : "");
+	CopyText(fName, sizeof(fName), name != nullptr ? name : "");
 }
 
 // #pragma mark - building
@@ -406,8 +407,7 @@ void QVData::MakeTitleString(BString* title, bool withSetName) const
 		title->Append(type->FieldName()).Append("/");
 	if (QVDataType* type = FieldType(fY))
 		title->Append(type->FieldName());
-	if (title->Length() > 32)
-		title->Truncate(32);
+	title->Truncate(int32(TextPrefixLength(title->String(), size_t(title->Length()), 32)));
 }
 
 // #pragma mark - the message archive

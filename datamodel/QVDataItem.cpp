@@ -29,11 +29,11 @@ QVDataItem::QVDataItem(BMessage* archive) : fName{}, fXText{}, fYText{}, fKey(0)
 	archive->FindInt64("qvkey", &fKey);
 	const char* text;
 	if (archive->FindString("qvname", &text) == B_OK)
-		snprintf(fName, sizeof(fName), "%s", text);
+		CopyText(fName, sizeof(fName), text);
 	if (archive->FindString("qvitemx", &text) == B_OK)
-		snprintf(fXText, sizeof(fXText), "%s", text);
+		CopyText(fXText, sizeof(fXText), text);
 	if (archive->FindString("qvitemy", &text) == B_OK)
-		snprintf(fYText, sizeof(fYText), "%s", text);
+		CopyText(fYText, sizeof(fYText), text);
 }
 
 BArchivable* QVDataItem::Instantiate(BMessage* archive)

@@ -145,17 +145,62 @@ bool FormatRealBody(float value, ERealFormat format, int precision, char* out)
 
 // #pragma mark - text helpers
 
+namespace {
+
+bool IsContinuation(char c)
+{
+	return (uint8(c) & 0xC0) == 0x80;
+}
+
+// The cut at or before `at` that splits no character. A run of more
+// continuation bytes than a character has is not text, and is cut where asked.
+size_t BoundaryBefore(const char* text, size_t at)
+{
+	size_t cut = at;
+	while (cut > 0 && at - cut < 3 && IsContinuation(text[cut]))
+		cut--;
+	return IsContinuation(text[cut]) ? at : cut;
+}
+
+size_t BoundaryAfter(const char* text, size_t length, size_t at)
+{
+	size_t cut = at;
+	while (cut < length && cut - at < 3 && IsContinuation(text[cut]))
+		cut++;
+	return cut < length && IsContinuation(text[cut]) ? at : cut;
+}
+
+} // namespace
+
 void CenterTruncate(char* text, int width)
 {
 	int length = int(strlen(text));
 	if (length <= width || width <= 3)
 		return;
 	// Width 4 would keep -1 leading bytes: it keeps none and shows only "…".
-	int head = std::clamp(length / 2 - (length - width + 1) / 2 - 2, 0, width - 4);
-	int tail = width - 4 - head;
-	memmove(text + head + 3, text + length - tail, size_t(tail));
+	// A character the head would split is left to the tail's bytes.
+	size_t head = size_t(std::clamp(length / 2 - (length - width + 1) / 2 - 2, 0, width - 4));
+	head = BoundaryBefore(text, head);
+	size_t tailStart = size_t(length) - (size_t(width) - 4 - head);
+	tailStart = BoundaryAfter(text, size_t(length), tailStart);
+	size_t tail = size_t(length) - tailStart;
+	memmove(text + head + 3, text + tailStart, tail);
 	memcpy(text + head, kEllipsis, 3);
 	text[head + 3 + tail] = '\0';
+}
+
+size_t TextPrefixLength(const char* text, size_t length, size_t maxBytes)
+{
+	return length <= maxBytes ? length : BoundaryBefore(text, maxBytes);
+}
+
+void CopyText(char* out, size_t size, const char* text)
+{
+	if (size == 0)
+		return;
+	size_t length = TextPrefixLength(text, strlen(text), size - 1);
+	memmove(out, text, length);
+	out[length] = '\0';
 }
 
 bool LeftJustify(char* text, int width, int size)

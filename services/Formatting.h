@@ -3,6 +3,8 @@
 // four-character type codes. All work on caller-supplied NUL-terminated buffers.
 #pragma once
 
+#include <cstddef>
+
 #include "SupportDefs.h"
 
 enum ERealFormat : int32
@@ -25,10 +27,20 @@ constexpr int kMaxRealText = 31;
 // decided by the library it links (qv_format_v1 or qv_format_v2).
 bool FormatReal(float value, ERealFormat format, int precision, char* out);
 
-// Shortens `text` in place to width - 1 bytes with "…" in the middle when it is
-// longer than `width` bytes: a 16-byte text at width 14 keeps 5 bytes of each
-// end. Widths of 3 and below change nothing; the cut counts bytes.
+// Shortens `text` in place to at most width - 1 bytes with "…" in the middle
+// when it is longer than `width` bytes: a 16-byte text at width 14 keeps 5
+// bytes of each end. Widths of 3 and below change nothing. The cut counts
+// bytes but never splits a UTF-8 character: a character it would split is
+// left out whole, and the result is that much shorter.
 void CenterTruncate(char* text, int width);
+
+// The length of the longest start of `text` (`length` bytes) that is at most
+// `maxBytes` long and splits no UTF-8 character.
+size_t TextPrefixLength(const char* text, size_t length, size_t maxBytes);
+
+// Copies `text` into `out` of `size` bytes, cut as TextPrefixLength cuts when
+// it does not fit; always terminated.
+void CopyText(char* out, size_t size, const char* text);
 
 // Both make `text` exactly `width` bytes long, padded with spaces; false, and the
 // text unchanged, when width is below 2 or does not fit the buffer of `size`.

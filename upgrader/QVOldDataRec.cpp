@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppServices.h"
+#include "Formatting.h"
 #include "OS.h"
 #include "RecordArchive.h"
 
@@ -13,7 +14,7 @@ QVOldDataRec::QVOldDataRec(BMessage* archive) : BArchivable(archive), fKey(0)
 		fKey = MakeKey();
 	const char* name = nullptr;
 	if (archive->FindString("drname", &name) == B_OK)
-		std::memcpy(fName, name, strnlen(name, sizeof(fName) - 1));
+		CopyText(fName, sizeof(fName), name);
 	int16 status = 0;
 	if (archive->FindInt16("drstat", &status) == B_OK && status >= 0 && status <= 3)
 		fStatus = EDataStatus(status);

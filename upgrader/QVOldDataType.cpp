@@ -9,7 +9,7 @@ QVOldDataType::QVOldDataType(BMessage* archive) : BArchivable(archive)
 	if (archive->FindInt32("qvdtype", &kind) == B_OK)
 		fKind = uint32(kind);
 	const char* name = nullptr;
-	snprintf(fName, sizeof(fName), "%s",
+	CopyText(fName, sizeof(fName),
 	         archive->FindString("qvdtitl", &name) == B_OK ? name : "Unknown");
 	int16 value = 0;
 	if (archive->FindInt16("qvprec", &value) == B_OK)

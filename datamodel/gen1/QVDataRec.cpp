@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppServices.h"
+#include "Formatting.h"
 #include "MessageReader.h"
 #include "ParallelSlices.h"
 #include "RecordArchive.h"
@@ -534,7 +535,7 @@ public:
 	{
 		char* bytes = _Bytes(number);
 		memset(bytes, 0, sizeof(NameBytes));
-		strncpy(bytes, name, sizeof(NameBytes) - 1);
+		CopyText(bytes, sizeof(NameBytes), name);
 	}
 	const char* Name(uint32 number) const { return _Bytes(number); }
 

@@ -11,6 +11,8 @@
 #include "AppServices.h"
 #include "DataModel.h"
 #include "DataModelTestUtil.h"
+#include "MessageDump.h"
+#include "QVDataItem.h"
 
 namespace {
 
@@ -212,6 +214,43 @@ TEST_F(DataSetTest, MakeTitleString)
 		set->MakeTitleString(&title, c.withSetName);
 		EXPECT_STREQ(title.String(), c.title);
 		EXPECT_LE(title.Length(), 32);
+	}
+}
+
+// Every name a set holds is cut where it must be, at any byte of a
+// character: a long name of "é", "€" or "😀", with 0 to 3 ASCII bytes before,
+// always keeps whole characters.
+TEST_F(DataSetTest, NamesAreCutOnCharacterBoundaries)
+{
+	const size_t fieldBytes = QV_DATAMODEL_GENERATION >= 2 ? 15 : 16;
+	for (const char* character : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+		for (size_t lead = 0; lead < 4; lead++) {
+			std::string name(lead, 'a');
+			while (name.size() < 40)
+				name += character;
+			std::unique_ptr<QVData> set(
+			    MakeSet(name.c_str(), {name.c_str(), name.c_str()}, {{1, 2}}));
+			set->DataRecord(0)->SetRecordName(name.c_str());
+			BString title;
+			set->MakeTitleString(&title, true);
+			BMessage archive;
+			archive.AddString("qvname", name.c_str());
+			archive.AddString("qvitemx", name.c_str());
+			QVDataItem item(&archive);
+			const std::pair<std::string, size_t> cuts[] = {
+			    {set->SetName(), 31},
+			    {set->FieldType(0)->FieldName(), fieldBytes},
+			    {set->DataRecord(0)->RecordName(), 15},
+			    {title.String(), 32},
+			    {item.ItemName(), 15},
+			    {item.XText(), 11},
+			};
+			for (const auto& [cut, bytes] : cuts) {
+				EXPECT_TRUE(IsValidUtf8(cut.data(), cut.size())) << lead << " " << cut;
+				EXPECT_LE(cut.size(), bytes) << cut;
+				EXPECT_GT(cut.size(), bytes / 2) << cut;
+			}
+		}
 	}
 }
 

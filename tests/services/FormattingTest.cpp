@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MessageDump.h"
+
 namespace {
 
 struct RealCase
@@ -127,6 +129,43 @@ TEST(CenterTruncate, WorkedExamples)
 		CenterTruncate(text, c.width);
 		EXPECT_STREQ(text, c.result) << c.text << " width " << c.width;
 		EXPECT_LT(strlen(text), size_t(std::max(c.width, int(strlen(c.text)) + 1)));
+	}
+}
+
+// Names of two-, three- and four-byte characters ("é", "€", "😀"), with ASCII
+// before them so that every cut falls at every offset inside a character:
+// each shortening keeps whole characters and stays within its bytes.
+TEST(CenterTruncate, NeverSplitsACharacter)
+{
+	const TruncateCase cases[] = {
+	    {"Temp\xC3\xA9rature \xC3\xA0 midi", 14, "Temp\xE2\x80\xA6 midi"},
+	    {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 14,
+	     "\xE2\x82\xAC\xE2\x80\xA6\xE2\x82\xAC\xE2\x82\xAC"},
+	};
+	for (const TruncateCase& c : cases) {
+		char text[64];
+		strcpy(text, c.text);
+		CenterTruncate(text, c.width);
+		EXPECT_STREQ(text, c.result) << c.text << " width " << c.width;
+	}
+	for (const char* character : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+		for (size_t lead = 0; lead < 4; lead++) {
+			std::string name(lead, 'a');
+			while (name.size() < 40)
+				name += character;
+			for (int width = 4; width < 34; width++) {
+				std::string text = name;
+				CenterTruncate(text.data(), width);
+				text.resize(strlen(text.c_str()));
+				EXPECT_TRUE(IsValidUtf8(text.data(), text.size())) << name << " width " << width;
+				EXPECT_LE(text.size(), size_t(width - 1)) << name << " width " << width;
+				char copy[34];
+				CopyText(copy, size_t(width), name.c_str());
+				EXPECT_TRUE(IsValidUtf8(copy, strlen(copy))) << name << " size " << width;
+				EXPECT_GT(strlen(copy) + strlen(character), size_t(width - 1))
+				    << "no more cut than needed";
+			}
+		}
 	}
 }
 
