@@ -61,12 +61,12 @@ bench-report: configure
 
 # The programs, tools and desktop files under PREFIX; the desktop's type and
 # menu databases there are refreshed. `uninstall` removes what the last
-# install listed in its manifest and refreshes them again.
+# install into PREFIX listed there and refreshes them again.
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
-	@cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P share/Uninstall.cmake
+	@cmake "-DPREFIX=$(PREFIX)" -P share/Uninstall.cmake
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(RELBUILD)

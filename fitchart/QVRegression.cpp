@@ -7,7 +7,7 @@
 #include "QVRegrWindow.h"
 #include "SuiteProtocol.h"
 
-QVRegression::QVRegression() : PlotApplication(QVRegrWindow::kProgram, "*.qvregr")
+QVRegression::QVRegression() : PlotApplication(QVRegrWindow::kProgram)
 {
 	fWindow = new QVRegrWindow(BRect(100, 100, 450, 450), &fSets);
 	SetPlotWindow(fWindow);

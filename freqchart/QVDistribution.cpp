@@ -11,7 +11,7 @@
 #include "QVDistWindow.h"
 #include "SuiteProtocol.h"
 
-QVDistribution::QVDistribution() : PlotApplication(QVDistWindow::kProgram, "*.qvdist")
+QVDistribution::QVDistribution() : PlotApplication(QVDistWindow::kProgram)
 {
 	QVDistFit::SetGroupWidthSource(&fSets);
 	fWindow = new QVDistWindow(BRect(100, 100, 450, 450), &fSets);

@@ -57,13 +57,11 @@ bool ReadDesktopDocument(const BMessage* refs, const SPlotProgram& program, BMes
 
 } // namespace
 
-PlotApplication::PlotApplication(const SPlotProgram& program, const char* glob)
+PlotApplication::PlotApplication(const SPlotProgram& program)
     : BApplication(program.signature,
                    B_MULTIPLE_LAUNCH | (sForExport ? uint32(B_ARGV_ONLY | B_NOT_IN_ROSTER) : 0)),
       fProgram(program)
 {
-	if (!sForExport)
-		RegisterProgramTypes(program, glob);
 }
 
 PlotApplication::~PlotApplication() = default;

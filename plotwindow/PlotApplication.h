@@ -21,9 +21,9 @@ class QVData;
 class PlotApplication : public BApplication
 {
 public:
-	// Registers the signature and the document type (with the name pattern
-	// `glob`) unless the desktop knows them.
-	PlotApplication(const SPlotProgram& program, const char* glob);
+	// Writes nothing into the user's data folders: the document types are
+	// the installed mime package's.
+	explicit PlotApplication(const SPlotProgram& program);
 	// A build still running is given up and waited for.
 	~PlotApplication() override;
 

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "BFile.h"
-#include "BMimeType.h"
 #include "BNodeInfo.h"
 
 namespace {
@@ -115,6 +114,11 @@ status_t GetDocumentType(const entry_ref& ref, std::string* type)
 	return B_OK;
 }
 
+bool IsDocumentOf(const std::string& type, const SPlotProgram& program)
+{
+	return type == program.documentType || type == kPlotDocumentType;
+}
+
 status_t ReadDocument(const entry_ref& ref, BMessage* document)
 {
 	BFile file(&ref, B_READ_ONLY);
@@ -137,25 +141,5 @@ EDocumentCheck CheckDocument(const BMessage* refs, const SPlotProgram& program, 
 	status_t typed = GetDocumentType(*ref, &type);
 	if (typed == B_ENTRY_NOT_FOUND)
 		return kNoDocument;
-	return typed == B_OK && type == program.documentType ? kProgramDocument : kOtherType;
-}
-
-namespace {
-
-void RegisterType(const char* type, const char* glob)
-{
-	BMimeType mime(type);
-	if (mime.InitCheck() != B_OK || mime.IsInstalled())
-		return;
-	if (glob != nullptr)
-		mime.AddGlob(glob);
-	mime.Install();
-}
-
-} // namespace
-
-void RegisterProgramTypes(const SPlotProgram& program, const char* glob)
-{
-	RegisterType(program.signature, nullptr);
-	RegisterType(program.documentType, glob);
+	return typed == B_OK && IsDocumentOf(type, program) ? kProgramDocument : kOtherType;
 }

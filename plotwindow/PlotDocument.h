@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "BMessage.h"
 #include "PlotProgram.h"
@@ -24,6 +25,11 @@ status_t SaveDocument(const char* directory, const char* name, const BMessage& d
 // B_ENTRY_NOT_FOUND when it cannot be read, B_BAD_TYPE when it has no type.
 status_t GetDocumentType(const entry_ref& ref, std::string* type);
 
+// Whether a file of `type` opens as the program's document: its own type, or
+// a plot document that only its content tells (either plotter's, copied
+// without its name and attributes).
+bool IsDocumentOf(const std::string& type, const SPlotProgram& program);
+
 // Reads the whole file as one flattened message.
 status_t ReadDocument(const entry_ref& ref, BMessage* document);
 
@@ -37,7 +43,3 @@ enum EDocumentCheck
 	kProgramDocument,
 };
 EDocumentCheck CheckDocument(const BMessage* refs, const SPlotProgram& program, entry_ref* ref);
-
-// The program's signature and its document type, with the name pattern
-// `glob`, for the desktop; a type it knows already stays as it is.
-void RegisterProgramTypes(const SPlotProgram& program, const char* glob);

@@ -441,7 +441,7 @@ status_t ReadExportDocument(const std::string& path, const SPlotProgram& program
 		*why = "cannot read " + path;
 		return B_ENTRY_NOT_FOUND;
 	}
-	if (typed != B_OK || type != program.documentType) {
+	if (typed != B_OK || !IsDocumentOf(type, program)) {
 		*why = path + " is not a " + name + " document";
 		return B_BAD_TYPE;
 	}

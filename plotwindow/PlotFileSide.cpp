@@ -291,7 +291,7 @@ bool PlotFileSide::OpenFile(const BMessage* refs, BMessage* document)
 	status_t typed = GetDocumentType(ref, &type);
 	if (typed == B_ENTRY_NOT_FOUND)
 		return false;
-	if (typed != B_OK || type != fProgram.documentType) {
+	if (typed != B_OK || !IsDocumentOf(type, fProgram)) {
 		InfoAlert("TFile", "Can't Open This File Type");
 		return false;
 	}

@@ -1,8 +1,12 @@
-# cmake -DMANIFEST=FILE -P Uninstall.cmake: removes every file the install
-# listed in FILE (its install_manifest.txt), then refreshes the desktop's
+# cmake -DPREFIX=DIR -P Uninstall.cmake: removes every file the last install
+# into DIR listed in DIR/share/quorvel/install_manifest.txt (or, with
+# -DMANIFEST=FILE, in that install manifest), then refreshes the desktop's
 # databases of the data folders it took the mime package and the .desktop
 # files from, so that no type or menu entry points at a program that is gone.
 cmake_minimum_required(VERSION 3.25)
+if(DEFINED PREFIX AND NOT DEFINED MANIFEST)
+  set(MANIFEST "${PREFIX}/share/quorvel/install_manifest.txt")
+endif()
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (install first)")
 endif()
@@ -10,13 +14,24 @@ include("${CMAKE_CURRENT_LIST_DIR}/RefreshDesktop.cmake")
 
 file(STRINGS "${MANIFEST}" files)
 set(data_folders "")
+set(folders "")
 foreach(file IN LISTS files)
   if(file MATCHES "^(.*)/mime/packages/[^/]+\\.xml$" OR file MATCHES "^(.*)/applications/[^/]+\\.desktop$")
     list(APPEND data_folders "${CMAKE_MATCH_1}")
   endif()
+  if(file MATCHES "^(.*)/quorvel/install_manifest\\.txt$")
+    list(APPEND folders "${CMAKE_MATCH_1}/quorvel")
+  endif()
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")
     message(STATUS "Removing: ${file}")
     file(REMOVE "${file}")
+  endif()
+endforeach()
+# The folder of the suite's own that held the list, once it is empty.
+foreach(folder IN LISTS folders)
+  file(GLOB left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
+  if(IS_DIRECTORY "${folder}" AND left STREQUAL "")
+    file(REMOVE_RECURSE "${folder}")
   endif()
 endforeach()
 list(REMOVE_DUPLICATES data_folders)

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include "BFile.h"
-#include "BMimeType.h"
 #include "BNode.h"
 #include "BNodeInfo.h"
 #include "MessageFormat.h"
@@ -351,8 +350,5 @@ version2_outcome WriteVersion2File(const entry_ref* ref,
 	}
 	temporary.Keep();
 	oldName.Keep();
-	BMimeType type(kNewType);
-	if (!type.IsInstalled())
-		type.Install();
 	return outcome;
 }

@@ -13,6 +13,8 @@
 
 static const char* const kTypeAttr = "user.mime_type";
 static const char* const kAppAttr = "user.quorvel.preferred_app";
+// As many first bytes as the magic looks at.
+static const size_t kTypedHeadSize = 40;
 // What the desktop calls a file of no known type.
 static const char* const kUnknownType = "application/octet-stream";
 
@@ -26,6 +28,22 @@ static bool EndsWith(const char* text, const char* suffix)
 {
 	size_t length = strlen(text), suffixLength = strlen(suffix);
 	return length >= suffixLength && strcmp(text + length - suffixLength, suffix) == 0;
+}
+
+// A plot document's first bytes, whichever plotter wrote it: a flattened
+// message (header "FOB1", little-endian) of code 'QVda' whose first field is
+// the set archives "qvdataset" ('MSGG'), one item (the name at byte 27) or
+// several (a count first, the name at byte 31). An old data file has the
+// same form; its name tells it apart.
+static bool IsPlotDocumentHead(const char* head, size_t size)
+{
+	static const char kName[] = "\tqvdataset";
+	const size_t nameSize = sizeof(kName) - 1;
+	auto at = [head, size](size_t offset, const char* bytes, size_t count) {
+		return offset + count <= size && memcmp(head + offset, bytes, count) == 0;
+	};
+	return at(0, "1BOF", 4) && at(12, "adVQ", 4) && at(18, "GGSM", 4) &&
+	       (at(26, kName, nameSize) || at(30, kName, nameSize));
 }
 
 const char* BNodeInfo::GuessType(const char* path, const void* head, size_t headSize)
@@ -52,6 +70,8 @@ const char* BNodeInfo::GuessType(const char* path, const void* head, size_t head
 				return pattern.type;
 		}
 	}
+	if (head != nullptr && IsPlotDocumentHead(static_cast<const char*>(head), headSize))
+		return kPlotDocumentType;
 	return nullptr;
 }
 
@@ -66,7 +86,7 @@ status_t BNodeInfo::GetType(char* type) const
 		snprintf(type, B_MIME_TYPE_LENGTH, "%s", stored.c_str());
 		return B_OK;
 	}
-	char head[4] = {};
+	char head[kTypedHeadSize] = {};
 	ssize_t headSize = 0;
 	int fd = open(fNode->NodePath().c_str(), O_RDONLY | O_CLOEXEC);
 	if (fd >= 0) {

@@ -78,6 +78,16 @@ protected:
 
 	std::string DataFolder() const { return prefix / "share"; }
 
+	// `make uninstall PREFIX=…`: what it said on stderr when it failed.
+	static std::string Uninstall(const std::string& where)
+	{
+		std::string errors, output;
+		if (RunProgram({"make", "-s", "-C", QV_SOURCE_DIR, "uninstall", "PREFIX=" + where}, &errors,
+		               &output) == 0)
+			return "";
+		return errors.empty() ? "failed" : errors;
+	}
+
 	TempFolder prefix;
 	PrivateUserFolders userFolders;
 	ScopedVariable dataHome{"XDG_DATA_HOME", DataFolder()};
@@ -116,12 +126,7 @@ TEST_F(InstalledSuite, UninstallRemovesWhatInstallPut)
 	EXPECT_NE(ReadFile(DataFolder() + "/applications/mimeinfo.cache").find("quorvel-freqchart"),
 	          std::string::npos);
 
-	std::string errors;
-	ASSERT_EQ(RunProgram({QV_CMAKE, "-DMANIFEST=" + kManifest, "-P",
-	                      QV_SOURCE_DIR "/share/Uninstall.cmake"},
-	                     &errors),
-	          0)
-	    << errors;
+	ASSERT_EQ(Uninstall(prefix.Path()), "");
 	for (const std::string& file : installed)
 		EXPECT_FALSE(Exists(file)) << file;
 	for (const auto& entry : std::filesystem::recursive_directory_iterator(prefix.Path())) {
@@ -135,12 +140,47 @@ TEST_F(InstalledSuite, UninstallRemovesWhatInstallPut)
 	EXPECT_EQ(XdgMime("default", "application/x-ruvazoze-native"), "");
 }
 
+// Each prefix keeps the list of what it got: a later install elsewhere does
+// not make the first one's files the uninstall's to forget.
+TEST_F(InstalledSuite, UninstallRemovesWhatThatPrefixGot)
+{
+	std::vector<std::string> first = Lines(ReadFile(kManifest));
+	TempFolder second;
+	std::string errors, output;
+	ASSERT_EQ(RunProgram({QV_CMAKE, "--install", kBuild, "--prefix", second.Path(), "--component",
+	                      "Unspecified"},
+	                     &errors, &output),
+	          0)
+	    << errors;
+	std::vector<std::string> secondFiles = Lines(ReadFile(kManifest));
+	ASSERT_EQ(secondFiles.size(), first.size());
+
+	ASSERT_EQ(Uninstall(prefix.Path()), "");
+	for (const std::string& file : first)
+		EXPECT_FALSE(Exists(file)) << file;
+	EXPECT_FALSE(Exists(DataFolder() + "/quorvel"));
+	for (const std::string& file : secondFiles)
+		EXPECT_TRUE(Exists(file)) << file;
+	ASSERT_EQ(Uninstall(second.Path()), "");
+	for (const std::string& file : secondFiles)
+		EXPECT_FALSE(Exists(file)) << file;
+}
+
+// markdesk is started by the plots, with the records to mark: the menu does
+// not offer it. The programs a user starts are offered.
+TEST_F(InstalledSuite, OnlyMarkdeskIsLeftOutOfTheMenu)
+{
+	for (const std::string& name : kDesktopFiles) {
+		std::string entry = ReadFile(DataFolder() + "/applications/" + name);
+		bool hidden = entry.find("\nNoDisplay=true\n") != std::string::npos;
+		EXPECT_EQ(hidden, name == "quorvel-markdesk.desktop") << name;
+	}
+}
+
 // The suite's queries as one desktop (the generic one, or GNOME) asks them.
 class DesktopTest : public InstalledSuite, public ::testing::WithParamInterface<const char*>
 {
 protected:
-	bool IsGeneric() const { return std::string(GetParam()).empty(); }
-
 	ScopedVariable namedDesktop{"XDG_CURRENT_DESKTOP", GetParam()};
 };
 
@@ -151,22 +191,25 @@ TEST_P(DesktopTest, DocumentsAreTypedByNameAndMagic)
 		const char* name;
 		std::string bytes;
 		const char* type;
-		// GLib lets a single matching name win over any magic.
-		bool magicOutranksName;
 	};
+	// One set (its archive stored as a single item) and four.
 	const std::string plotDocument = ReadFile(kExamples + "morley.qvdata");
+	const std::string fourSets = ReadFile(kExamples + "anscombe.qvdata");
 	const Case cases[] = {
-	    {"runs.qvdist", plotDocument, "application/x-ruvazoze-native", false},
-	    {"line.qvregr", plotDocument, "application/x-zoziraze-native", false},
-	    {"old.qvdata", plotDocument, "application/x-quorvel-native", false},
-	    {"sets.qvd2", std::string(12, '\0'), "application/x-quorvel.V2", false},
-	    {"unnamed", kVersion2Head, "application/x-quorvel.V2", false},
+	    {"runs.qvdist", plotDocument, "application/x-ruvazoze-native"},
+	    {"line.qvregr", plotDocument, "application/x-zoziraze-native"},
+	    {"old.qvdata", plotDocument, "application/x-quorvel-native"},
+	    {"notes.qvdata", "not a message\n", "application/x-quorvel-native"},
+	    {"sets.qvd2", std::string(12, '\0'), "application/x-quorvel.V2"},
+	    {"unnamed", kVersion2Head, "application/x-quorvel.V2"},
 	    // The converter writes a version-2 file under the old file's name.
-	    {"converted.qvdata", kVersion2Head, "application/x-quorvel.V2", true},
+	    {"converted.qvdata", kVersion2Head, "application/x-quorvel.V2"},
+	    // A plot document saved or copied without its name.
+	    {"cars", plotDocument, "application/x-quorvel-plot"},
+	    {"quartet", fourSets, "application/x-quorvel-plot"},
+	    {"table", "x,y\n1,2\n", "text/plain"},
 	};
 	for (const Case& c : cases) {
-		if (c.magicOutranksName && !IsGeneric())
-			continue;
 		std::string path = files / c.name;
 		ASSERT_TRUE(WriteFile(path, c.bytes));
 		EXPECT_EQ(XdgMime("filetype", path), c.type) << c.name;
@@ -182,6 +225,10 @@ TEST_P(DesktopTest, EachDocumentTypeOpensWithItsProgram)
 	};
 	for (const auto& [type, program] : cases)
 		EXPECT_EQ(XdgMime("default", type), program) << type;
+	// Either plotter shows a document only its content tells.
+	std::string plotter = XdgMime("default", "application/x-quorvel-plot");
+	EXPECT_TRUE(plotter == "quorvel-freqchart.desktop" || plotter == "quorvel-fitchart.desktop")
+	    << plotter;
 }
 
 // The desktop's opener starts the installed plotter of each plot document,
@@ -221,6 +268,31 @@ TEST_P(DesktopTest, OpeningAPlotDocumentStartsItsPlotterWithIt)
 		std::string title = c.title;
 		EXPECT_TRUE(WaitUntil([&title] { return WindowsNamed(title).size() == 1; }));
 	}
+}
+
+// Running, the programs leave the user's data folder as the install left it
+// (here: empty): the document types are the installed package's alone.
+TEST(ProgramsAtWork, WriteNothingIntoTheUsersDataFolder)
+{
+	PrivateUserFolders userFolders;
+	PrivateDisplay display;
+	ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start";
+	TempFolder files;
+	std::string document = files / "runs.qvdist";
+	ASSERT_TRUE(WriteFile(document, ReadFile(kExamples + "morley.qvdata")));
+	std::string old = files / "runs.qvdata";
+	ASSERT_TRUE(WriteFile(old, ReadFile(kExamples + "morley.qvdata")));
+
+	ChildPrograms programs;
+	programs.Start({kBuild + "/freqchart/freqchart", document});
+	programs.Start({kBuild + "/markdesk/markdesk"});
+	EXPECT_EQ(ExitCode(Spawn({kBuild + "/upgrader/upgrader", old})), 0);
+	EXPECT_EQ(ReadFile(old).substr(0, 4), "2vFD");
+	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Morley 1879:Speed/$").size() == 1; }));
+	ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kMarkerSignature); }));
+	for (const auto& entry :
+	     std::filesystem::recursive_directory_iterator(userFolders.DataFolder()))
+		ADD_FAILURE() << "written while running: " << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::Values("", "GNOME"),

@@ -129,10 +129,15 @@ TEST_F(StorageTest, CreateDirectoryMakesEveryLevel)
 
 TEST_F(StorageTest, NodeTypeFromPatternsAndMagic)
 {
+	using namespace std::string_literals;
+	// The head of a flattened 'QVda' whose first field is "qvdataset", one
+	// archive (stored as a single item) or several (a count first).
+	const std::string oneSet = "1BOF\1\2\3\4\x60\0\0\0adVQ\x01\x09GGSM\x40\0\0\0\tqvdataset"s;
+	const std::string sets = "1BOF\1\2\3\4\x60\0\0\0adVQ\x01\x01GGSM\2\0\0\0\x40\0\0\0\tqvdataset"s;
 	const struct
 	{
 		const char* name;
-		const char* bytes;
+		std::string bytes;
 		const char* type;
 	} cases[] = {
 	    {"plot.qvdist", "", "application/x-ruvazoze-native"},
@@ -144,6 +149,14 @@ TEST_F(StorageTest, NodeTypeFromPatternsAndMagic)
 	    {"copied.qvdata", "2vFD\0\0\0\0", "application/x-quorvel.V2"},
 	    {"unknown.txt", "hello", "application/octet-stream"},
 	    {"empty", "", "application/octet-stream"},
+	    // A plot document without its name: either plotter's.
+	    {"cars", oneSet, "application/x-quorvel-plot"},
+	    {"quartet", sets, "application/x-quorvel-plot"},
+	    {"other", "1BOF\1\2\3\4\x60\0\0\0keep\x01\x09GGSM\x40\0\0\0\tqvdataset"s,
+	     "application/octet-stream"},
+	    // The names of the suite's files keep their types.
+	    {"runs.qvdist", oneSet, "application/x-ruvazoze-native"},
+	    {"runs.qvdata", oneSet, "application/x-quorvel-native"},
 	};
 	auto typeOf = [](const std::string& path) {
 		BNode node(path.c_str());
@@ -153,7 +166,7 @@ TEST_F(StorageTest, NodeTypeFromPatternsAndMagic)
 		return std::string(type);
 	};
 	for (const auto& c : cases) {
-		std::ofstream(In(c.name), std::ios::binary).write(c.bytes, long(strlen(c.bytes)));
+		std::ofstream(In(c.name), std::ios::binary).write(c.bytes.data(), long(c.bytes.size()));
 		EXPECT_EQ(typeOf(In(c.name)), c.type) << c.name;
 	}
 	// A folder has no content to read: its name decides.
