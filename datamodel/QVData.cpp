@@ -22,6 +22,8 @@
 #include "FlatRecordArchives.h"
 #endif
 
+namespace QV_GENERATION {
+
 static constexpr uint32 kEmptySlot = UINT32_MAX;
 
 QVData::QVData()
@@ -727,3 +729,5 @@ BArchivable* QVData::Instantiate(BMessage* archive)
 		return nullptr;
 	return new QVData(archive);
 }
+
+} // namespace QV_GENERATION

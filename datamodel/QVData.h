@@ -14,9 +14,13 @@
 #include "BArchivable.h"
 #include "BString.h"
 #include "EDataStatus.h"
+#include "Generation.h"
 #include "RecordArchive.h"
 
 class BDataIO;
+
+namespace QV_GENERATION {
+
 class QVDataRec;
 class QVDataType;
 
@@ -227,3 +231,5 @@ private:
 	long fRefusedRecords;
 	std::string fFirstRefusal;
 };
+
+} // namespace QV_GENERATION

@@ -10,6 +10,8 @@
 #include "QVDataRec.h"
 #include "QVDataType.h"
 
+namespace QV_GENERATION {
+
 QVDataItem::QVDataItem(QVData* set, long index) : fName{}, fXText{}, fYText{}, fKey(0)
 {
 	QVDataRec* record = set != nullptr ? set->DataRecord(index) : nullptr;
@@ -61,3 +63,5 @@ void QVDataItem::_SetText(char* field, size_t size, const char* text, int width)
 	CenterTruncate(copy.data(), width);
 	snprintf(field, size, "%s", copy.c_str());
 }
+
+} // namespace QV_GENERATION

@@ -3,7 +3,10 @@
 // archive crosses between the data-model generations.
 #pragma once
 
+#include "Generation.h"
 #include "BArchivable.h"
+
+namespace QV_GENERATION {
 
 class QVData;
 
@@ -35,3 +38,5 @@ private:
 	char fYText[12];
 	int64 fKey;
 };
+
+} // namespace QV_GENERATION

@@ -3,10 +3,10 @@
 // colour and line from 'SDsp' and accepts 'Rdat' without doing anything.
 #pragma once
 
+#include "Generation.h"
 #include "PlotApplication.h"
 #include "QVRegrSets.h"
 
-class QVData;
 class QVRegrWindow;
 
 class QVRegression : public PlotApplication

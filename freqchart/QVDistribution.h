@@ -4,10 +4,10 @@
 // colour, the group width, and plot documents opened from the desktop.
 #pragma once
 
+#include "Generation.h"
 #include "PlotApplication.h"
 #include "QVDistSets.h"
 
-class QVData;
 class QVDistData;
 class QVDistWindow;
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "BMessage.h"
+#include "Generation.h"
 
 class BLooper;
-class QVData;
 
 // The sets rebuilt on a thread of their own. When they are ready, `done` is
 // posted to the looper, unless the build was given up first (the destructor

@@ -12,11 +12,11 @@
 
 #include "BApplication.h"
 #include "BMessenger.h"
+#include "Generation.h"
 #include "PlotProgram.h"
 
 class DataSetsBuild;
 class PlotWindow;
-class QVData;
 
 class PlotApplication : public BApplication
 {

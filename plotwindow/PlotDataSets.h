@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "BMessage.h"
-
-class QVData;
+#include "Generation.h"
 
 enum EUnknownEntry
 {

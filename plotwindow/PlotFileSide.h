@@ -12,6 +12,7 @@
 #include "BMessenger.h"
 #include "BPath.h"
 #include "BRect.h"
+#include "Generation.h"
 #include "PlotProgram.h"
 #include "entry_ref.h"
 
@@ -20,7 +21,6 @@ class BMessage;
 class BView;
 class BWindow;
 class KGStdGraph;
-class QVData;
 
 // What the file side asks of the window it serves.
 class PlotFileClient

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "BCursor.h"
+#include "Generation.h"
 #include "KGStdGraph.h"
 
 class BMessage;
-class QVData;
 
 class PlotGraph : public KGStdGraph
 {

@@ -12,6 +12,7 @@
 
 #include "BWindow.h"
 #include "EDataStatus.h"
+#include "Generation.h"
 #include "PlotFileSide.h"
 #include "PlotMenus.h"
 
@@ -19,7 +20,6 @@ class BMenuItem;
 class PlotChrome;
 class PlotGraph;
 class PlotPanel;
-class QVData;
 
 class PlotWindow : public BWindow, public PlotFileClient
 {

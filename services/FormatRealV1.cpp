@@ -1,7 +1,7 @@
-// FormatReal for the plot programs: no range test before formatting.
-#include "FormatRealBody.h"
+// FormatReal for the programs built with data-model generation 1.
+#include "Formatting.h"
 
 bool FormatReal(float value, ERealFormat format, int precision, char* out)
 {
-	return FormatRealBody(value, format, precision, out);
+	return v1::FormatReal(value, format, precision, out);
 }

@@ -27,6 +27,15 @@ constexpr int kMaxRealText = 31;
 // decided by the library it links (qv_format_v1 or qv_format_v2).
 bool FormatReal(float value, ERealFormat format, int precision, char* out);
 
+// The two forms by name, for the data model of each generation and for code that
+// holds both: v1 without the range test, v2 with it.
+namespace v1 {
+bool FormatReal(float value, ERealFormat format, int precision, char* out);
+} // namespace v1
+namespace v2 {
+bool FormatReal(float value, ERealFormat format, int precision, char* out);
+} // namespace v2
+
 // Shortens `text` in place to at most width - 1 bytes with "…" in the middle
 // when it is longer than `width` bytes: a 16-byte text at width 14 keeps 5
 // bytes of each end. Widths of 3 and below change nothing. The cut counts

@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "BApplication.h"
+#include "Generation.h"
 
-class QVData;
-class QVDataRec;
-class QVDataType;
 class QVOldData;
 class QVOldDataRec;
 class QVOldDataType;

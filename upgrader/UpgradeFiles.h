@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Generation.h"
 #include "SupportDefs.h"
 #include "entry_ref.h"
 
-class QVData;
 class QVOldData;
 
 enum file_check

@@ -13,6 +13,8 @@
 #include "QVDataRec.h"
 #include "RunInParallel.h"
 
+namespace v1 {
+
 using namespace message_format;
 
 namespace {
@@ -126,3 +128,5 @@ void FlatRecordArchives::Write(char* out) const
 		});
 	});
 }
+
+} // namespace v1

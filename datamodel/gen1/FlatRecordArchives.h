@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "Generation.h"
+
+namespace v1 {
+
 class QVData;
 
 class FlatRecordArchives
@@ -30,3 +34,7 @@ private:
 	size_t fHeadSize;
 	size_t fSize;
 };
+
+} // namespace v1
+
+using v1::FlatRecordArchives;

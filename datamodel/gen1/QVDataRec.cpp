@@ -17,6 +17,8 @@
 #include "RecordArchive.h"
 #include "RecordKey.h"
 
+namespace v1 {
+
 QVDataRec::QVDataRec(short fieldCount)
     : fKey(MakeKey()), fStatus(eDataNormal), fFieldCount(0), fSlots{},
       fMarkColor(kDefaultMarkColor), fName(0)
@@ -674,3 +676,5 @@ void QVDataRec::_CopySlot(const QVDataRec& from, short fromIndex, short toIndex)
 	_UseFlags()[toIndex] = from._UseFlags()[fromIndex];
 	_ValidFlags()[toIndex] = from._ValidFlags()[fromIndex];
 }
+
+} // namespace v1

@@ -7,8 +7,11 @@
 
 #include "BArchivable.h"
 #include "EDataStatus.h"
+#include "Generation.h"
 #include "GraphicsDefs.h"
 #include "RecordArchive.h"
+
+namespace v1 {
 
 class QVDataRec : public BArchivable
 {
@@ -145,3 +148,5 @@ private:
 	// record keeps its number there, 0 for none.
 	uint32 fName;
 };
+
+} // namespace v1

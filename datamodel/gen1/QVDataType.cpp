@@ -7,6 +7,8 @@
 
 #include "QVDataRec.h"
 
+namespace v1 {
+
 QVDataType::QVDataType(uint32 kind)
     : fName{}, fKind(kind), fPrecision(3), fFormat(eFormatSigTrimmed), fText{}
 {
@@ -82,6 +84,8 @@ const char* QVDataType::DataString(const QVDataRec* record, short field)
 		strcpy(fText, "InvalFld");
 		return fText;
 	}
-	FormatReal(value, fFormat, fPrecision, fText);
+	v1::FormatReal(value, fFormat, fPrecision, fText);
 	return fText;
 }
+
+} // namespace v1

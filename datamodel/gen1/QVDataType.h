@@ -4,6 +4,9 @@
 
 #include "BArchivable.h"
 #include "Formatting.h"
+#include "Generation.h"
+
+namespace v1 {
 
 class QVDataRec;
 
@@ -44,3 +47,5 @@ private:
 	// Holds FormatReal's longest text.
 	char fText[kMaxRealText + 1];
 };
+
+} // namespace v1

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 
+#include "Generation.h"
 #include "GraphicsDefs.h"
 #include "SupportDefs.h"
+
+namespace v2 {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the stored blocks are the in-memory blocks of a little-endian machine");
@@ -62,3 +65,12 @@ enum : uint32
 	kTypeTag = 'QVTy',
 	kRecordTag = 'QVDr',
 };
+
+} // namespace v2
+
+using v2::kRecordTag;
+using v2::kSetTag;
+using v2::kTypeTag;
+using v2::SDataField;
+using v2::SRecordData;
+using v2::STypeData;

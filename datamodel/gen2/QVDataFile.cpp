@@ -9,6 +9,8 @@
 #include "DataModel.h"
 #include "QVData.h"
 
+namespace v2 {
+
 namespace {
 
 // Collects the writes of one set and passes them on in large pieces.
@@ -199,3 +201,5 @@ void QVDataFile::ShowFileAlert(long code)
 	else if (code == kCannotInitialize)
 		ShowDataAlert("alert", "File Can't Be Initialized");
 }
+
+} // namespace v2

@@ -9,9 +9,13 @@
 #include <iterator>
 
 #include "BFile.h"
+#include "Generation.h"
 #include "SupportDefs.h"
 
 class BEntry;
+
+namespace v2 {
+
 class QVData;
 
 // The most sets a data file holds: its header has a table of this many.
@@ -83,3 +87,8 @@ private:
 
 	SDataFileHeader fHeader;
 };
+
+} // namespace v2
+
+using v2::kMaxDataFileSets;
+using v2::SDataFileHeader;

@@ -12,6 +12,8 @@
 #include "RecordKey.h"
 #include "StreamUtil.h"
 
+namespace v2 {
+
 QVDataRec::QVDataRec(short fieldCount) : fFields(nullptr)
 {
 	Initialize();
@@ -375,3 +377,5 @@ bool QVDataRec::Value(short i, short& value) const
 {
 	return _Load(i, value);
 }
+
+} // namespace v2

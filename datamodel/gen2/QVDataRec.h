@@ -7,8 +7,11 @@
 #include "BArchivable.h"
 #include "DataBlocks.h"
 #include "EDataStatus.h"
+#include "Generation.h"
 
 class BDataIO;
+
+namespace v2 {
 
 class QVDataRec : public BArchivable
 {
@@ -95,3 +98,5 @@ private:
 	SRecordData fData;
 	SDataField* fFields;
 };
+
+} // namespace v2

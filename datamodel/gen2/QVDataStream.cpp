@@ -8,6 +8,8 @@
 #include "QVDataType.h"
 #include "StreamUtil.h"
 
+namespace v2 {
+
 namespace {
 
 // The chunk header after the tag, as stored.
@@ -80,3 +82,5 @@ QVData::QVData(BDataIO* stream)
 		_NoteStatus(record->DataStatus());
 	}
 }
+
+} // namespace v2

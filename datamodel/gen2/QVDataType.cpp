@@ -10,6 +10,8 @@
 #include "QVDataRec.h"
 #include "StreamUtil.h"
 
+namespace v2 {
+
 QVDataType::QVDataType(uint32 kind)
 {
 	Initialize();
@@ -133,13 +135,15 @@ const char* QVDataType::DataString(const QVDataRec* record, short field)
 	if (fData.kind == B_DOUBLE_TYPE) {
 		double value;
 		if (record != nullptr && record->Value(field, value))
-			FormatReal(float(value), format, fData.precision, fText);
+			v2::FormatReal(float(value), format, fData.precision, fText);
 	} else if (fData.kind == B_FLOAT_TYPE) {
 		float value;
 		if (record != nullptr && record->Value(field, value))
-			FormatReal(value, format, fData.precision, fText);
+			v2::FormatReal(value, format, fData.precision, fText);
 	} else {
 		strcpy(fText, "!Supported");
 	}
 	return fText;
 }
+
+} // namespace v2

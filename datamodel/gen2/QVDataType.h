@@ -5,8 +5,12 @@
 #include "BArchivable.h"
 #include "DataBlocks.h"
 #include "Formatting.h"
+#include "Generation.h"
 
 class BDataIO;
+
+namespace v2 {
+
 class QVDataRec;
 
 class QVDataType : public BArchivable
@@ -53,3 +57,5 @@ private:
 	STypeData fData;
 	char fText[kMaxRealText + 1];
 };
+
+} // namespace v2

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace v2 {
+
 status_t WriteTag(BDataIO* stream, uint32 tag)
 {
 	return stream->WriteExactly(&tag, sizeof(tag));
@@ -34,3 +36,5 @@ off_t BytesLeft(BDataIO* stream)
 	off_t position = positional->Position();
 	return position >= 0 && position <= size ? size - position : 0;
 }
+
+} // namespace v2

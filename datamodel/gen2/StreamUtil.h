@@ -2,7 +2,10 @@
 #pragma once
 
 #include "BDataIO.h"
+#include "Generation.h"
 #include "SupportDefs.h"
+
+namespace v2 {
 
 status_t WriteTag(BDataIO* stream, uint32 tag);
 // Reads a 4-byte tag; when it is not `tag` the stream goes back to where it was
@@ -10,3 +13,9 @@ status_t WriteTag(BDataIO* stream, uint32 tag);
 bool ReadTag(BDataIO* stream, uint32 tag);
 // The bytes left in a positionable stream, or -1 when the stream cannot tell.
 off_t BytesLeft(BDataIO* stream);
+
+} // namespace v2
+
+using v2::BytesLeft;
+using v2::ReadTag;
+using v2::WriteTag;

@@ -4,11 +4,9 @@
 
 #include "EPlotMark.h"
 #include "ERegrLineType.h"
+#include "Generation.h"
 #include "KSLinearRegr.h"
 #include "QVStatData.h"
-
-class QVData;
-class QVDataRec;
 
 class QVRegrData : public QVStatData
 {

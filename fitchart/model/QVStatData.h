@@ -4,9 +4,8 @@
 
 #include <memory>
 
+#include "Generation.h"
 #include "GraphicsDefs.h"
-
-class QVData;
 
 class QVStatData
 {

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "DistGroup.h"
+#include "Generation.h"
 #include "KSDistribution.h"
 #include "QVDistFit.h"
 #include "QVDistSample.h"
 #include "SortDistData.h"
-
-class QVData;
 
 class QVDistData : public QVDistSample
 {

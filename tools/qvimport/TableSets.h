@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "Generation.h"
 #include "ImportPlan.h"
 
 class BMessage;
-class QVData;
 
 std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SImportPlan& plan);
 
