@@ -105,6 +105,9 @@ void PlotChrome::ShowHideDisplay(bool show)
 	fScroller->SetResizingMode(B_FOLLOW_RIGHT | B_FOLLOW_TOP_BOTTOM);
 	float extra = show ? fScroller->Bounds().Width() : 0;
 	fWindow->SetSizeLimits(350 + extra, 9999, 350, 9999);
+	// The odometer follows the bar's right end, which moved by the panel's
+	// width: hidden, it would leave the window.
+	PositionOdometer();
 	AdjustScrollBar();
 	fWindow->Unlock();
 }

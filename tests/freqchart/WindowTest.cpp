@@ -13,6 +13,7 @@
 #include "BMenuItem.h"
 #include "BPictureButton.h"
 #include "BTextControl.h"
+#include "KGOdometer.h"
 #include "PlotChrome.h"
 #include "PlotFileSide.h"
 #include "QVDistFrame.h"
@@ -293,6 +294,28 @@ TEST_F(AppTest, ThePanelButtonHidesAndShowsThePanel)
 	button->SetValue(1);
 	Command(PlotChrome::kMsgPanel);
 	EXPECT_EQ(window->Bounds().Width(), shown);
+}
+
+// The X/Y read-out stays on the bar, its right end 20 pixels left of the
+// plot's, and reads out the pointer whether the panel shows or not.
+TEST_F(AppTest, TheReadOutStaysBesideThePlotWithOrWithoutThePanel)
+{
+	Send(DataSets({MakeSample({1, 2, 3, 4, 5})}));
+	KGOdometer* odometer = window->Chrome()->Odometer();
+	BPictureButton* button = window->Chrome()->PanelButton();
+	for (int32 shown : {0, 1, 0}) {
+		button->SetValue(shown);
+		Command(PlotChrome::kMsgPanel);
+		window->Lock();
+		const BRect frame = odometer->Frame(), plot = window->Plot()->Frame();
+		EXPECT_EQ(frame.right, plot.right - 20) << "panel shown " << shown;
+		EXPECT_GE(frame.left, 0) << "panel shown " << shown;
+		window->Plot()->MouseMoved(window->Plot()->PlotFrame().LeftTop() + BPoint(5, 5),
+		                           B_INSIDE_VIEW, nullptr);
+		EXPECT_STRNE(odometer->XText(), "") << "panel shown " << shown;
+		window->Plot()->MouseMoved(BPoint(0, 0), B_EXITED_VIEW, nullptr);
+		window->Unlock();
+	}
 }
 
 // The dialog's text: a positive number and nothing after it.
