@@ -36,9 +36,13 @@ QVRegrView::QVRegrView(QVRegrData* set, BRect frame, const char* name, uint32 re
 	auto* lines = new BPopUpMenu("Regression", true, true);
 	for (const char* label : kLineLabels)
 		lines->AddItem(new BMenuItem(label, nullptr));
-	lines->ItemAt(eRegressionLine)->SetMarked(true);
+	lines->ItemAt(set->LineType())->SetMarked(true);
 	fLineMenu = new BMenuField(BRect(0, 0, 5, 5), "", "", lines);
 	fLineMenu->SetDivider(0);
+	// The controls start at what the set shows: Apply with them untouched
+	// leaves the set as it is drawn.
+	fMarkMenu->SetDefaultMark(set->PlotMark());
+	fColor->SetDefaultColor(set->DataColor());
 	AddChild(fStatistics);
 	AddChild(fMarkMenu);
 	AddChild(fColor);

@@ -1,8 +1,8 @@
 // QVRegrView: one set's box in fitchart's side panel: its regression table
 // and, along the bottom, the plot-mark menu, the colour control, the line
 // menu and Apply, which asks the application to draw the set so. The
-// controls show the user's last choice, not the set's: at first no mark,
-// colour 0 and "Regression".
+// controls start at how the set is drawn and then show the user's last
+// choice.
 #pragma once
 
 #include "ERegrLineType.h"

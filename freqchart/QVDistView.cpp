@@ -14,6 +14,8 @@ QVDistView::QVDistView(QVDistData* set, BRect frame, const char* name, uint32 re
 {
 	fStatistics = new KSDistributionView(set->DistributionData());
 	fColor = new KColorControl(BRect(0, 0, 5, 5), "", nullptr, nullptr);
+	// Starts at the set's colour: Apply untouched leaves the set as it is.
+	fColor->SetDefaultColor(set->Color());
 	AddChild(fStatistics);
 	AddChild(fColor);
 }

@@ -4,6 +4,7 @@
 
 #include "FitchartTestUtil.h"
 
+#include "AppServices.h"
 #include "BButton.h"
 #include "BMenuField.h"
 #include "BMenuItem.h"
@@ -206,7 +207,8 @@ TEST_F(PanelTest, AddingABoxMeasuresOnlyIt)
 	EXPECT_EQ(frame->Frame(), boxes.back());
 }
 
-// Untouched controls send no mark, colour 0 and the regression line; the
+// Untouched controls send how the set is drawn: a new set's dot, colour 0
+// and regression line, or what a set was given before its box was made; the
 // line menu's choice goes as its index.
 TEST_F(PanelTest, ApplySendsTheControlsChoices)
 {
@@ -216,9 +218,19 @@ TEST_F(PanelTest, ApplySendsTheControlsChoices)
 	int64 key = 0;
 	EXPECT_EQ(untouched->FindInt64("dispset", &key), B_OK);
 	EXPECT_EQ(key, box->Data()->Data()->Key());
-	EXPECT_EQ(untouched->FindInt16("dismark", 0), -2);
+	EXPECT_EQ(untouched->FindInt16("dismark", 0), eMarkDot);
 	EXPECT_EQ(untouched->FindInt32("mkcolor", 0), 0);
-	EXPECT_EQ(untouched->FindInt16("qvline", 0), 1);
+	EXPECT_EQ(untouched->FindInt16("qvline", 0), eRegressionLine);
+
+	QVRegrData* drawn = sets.AddSet(MakePairs(Rows(4)));
+	drawn->SetPlotMark(eMarkDiamond);
+	drawn->SetDataColor({255, 0, 0, 255});
+	drawn->SetLineType(eIdentityLine);
+	frame->AddDisplay(drawn);
+	std::unique_ptr<BMessage> asDrawn(frame->DisplayView(1)->MakeDisplayMessage());
+	EXPECT_EQ(asDrawn->FindInt16("dismark", 0), eMarkDiamond);
+	EXPECT_EQ(asDrawn->FindInt32("mkcolor", 0), int32(ColorToValue({255, 0, 0, 255})));
+	EXPECT_EQ(asDrawn->FindInt16("qvline", 0), eIdentityLine);
 
 	BMenu* lines = box->LineMenu()->Menu();
 	ASSERT_EQ(lines->CountItems(), 4);

@@ -165,16 +165,24 @@ TEST_F(WindowTest, SwapAxesKeepsTheScalingUntilReset)
 	EXPECT_STREQ(window->Plot()->GetXLabel(), "Large");
 }
 
-// What Apply in a box sends changes the set through the application.
-TEST_F(WindowTest, ApplyChangesTheSetsDrawing)
+// Apply in a box with its controls untouched leaves the set drawn as it
+// was; what the user chose there changes the set through the application.
+TEST_F(WindowTest, ApplyChangesTheSetsDrawingAsTheBoxWasChanged)
 {
 	Send(DataSets({MakePairs(Line(5))}));
 	QVRegrView* box = window->DisplayFrame()->DisplayView(0);
+	const QImage before = Render(window->Plot());
+	std::unique_ptr<BMessage> untouched(box->MakeDisplayMessage());
+	Send(*untouched);
+	EXPECT_EQ(app->DisplayData(0)->PlotMark(), eMarkDot);
+	EXPECT_EQ(app->DisplayData(0)->LineType(), eRegressionLine);
+	EXPECT_TRUE(Render(window->Plot()) == before) << "Apply untouched changed the plot";
+
 	box->LineMenu()->Menu()->ItemAt(ePointToPoint)->SetMarked(true);
 	std::unique_ptr<BMessage> display(box->MakeDisplayMessage());
 	Send(*display);
 	EXPECT_EQ(app->DisplayData(0)->LineType(), ePointToPoint);
-	EXPECT_EQ(app->DisplayData(0)->PlotMark(), eMarkNone);
+	EXPECT_EQ(app->DisplayData(0)->PlotMark(), eMarkDot);
 }
 
 TEST_F(WindowTest, ADisplayMessageChangesOnlyItsSet)
