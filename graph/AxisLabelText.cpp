@@ -2,6 +2,11 @@
 #include "AxisLabelText.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "AxisTicks.h"
+#include "KGGraphAxis.h"
 
 bool FormatAxisLabel(float value, ERealFormat format, int precision, char* out)
 {
@@ -13,4 +18,26 @@ bool FormatAxisLabel(float value, ERealFormat format, int precision, char* out)
 	std::strncpy(out, full, kAxisLabelSize - 1);
 	out[kAxisLabelSize - 1] = '\0';
 	return length >= size_t(kAxisLabelSize);
+}
+
+int AxisLabelPrecision(KGGraphAxis& axis)
+{
+	std::vector<float> ticks;
+	WalkAxisTicks(
+	    axis, [](float) {}, [&ticks](float v) { ticks.push_back(v); });
+	const ERealFormat format = axis.NumberFormat();
+	int precision = axis.NumberPrecision();
+	for (; precision < 9; precision++) {
+		bool distinct = true;
+		std::string previous;
+		for (size_t i = 0; i < ticks.size() && distinct; i++) {
+			char text[kAxisLabelSize];
+			FormatAxisLabel(ticks[i], format, precision, text);
+			distinct = i == 0 || previous != text;
+			previous = text;
+		}
+		if (distinct)
+			break;
+	}
+	return precision;
 }

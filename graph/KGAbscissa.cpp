@@ -1,6 +1,8 @@
 // The X axis view.
 #include "KGAbscissa.h"
 
+#include <algorithm>
+
 #include "AxisLabelText.h"
 #include "AxisTicks.h"
 #include "WindowLock.h"
@@ -17,6 +19,7 @@ KGAbscissa::~KGAbscissa() = default;
 
 void KGAbscissa::GetXMargins(float& left, float& right, float& height)
 {
+	fLabelPrecision = AxisLabelPrecision(*this);
 	fLabelGap = StringWidth("M");
 	font_height fh;
 	GetFontHeight(&fh);
@@ -86,7 +89,7 @@ bool KGAbscissa::XPosnToVal(float pixel, float& value)
 
 float KGAbscissa::MakeLabel(float value, char* text)
 {
-	FormatAxisLabel(value, NumberFormat(), NumberPrecision(), text);
+	FormatAxisLabel(value, NumberFormat(), std::max<int>(fLabelPrecision, NumberPrecision()), text);
 	return StringWidth(text) / 2;
 }
 
@@ -102,6 +105,7 @@ void KGAbscissa::LabelTic(float pixel, float value)
 
 void KGAbscissa::Draw(BRect)
 {
+	fLabelPrecision = AxisLabelPrecision(*this);
 	const float left = fLeading, right = Bounds().Width() - fTrailing;
 	SetPenSize(fPenSize);
 	StrokeLine(BPoint(left, fTickBase + fPenSize / 2), BPoint(right, fTickBase + fPenSize / 2));

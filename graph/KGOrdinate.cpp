@@ -19,6 +19,7 @@ KGOrdinate::~KGOrdinate() = default;
 
 void KGOrdinate::GetYMargins(float& top, float& bottom, float& width)
 {
+	fLabelPrecision = AxisLabelPrecision(*this);
 	WindowLock lock(this);
 	font_height fh;
 	GetFontHeight(&fh);
@@ -91,7 +92,7 @@ bool KGOrdinate::YPosnToVal(float pixel, float& value)
 
 float KGOrdinate::MakeLabel(float value, char* text)
 {
-	FormatAxisLabel(value, NumberFormat(), NumberPrecision(), text);
+	FormatAxisLabel(value, NumberFormat(), std::max<int>(fLabelPrecision, NumberPrecision()), text);
 	return StringWidth(text);
 }
 
@@ -107,6 +108,7 @@ void KGOrdinate::LabelTic(float pixel, float value)
 
 void KGOrdinate::Draw(BRect)
 {
+	fLabelPrecision = AxisLabelPrecision(*this);
 	const float bottom = Bounds().Height() - fTrailing, top = fLeading;
 	const float lineX = fTickBase - fPenSize / 2;
 	SetPenSize(fPenSize);

@@ -53,4 +53,6 @@ private:
 	float fTickBase = 0;
 	float fTickLength = -9;
 	float fLabelPosition = 0;
+	// The axis' precision, or more where neighbouring labels would read the same.
+	int fLabelPrecision = 0;
 };

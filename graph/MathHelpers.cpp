@@ -1,7 +1,9 @@
 // The graph library's math helpers and their shared error flag.
 #include "MathHelpers.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 uint8 fuMathErr = 0;
 
@@ -92,4 +94,12 @@ int32 Exponent(float x)
 uint8 MathErr()
 {
 	return fuMathErr;
+}
+
+double ShortestDecimal(float x)
+{
+	char text[32];
+	std::to_chars_result end = std::to_chars(text, text + sizeof(text) - 1, x);
+	*end.ptr = '\0';
+	return strtod(text, nullptr);
 }

@@ -23,3 +23,9 @@ float FractPart(float x);
 // e such that x = m * 2^e with 0.5 <= |m| < 1; 0 for x = 0.
 int32 Exponent(float x);
 uint8 MathErr();
+
+// The decimal a float stands for, as a double: the shortest decimal that reads
+// back as the float (0.1f gives 0.1, not 0.100000001490116). Grids laid from
+// a float start in float steps are reckoned from these, so that a boundary
+// meant to be 2.7 is 2.7f and not a float or two beside it.
+double ShortestDecimal(float x);

@@ -2,12 +2,11 @@
 #include "QVDistData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "MathHelpers.h"
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "WorkTeam.h"
@@ -38,16 +37,6 @@ float BitsFloat(uint32 bits)
 	return value;
 }
 
-// The decimal a float stands for: the shortest that reads back as it (0.1f
-// is 0.1, not 0.100000001490116).
-double Decimal(float value)
-{
-	char text[32];
-	std::to_chars_result end = std::to_chars(text, text + sizeof(text) - 1, value);
-	*end.ptr = '\0';
-	return strtod(text, nullptr);
-}
-
 } // namespace
 
 // The grid of start + k x width, each end reckoned afresh in double from the
@@ -57,7 +46,7 @@ double Decimal(float value)
 // 1.7f itself, where float sums reach 1.6999999f and leave a 1.7 to the next.
 struct QVDistData::SGrid
 {
-	SGrid(float from, float step) : start(Decimal(from)), width(Decimal(step)) {}
+	SGrid(float from, float step) : start(ShortestDecimal(from)), width(ShortestDecimal(step)) {}
 	float End(long k) const { return float(start + double(k + 1) * width); }
 	float Beginning(long k) const { return float(start + double(k) * width); }
 	float Centre(long k) const { return float(start + (double(k) + 0.5) * width); }

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "AxisLabelText.h"
+#include "AxisTicks.h"
 #include "GraphTestUtil.h"
 #include "KGAbscissa.h"
 #include "KGOrdinate.h"
+#include "ReferenceTables.h"
+#include "UGraph_Util.h"
 
 namespace {
 
@@ -243,5 +246,120 @@ TEST(AxisViewsTest, LabelTextsFitTheirBuffer)
 		EXPECT_EQ(FormatAxisLabel(c.value, c.format, c.precision, text), c.cut) << c.text;
 		EXPECT_STREQ(text, c.text);
 		EXPECT_LT(std::strlen(text), size_t(kAxisLabelSize));
+	}
+}
+
+namespace {
+
+std::vector<float> MajorTicks(KGGraphAxis& axis, std::vector<float>* minors = nullptr)
+{
+	std::vector<float> majors;
+	WalkAxisTicks(
+	    axis,
+	    [&](float v) {
+		    if (minors != nullptr)
+			    minors->push_back(v);
+	    },
+	    [&](float v) { majors.push_back(v); });
+	return majors;
+}
+
+// The labels the axis view writes under its major ticks, laid out as it
+// lays them out.
+std::vector<std::string> XLabels(KGAbscissa* axis)
+{
+	float left, right, height;
+	axis->GetXMargins(left, right, height);
+	std::vector<std::string> labels;
+	for (float v : MajorTicks(*axis)) {
+		char text[kAxisLabelSize];
+		axis->MakeLabel(v, text);
+		labels.push_back(text);
+	}
+	return labels;
+}
+
+} // namespace
+
+// Each tick is minimum + k x interval, not a running float sum, and one within
+// a millionth of an interval of 0 is 0: -0.6 by 0.2 reaches 0 exactly, not
+// 0.0000000298, and 1.3 by 0.1 reaches 1.7f, not 1.6999999f.
+TEST(AxisViewsTest, TicksAreTheMinimumPlusWholeIntervals)
+{
+	const struct
+	{
+		float minimum, maximum, interval;
+		int divisions;
+		std::vector<float> majors, minors;
+	} cases[] = {
+	    {-0.6f, 1, 0.2f, 1, {-0.6f, -0.4f, -0.2f, 0, 0.2f, 0.4f, 0.6f, 0.8f, 1}, {}},
+	    {1.3f, 2.0f, 0.1f, 1, {1.3f, 1.4f, 1.5f, 1.6f, 1.7f, 1.8f, 1.9f, 2.0f}, {}},
+	    {-0.6f, 0.6f, 0.4f, 2, {-0.6f, -0.2f, 0.2f, 0.6f}, {-0.4f, 0, 0.4f}},
+	    {10.45f, 10.75f, 0.05f, 1, {10.45f, 10.5f, 10.55f, 10.6f, 10.65f, 10.7f, 10.75f}, {}},
+	};
+	for (const auto& c : cases) {
+		KGGraphAxis axis;
+		axis.SetSpan(c.minimum, c.maximum);
+		axis.SetInterval(c.interval);
+		axis.SetMinorDivisions(int16(c.divisions));
+		std::vector<float> minors;
+		EXPECT_EQ(MajorTicks(axis, &minors), c.majors) << c.minimum << " by " << c.interval;
+		EXPECT_EQ(minors, c.minors) << c.minimum << " by " << c.interval;
+	}
+}
+
+// Labels carry as many digits as it takes for neighbours to differ, never
+// fewer than the axis asks: longley's years (1947 to 1962) as the axis scales
+// them, a zoomed Y axis of Anscombe's quartet, and an axis whose labels
+// differ at the precision asked, which keeps it.
+TEST(AxisViewsTest, NeighbouringLabelsNeverReadTheSame)
+{
+	std::vector<std::optional<float>> years = TableColumn("longley.csv", "Year");
+	ASSERT_EQ(years.size(), 16u);
+	const struct
+	{
+		const char* what;
+		float minimum, maximum, interval;
+		int precision;
+		std::vector<std::string> labels;
+	} cases[] = {
+	    {"longley's years", *years.front(), *years.back(), 0, 3, {}},
+	    {"zoomed quartet",
+	     10.45f,
+	     10.7f,
+	     0.05f,
+	     3,
+	     {"10.45", "10.5", "10.55", "10.6", "10.65", "10.7"}},
+	    {"-0.6 by 0.2",
+	     -0.6f,
+	     1,
+	     0.2f,
+	     3,
+	     {"-0.6", "-0.4", "-0.2", "0", "0.2", "0.4", "0.6", "0.8", "1"}},
+	    {"two decimals asked", 0, 1, 0.25f, 2, {"0", "0.25", "0.5", "0.75", "1"}},
+	    {"whole hundreds", 0, 500, 100, 1, {"0", "100", "200", "300", "400", "500"}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		PlottingGraph graph;
+		KGAbscissa* axis = graph.XAxis();
+		if (c.interval == 0) {
+			UGraph_Util::AutoScale(axis, c.minimum, c.maximum);
+		} else {
+			axis->SetSpan(c.minimum, c.maximum);
+			axis->SetInterval(c.interval);
+		}
+		axis->SetLabelFormat(eFormatSigTrimmed, int16(c.precision));
+		std::vector<std::string> labels = XLabels(axis);
+		ASSERT_GE(labels.size(), 3u);
+		for (size_t i = 1; i < labels.size(); i++)
+			EXPECT_NE(labels[i], labels[i - 1]) << "labels " << i - 1 << " and " << i;
+		if (!c.labels.empty()) {
+			EXPECT_EQ(labels, c.labels);
+			continue;
+		}
+		// The years read as years.
+		for (size_t i = 0; i < labels.size(); i++)
+			EXPECT_EQ(labels[i], std::to_string(int(std::lround(MajorTicks(*axis)[i]))));
 	}
 }
