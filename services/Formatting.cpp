@@ -37,16 +37,33 @@ static bool Printed(const char* pattern, int precision, float value, char* out)
 	return Deliver(work, size_t(length), out);
 }
 
+// Above 1e9 the digits would be mostly zeros, or a range text: the same
+// significant digits with an exponent, 1.5e10 at 3 digits "1.50E+10"
+// (trimmed "1.5E+10").
+static bool SignificantExponent(float value, int digits, bool trimmed, char* out)
+{
+	char work[32];
+	snprintf(work, sizeof(work), "%.*E", digits - 1, double(value));
+	char* mark = strchr(work, 'E');
+	if (trimmed && mark != nullptr && strchr(work, '.') != nullptr) {
+		char* last = mark;
+		while (last[-1] == '0')
+			last--;
+		if (last[-1] == '.')
+			last--;
+		memmove(last, mark, strlen(mark) + 1);
+	}
+	return Deliver(work, strlen(work), out);
+}
+
 // `precision` significant digits written out without an exponent:
 // 1234.5 → "1230", 0.012345 → "0.0123", 9.9996 → "10.0" (trimmed "10").
 static bool SignificantDigits(float value, int precision, bool trimmed, char* out)
 {
 	bool negative = value < 0;
 	double v = std::fabs(double(value));
-	if (v > 1e9) {
-		strcpy(out, ">Range");
-		return false;
-	}
+	if (v > 1e9 && std::isfinite(v))
+		return SignificantExponent(value, precision == 0 ? 1 : precision, trimmed, out);
 	if (!std::isfinite(v))
 		return Printed("%.*E", precision, value, out);
 	if (v < double(1e-9f))

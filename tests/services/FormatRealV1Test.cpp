@@ -18,8 +18,15 @@ TEST(FormatRealV1, NoRangeTest)
 		const char* text;
 		bool result;
 	} cases[] = {
-	    {2e9f, eFormatSignificant, 3, ">Range", false},
-	    {-2e9f, eFormatSigTrimmed, 3, ">Range", false},
+	    // Above 1e9 the significant digits take an exponent.
+	    {2e9f, eFormatSignificant, 3, "2.00E+09", true},
+	    {-2e9f, eFormatSigTrimmed, 3, "-2E+09", true},
+	    {1.5e10f, eFormatSigTrimmed, 3, "1.5E+10", true},
+	    {1.5e10f, eFormatSignificant, 3, "1.50E+10", true},
+	    {4.2e10f, eFormatSigTrimmed, 0, "4E+10", true},
+	    {1.23456e10f, eFormatSigTrimmed, 4, "1.235E+10", true},
+	    {3.4028235e38f, eFormatSigTrimmed, 9, "3.40282347E+38", true},
+	    {1e9f, eFormatSigTrimmed, 3, "1000000000", true},
 	    {5e-10f, eFormatSignificant, 3, "0.000", true},
 	    {2e9f, eFormatGeneral, 3, "2E+09", true},
 	    {2e9f, eFormatFixed, 0, "2000000000", true},
