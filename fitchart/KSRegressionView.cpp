@@ -63,14 +63,15 @@ void KSRegressionView::_Measure()
 	                     width(RegressionFigure(regr.StdDevY(), 4, 5)), width("SD")}) +
 	           fHalf;
 	half = std::max(half, fSDWidth + fMeanWidth + labels);
-	if (regr.RegressionValid()) {
-		half = std::max(
-		    {half,
-		     width("Std.Dev.Of Slope = " + RegressionFigure(regr.RegressionSDSlope(), 0, 4)) + fEm,
-		     width("Std.Dev.Of Intercept = " +
-		           RegressionFigure(regr.RegressionSDIntercept(), 4, 5)) +
-		         fEm});
-	}
+	// Every text the table holds fits its place, whatever the figures: each
+	// half of a line, the lines across the table and the last line's three.
+	SRegressionTexts texts = RegressionTexts(regr, fTitle.c_str());
+	for (const std::string* text : {&texts.slope, &texts.intercept, &texts.sdSlope,
+	                                &texts.sdIntercept, &texts.stdError, &texts.stdErrorPercent})
+		half = std::max(half, width(*text) + fEm);
+	for (const std::string* text : {&texts.header, &texts.pointsUsed, &texts.pointsOut})
+		half = std::max(half, (width(*text) + fEm) / 2);
+	half = std::max(half, (width(texts.r) + width(texts.t) + width(texts.p) + 3 * fEm) / 2);
 	fPreferredWidth = (half + 3) * 2;
 	fPreferredHeight = 9 * fLine + 6;
 }

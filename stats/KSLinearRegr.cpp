@@ -259,6 +259,8 @@ void KSLinearRegr::CalcRegression()
 		return;
 
 	fRegressionValid = true;
+	fSlopeDefined = sxx != 0;
+	fCorrelationDefined = sxx > 0 && syy > 0;
 	const int32 freedom = count - 2;
 
 	double sse;
@@ -288,7 +290,7 @@ void KSLinearRegr::CalcRegression()
 	if (unexplained < kMinUnexplained)
 		unexplained = kMinUnexplained;
 	double t = std::sqrt(freedom * r * r / unexplained);
-	fT = float(t);
+	fT = float(r < 0 ? -t : t);
 
 	if (sxx != 0) {
 		double sdSlope = stdError * std::sqrt(1 / sxx);

@@ -66,12 +66,19 @@ public:
 	float RegressionSDIntercept() const { return fSDIntercept; }
 	float RegressionStdError() const { return fStdError; }
 	float CorrelRValue() const { return fR; }
+	// Signed as the slope is: a falling line has a negative t.
 	float CorrelTValue() const { return fT; }
 	float PValue() const { return fP; }
 	// From one pair: the means. From three: the line, r and t. From five: p.
 	bool SDValid() const { return fSDValid; }
 	bool RegressionValid() const { return fRegressionValid; }
 	bool ProbabilityValid() const { return fProbabilityValid; }
+	// Whether the X values spread (the slope, the intercept, their deviations
+	// and the standard error of Y have values; with every X the same the
+	// stored figures are the largest float) and whether both X and Y spread
+	// (r, t and p have values). Current with RegressionValid.
+	bool SlopeDefined() const { return fSlopeDefined; }
+	bool CorrelationDefined() const { return fCorrelationDefined; }
 	int32 PointsIn() const { return fPointsIn; }
 	int32 PointsOut() const { return fPointsOut; }
 
@@ -120,4 +127,6 @@ private:
 	bool fSDValid;
 	bool fRegressionValid;
 	bool fProbabilityValid;
+	bool fSlopeDefined = false;
+	bool fCorrelationDefined = false;
 };

@@ -34,29 +34,35 @@ SRegressionTexts RegressionTexts(const KSLinearRegr& regr, const char* title)
 		return texts;
 	}
 	texts.lineShown = true;
-	texts.slope += RegressionFigure(regr.RegressionSlope(), eFormatGeneral, 4);
+	// With every X the same no line is defined, nor anything measured from
+	// one; with every Y the same too, no correlation.
+	const bool line = regr.SlopeDefined(), correlation = regr.CorrelationDefined();
+	auto figure = [](bool defined, float value, int format, int digits) {
+		return defined ? RegressionFigure(value, format, digits) : std::string(kUndefinedPercent);
+	};
+	texts.slope += figure(line, regr.RegressionSlope(), eFormatGeneral, 4);
 	texts.intercept =
-	    "Intercept = " + RegressionFigure(regr.RegressionIntercept(), eFormatSigTrimmed, 4);
+	    "Intercept = " + figure(line, regr.RegressionIntercept(), eFormatSigTrimmed, 4);
 	texts.sdSlope =
-	    "Std.Dev.Of Slope = " + RegressionFigure(regr.RegressionSDSlope(), eFormatGeneral, 4);
+	    "Std.Dev.Of Slope = " + figure(line, regr.RegressionSDSlope(), eFormatGeneral, 4);
 	texts.sdIntercept = "Std.Dev.Of Intercept = " +
-	                    RegressionFigure(regr.RegressionSDIntercept(), eFormatSigTrimmed, 5);
+	                    figure(line, regr.RegressionSDIntercept(), eFormatSigTrimmed, 5);
 	texts.stdError =
-	    "Std. Error Of Y = " + RegressionFigure(regr.RegressionStdError(), eFormatSigTrimmed, 5);
+	    "Std. Error Of Y = " + figure(line, regr.RegressionStdError(), eFormatSigTrimmed, 5);
 	// A zero mean leaves the percentage without a value; FormatReal would
 	// write the C library's "inf" or "nan".
 	float percent = 100 * regr.RegressionStdError() / regr.MeanY();
 	texts.stdErrorPercent =
-	    "Std. Error As % = " + (std::isfinite(percent) ? RegressionFigure(percent, eFormatFixed, 2)
-	                                                   : std::string(kUndefinedPercent));
+	    "Std. Error As % = " + figure(line && std::isfinite(percent), percent, eFormatFixed, 2);
 	texts.r = "r-Value = ";
 	if (!regr.ProbabilityValid()) {
 		texts.r += kRegressionTooFew;
 		return texts;
 	}
-	texts.r += RegressionFigure(regr.CorrelRValue(), eFormatSigTrimmed, 4);
-	texts.t = "t-Value = " + RegressionFigure(regr.CorrelTValue(), eFormatFixed, 1);
-	texts.p = "p-Value = " + (regr.PValue() < 1e-6f
+	texts.r += figure(correlation, regr.CorrelRValue(), eFormatSigTrimmed, 4);
+	texts.t = "t-Value = " + figure(correlation, regr.CorrelTValue(), eFormatFixed, 1);
+	texts.p = "p-Value = " + (!correlation ? std::string(kUndefinedPercent)
+	                          : regr.PValue() < 1e-6f
 	                              ? std::string("< 1.0E-6")
 	                              : RegressionFigure(regr.PValue(), eFormatSigTrimmed, 3));
 	return texts;

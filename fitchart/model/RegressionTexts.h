@@ -40,6 +40,7 @@ SRegressionTexts RegressionTexts(const KSLinearRegr& regression, const char* tit
 std::string RegressionFigure(float value, int format, int digits);
 
 inline constexpr char kRegressionTooFew[] = "Too Few Data Points";
-// What "Std. Error As %" shows when the mean of Y is 0 and the quotient has
-// no value.
+// What a figure without a value shows: "Std. Error As %" when the mean of Y
+// is 0, everything measured from the line when every X is the same, r, t and
+// p when X or Y does not spread.
 inline constexpr char kUndefinedPercent[] = "Undefined";

@@ -2,6 +2,7 @@
 // messages other programs send, and what bad sets do to it.
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,25 @@ TEST_F(WindowTest, ADisplayMessageChangesOnlyItsSet)
 // Sets of 0 to 3 records, a vertical and a horizontal line, values that are
 // not numbers and huge ones: shown, drawn, and "Too Few Data Points" where the
 // figures are missing.
+// No two texts of a line overlap and none runs past the frame's inside.
+void ExpectTextsApartInside(KSRegressionView* table,
+                            const std::vector<KSRegressionView::SDrawnText>& drawn)
+{
+	const float right = table->Bounds().right - 3;
+	for (size_t i = 0; i < drawn.size(); i++) {
+		float end = drawn[i].where.x + table->StringWidth(drawn[i].text.c_str());
+		EXPECT_GE(drawn[i].where.x, 3) << drawn[i].text;
+		EXPECT_LE(end, right) << drawn[i].text;
+		for (size_t j = i + 1; j < drawn.size(); j++) {
+			if (std::fabs(drawn[j].where.y - drawn[i].where.y) > 1 || drawn[j].text.empty())
+				continue;
+			float jEnd = drawn[j].where.x + table->StringWidth(drawn[j].text.c_str());
+			EXPECT_TRUE(end < drawn[j].where.x || jEnd < drawn[i].where.x)
+			    << '"' << drawn[i].text << "\" and \"" << drawn[j].text << '"';
+		}
+	}
+}
+
 TEST_F(WindowTest, BadSetsAreShownWithoutHarm)
 {
 	const float inf = std::numeric_limits<float>::infinity();
@@ -231,6 +251,13 @@ TEST_F(WindowTest, BadSetsAreShownWithoutHarm)
 	    {{{1, 7}}, {{2, 7}}, {{3, 7}}, {{4, 7}}, {{5, 7}}, {{6, 7}}},
 	    {{{nan, 1}}, {{inf, 2}}, {{1, -inf}}, {{2, 2}}, {{3, 3}}},
 	    {{{1e30f, -1e30f}}, {{-1e30f, 1e30f}}, {{0, 0}}, {{1e30f, 1e30f}}, {{2e30f, 5}}},
+	    {{{1e10f, 2e10f}},
+	     {{2e10f, 3e10f}},
+	     {{3e10f, 5e10f}},
+	     {{4e10f, 4.5e10f}},
+	     {{5e10f, 1e10f}}},
+	    {{{1e-6f, 3e-7f}}, {{2e-6f, 1e-7f}}, {{3e-6f, 4e-7f}}, {{4e-6f, 2e-7f}}, {{5e-6f, 5e-7f}}},
+	    {{{1, 1e-6f}}, {{2, 1e-6f}}, {{3, -1e-6f}}, {{4, 1e-6f}}, {{5, 0}}},
 	};
 	for (const auto& rows : sets)
 		Send(DataSets({MakePairs(rows)}));
@@ -243,20 +270,35 @@ TEST_F(WindowTest, BadSetsAreShownWithoutHarm)
 		SCOPED_TRACE(i);
 		QVRegrView* box = window->DisplayFrame()->DisplayView(i);
 		Render(box);
-		const auto& drawn = box->DisplayView()->DrawnTexts();
+		KSRegressionView* table = box->DisplayView();
+		const auto& drawn = table->DrawnTexts();
 		ASSERT_FALSE(drawn.empty());
 		for (const auto& text : drawn) {
 			EXPECT_EQ(text.text.find("nan"), std::string::npos) << text.text;
 			EXPECT_EQ(text.text.find("inf"), std::string::npos) << text.text;
+			EXPECT_EQ(text.text.find("Range"), std::string::npos) << text.text;
 		}
+		ExpectTextsApartInside(table, drawn);
 	}
 	EXPECT_EQ(window->DisplayFrame()->DisplayView(0)->DisplayView()->DrawnTexts().back().text,
 	          "Too Few Data Points");
-	// The vertical line's slope is the largest float the regression gives it.
-	const auto& vertical = window->DisplayFrame()->DisplayView(4)->DisplayView()->DrawnTexts();
-	EXPECT_NE(std::find_if(vertical.begin(), vertical.end(),
-	                       [](const auto& t) { return t.text == "Slope Of Y/X = 3.403E+38"; }),
-	          vertical.end());
+	// A vertical line has no slope, nor anything measured from it; a level
+	// one has a slope of 0 but no correlation.
+	auto texts = [&](long set) {
+		std::set<std::string> all;
+		for (const auto& t : window->DisplayFrame()->DisplayView(set)->DisplayView()->DrawnTexts())
+			all.insert(t.text);
+		return all;
+	};
+	std::set<std::string> vertical = texts(4), level = texts(5);
+	for (const char* text : {"Slope Of Y/X = Undefined", "Intercept = Undefined",
+	                         "Std.Dev.Of Slope = Undefined", "Std.Dev.Of Intercept = Undefined",
+	                         "Std. Error Of Y = Undefined", "Std. Error As % = Undefined",
+	                         "r-Value = Undefined", "t-Value = Undefined", "p-Value = Undefined"})
+		EXPECT_EQ(vertical.count(text), 1u) << text;
+	for (const char* text : {"Slope Of Y/X = 0", "Std. Error Of Y = 0", "r-Value = Undefined",
+	                         "t-Value = Undefined", "p-Value = Undefined"})
+		EXPECT_EQ(level.count(text), 1u) << text;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "KSLinearRegr.h"
+#include "ReferenceTables.h"
 
 namespace {
 
@@ -95,6 +96,49 @@ TEST(RegressionTextsTest, PairsOutsideTheLimitsAreCounted)
 	SRegressionTexts t = RegressionTexts(regr, "Limited");
 	EXPECT_EQ(t.pointsUsed, "7 Total Data Points Used In Calculations");
 	EXPECT_EQ(t.pointsOut, "4 Point(s) Outside Limits Excluded From Calculations");
+}
+
+// t carries the slope's sign: mtcars' four-cylinder cars, lm(mpg ~ wt) in R:
+// slope -5.647025, t -3.052251 (p 0.01374278).
+TEST(RegressionTextsTest, AFallingLineHasANegativeT)
+{
+	std::vector<std::optional<float>> cyl = TableColumn("mtcars.csv", "cyl"),
+	                                  mpg = TableColumn("mtcars.csv", "mpg"),
+	                                  wt = TableColumn("mtcars.csv", "wt");
+	ASSERT_EQ(cyl.size(), 32u);
+	std::vector<std::pair<float, float>> pairs;
+	for (size_t i = 0; i < cyl.size(); i++)
+		if (cyl[i] == 4.0f)
+			pairs.push_back({*wt[i], *mpg[i]});
+	ASSERT_EQ(pairs.size(), 11u);
+	KSLinearRegr regr = Fit(pairs);
+	EXPECT_NEAR(regr.RegressionSlope(), -5.647025, 1e-4);
+	EXPECT_NEAR(regr.CorrelTValue(), -3.052251, 1e-4);
+	EXPECT_NEAR(regr.PValue(), 0.01374278, 1e-6);
+	SRegressionTexts t = RegressionTexts(regr, "cyl 4");
+	EXPECT_EQ(t.t, "t-Value = -3.1");
+	EXPECT_EQ(t.p, "p-Value = 0.0137");
+}
+
+// Figures without a value read "Undefined": everything measured from the line
+// when every X is the same, the correlation when every Y is.
+TEST(RegressionTextsTest, FiguresWithoutAValueReadUndefined)
+{
+	SRegressionTexts vertical = RegressionTexts(Fit({{5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 6}}), "V");
+	EXPECT_EQ(vertical.meanX, "5");
+	EXPECT_EQ(vertical.sdX, "0");
+	for (const std::string& text :
+	     {vertical.slope, vertical.intercept, vertical.sdSlope, vertical.sdIntercept,
+	      vertical.stdError, vertical.stdErrorPercent, vertical.r, vertical.t, vertical.p})
+		EXPECT_NE(text.find("= Undefined"), std::string::npos) << text;
+
+	SRegressionTexts level = RegressionTexts(Fit({{1, 7}, {2, 7}, {3, 7}, {4, 7}, {6, 7}}), "L");
+	EXPECT_EQ(level.slope, "Slope Of Y/X = 0");
+	EXPECT_EQ(level.intercept, "Intercept = 7");
+	EXPECT_EQ(level.stdErrorPercent, "Std. Error As % = 0.00");
+	EXPECT_EQ(level.r, "r-Value = Undefined");
+	EXPECT_EQ(level.t, "t-Value = Undefined");
+	EXPECT_EQ(level.p, "p-Value = Undefined");
 }
 
 } // namespace

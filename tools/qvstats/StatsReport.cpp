@@ -93,8 +93,9 @@ json Regression(QVData* data)
 	const KSLinearRegr& regr = *set.RegressionData();
 	const std::string title = data->SetName();
 	bool sd = regr.SDValid();
-	bool line = regr.RegressionValid();
-	bool probability = regr.ProbabilityValid();
+	// Figures the table reads "Undefined" are null.
+	bool line = regr.RegressionValid() && regr.SlopeDefined();
+	bool probability = regr.ProbabilityValid() && regr.CorrelationDefined();
 	return json{
 	    {"n", regr.PointsIn()},
 	    {"points_out", regr.PointsOut()},
@@ -111,8 +112,8 @@ json Regression(QVData* data)
 	    {"t", Figure(probability, regr.CorrelTValue())},
 	    {"p", Figure(probability, regr.PValue())},
 	    {"sd_valid", sd},
-	    {"regression_valid", line},
-	    {"probability_valid", probability},
+	    {"regression_valid", regr.RegressionValid()},
+	    {"probability_valid", regr.ProbabilityValid()},
 	    {"table", RegressionTable(regr, title.c_str())},
 	};
 }
