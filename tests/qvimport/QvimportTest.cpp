@@ -194,7 +194,9 @@ TEST(QvimportTest, DocumentsAreTypedAndKeepNamesAndMissingValues)
 		ASSERT_EQ(run.status, 0) << run.errors;
 		EXPECT_EQ(run.errors, "qvimport: " + folder / "t.csv" +
 		                          ": column 4 (\"kind\") holds text and is left out (--label or "
-		                          "--by can use it)\n");
+		                          "--by can use it)\nqvimport: " +
+		                          folder / "t.csv" +
+		                          ": column 3 (\"w\"): 1 cell taken as missing: 1 \"NA\"\n");
 		EXPECT_EQ(Attribute(out, "user.mime_type"), output.type);
 		EXPECT_EQ(Attribute(out, "user.quorvel.preferred_app"), output.signature);
 		auto sets = ReadSets(out);
@@ -233,6 +235,43 @@ TEST(QvimportTest, MissingCellsLeaveTheFigures)
 	EXPECT_NEAR(distribution["mean"].get<double>(), 42.12931, 1e-4);
 	EXPECT_NEAR(distribution["sd"].get<double>(), 32.98788, 1e-4);
 	EXPECT_EQ(distribution["median"], 31.5);
+}
+
+// A spreadsheet's export: error values and infinities leave their slots
+// invalid, the import goes on, and the notes say how many of each there were
+// and which column the float does not hold exactly.
+TEST(QvimportTest, SpreadsheetErrorsAreMissingValuesWithANote)
+{
+	TempFolder folder;
+	std::string table = folder / "sheet.csv";
+	ASSERT_TRUE(WriteFile(table, "Id,Ozone,Solar\n"
+	                             "123456789,41,190\n"
+	                             "123456790,#N/A,118\n"
+	                             "123456791,None,149\n"
+	                             "123456792,-Inf,313\n"
+	                             "123456793,12,#DIV/0!\n"));
+	SRun run = Import({"--x", "Ozone", "--y", "Solar", "--out", folder / "sheet.qvdist", table});
+	ASSERT_EQ(run.status, 0) << run.errors;
+	EXPECT_EQ(run.errors,
+	          "qvimport: " + table +
+	              ": column 1 (\"Id\"): 4 values keep only the 7 or so digits a float holds: "
+	              "\"123456789\" is stored as 123456792\n"
+	              "qvimport: " +
+	              table +
+	              ": column 2 (\"Ozone\"): 3 cells taken as missing: 1 \"#N/A\", 1 \"None\", 1 "
+	              "\"-Inf\" (infinite)\n"
+	              "qvimport: " +
+	              table + ": column 3 (\"Solar\"): 1 cell taken as missing: 1 \"#DIV/0!\"\n");
+	auto sets = ReadSets(folder / "sheet.qvdist");
+	ASSERT_EQ(sets.size(), 1u);
+	ASSERT_EQ(sets[0]->NumRecords(), 5);
+	const bool valid[5][2] = {
+	    {true, true}, {false, true}, {false, true}, {false, true}, {true, false}};
+	for (long record = 0; record < 5; record++) {
+		for (short field = 0; field < 2; field++)
+			EXPECT_EQ(sets[0]->DataRecord(record)->ValidField(field), valid[record][field])
+			    << "record " << record << " field " << field;
+	}
 }
 
 TEST(QvimportTest, AVersion2DataFileHoldsTheGroups)

@@ -171,6 +171,132 @@ TEST(TableTextTest, MessagesNameTheFileLineAndColumn)
 	EXPECT_EQ(FormatTableError("runs.csv", table, error), "runs.csv: the file is empty");
 }
 
+std::string Notes(const STable& table)
+{
+	std::string text;
+	for (const std::string& note : DescribeTableNotes(table))
+		text.append(text.empty() ? "" : "\n").append(note);
+	return text;
+}
+
+enum ECellOutcome
+{
+	kKept,
+	kMissing,
+	kInfinite,
+	kChanged,
+	kNotANumber,
+};
+
+struct SCellCase
+{
+	const char* cell;
+	ECellOutcome outcome;
+	// The value stored, as CellText gives it.
+	const char* stored;
+};
+
+// One cell of a column of numbers and what becomes of it: kept, missing
+// (spreadsheet errors and the data frame readers' spellings, in any case),
+// infinite (missing too, with its own word in the note), held by the float
+// only approximately, or no number at all.
+const SCellCase kCellCases[] = {
+    {"#N/A", kMissing, "NA"},
+    {"#n/a", kMissing, "NA"},
+    {"#NUM!", kMissing, "NA"},
+    {"#DIV/0!", kMissing, "NA"},
+    {"#VALUE!", kMissing, "NA"},
+    {"#REF!", kMissing, "NA"},
+    {"None", kMissing, "NA"},
+    {"NULL", kMissing, "NA"},
+    {"<NA>", kMissing, "NA"},
+    {"nan", kMissing, "NA"},
+    {"NAN", kMissing, "NA"},
+    {"-nan", kMissing, "NA"},
+    {"nan(1)", kMissing, "NA"},
+    {"1.#IND", kMissing, "NA"},
+    {"inf", kInfinite, "NA"},
+    {"-Inf", kInfinite, "NA"},
+    {"Infinity", kInfinite, "NA"},
+    {"-Infinity", kInfinite, "NA"},
+    {"+inf", kInfinite, "NA"},
+    {"+-5", kNotANumber, ""},
+    {"-+5", kNotANumber, ""},
+    {"++5", kNotANumber, ""},
+    {"+5", kKept, "5"},
+    {"-5", kKept, "-5"},
+    {"0.1", kKept, "0.1"},
+    {"1.50", kKept, "1.5"},
+    {"1e-5", kKept, "1e-05"},
+    {"1700000000", kKept, "1.7e+09"},
+    {"16777216", kKept, "1.67772e+07"},
+    {"16777217", kChanged, "1.67772e+07"},
+    {"123456789", kChanged, "1.23457e+08"},
+    {"1700000001", kChanged, "1.7e+09"},
+    {"3.14159265358979", kChanged, "3.14159"},
+    {"1e-50", kChanged, "0"},
+};
+
+TEST(TableTextTest, OddCellsAreMissingOrKeptWithANote)
+{
+	for (const SCellCase& test : kCellCases) {
+		std::string text = std::string("id,v\n1,") + test.cell + "\n2,3\n3,4\n";
+		STable table;
+		STableError error;
+		bool read = ParseTable(text.data(), text.size(), kStopAtBadRow, &table, &error);
+		EXPECT_EQ(read, test.outcome != kNotANumber) << test.cell << ": " << error.text;
+		if (!read) {
+			EXPECT_EQ(error.text, "\"" + std::string(test.cell) + "\" is not a number");
+			continue;
+		}
+		EXPECT_EQ(CellText(table.columns[1], 0), test.stored) << test.cell;
+		std::string expected;
+		if (test.outcome == kMissing || test.outcome == kInfinite)
+			expected = "column 2 (\"v\"): 1 cell taken as missing: 1 \"" + std::string(test.cell) +
+			           (test.outcome == kInfinite ? "\" (infinite)" : "\"");
+		if (test.outcome == kChanged)
+			expected = "column 2 (\"v\"): 1 value keeps only the 7 or so digits a float holds: \"" +
+			           std::string(test.cell) + "\" is stored as ";
+		std::string notes = Notes(table);
+		EXPECT_EQ(notes.substr(0, expected.size()), expected) << test.cell;
+		EXPECT_EQ(notes.empty(), expected.empty()) << test.cell << ": " << notes;
+	}
+}
+
+// The note counts each spelling in the order first seen, and only in the rows
+// kept; the float's approximations are told once per column, with the first.
+TEST(TableTextTest, NotesCountEachKindOfMissingCell)
+{
+	std::string text = "id,v,w\n"
+	                   "123456789,#N/A,1\n"
+	                   "123456790,inf,NA\n"
+	                   "3,,2\n"
+	                   "4,#N/A,x\n"
+	                   "5,#N/A,3\n"
+	                   "6,None,4\n"
+	                   "7,8,9\n";
+	STable table;
+	STableError error;
+	ASSERT_TRUE(ParseTable(text.data(), text.size(), kSkipBadRows, &table, &error)) << error.text;
+	EXPECT_EQ(table.skippedRows, 1);
+	EXPECT_EQ(Notes(table),
+	          "column 1 (\"id\"): 2 values keep only the 7 or so digits a float holds: "
+	          "\"123456789\" is stored as 123456792\n"
+	          "column 2 (\"v\"): 5 cells taken as missing: 2 \"#N/A\", 1 \"inf\" (infinite), "
+	          "1 empty, 1 \"None\"\n"
+	          "column 3 (\"w\"): 1 cell taken as missing: 1 \"NA\"");
+
+	text = "v,w\n";
+	for (int kind = 0; kind < 12; kind++)
+		text += "nan(" + std::to_string(kind) + "),1\n";
+	text += "2,3\n";
+	ASSERT_TRUE(ParseTable(text.data(), text.size(), kStopAtBadRow, &table, &error)) << error.text;
+	EXPECT_EQ(table.columns[0].missing.size(), kMaxMissingKinds);
+	std::string notes = Notes(table);
+	EXPECT_NE(notes.find("12 cells taken as missing: 1 \"nan(0)\", "), std::string::npos) << notes;
+	EXPECT_NE(notes.find(", 4 of other spellings"), std::string::npos) << notes;
+}
+
 struct SPlanCase
 {
 	SImportChoice choice;

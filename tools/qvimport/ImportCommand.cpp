@@ -168,10 +168,12 @@ bool ReadImport(const SImportCommand& command, EImportMessages messages, STable*
 			ImportError(command.table + ": " + whyNot);
 		return false;
 	}
-	for (const std::string& note : notes) {
-		if (!quiet)
-			ImportError(command.table + ": " + note);
-	}
+	if (quiet)
+		return true;
+	std::vector<std::string> tableNotes = DescribeTableNotes(*table);
+	notes.insert(notes.end(), tableNotes.begin(), tableNotes.end());
+	for (const std::string& note : notes)
+		ImportError(command.table + ": " + note);
 	return true;
 }
 

@@ -282,11 +282,80 @@ enum ECell
 	kCellText,
 	// A number beyond the range of a float.
 	kCellTooLarge,
+	// "inf", "-Infinity": stored as a missing value.
+	kCellInfinite,
+	// A number the float holds only approximately: 123456789 as 123456792.
+	kCellChanged,
 };
+
+bool IsMissingCell(ECell kind)
+{
+	return kind == kCellMissing || kind == kCellInfinite;
+}
+
+std::string_view Trimmed(std::string_view cell)
+{
+	size_t first = cell.find_first_not_of(' ');
+	if (first == std::string_view::npos)
+		return cell.substr(0, 0);
+	return cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+}
+
+// The decimal place of the last digit written: 0 for 15, -2 for 1.50, 3 for
+// 15e3.
+int LastDigitPlace(const char* begin, const char* end)
+{
+	int place = 0;
+	bool point = false;
+	const char* c = begin + (*begin == '-' || *begin == '+');
+	for (; c < end && ((*c >= '0' && *c <= '9') || *c == '.'); c++) {
+		if (*c == '.')
+			point = true;
+		else if (point)
+			place--;
+	}
+	if (c == end || (*c != 'e' && *c != 'E'))
+		return place;
+	c++;
+	c += c < end && *c == '+';
+	int exponent = 0;
+	if (std::from_chars(c, end, exponent).ec != std::errc())
+		exponent = c < end && *c == '-' ? -100000 : 100000;
+	return place + std::clamp(exponent, -100000, 100000);
+}
+
+// Whether the float is the number written, to the last digit written: 0.1 is
+// (as 0.100000001), 123456789 is not (123456792), nor is 1e-50 (0).
+bool KeptByFloat(const char* begin, const char* end, float value)
+{
+	// Six significant digits always come back from a float, and so does an
+	// integer below 10^7 (below 2^24); a short number without an exponent is
+	// no denormal. Most cells end here.
+	size_t digits = 0;
+	bool point = false;
+	bool exponent = false;
+	for (const char* c = begin; c < end; c++) {
+		if (*c >= '1' && *c <= '9')
+			digits++;
+		else if (*c == '0')
+			digits += digits > 0;
+		point = point || *c == '.';
+		exponent = exponent || *c == 'e' || *c == 'E';
+	}
+	if (!exponent && end - begin < 24 && (digits <= 6 || (!point && digits <= 7)))
+		return true;
+	double written;
+	if (std::from_chars(begin, end, written).ec != std::errc())
+		return false;
+	if (double(value) == written)
+		return true;
+	return std::fabs(double(value) - written) <= 0.5 * std::pow(10.0, LastDigitPlace(begin, end));
+}
 
 ECell ParseNumber(const char* begin, const char* end, float* value)
 {
-	if (begin < end && *begin == '+')
+	// One sign only: "+-5" is no number.
+	if (end - begin > 1 && *begin == '+' && begin[1] != '-')
 		begin++;
 	auto [stop, error] = std::from_chars(begin, end, *value);
 	if (stop != end || begin == end)
@@ -299,20 +368,19 @@ ECell ParseNumber(const char* begin, const char* end, float* value)
 			return kCellTooLarge;
 		*value = float(wide);
 	}
-	if (!std::isfinite(*value)) {
-		*value = NAN;
+	if (std::isnan(*value))
 		return kCellMissing;
+	if (std::isinf(*value)) {
+		*value = NAN;
+		return kCellInfinite;
 	}
-	return kCellNumber;
+	return KeptByFloat(begin, end, *value) ? kCellNumber : kCellChanged;
 }
 
 // With a decimal comma the cell's one comma is the point.
 ECell ClassifyCell(std::string_view cell, bool decimalComma, float* value)
 {
-	size_t first = cell.find_first_not_of(' ');
-	if (first == std::string_view::npos)
-		return kCellMissing;
-	cell = cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+	cell = Trimmed(cell);
 	if (IsMissingValue(cell.data(), cell.size()))
 		return kCellMissing;
 	if (!decimalComma || std::count(cell.begin(), cell.end(), ',') != 1)
@@ -347,7 +415,7 @@ SColumnCensus CountCells(const SRawRows& rows, size_t column, size_t firstRow, b
 			census.commaNumbers++;
 		else if (kind == kCellText)
 			census.texts++;
-		else if (kind != kCellMissing)
+		else if (!IsMissingCell(kind))
 			census.numbers++;
 	}
 	return census;
@@ -361,7 +429,7 @@ bool IsHeader(const SRawRows& rows)
 	for (size_t column = 0; column < rows.CountFields(0); column++) {
 		std::string_view cell = rows.Field(0, column);
 		ECell kind = ClassifyCell(cell, false, &value);
-		if (kind == kCellNumber || kind == kCellTooLarge ||
+		if (kind == kCellNumber || kind == kCellChanged || kind == kCellTooLarge ||
 		    ClassifyCell(cell, true, &value) == kCellNumber)
 			return false;
 		text = text || kind == kCellText;
@@ -391,7 +459,8 @@ bool NameColumns(const SRawRows& rows, STable* table, STableError* error)
 
 // Fills one column from the cells CountCells read; a cell that is no number
 // in a column of numbers marks its row bad, and the first such cell is
-// reported. Only decimal commas need the cells read again.
+// reported. Only decimal commas need the cells read again, and their kinds
+// are kept for NoteCells.
 void FillColumn(const SRawRows& rows, size_t column, size_t firstRow, bool decimalComma,
                 std::vector<uint8>& kinds, STableColumn* into, std::vector<bool>* bad,
                 STableError* firstBad)
@@ -406,9 +475,11 @@ void FillColumn(const SRawRows& rows, size_t column, size_t firstRow, bool decim
 	}
 	for (size_t row = 0; row < count; row++) {
 		ECell kind = ECell(kinds[row]);
-		if (decimalComma)
+		if (decimalComma) {
 			kind = ClassifyCell(rows.Field(row + firstRow, column), true, &into->numbers[row]);
-		if (kind == kCellNumber || kind == kCellMissing || (*bad)[row])
+			kinds[row] = uint8(kind);
+		}
+		if (kind == kCellNumber || kind == kCellChanged || IsMissingCell(kind) || (*bad)[row])
 			continue;
 		into->numbers[row] = NAN;
 		(*bad)[row] = true;
@@ -419,6 +490,41 @@ void FillColumn(const SRawRows& rows, size_t column, size_t firstRow, bool decim
 			    kind == kCellTooLarge ? " is too large for a float" : " is not a number";
 			*firstBad = STableError{line, int32(column + 1),
 			                        Quoted(rows.Field(row + firstRow, column)) + why};
+		}
+	}
+}
+
+void AddMissing(std::string_view cell, bool infinite, STableColumn* into)
+{
+	for (SMissingKind& kind : into->missing) {
+		if (kind.text == cell) {
+			kind.count++;
+			return;
+		}
+	}
+	if (into->missing.size() < kMaxMissingKinds)
+		into->missing.push_back(SMissingKind{std::string(cell), 1, infinite});
+	else
+		into->otherMissing++;
+}
+
+// Counts, in the rows that are kept, the missing values of a column of
+// numbers by spelling and the values the float changes.
+void NoteCells(const SRawRows& rows, size_t column, size_t firstRow,
+               const std::vector<uint8>& kinds, const std::vector<bool>& bad, STableColumn* into)
+{
+	for (size_t row = 0; row < kinds.size(); row++) {
+		ECell kind = ECell(kinds[row]);
+		if (kind == kCellNumber || bad[row])
+			continue;
+		std::string_view cell = Trimmed(rows.Field(row + firstRow, column));
+		if (IsMissingCell(kind)) {
+			AddMissing(cell, kind == kCellInfinite, into);
+			continue;
+		}
+		if (kind == kCellChanged && into->changedValues++ == 0) {
+			into->changedText = cell;
+			into->changedValue = into->numbers[row];
 		}
 	}
 }
@@ -451,11 +557,11 @@ bool Classify(const SRawRows& rows, EBadRows badRows, STable* table, STableError
 	std::vector<bool> bad(rows.CountRows() - firstRow, false);
 	STableError firstBad;
 	bool commaAllowed = table->delimiter != ',';
-	std::vector<uint8> kinds;
+	std::vector<std::vector<uint8>> kinds(columns);
 	for (size_t column = 0; column < columns; column++) {
 		STableColumn& into = table->columns[column];
 		SColumnCensus census =
-		    CountCells(rows, column, firstRow, commaAllowed, &into.numbers, &kinds);
+		    CountCells(rows, column, firstRow, commaAllowed, &into.numbers, &kinds[column]);
 		size_t numbers = census.numbers + census.commaNumbers;
 		if (numbers == 0 && census.texts == 0)
 			into.kind = kColumnEmpty;
@@ -463,13 +569,17 @@ bool Classify(const SRawRows& rows, EBadRows badRows, STable* table, STableError
 			into.kind = numbers > census.texts ? kColumnNumbers : kColumnText;
 		bool comma = into.kind == kColumnNumbers && census.commaNumbers > 0;
 		table->decimalComma = table->decimalComma || comma;
-		FillColumn(rows, column, firstRow, comma, kinds, &into, &bad, &firstBad);
+		FillColumn(rows, column, firstRow, comma, kinds[column], &into, &bad, &firstBad);
+		if (into.kind != kColumnNumbers)
+			std::vector<uint8>().swap(kinds[column]);
 	}
 	table->lines.assign(rows.lines.begin() + long(firstRow), rows.lines.end());
 	if (firstBad.line != 0 && badRows == kStopAtBadRow) {
 		*error = firstBad;
 		return false;
 	}
+	for (size_t column = 0; column < columns; column++)
+		NoteCells(rows, column, firstRow, kinds[column], bad, &table->columns[column]);
 	int64 dropped = std::count(bad.begin(), bad.end(), true);
 	table->skippedRows += dropped;
 	if (dropped > 0)
@@ -499,11 +609,18 @@ bool CheckText(std::string_view text, STableError* error)
 
 bool IsMissingValue(const char* text, size_t length)
 {
-	static const std::string_view kSpellings[] = {"NA", "NaN", "N/A", "null", "-", "."};
+	// What the common data frame readers take as missing, and a
+	// spreadsheet's error values; "nan", "-nan" and the infinities are read
+	// as numbers first.
+	static const std::string_view kSpellings[] = {
+	    "NA",    "N/A",    "#N/A",   "#NA",    "#N/A N/A", "<NA>",    "NaN",
+	    "null",  "None",   "-",      ".",      "#NUM!",    "#DIV/0!", "#VALUE!",
+	    "#REF!", "#NAME?", "#NULL!", "1.#IND", "-1.#IND",  "1.#QNAN", "-1.#QNAN",
+	};
 	if (length == 0)
 		return true;
-	// Most cells are numbers: a digit rules every spelling out.
-	if (text[0] >= '0' && text[0] <= '9')
+	// Most cells are numbers: a digit rules out every spelling but the "1.#".
+	if (text[0] >= '0' && text[0] <= '9' && (length < 3 || text[2] != '#'))
 		return false;
 	for (std::string_view spelling : kSpellings) {
 		if (spelling.size() == length && strncasecmp(spelling.data(), text, length) == 0)
@@ -597,4 +714,60 @@ std::string FormatTableError(const std::string& file, const STable& table, const
 			place += "column " + std::to_string(error.column);
 	}
 	return file + ": " + (place.empty() ? "" : place + ": ") + error.text;
+}
+
+namespace {
+
+std::string Counted(int64 count, const char* one, const char* many)
+{
+	return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "column 2 ("Ozone"): 38 cells taken as missing: 37 "NA", 1 "inf" (infinite)"
+std::string DescribeMissing(const STable& table, int32 index)
+{
+	const STableColumn& column = table.columns[size_t(index)];
+	int64 total = column.otherMissing;
+	std::string kinds;
+	for (const SMissingKind& kind : column.missing) {
+		total += kind.count;
+		kinds += kinds.empty() ? "" : ", ";
+		kinds +=
+		    std::to_string(kind.count) + " " + (kind.text.empty() ? "empty" : Quoted(kind.text));
+		kinds += kind.infinite ? " (infinite)" : "";
+	}
+	if (column.otherMissing > 0)
+		kinds += ", " + std::to_string(column.otherMissing) + " of other spellings";
+	return DescribeColumn(table, index) + ": " + Counted(total, "cell", "cells") +
+	       " taken as missing: " + kinds;
+}
+
+// "column 1 ("id"): 2 values keep only the 7 or so digits a float holds:
+// 123456789 is stored as 123456792"
+std::string DescribeChanged(const STable& table, int32 index)
+{
+	const STableColumn& column = table.columns[size_t(index)];
+	char stored[32];
+	snprintf(stored, sizeof(stored), "%.9g", double(column.changedValue));
+	return DescribeColumn(table, index) + ": " +
+	       Counted(column.changedValues, "value keeps", "values keep") +
+	       " only the 7 or so digits a float holds: " + Quoted(column.changedText) +
+	       " is stored as " + stored;
+}
+
+} // namespace
+
+std::vector<std::string> DescribeTableNotes(const STable& table)
+{
+	std::vector<std::string> notes;
+	for (int32 index = 0; index < int32(table.columns.size()); index++) {
+		const STableColumn& column = table.columns[size_t(index)];
+		if (column.kind != kColumnNumbers)
+			continue;
+		if (!column.missing.empty())
+			notes.push_back(DescribeMissing(table, index));
+		if (column.changedValues > 0)
+			notes.push_back(DescribeChanged(table, index));
+	}
+	return notes;
 }

@@ -19,6 +19,19 @@ enum EColumnKind
 	kColumnEmpty,
 };
 
+// One way a missing value was written in a column of numbers, and how often.
+struct SMissingKind
+{
+	// As written, without the spaces around it; empty for an empty cell.
+	std::string text;
+	int64 count = 0;
+	// "inf", "-Infinity": a number, but not one the plots can place.
+	bool infinite = false;
+};
+
+// The most spellings of a missing value a column keeps apart.
+constexpr size_t kMaxMissingKinds = 8;
+
 struct STableColumn
 {
 	std::string name;
@@ -27,6 +40,15 @@ struct STableColumn
 	std::vector<float> numbers;
 	// One per row of a column of text; missing values as they were written.
 	std::vector<std::string> texts;
+	// A column of numbers: its missing values by spelling, in the order first
+	// seen, and the cells of further spellings.
+	std::vector<SMissingKind> missing;
+	int64 otherMissing = 0;
+	// A column of numbers: how many values the float holds only to about
+	// seven digits (123456789 as 123456792), and the first of them.
+	int64 changedValues = 0;
+	std::string changedText;
+	float changedValue = 0;
 };
 
 struct STable
@@ -81,6 +103,13 @@ std::string DescribeColumn(const STable& table, int32 index);
 std::string FormatTableError(const std::string& file, const STable& table,
                              const STableError& error);
 
-// Whether the cell is a spelling of a missing value: empty, NA, NaN, N/A,
-// null, "-" or ".".
+// What a reading found that the user should hear of although it went on: the
+// missing values of each column of numbers by spelling, and the columns whose
+// values the float does not keep. One line each, without the file's name.
+std::vector<std::string> DescribeTableNotes(const STable& table);
+
+// Whether the cell is a spelling of a missing value, in any case: empty, NA,
+// NaN, N/A, null, None, <NA>, "-", ".", and a spreadsheet's error values
+// (#N/A, #NUM!, #DIV/0!, #VALUE!, …). A number that is not finite ("inf",
+// "nan(1)") is no spelling but is taken as missing too.
 bool IsMissingValue(const char* text, size_t length);
