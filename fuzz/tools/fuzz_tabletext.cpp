@@ -1,5 +1,6 @@
 // The table reader on any bytes, stopping at a bad row and skipping bad rows,
-// then the fields planned from it and the messages that name its faults.
+// then the notes on what it read, the fields planned from it and the messages
+// that name its faults.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			FormatTableError("fuzz.csv", table, error);
 			continue;
 		}
+		DescribeTableNotes(table);
 		SImportPlan plan;
 		std::vector<std::string> notes;
 		std::string whyNot;
