@@ -137,7 +137,7 @@ void QVMarkWindow::_Apply()
 	std::vector<BroadcastFailure> failures =
 	    BroadcastToClients(kSuitePattern, std::vector<const BMessage*>{marks.get()});
 	if (!failures.empty()) {
-		std::string text = "The marks did not reach every plot:";
+		std::string text = "The marks did not reach every plot in time:";
 		for (const BroadcastFailure& failure : failures)
 			text += "\n" + failure.signature + " (team " + std::to_string(failure.team) +
 			        "): " + strerror_status(failure.status);

@@ -40,8 +40,9 @@ public:
 	status_t SendMessage(uint32 command, BHandler* replyTo = nullptr) const;
 	// Sends a copy; the caller keeps `message`. `timeout` bounds the whole
 	// delivery to another program (connect, write, receipt); a local send
-	// never waits. B_TIMED_OUT when the receiver did not take it in time,
-	// B_BAD_PORT_ID when the target is gone, B_BAD_VALUE for a message over
+	// never waits. B_TIMED_OUT when the receiver did not take it in time
+	// (and never will), B_DELIVERED_LATE when it took it whole but too late
+	// to say so in time, B_BAD_PORT_ID when the target is gone, B_BAD_VALUE for a message over
 	// the size limit.
 	status_t SendMessage(const BMessage* message, BHandler* replyTo = nullptr,
 	                     bigtime_t timeout = B_INFINITE_TIMEOUT) const;

@@ -2,13 +2,17 @@
 // for connecting, writing and the receipt.
 #include "MessageWire.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <linux/sockios.h>
+#include <memory>
 #include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <memory>
 
 namespace {
 
@@ -100,6 +104,31 @@ status_t WriteAll(int fd, const char* data, size_t size, const Deadline& deadlin
 	return B_OK;
 }
 
+// Waits until the receiver has read every byte written so far: it is alive
+// and reading. B_OK, or B_TIMED_OUT with bytes still unread.
+status_t WaitUntilRead(int fd, const Deadline& deadline)
+{
+	// Nothing wakes a sender when its bytes are read: the queue is looked at
+	// again and again, giving way to the receiver at first (a running one
+	// reads at once), then sleeping longer and longer.
+	bigtime_t pause = 20;
+	for (int turn = 0;; ++turn) {
+		int unread = 0;
+		if (ioctl(fd, SIOCOUTQ, &unread) != 0)
+			return B_BAD_PORT_ID;
+		if (unread == 0)
+			return B_OK;
+		if (deadline.Passed())
+			return B_TIMED_OUT;
+		if (turn < 50) {
+			sched_yield();
+			continue;
+		}
+		snooze(pause);
+		pause = std::min<bigtime_t>(pause * 2, 1000);
+	}
+}
+
 status_t ReadReceipt(int fd, const Deadline& deadline)
 {
 	for (;;) {
@@ -170,10 +199,22 @@ status_t MessageWire::Send(const std::string& path, const BMessage& message, big
 	status_t status = Connect(fd, path, deadline);
 	if (status == B_OK)
 		status = CheckListener(fd);
+	// The last byte goes only once the receiver has read all the others, so
+	// a receiver that stops (or stalls) before then never holds the whole
+	// message: closing the connection withdraws it, and the receiver discards
+	// the part it gets. Once the last byte has gone the message is the
+	// receiver's, and a receipt that does not come in time makes it late.
 	if (status == B_OK)
-		status = WriteAll(fd, bytes.get(), total, deadline);
+		status = WriteAll(fd, bytes.get(), total - 1, deadline);
 	if (status == B_OK)
+		status = WaitUntilRead(fd, deadline);
+	if (status == B_OK)
+		status = WriteAll(fd, bytes.get() + total - 1, 1, deadline);
+	if (status == B_OK) {
 		status = ReadReceipt(fd, deadline);
+		if (status == B_TIMED_OUT)
+			status = B_DELIVERED_LATE;
+	}
 	close(fd);
 	return status;
 }

@@ -60,6 +60,8 @@ const char* strerror_status(status_t status)
 		return "already running";
 	case B_LAUNCH_FAILED:
 		return "launch failed";
+	case B_DELIVERED_LATE:
+		return "sent whole but not taken in time: it is handled late";
 	default:
 		return "unknown error";
 	}

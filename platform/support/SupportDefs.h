@@ -52,6 +52,9 @@ enum : status_t
 	B_BAD_TEAM_ID,
 	B_ALREADY_RUNNING,
 	B_LAUNCH_FAILED,
+	// A message went whole to another program, which had not taken it when
+	// the time was up: it is handled when that program runs again.
+	B_DELIVERED_LATE,
 	B_APP_NOT_FOUND = B_ENTRY_NOT_FOUND,
 };
 

@@ -19,7 +19,9 @@ constexpr bigtime_t kBroadcastPeerTimeout = 5'000'000;
 // nothing matched. Failed sends are skipped silently.
 void BroadcastToClients(const char* pattern, BMessage* message);
 
-// A receiver that did not take what was broadcast to it, and why.
+// A receiver that did not take what was broadcast to it in time, and why:
+// B_DELIVERED_LATE when it has the message it was late with (and none after
+// it), any other status when it never gets the message that failed.
 struct BroadcastFailure
 {
 	team_id team;

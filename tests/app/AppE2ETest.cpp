@@ -1,6 +1,7 @@
 // Whole programs talking through the real roster: qvsend as sender and as
 // listening peer, qvtestapp as a single-launch program. Every test has a
 // roster folder of its own.
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -433,14 +434,18 @@ TEST_F(AppE2ETest, BroadcastSkipsAndRemovesTheEntryOfAProgramThatDied)
 	EXPECT_EQ(teams.size(), 1u);
 }
 
-TEST_F(AppE2ETest, StoppedPeersCostOneTimeoutAndAreNamedWhileTheOthersGetEveryMessageInOrder)
+TEST_F(AppE2ETest,
+       StoppedPeersCostOneTimeoutAndNeverGetWhatTimedOutWhileTheOthersGetEveryMessageInOrder)
 {
-	TempFolder live, stuck;
+	TempFolder live;
 	Listen("application/x-QV.Alpha.Live", live.Path());
 	std::vector<std::string> stopped;
+	std::vector<pid_t> stoppedPids;
+	std::array<TempFolder, 3> stuck;
 	for (const char* name : {"One", "Two", "Three"}) {
 		std::string signature = std::string("application/x-QV.Alpha.Stuck") + name;
-		kill(Listen(signature, stuck.Path()), SIGSTOP);
+		stoppedPids.push_back(Listen(signature, stuck[stopped.size()].Path()));
+		kill(stoppedPids.back(), SIGSTOP);
 		stopped.push_back(signature);
 	}
 
@@ -453,10 +458,25 @@ TEST_F(AppE2ETest, StoppedPeersCostOneTimeoutAndAreNamedWhileTheOthersGetEveryMe
 	// least; served together, one and the start-up of the programs.
 	EXPECT_LT(took, 3 * kBroadcastPeerTimeout) << "the stopped peers were waited for in turn";
 	EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
-	for (const std::string& signature : stopped)
+	for (const std::string& signature : stopped) {
 		EXPECT_NE(errors.find("could not deliver to " + signature), std::string::npos) << errors;
+		EXPECT_NE(errors.find(signature + " (team "), std::string::npos) << errors;
+	}
+	EXPECT_EQ(errors.find("late"), std::string::npos) << errors;
 	ASSERT_TRUE(WaitUntil([&] { return HasFiles(live.Path(), 2); }));
 	EXPECT_EQ(Codes(live.Path()), (std::vector<uint32>{'one ', 'two '}));
+
+	// What timed out was withdrawn: woken, the stopped peers never handle it,
+	// and take the next broadcast as the first message they get.
+	for (pid_t pid : stoppedPids)
+		kill(pid, SIGCONT);
+	ASSERT_EQ(RunProgram({kQvsend, "Alpha.Stuck", MessageFile('next')}, &errors), 0) << errors;
+	for (const TempFolder& folder : stuck) {
+		ASSERT_TRUE(WaitUntil([&] { return HasFiles(folder.Path(), 1); }));
+		EXPECT_TRUE(HoldsFor([&] { return !HasFiles(folder.Path(), 2); }, 0.3))
+		    << "a withdrawn message was handled after all";
+		EXPECT_EQ(Codes(folder.Path()), (std::vector<uint32>{'next'}));
+	}
 }
 
 TEST_F(AppE2ETest, RefusedRosterFolderIsReportedAndNothingIsSent)

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "RawPeer.h"
 #include "RosterFolder.h"
 #include "RosterListener.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -346,6 +348,51 @@ TEST(RosterTest, ConnectionFromAnotherUserIsClosedUnread)
 	EXPECT_NE(errors.find("from user 65534 unread"), std::string::npos) << errors;
 	QCoreApplication::processEvents();
 	EXPECT_EQ(application.received, 0);
+}
+
+// A send that runs out of time is one of two things, never both: withdrawn
+// when the receiver never read far enough to have the whole message (it can
+// only ever see a part of it), or late when it had every byte but sent no
+// receipt.
+TEST(RosterTest, ASendOutOfTimeIsWithdrawnOrLateNeverBoth)
+{
+	TempFolder folder;
+	const std::string path = folder / "peer.sock";
+	int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_un address{};
+	unsigned length = 0;
+	ASSERT_TRUE(MessageWire::MakeAddress(path, &address, &length));
+	ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+	ASSERT_EQ(listen(listener, 8), 0);
+	BMessage probe(kMsgProbe);
+	probe.AddString("text", "one message");
+	const size_t whole = FlatBytes(probe).size() + 4;
+
+	// Accepted, never read: the receiver's buffer holds all but the last byte.
+	EXPECT_EQ(MessageWire::Send(path, probe, 200'000), B_TIMED_OUT);
+	int unread = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+	ASSERT_GE(unread, 0);
+	std::string got;
+	char buffer[4096];
+	for (ssize_t n; (n = recv(unread, buffer, sizeof(buffer), 0)) > 0;)
+		got.append(buffer, size_t(n));
+	EXPECT_EQ(got.size(), whole - 1) << "the receiver was left the whole message";
+	close(unread);
+
+	// Read to the end, no receipt: it had the message, and was late.
+	std::thread reader([&] {
+		int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+		size_t read = 0;
+		for (ssize_t n; read < whole && (n = recv(fd, buffer, sizeof(buffer), 0)) > 0;)
+			read += size_t(n);
+		char byte;
+		while (recv(fd, &byte, 1, 0) > 0) {
+		}
+		close(fd);
+	});
+	EXPECT_EQ(MessageWire::Send(path, probe, 300'000), B_DELIVERED_LATE);
+	reader.join();
+	close(listener);
 }
 
 } // namespace

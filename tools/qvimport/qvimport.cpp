@@ -89,8 +89,10 @@ bool Send(const char* signature, const char* program, const BMessage* sets)
 	if (be_roster->IsRunning(signature)) {
 		std::vector<BroadcastFailure> failures = BroadcastToClients(signature, {sets});
 		for (const BroadcastFailure& failure : failures) {
-			ImportError(std::string("cannot hand the sets to ") + program + " (team " +
-			            std::to_string(failure.team) + "): " + strerror_status(failure.status));
+			const char* what = failure.status == B_DELIVERED_LATE ? "the sets came late to "
+			                                                      : "cannot hand the sets to ";
+			ImportError(what + std::string(program) + " (team " + std::to_string(failure.team) +
+			            "): " + strerror_status(failure.status));
 		}
 		return failures.empty();
 	}

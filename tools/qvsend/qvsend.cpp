@@ -105,7 +105,8 @@ int Broadcast(const char* pattern, int count, char** paths)
 		return 1;
 	std::vector<BroadcastFailure> failures = BroadcastToClients(pattern, sent);
 	for (const BroadcastFailure& failure : failures) {
-		fprintf(stderr, "qvsend: could not deliver to %s (team %d): %s\n",
+		fprintf(stderr, "qvsend: %s %s (team %d): %s\n",
+		        failure.status == B_DELIVERED_LATE ? "late to" : "could not deliver to",
 		        failure.signature.c_str(), int(failure.team), strerror_status(failure.status));
 	}
 	return failures.empty() ? 0 : 1;
