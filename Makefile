@@ -52,11 +52,13 @@ format-check: bootstrap
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
-# The whole path of a set and the marking loop, each step for 10^5, 10^6 and
-# 10^7 records, written as the tables in docs/performance.md (a few minutes;
-# not part of make test).
+# The programs timed from outside beside pandas + matplotlib, numpy + scipy and
+# R, then the whole path of a set and the marking loop, each step, for 10^5,
+# 10^6 and 10^7 records, written as the tables in docs/performance.md (a quarter
+# of an hour; not part of make test).
 bench-report: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target bench_wholepath bench_convert bench_markloop bench_fitchart
+	@cmake --build $(BUILD) -j $(JOBS) --target qvimport qvstats freqchart fitchart \
+	  bench_wholepath bench_convert bench_markloop bench_fitchart
 	@bench/report.py $(BUILD) docs/performance.md
 
 # The programs, tools and desktop files under PREFIX; the desktop's type and

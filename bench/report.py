@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Runs the whole-path benchmarks and the marking loop for 10^5, 10^6 and 10^7
-records and writes the tables of their steps, with the scaling exponent fitted
-to each, as docs/performance.md.
+"""Times the suite's programs from outside beside pandas + matplotlib, numpy +
+scipy and R (bench/outside.py), then runs the whole-path benchmarks and the
+marking loop, for 10^5, 10^6 and 10^7 records, and writes the tables, with the
+scaling exponent fitted to each step, as docs/performance.md.
 
 usage: bench/report.py BUILD_DIR OUTPUT [COUNT ...]
+       bench/report.py BUILD_DIR - [COUNT ...]   the programs from outside only,
+                                                 printed rather than written
 """
 import json
 import math
@@ -11,6 +14,9 @@ import os
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import outside  # noqa: E402
 
 PROGRAMS = ["bench_wholepath", "bench_convert"]
 COUNTS = [100000, 1000000, 10000000]
@@ -155,9 +161,14 @@ def main():
         sys.exit(__doc__)
     build, output = sys.argv[1], sys.argv[2]
     counts = [int(c) for c in sys.argv[3:]] or COUNTS
+    started = time.time()
+    measured = outside.measure(build, counts)
+    outside_tables = outside.tables(measured[0], measured[1], counts, measured[2])
+    if output == "-":
+        print(outside_tables)
+        return
     figures = {}
     loop = {}
-    started = time.time()
     for n in counts:
         figures[n] = {}
         for program in PROGRAMS:
@@ -173,6 +184,20 @@ def main():
     loop_table = table(counts, loop, LOOP_STEPS, LOOP_NOTES, ("marks round trip", "whole loop"))
     minutes = (time.time() - started) / 60
     text = f"""# Performance
+
+## From outside, beside the peers
+
+The whole commands a user runs, each process timed from its start to its
+end, beside the tools a user would pick instead, on the same CSV tables in
+the same run: {os.cpu_count()} cores, and 2 (`taskset -c 0,1`). Each figure is
+the fastest of three runs (one at 10,000,000 rows and more) with the peak
+resident memory of that run's largest process; the suite's programs draw on
+Qt's offscreen platform, matplotlib on Agg. A ratio below 1 is the suite
+ahead. The tables are normal values, written once under the build folder by
+bench/outside.py; the peers' scripts are in bench/peers/.
+
+{outside_tables}
+## Inside: each step of a set's path
 
 Each step of a data set's path through freqchart, timed once per record count
 on a machine of {os.cpu_count()} cores, one float field a record. The sender is

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-svg-dev nlohmann-json3-dev libcsv-dev
   xvfb xauth xdotool libx11-dev libxtst-dev fonts-dejavu-core poppler-utils
   desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
+  python3-pandas python3-matplotlib python3-scipy
 )
 
 missing=()
