@@ -1,12 +1,14 @@
 // The axis editor's panel.
 #include "KGPanelView.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "AppServices.h"
 #include "BApplication.h"
 #include "BButton.h"
 #include "BMessenger.h"
+#include "BScreen.h"
 #include "BTabView.h"
 #include "BWindow.h"
 #include "KColorControl.h"
@@ -75,7 +77,24 @@ void KGPanelView::AllAttached()
 	const BRect bounds = Bounds();
 	fApplyButton->MoveTo(bounds.right - (bw + 10), bounds.bottom - (bh + 10));
 	fApplyButton->SetTarget(this);
+	_KeepOnScreen();
 	Window()->Show();
+}
+
+// Opened at a plot window's bottom-right corner, the editor would mostly lie
+// off the screen for a window near the screen's bottom or right: it moves in
+// just far enough to show whole, its top-left corner kept on the screen.
+void KGPanelView::_KeepOnScreen()
+{
+	BWindow* window = Window();
+	const BScreen screen(window);
+	if (!screen.IsValid())
+		return;
+	const BRect area = screen.Frame(), frame = window->Frame();
+	const float left = std::max(area.left, std::min(frame.left, area.right - frame.Width()));
+	const float top = std::max(area.top, std::min(frame.top, area.bottom - frame.Height()));
+	if (left != frame.left || top != frame.top)
+		window->MoveTo(left, top);
 }
 
 void KGPanelView::MessageReceived(BMessage* message)

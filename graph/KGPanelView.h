@@ -26,7 +26,8 @@ public:
 	KGPanelView(BRect frame, bool plotOptions, const char* name, uint32 resizingMode, uint32 flags);
 	~KGPanelView() override;
 
-	// Lays the panel out, sizes the window to it and shows the window.
+	// Lays the panel out, sizes the window to it, moves it onto its screen
+	// where it would reach past the screen's edge, and shows the window.
 	void AllAttached() override;
 	void MessageReceived(BMessage* message) override;
 	void Draw(BRect updateRect) override;
@@ -48,6 +49,8 @@ public:
 	void SetTarget(BMessenger* target);
 
 private:
+	void _KeepOnScreen();
+
 	BTabView* fTabView;
 	KGAxisEdit* fXEditor;
 	KGAxisEdit* fYEditor;

@@ -11,8 +11,10 @@
 KGAxisEditWind* OpenAxisEditor(BWindow* window, KGStdGraph* graph)
 {
 	BPoint corner = window->Frame().RightBottom();
+	// Without plot options: neither plotter draws with the graph's own plot
+	// mark or colour, so the editor offers neither.
 	auto* editor =
-	    new KGAxisEditWind(BRect(corner, corner), true, "Change Axes", B_TITLED_WINDOW_LOOK,
+	    new KGAxisEditWind(BRect(corner, corner), false, "Change Axes", B_TITLED_WINDOW_LOOK,
 	                       B_NORMAL_WINDOW_FEEL, B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
 	editor->Lock();
 	editor->SetXDefaults(graph->XAxis());

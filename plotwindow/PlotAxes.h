@@ -1,6 +1,7 @@
 // The axis editor as both plotters use it: opened at the window's bottom-right
-// corner on the graph's axes, captions, plot mark and colour; its reply
-// applied to the graph.
+// corner, or as near it as the screen lets the whole editor show, on the
+// graph's axes and captions, with no plot options; its reply applied to the
+// graph.
 #pragma once
 
 class BMessage;

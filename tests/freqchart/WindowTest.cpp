@@ -12,8 +12,12 @@
 #include "BButton.h"
 #include "BMenuItem.h"
 #include "BPictureButton.h"
+#include "BScreen.h"
 #include "BTextControl.h"
+#include "KGAxisEditWind.h"
 #include "KGOdometer.h"
+#include "KGPanelView.h"
+#include "PlotAxes.h"
 #include "PlotChrome.h"
 #include "PlotFileSide.h"
 #include "QVDistFrame.h"
@@ -281,6 +285,45 @@ TEST_F(AppTest, TheAxisEditorsReplySetsTheAxesLabelsMarkAndColour)
 	EXPECT_STREQ(window->Plot()->GetYLabel(), "Number");
 	EXPECT_EQ(window->Plot()->PlotColor().green, 255);
 	EXPECT_EQ(window->Plot()->PlotMark(), eMarkPlus);
+}
+
+// Set Axes… opens the editor without plot options (neither plotter draws
+// with them) at the window's bottom-right corner, or, for a window near the
+// screen's bottom and right, moved in until the whole editor shows.
+TEST_F(AppTest, TheAxisEditorOpensOnTheScreenWithoutPlotOptions)
+{
+	const BRect screen = BScreen(window).Frame();
+	ASSERT_TRUE(screen.IsValid());
+	const BRect frame = window->Frame();
+	const BPoint nearTheCorner(screen.right - frame.Width() - 20,
+	                           screen.bottom - frame.Height() - 30);
+	struct Case
+	{
+		BPoint where;
+		bool atTheCorner;
+	};
+	for (Case c : {Case{BPoint(0, 0), true}, Case{nearTheCorner, false}}) {
+		const BPoint where = c.where;
+		window->Lock();
+		window->MoveTo(where);
+		const BPoint corner = window->Frame().RightBottom();
+		KGAxisEditWind* editor = OpenAxisEditor(window, window->Plot());
+		window->Unlock();
+		ProcessEvents();
+		editor->Lock();
+		const BRect shown = editor->Frame();
+		EXPECT_EQ(editor->Panel()->ColorControl(), nullptr);
+		EXPECT_EQ(editor->Panel()->PlotMarkMenu(), nullptr);
+		EXPECT_STREQ(editor->Title(), "Change Axes");
+		editor->Quit();
+		ProcessEvents();
+		const BPoint expected(std::min(corner.x, screen.right - shown.Width()),
+		                      std::min(corner.y, screen.bottom - shown.Height()));
+		EXPECT_EQ(shown.LeftTop(), expected) << "window at " << where.x << ", " << where.y;
+		EXPECT_TRUE(screen.Contains(shown)) << "window at " << where.x << ", " << where.y;
+		EXPECT_EQ(shown.LeftTop() == corner, c.atTheCorner)
+		    << "window at " << where.x << ", " << where.y;
+	}
 }
 
 TEST_F(AppTest, ThePanelButtonHidesAndShowsThePanel)
