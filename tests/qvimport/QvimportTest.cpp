@@ -274,6 +274,55 @@ TEST(QvimportTest, SpreadsheetErrorsAreMissingValuesWithANote)
 	}
 }
 
+// Names that do not fit are shortened with a note naming each, as each
+// generation holds them: a version-1 field name 16 bytes, a version-2 one 15,
+// a record name 15, a set name 31 (keeping its end); a repeated column name
+// is taken as "x.1".
+TEST(QvimportTest, NamesThatDoNotFitAreShortenedWithANote)
+{
+	TempFolder folder;
+	std::string table = folder / "long.csv";
+	ASSERT_TRUE(WriteFile(table, "Temperature at noon,x,x,station\n"
+	                             "1,2,3,A very long station name here\n"
+	                             "4,5,6,Short\n"));
+	const struct
+	{
+		const char* out;
+		const char* field;
+		const char* record;
+	} outputs[] = {{"long.qvdist", "Tempe\xE2\x80\xA6t noon", "A very long sta"},
+	               {"long.qvd2", "Temp\xE2\x80\xA6t noon",
+	                "A ver\xE2\x80\xA6"
+	                "e here"}};
+	for (const auto& output : outputs) {
+		SCOPED_TRACE(output.out);
+		std::string out = folder / output.out;
+		SRun run = Import({"--label", "station", "--name", "Experiment with a much longer name",
+		                   "--out", out, table});
+		ASSERT_EQ(run.status, 0) << run.errors;
+		const std::string note = "qvimport: " + table + ": ";
+		EXPECT_EQ(run.errors,
+		          note + "column 3 has the name of column 2 and is taken as \"x.1\"\n" + note +
+		              "the set name \"Experiment with a much longer name\" is shortened to "
+		              "\"Experiment wit\xE2\x80\xA6"
+		              "ch longer name\"\n" +
+		              note + "the field name \"Temperature at noon\" is shortened to \"" +
+		              output.field + "\"\n" + note +
+		              "1 record name is shortened, the first \"A very long station name here\" to "
+		              "\"" +
+		              output.record + "\"\n");
+	}
+	auto sets = ReadSets(folder / "long.qvdist");
+	ASSERT_EQ(sets.size(), 1u);
+	EXPECT_STREQ(sets[0]->SetName(), "Experiment wit\xE2\x80\xA6"
+	                                 "ch longer name");
+	ASSERT_EQ(sets[0]->NumFields(), 3);
+	EXPECT_STREQ(sets[0]->FieldType(2)->FieldName(), "x.1");
+	auto dump = nlohmann::json::parse(Capture({kQvmsg, "json", folder / "long.qvd2"}));
+	EXPECT_EQ(dump["sets"][0]["types"][0]["name"], "Temp\xE2\x80\xA6t noon")
+	    << dump.dump().substr(0, 400);
+}
+
 TEST(QvimportTest, AVersion2DataFileHoldsTheGroups)
 {
 	TempFolder folder;
@@ -346,7 +395,6 @@ TEST(QvimportTest, BadInputIsOneLineAndLeavesNoFile)
 	     "line 3, column 2 (\"y\"): 1 fields where the first row has 2; the line is separated by "
 	     "';'"},
 	    {"a column of all NA", "x,y\n1,NA\n2,NA\n", {}, "column 2 (\"y\") holds no values"},
-	    {"duplicate names", "x,y,x\n1,2,3\n", {}, "columns 1 and 3 are both named \"x\""},
 	    {"--x naming no column", "x,y\n1,2\n", {"--x", "z"}, "--x \"z\" names no column"},
 	    {"no numbers", "a,b\nx,y\n", {}, "no column holds numbers"},
 	};

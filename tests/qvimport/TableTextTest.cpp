@@ -79,6 +79,13 @@ const SReadCase kReadCases[] = {
     {"an empty header cell", "\"\",x\n1,2\n", "Column 1,x", "NN", "1;2", "2", ',', false},
     {"a column of nothing but missing values", "x,y\n1,NA\n2,\n", "x,y", "NE", "1;NA|2;NA", "2,3",
      ',', false},
+    {"a name repeated", "x,y,x,x\n1,2,3,4\n", "x,y,x.1,x.2", "NNNN", "1;2;3;4", "2", ',', false},
+    {"a repeat onto a name the header has", "x,x,x.1\n1,2,3\n", "x,x.1,x.1.1", "NNN", "1;2;3", "2",
+     ',', false},
+    {"an empty header cell like a name", "Column 2,\n1,2\n", "Column 2,Column 2.1", "NN", "1;2",
+     "2", ',', false},
+    {"Latin-1 in the header and in a cell", "Temp\xE9rature;Ort\n1;Z\xFCrich\n2;Bern\n",
+     "Temp\xC3\xA9rature,Ort", "NT", "1;Z\xC3\xBCrich|2;Bern", "2,3", ';', false},
 };
 
 TEST(TableTextTest, ReadsWhatTheTextHolds)
@@ -117,7 +124,6 @@ const SErrorCase kErrorCases[] = {
      "1 fields where the first row has 2; the line is separated by ';', the file by ','"},
     {"a word in a column of numbers", "x,y\n1,2\n3,abc\n4,5\n", 3, 2, "\"abc\" is not a number"},
     {"a number too large for a float", "x\n1\n1e39\n", 3, 1, "\"1e39\" is too large for a float"},
-    {"duplicate names", "x,y,x\n1,2,3\n", 1, 3, "columns 1 and 3 are both named \"x\""},
     {"binary bytes", std::string("x\n1\n\x01\x02\0", 7), 3, 0,
      "byte 0x01 at offset 4: this is not a table of text"},
     {"a quote never closed", "x\n1\n\"2\n3\n", 3, 0,
@@ -295,6 +301,25 @@ TEST(TableTextTest, NotesCountEachKindOfMissingCell)
 	std::string notes = Notes(table);
 	EXPECT_NE(notes.find("12 cells taken as missing: 1 \"nan(0)\", "), std::string::npos) << notes;
 	EXPECT_NE(notes.find(", 4 of other spellings"), std::string::npos) << notes;
+}
+
+TEST(TableTextTest, NotesSayWhatWasReadOtherwiseThanWritten)
+{
+	std::string text = "x,\xB5g,x,city\n1,2,3,Z\xFCrich\n4,5,6,M\xFCnchen\n";
+	STable table;
+	STableError error;
+	ASSERT_TRUE(ParseTable(text.data(), text.size(), kStopAtBadRow, &table, &error)) << error.text;
+	EXPECT_EQ(Names(table), "x,\xC2\xB5g,x.1,city");
+	EXPECT_EQ(Notes(table), "the header is not UTF-8 and is read as Latin-1\n"
+	                        "2 cells of text not UTF-8 read as Latin-1\n"
+	                        "column 3 has the name of column 1 and is taken as \"x.1\"");
+	SImportPlan plan;
+	std::vector<std::string> notes;
+	std::string whyNot;
+	ASSERT_TRUE(
+	    PlanImport(table, {"x.1", "\xC2\xB5g", "", "", ""}, "t.csv", &plan, &notes, &whyNot))
+	    << whyNot;
+	EXPECT_EQ(plan.fields, (std::vector<int32>{2, 1, 0}));
 }
 
 struct SPlanCase

@@ -172,9 +172,14 @@ bool ReadImport(const SImportCommand& command, EImportMessages messages, STable*
 		return true;
 	std::vector<std::string> tableNotes = DescribeTableNotes(*table);
 	notes.insert(notes.end(), tableNotes.begin(), tableNotes.end());
+	ReportNotes(command, notes);
+	return true;
+}
+
+void ReportNotes(const SImportCommand& command, const std::vector<std::string>& notes)
+{
 	for (const std::string& note : notes)
 		ImportError(command.table + ": " + note);
-	return true;
 }
 
 void ReportSkippedRows(const SImportCommand& command, const STable& table)

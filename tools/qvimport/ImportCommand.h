@@ -48,6 +48,9 @@ enum EImportMessages
 bool ReadImport(const SImportCommand& command, EImportMessages messages, STable* table,
                 SImportPlan* plan);
 
+// One line for each note, "qvimport: TABLE: note".
+void ReportNotes(const SImportCommand& command, const std::vector<std::string>& notes);
+
 // The line about skipped rows, when rows were skipped.
 void ReportSkippedRows(const SImportCommand& command, const STable& table);
 

@@ -13,8 +13,12 @@
 #include <cstring>
 #include <string_view>
 #include <strings.h>
+#include <unordered_map>
 
 #include <csv.h>
+
+#include "Formatting.h"
+#include "MessageDump.h"
 
 namespace {
 
@@ -68,10 +72,10 @@ constexpr size_t kQuotedCellBytes = 40;
 
 std::string Quoted(std::string_view text)
 {
-	const bool cut = text.size() > kQuotedCellBytes;
+	size_t kept = TextPrefixLength(text.data(), text.size(), kQuotedCellBytes);
 	std::string quoted = "\"";
-	quoted.append(cut ? text.substr(0, kQuotedCellBytes) : text);
-	quoted.append(cut ? "…\"" : "\"");
+	quoted.append(text.substr(0, kept));
+	quoted.append(kept < text.size() ? "…\"" : "\"");
 	return quoted;
 }
 
@@ -437,24 +441,64 @@ bool IsHeader(const SRawRows& rows)
 	return text;
 }
 
-bool NameColumns(const SRawRows& rows, STable* table, STableError* error)
+// Each byte as the character of that number.
+std::string Latin1ToUtf8(std::string_view text)
 {
-	for (size_t column = 0; column < table->columns.size(); column++) {
-		std::string name = table->header ? std::string(rows.Field(0, column)) : "";
-		if (name.empty())
-			name = "Column " + std::to_string(column + 1);
-		for (size_t other = 0; other < column; other++) {
-			if (table->columns[other].name == name) {
-				*error =
-				    STableError{rows.lines[0], int32(column + 1),
-				                "columns " + std::to_string(other + 1) + " and " +
-				                    std::to_string(column + 1) + " are both named " + Quoted(name)};
-				return false;
-			}
+	std::string converted;
+	converted.reserve(text.size() * 2);
+	for (char c : text) {
+		uint8 byte = uint8(c);
+		if (byte < 0x80) {
+			converted += c;
+			continue;
 		}
-		table->columns[column].name = name;
+		converted += char(0xC0 | byte >> 6);
+		converted += char(0x80 | (byte & 0x3F));
 	}
-	return true;
+	return converted;
+}
+
+// A name the header repeats gets the first free ".1", ".2", … after it,
+// counted per name as data frame readers count: x, x, x.1 give x, x.1, x.1.1.
+void NameColumns(const SRawRows& rows, STable* table)
+{
+	std::unordered_map<std::string, size_t> counts;
+	std::unordered_map<std::string, int32> owners;
+	for (size_t column = 0; column < table->columns.size(); column++) {
+		std::string written = table->header ? std::string(rows.Field(0, column)) : "";
+		if (!IsValidUtf8(written.data(), written.size())) {
+			written = Latin1ToUtf8(written);
+			table->latin1Header = true;
+		}
+		if (written.empty())
+			written = "Column " + std::to_string(column + 1);
+		std::string name = written;
+		size_t count = counts[name];
+		while (count > 0) {
+			counts[name] = count + 1;
+			name += "." + std::to_string(count);
+			count = counts[name];
+		}
+		counts[name] = count + 1;
+		STableColumn& into = table->columns[column];
+		into.name = name;
+		if (name != written)
+			into.sameNameAs = owners[written];
+		owners.emplace(name, int32(column));
+	}
+}
+
+// The cells of text that are not UTF-8, in the rows kept, read as Latin-1.
+void ReadLatin1Cells(STable* table)
+{
+	for (STableColumn& column : table->columns) {
+		for (std::string& text : column.texts) {
+			if (IsValidUtf8(text.data(), text.size()))
+				continue;
+			text = Latin1ToUtf8(text);
+			table->latin1Cells++;
+		}
+	}
 }
 
 // Fills one column from the cells CountCells read; a cell that is no number
@@ -552,8 +596,7 @@ bool Classify(const SRawRows& rows, EBadRows badRows, STable* table, STableError
 	size_t firstRow = table->header ? 1 : 0;
 	size_t columns = rows.CountFields(0);
 	table->columns.resize(columns);
-	if (!NameColumns(rows, table, error))
-		return false;
+	NameColumns(rows, table);
 	std::vector<bool> bad(rows.CountRows() - firstRow, false);
 	STableError firstBad;
 	bool commaAllowed = table->delimiter != ',';
@@ -584,6 +627,7 @@ bool Classify(const SRawRows& rows, EBadRows badRows, STable* table, STableError
 	table->skippedRows += dropped;
 	if (dropped > 0)
 		DropBadRows(bad, table);
+	ReadLatin1Cells(table);
 	return true;
 }
 
@@ -760,6 +804,18 @@ std::string DescribeChanged(const STable& table, int32 index)
 std::vector<std::string> DescribeTableNotes(const STable& table)
 {
 	std::vector<std::string> notes;
+	if (table.latin1Header)
+		notes.push_back("the header is not UTF-8 and is read as Latin-1");
+	if (table.latin1Cells > 0)
+		notes.push_back(Counted(table.latin1Cells, "cell", "cells") +
+		                " of text not UTF-8 read as Latin-1");
+	for (int32 index = 0; index < int32(table.columns.size()); index++) {
+		int32 other = table.columns[size_t(index)].sameNameAs;
+		if (other >= 0)
+			notes.push_back("column " + std::to_string(index + 1) + " has the name of column " +
+			                std::to_string(other + 1) + " and is taken as " +
+			                Quoted(table.columns[size_t(index)].name));
+	}
 	for (int32 index = 0; index < int32(table.columns.size()); index++) {
 		const STableColumn& column = table.columns[size_t(index)];
 		if (column.kind != kColumnNumbers)

@@ -34,7 +34,11 @@ constexpr size_t kMaxMissingKinds = 8;
 
 struct STableColumn
 {
+	// Unique: a name the header gives an earlier column too is taken as
+	// data frame readers take it, "x" then "x.1", "x.2".
 	std::string name;
+	// For a column so renamed, the column whose name the header repeats.
+	int32 sameNameAs = -1;
 	EColumnKind kind = kColumnEmpty;
 	// One per row of a column of numbers; NaN for a missing value.
 	std::vector<float> numbers;
@@ -60,6 +64,10 @@ struct STable
 	char delimiter = ',';
 	bool decimalComma = false;
 	bool header = false;
+	// Text that is not UTF-8 is read as Latin-1: in the header, and in how
+	// many cells of text.
+	bool latin1Header = false;
+	int64 latin1Cells = 0;
 	// Rows left out under kSkipBadRows.
 	int64 skippedRows = 0;
 
@@ -88,7 +96,7 @@ constexpr int32 kMaxTableColumns = 32767;
 // column of numbers that is not a number, stops the reading with kStopAtBadRow
 // and is left out with kSkipBadRows. False with `error` filled for a table
 // that cannot be read at all: empty, a header only, not text, unclosed
-// quotes, duplicate or too many columns, or every row bad.
+// quotes, too many columns, or every row bad.
 bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
                 STableError* error);
 
@@ -103,9 +111,10 @@ std::string DescribeColumn(const STable& table, int32 index);
 std::string FormatTableError(const std::string& file, const STable& table,
                              const STableError& error);
 
-// What a reading found that the user should hear of although it went on: the
-// missing values of each column of numbers by spelling, and the columns whose
-// values the float does not keep. One line each, without the file's name.
+// What a reading found that the user should hear of although it went on: text
+// read as Latin-1, columns renamed for a name the header repeats, the missing
+// values of each column of numbers by spelling, and the columns whose values
+// the float does not keep. One line each, without the file's name.
 std::vector<std::string> DescribeTableNotes(const STable& table);
 
 // Whether the cell is a spelling of a missing value, in any case: empty, NA,

@@ -145,7 +145,10 @@ int Run(int argc, char** argv)
 	SImportPlan plan;
 	if (!ReadImport(command, messages, &table, &plan))
 		return 1;
-	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan);
+	std::vector<std::string> notes;
+	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan, &notes);
+	if (messages == kPrintMessages)
+		ReportNotes(command, notes);
 	BMessage message;
 	ArchiveDataSets(sets, &message);
 	bool done = true;

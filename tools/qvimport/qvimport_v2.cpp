@@ -100,7 +100,10 @@ int Run(int argc, char** argv)
 	SImportPlan plan;
 	if (!ReadImport(command, kPrintMessages, &table, &plan))
 		return 1;
-	if (!WriteDataFile(command.out, BuildDataSets(table, plan)))
+	std::vector<std::string> notes;
+	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan, &notes);
+	ReportNotes(command, notes);
+	if (!WriteDataFile(command.out, sets))
 		return 1;
 	ReportSkippedRows(command, table);
 	return 0;
