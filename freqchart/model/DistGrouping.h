@@ -28,9 +28,17 @@ SDataRange PlotRange(const SDataRange& data);
 // reaches 10. Values 1..64 try 0.984375, 1.96875 and 3.9375 and give 7.875.
 float AutomaticGroupWidth(const QVDistSets& sets, const SDataRange& range);
 
+// The automatic width where it leaves fewer than four groups holding values
+// among the sets: halved, to the next round step, until four groups hold
+// values or each distinct value has a group of its own (1 … 5 from 1 by 10
+// is one group, and so are 5, 2.5 and 2 nearly: by 1 four groups hold them).
+// `start` is where the groups begin.
+float FewGroupsWidth(const QVDistSets& sets, const SDataRange& data, float start, float width);
+
 // Regroups every set as the window does: the automatic width when `width` is
 // 0, the X axis scaled to the plot range, the width rounded up to a round
-// number, groups laid from the axis minimum. Gives the width used (also to
+// number (and an automatic one narrowed by FewGroupsWidth), groups laid from
+// the axis minimum. Gives the width used (also to
 // the sets' settings) and the histogram's Y top (largest group, rounded up).
 struct SGrouping
 {

@@ -208,11 +208,15 @@ void QVDistData::CreateGroups(float start, float width)
 	fGroups.resize(ends.size());
 	_FillGroups(grid, ends, stops);
 
+	// The modal value is the fullest group's centre where that lies within
+	// the data, and otherwise the centre of the part of the group the data
+	// span (1, 5 and 10 from 0 by 1: 1, not 0.5; every value of 1.6 … 5.1 in
+	// (0, 50]: 3.35, not 25).
 	float mode = 0;
 	for (size_t k = 0; k < ends.size(); k++) {
 		if (fGroups[k]->Points() > fLargestGroup) {
 			fLargestGroup = int32(fGroups[k]->Points());
-			mode = grid.Centre(long(k));
+			mode = _ModeOf(*fGroups[k], grid.Centre(long(k)));
 		}
 	}
 	fStatistics.SetMode(mode);
@@ -311,6 +315,46 @@ float QVDistData::_FittingWidth(float start, float width) const
 			tooSmall = middle;
 	}
 	return BitsFloat(fitting);
+}
+
+float QVDistData::_ModeOf(const DistGroup& group, float centre) const
+{
+	if (Min() <= centre && centre <= Max())
+		return centre;
+	double low = std::max(group.Beginning(), Min()), high = std::min(group.End(), Max());
+	if (!(low <= high))
+		return std::clamp(centre, Min(), Max());
+	return float((low + high) / 2);
+}
+
+std::vector<long> QVDistData::HeldGroups(float start, float width, size_t most) const
+{
+	std::vector<long> held;
+	const long count = DataPoints();
+	if (count == 0 || !(width > 0) || !std::isfinite(start) || !std::isfinite(width))
+		return held;
+	const SGrid grid(start, width);
+	for (long i = 0; i < count && held.size() < most;) {
+		const float v = fValues[i].value;
+		double guess = std::ceil((double(v) - grid.start) / grid.width) - 1;
+		long k = guess > 0 ? long(std::min(guess, 1e15)) : 0;
+		while (k > 0 && grid.End(k - 1) >= v)
+			k--;
+		while (grid.End(k) < v)
+			k++;
+		held.push_back(k);
+		i = _FirstAbove(i, grid.End(k));
+	}
+	return held;
+}
+
+std::vector<float> QVDistData::DistinctValues(size_t most) const
+{
+	std::vector<float> distinct;
+	for (long i = 0; i < DataPoints() && distinct.size() < most;
+	     i = _FirstAbove(i, fValues[i].value))
+		distinct.push_back(fValues[i].value);
+	return distinct;
 }
 
 // Walks the grid of CreateGroups laid from the smallest value, but a group's

@@ -36,6 +36,11 @@ public:
 	// The count the window's automatic width rests on (see the .cpp); built
 	// without groups.
 	long MaxGroupSize(float width) const;
+	// The groups of CreateGroups' grid that hold values, by their index from
+	// 0, at most `most` of them, counted without building groups.
+	std::vector<long> HeldGroups(float start, float width, size_t most) const;
+	// The first `most` different values, ascending.
+	std::vector<float> DistinctValues(size_t most) const;
 
 	// The smallest and the largest value; 0 without values.
 	float Min() const;
@@ -69,6 +74,8 @@ private:
 	void _MakeRoom(long records);
 	void _FreeValues();
 	void _Refit();
+	// The modal value of the fullest group, whose centre is `centre`.
+	float _ModeOf(const DistGroup& group, float centre) const;
 	float _FittingWidth(float start, float width) const;
 	long _GroupsNeeded(float start, float width) const;
 	// The first position from `from` on whose value is above `bound`; the

@@ -109,7 +109,7 @@ TEST_F(FreqchartE2ETest, OneMessageOfTwoSetsShowsABoxForEach)
 	// Each box's text, from its heading to the next box's or the footer. The
 	// groups are one width for both sets, found from both (50): Michelson's
 	// mode is 825, not the 870 of its own groups, and every eruption falls in
-	// the group centred on 25.
+	// (0, 50], whose part the eruptions span, 1.6 to 5.1, is centred on 3.35.
 	const std::string& figures = pages[1];
 	const size_t first = figures.find("Distribution Data For Morley 1879");
 	const size_t second = figures.find("Distribution Data For Old Faithful");
@@ -121,7 +121,7 @@ TEST_F(FreqchartE2ETest, OneMessageOfTwoSetsShowsABoxForEach)
 	    {"Samples: 100", "Mean: 852.4", "SD: 79.01", "Range: 620/1070", "Median Value: 850",
 	     "Mode Value(Gp): 825"},
 	    {"Samples: 272", "Mean: 3.488", "SD: 1.141", "Range: 1.6/5.1", "Median Value: 4",
-	     "Mode Value(Gp): 25"}};
+	     "Mode Value(Gp): 3.35"}};
 	for (size_t box = 0; box < 2; box++)
 		for (const char* text : expected[box])
 			EXPECT_NE(boxes[box].find(text), std::string::npos)

@@ -255,9 +255,9 @@ TEST_F(AppTest, EachPlotTypeScalesItsYAxis)
 	EXPECT_FALSE(Item("Std.Deviations")->IsMarked());
 	Command(QVDistWindow::kMsgHistogram);
 	EXPECT_EQ(y->Min(), 0);
-	// Five values at most in a group: the counts are labelled 0, 1, … 5,
+	// Two values at most in a group: the counts are labelled 0, 1 and 2,
 	// never at the half steps the axis would choose for that span.
-	EXPECT_EQ(y->Max(), 5);
+	EXPECT_FLOAT_EQ(y->Max(), 2);
 	EXPECT_EQ(y->Interval(), 1);
 	EXPECT_EQ(y->NumberPrecision(), 0);
 	EXPECT_STREQ(window->Plot()->GetYLabel(), "Number");

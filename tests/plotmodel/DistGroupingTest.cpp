@@ -1,9 +1,12 @@
 // The window's regrouping of the displayed sets, computed without the window.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "DistGrouping.h"
 #include "BMessage.h"
 #include "KGGraphAxis.h"
+#include "ReferenceTables.h"
 #include "SetBuilder.h"
 
 namespace {
@@ -39,6 +42,86 @@ TEST(DistGroupingTest, OneToSixtyFourGroupsByTen)
 	EXPECT_EQ(set->MaxGroup(), 10);
 	EXPECT_EQ(grouping.largestGroup, 10);
 	EXPECT_EQ(set->DistributionData()->ModalValue(), 5);
+}
+
+// The groups of a set that hold values.
+long HeldGroups(const QVDistData& set)
+{
+	long held = 0;
+	for (long g = 0; g < set.NumGroups(); g++)
+		held += set.GroupInfo(g)->Points() > 0;
+	return held;
+}
+
+// InsectSprays' counts, a set per spray.
+std::vector<QVData*> Sprays()
+{
+	std::vector<std::optional<float>> counts = TableColumn("insectsprays.csv", "count");
+	std::vector<std::string> sprays = TableText("insectsprays.csv", "spray");
+	std::vector<QVData*> sets;
+	for (const char* spray : {"A", "B", "C", "D", "E", "F"}) {
+		std::vector<Row> rows;
+		for (size_t i = 0; i < counts.size(); i++)
+			if (sprays[i] == spray)
+				rows.push_back({{*counts[i]}});
+		sets.push_back(MakeSet(1, rows, spray));
+	}
+	return sets;
+}
+
+// Where the automatic width leaves fewer than four groups holding values, it
+// is halved until four do or each distinct value has its own; the modal value
+// lies among the values of the fullest group. 1 … 64 keeps its 10.
+TEST(DistGroupingTest, TheAutomaticWidthMakesAtLeastFourBars)
+{
+	struct Case
+	{
+		const char* what;
+		std::vector<QVData*> sets;
+		long held;
+		float width;
+	};
+	std::vector<Case> cases = {
+	    // From the axis minimum 1: (1, 2] holds 1 and 2.
+	    {"1 to 5", {Sequence(1, 5)}, 4, 1},
+	    {"two values", {MakeSample({4, 4, 4, 5})}, 2, 0},
+	    {"1 to 64", {Sequence(1, 64)}, 7, 10},
+	};
+	for (QVData* spray : Sprays())
+		cases.push_back({"spray alone", {spray}, 0, 0});
+	cases.push_back({"the sprays together", Sprays(), 0, 0});
+	for (const Case& c : cases) {
+		QVDistSets sets;
+		for (QVData* data : c.sets)
+			sets.AddSet(data);
+		SCOPED_TRACE(std::string(c.what) + " " + sets.Data(0)->SetName());
+		SDataRange range = RecalculateSets(sets);
+		KGGraphAxis axis;
+		SGrouping grouping = RegroupSets(sets, &axis, range, 0);
+		if (c.width != 0) {
+			EXPECT_EQ(grouping.width, c.width);
+		}
+		std::set<long> held;
+		for (long i = 0; i < sets.NumSets(); i++) {
+			const QVDistData& set = *sets.DataSet(i);
+			for (long g = 0; g < set.NumGroups(); g++)
+				if (set.GroupInfo(g)->Points() > 0)
+					held.insert(g);
+			if (c.sets.size() == 1 && c.held != 0) {
+				EXPECT_EQ(HeldGroups(set), c.held);
+			}
+			// The mode lies within the fullest group's values.
+			float mode = set.DistributionData()->ModalValue();
+			EXPECT_GE(mode, set.Min()) << set.Data()->SetName();
+			EXPECT_LE(mode, set.Max()) << set.Data()->SetName();
+			long fullest = 0;
+			while (set.GroupInfo(fullest)->Points() != set.MaxGroup())
+				fullest++;
+			EXPECT_GT(mode, set.GroupInfo(fullest)->Beginning()) << set.Data()->SetName();
+			EXPECT_LE(mode, set.GroupInfo(fullest)->End()) << set.Data()->SetName();
+		}
+		EXPECT_GE(held.size(), c.held != 0 ? size_t(c.held) : 4u);
+	}
 }
 
 TEST(DistGroupingTest, AGivenWidthIsRoundedUpAndUsedForEverySet)

@@ -60,7 +60,8 @@ TEST(QVDistDataTest, Grouping)
 	      {8, 9, 0},
 	      {9, 10, 1}},
 	     1,
-	     0.5f},
+	     // (0, 1] is the lowest fullest group; its centre lies below the data.
+	     1},
 	    {"below the start lands in the first",
 	     {3, 11.5f, 12},
 	     10,
