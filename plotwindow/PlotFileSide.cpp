@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 
+#include "AppDefs.h"
 #include "BAlert.h"
 #include "BEntry.h"
 #include "BFile.h"
@@ -77,13 +78,16 @@ void PlotFileSide::ShowOpenPanel()
 	fOpenPanel->Show();
 }
 
-void PlotFileSide::ShowSavePanel()
+void PlotFileSide::ShowSavePanel(EAfterSave after)
 {
 	if (fSavePanel == nullptr) {
 		BMessenger target(fWindow);
 		fSavePanel = std::make_unique<BFilePanel>(B_SAVE_PANEL, &target);
 		_UpdatePanels();
 	}
+	// Set at every showing: a panel the quit question showed and the user
+	// cancelled saves as Save As… does when Save As… shows it again.
+	fSavePanel->SetMessage(after == kQuitAfterSave ? new BMessage(kMsgSaveThenQuit) : nullptr);
 	fSavePanel->Show();
 }
 
@@ -202,9 +206,11 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 	case kMsgSaveDocumentAs:
 		ShowSavePanel();
 		return true;
-	case B_SAVE_REQUESTED: {
+	case B_SAVE_REQUESTED:
+	case kMsgSaveThenQuit: {
 		std::unique_ptr<BMessage> document(ArchiveDataSets(client->DocumentSets()));
-		SaveAsFile(message, *document);
+		if (SaveAsFile(message, *document) && message->what == kMsgSaveThenQuit)
+			fWindow->PostMessage(B_QUIT_REQUESTED);
 		return true;
 	}
 	case B_REFS_RECEIVED: {

@@ -51,12 +51,12 @@ public:
 	{
 		kGoOn,
 		kCancel,
-		// The user chose Save: the caller shows the save panel and drops
-		// what it was about to do.
+		// The user chose Save: the caller shows the save panel; opening
+		// drops what it was about to do, quitting quits once saved.
 		kSaveFirst,
 	};
 	// The File menu's commands and the panels' replies: Open…, Save As…,
-	// Print Setup…, Print…, Export…, B_SAVE_REQUESTED, the export panel's
+	// Print Setup…, Print…, Export…, B_SAVE_REQUESTED, kMsgSaveThenQuit, the export panel's
 	// and the export size dialog's replies and B_REFS_RECEIVED. False for any
 	// other message.
 	bool HandleCommand(BMessage* message, PlotFileClient* client);
@@ -77,11 +77,19 @@ public:
 	// not read as a message, without an alert).
 	bool OpenFile(const BMessage* refs, BMessage* document);
 
+	// What follows a save through the save panel.
+	enum EAfterSave
+	{
+		kStayOpen,
+		// The quit question's Save: the window quits once the document is
+		// saved (and stays when the save fails or the panel is cancelled).
+		kQuitAfterSave,
+	};
 	// The panels, made at the first use; they reply to the window and start
 	// in the data folder, the save panel proposing the document name and the
 	// export panel the document name as a PNG file.
 	void ShowOpenPanel();
-	void ShowSavePanel();
+	void ShowSavePanel(EAfterSave after = kStayOpen);
 	void ShowExportPanel();
 
 	// The export panel's reply: keeps the path and asks the size in the

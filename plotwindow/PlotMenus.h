@@ -57,6 +57,9 @@ enum : uint32
 	kMsgExportTo = 'Expr',
 	// The export size dialog's reply: "width" and "height".
 	kMsgExportSized = 'Exsz',
+	// The save panel's reply when the quit question's Save showed it:
+	// "directory" and "name"; the window quits once the document is saved.
+	kMsgSaveThenQuit = 'SvQt',
 	kMsgAllowMarking = 'Damk',
 	kMsgUnmark = 'Dumk',
 	kMsgUnsuppress = 'Duns',

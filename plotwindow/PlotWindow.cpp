@@ -45,7 +45,7 @@ bool PlotWindow::QuitRequested()
 	case PlotFileSide::kCancel:
 		return false;
 	case PlotFileSide::kSaveFirst:
-		fFiles->ShowSavePanel();
+		fFiles->ShowSavePanel(PlotFileSide::kQuitAfterSave);
 		return false;
 	case PlotFileSide::kGoOn:
 		break;

@@ -34,7 +34,9 @@ public:
 	void MenusBeginning() override;
 	void FrameResized(float width, float height) override;
 	// Closing loses the marks and statuses the user applied as surely as
-	// opening another document does: the same question is asked first.
+	// opening another document does: the same question is asked first. Its
+	// Save shows the save panel, and the window quits once the document is
+	// saved.
 	bool QuitRequested() override;
 
 	// A set's box joined the panel, which shows; locks the window.

@@ -307,6 +307,42 @@ TEST_F(FreqchartE2ETest, SavedMarksComeBackThroughOpen)
 	}
 }
 
+// With marks applied, File ▸ Quit asks whether to save them first; Save
+// shows the save panel, and once the document is written there freqchart
+// quits.
+TEST_F(FreqchartE2ETest, SaveInTheQuitQuestionSavesAndThenQuits)
+{
+	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
+	ASSERT_FALSE(window.empty());
+	const QImage before = ShownPlot(window);
+	BMessage morley;
+	ASSERT_TRUE(ReadMessageFile(kExamples + "morley.qvdata", &morley));
+	std::vector<std::unique_ptr<QVData>> original = SetsOf(morley);
+	ASSERT_EQ(original.size(), 1u);
+	const std::set<int64> keys =
+	    SendMarks("Plot.Dist", files.Path(), *original[0], eDataSuppressed, 0, 20, 3);
+	ASSERT_FALSE(keys.empty()) << "the marks were not sent";
+	ASSERT_TRUE(WaitUntil([&] { return ShownPlot(window) != before; })) << "no marks came";
+
+	Type(window, {"ctrl+q"});
+	std::vector<std::string> dialogs;
+	ASSERT_TRUE(WaitUntil([&] { return (dialogs = WindowsNamed("^ChkSave$")).size() == 1; }));
+	// "Save" is the question's default button.
+	Type(dialogs[0], {"Return"});
+	ASSERT_TRUE(WaitUntil([&] { return (dialogs = WindowsNamed("^Save$")).size() == 1; }));
+	const std::string path = files / "kept.qvdist";
+	Type(dialogs[0], {"ctrl+a"});
+	Capture({"xdotool", "type", "--delay", "5", path});
+	Capture({"xdotool", "key", "Return"});
+	EXPECT_EQ(WaitForExit(freqchart), 0) << "freqchart did not quit";
+	programs.Forget(freqchart);
+	BMessage document;
+	ASSERT_TRUE(ReadMessageFile(path, &document));
+	std::vector<std::unique_ptr<QVData>> sets = SetsOf(document);
+	ASSERT_EQ(sets.size(), 1u);
+	EXPECT_EQ(KeysWithStatus(*sets[0], eDataSuppressed), keys);
+}
+
 // Closing writes the window's position and the folder last saved into to the
 // preferences file; the next freqchart opens its window there and its save
 // panel in that folder.
