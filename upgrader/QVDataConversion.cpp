@@ -1,9 +1,12 @@
 // Converting old data files into version-2 data files.
 #include "QVDataConversion.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+
+#include <sys/stat.h>
 
 #include "AppDefs.h"
 #include "BAlert.h"
@@ -11,6 +14,7 @@
 #include "QVDataFile.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
+#include "QVDropWindow.h"
 #include "QVOldData.h"
 #include "SuiteProtocol.h"
 #include "UpgradeFiles.h"
@@ -22,8 +26,18 @@ QVDataConversion::QVDataConversion() : BApplication(kUpgraderSignature, B_SINGLE
 
 QVDataConversion::~QVDataConversion() = default;
 
+void QVDataConversion::ReadyToRun()
+{
+	if (fGotFiles)
+		return;
+	fWindow = new QVDropWindow();
+	fWindow->Show();
+}
+
 void QVDataConversion::RefsReceived(BMessage* refs)
 {
+	fGotFiles = true;
+	fReport.clear();
 	entry_ref ref;
 	for (int32 i = 0; refs->FindRef("refs", i, &ref) == B_OK; i++) {
 		fCurrentFile = ref.Path();
@@ -35,18 +49,30 @@ void QVDataConversion::RefsReceived(BMessage* refs)
 		}
 		fCurrentFile.clear();
 	}
-	PostMessage(B_QUIT_REQUESTED);
+	if (fWindow == nullptr) {
+		PostMessage(B_QUIT_REQUESTED);
+		return;
+	}
+	BMessage report(QVDropWindow::kMsgConverted);
+	for (const std::string& line : fReport)
+		report.AddString("line", line.c_str());
+	fWindow->PostMessage(&report);
 }
 
 void QVDataConversion::_ConvertEntry(const entry_ref* ref)
 {
-	switch (CheckFileType(ref)) {
-	case kFileUnreadable:
+	std::string type;
+	switch (CheckFileType(ref, &type)) {
+	case kFileUnreadable: {
+		struct stat info;
+		std::string why =
+		    lstat(ref->Path().c_str(), &info) != 0 ? strerror(errno) : "it cannot be read";
+		_Tell(ref, "not converted: " + why, true);
 		break;
+	}
 	case kFileOtherType:
-		(new BAlert("theAlert", "Not A Recognized FileType", "OK", nullptr, nullptr,
-		            B_WIDTH_AS_USUAL, B_INFO_ALERT))
-		    ->Go();
+		_Refuse(ref, "not converted: it is not an old data file (its type is " + type + ")",
+		        "theAlert", "Not A Recognized FileType");
 		break;
 	case kFileOldType:
 		ConvertFile(ref);
@@ -58,15 +84,12 @@ void QVDataConversion::ConvertFile(const entry_ref* ref)
 {
 	std::string why;
 	status_t status = ReadOldSets(ref, &fSets, &why);
-	if (status == B_FILE_ERROR) {
-		(new BAlert("OFile", "Can't Open The File", "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
-		            B_INFO_ALERT))
-		    ->Go();
-		fprintf(stderr, "upgrader: %s: Can't Open The File\n", ref->Path().c_str());
-		fFailed = true;
-	} else if (status != B_OK) {
+	if (status == B_FILE_ERROR)
+		_Refuse(ref, "not converted: " + why, "OFile", "Can't Open The File");
+	else if (status == B_BAD_DATA)
 		_Tell(ref, "not converted, the file keeps its name: " + why, true);
-	}
+	else if (status != B_OK)
+		_Tell(ref, "not converted: " + why, true);
 	ConvertData(ref);
 }
 
@@ -78,12 +101,16 @@ void QVDataConversion::ConvertData(const entry_ref* ref)
 	version2_outcome outcome = WriteVersion2File(ref, fSets, &ConvertSet);
 	size_t setCount = fSets.size();
 	fSets.clear();
-	if (outcome.status == B_FILE_EXISTS)
+	// A ".old" file of that name is the user's, and the file is left alone.
+	if (outcome.status == B_FILE_EXISTS) {
+		fReport.push_back(ref->name + " left alone: " + ref->name + ".old exists");
 		return;
+	}
 	if (outcome.status != B_OK) {
 		_Tell(ref, "not converted: " + outcome.failure, true);
 		return;
 	}
+	fReport.push_back(ref->name + " converted; the old file is " + ref->name + ".old");
 	if (outcome.setsLeftOut > 0) {
 		_Tell(ref,
 		      "holds " + std::to_string(setCount) + " data sets, and a version-2 file takes " +
@@ -99,15 +126,30 @@ void QVDataConversion::ConvertData(const entry_ref* ref)
 	}
 }
 
+// Where nobody sees the alert, the line on stderr says it all.
 void QVDataConversion::_Tell(const entry_ref* ref, const std::string& text, bool failure)
 {
 	fprintf(stderr, "upgrader: %s: %s\n", ref->Path().c_str(), text.c_str());
 	if (failure)
 		fFailed = true;
 	std::string shown = ref->name + " " + text;
+	fReport.push_back(shown);
+	if (!alerts_are_seen())
+		return;
 	(new BAlert("Conversion", shown.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
 	            failure ? B_WARNING_ALERT : B_INFO_ALERT))
 	    ->Go();
+}
+
+void QVDataConversion::_Refuse(const entry_ref* ref, const std::string& why, const char* title,
+                               const char* shown)
+{
+	fprintf(stderr, "upgrader: %s: %s\n", ref->Path().c_str(), why.c_str());
+	fFailed = true;
+	fReport.push_back(ref->name + " " + why);
+	if (!alerts_are_seen())
+		return;
+	(new BAlert(title, shown, "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT))->Go();
 }
 
 QVData* QVDataConversion::ConvertSet(QVOldData* old)

@@ -255,7 +255,7 @@ status_t WriteSets(const TemporaryFile& temporary,
 
 const char* const kTemporaryPrefix = ".qvupgrade-";
 
-file_check CheckFileType(const entry_ref* ref)
+file_check CheckFileType(const entry_ref* ref, std::string* typeName)
 {
 	BNode node(ref);
 	if (node.InitCheck() != B_OK)
@@ -264,6 +264,8 @@ file_check CheckFileType(const entry_ref* ref)
 	char type[B_MIME_TYPE_LENGTH] = {};
 	if (info.GetType(type) != B_OK)
 		return kFileUnreadable;
+	if (typeName != nullptr)
+		*typeName = type;
 	return std::string(type) == kOldType ? kFileOldType : kFileOtherType;
 }
 
@@ -271,11 +273,17 @@ status_t ReadOldSets(const entry_ref* ref, std::vector<std::unique_ptr<QVOldData
                      std::string* whyNot)
 {
 	BFile file(ref, B_READ_WRITE);
-	if (file.InitCheck() != B_OK)
+	if (file.InitCheck() != B_OK) {
+		*whyNot = "the file cannot be opened (" + StatusText(file.InitCheck()) + ")";
 		return B_FILE_ERROR;
+	}
 	BMessage content;
-	if (UnflattenFile(&file, &content) != B_OK)
-		return B_OK;
+	status_t read = UnflattenFile(&file, &content);
+	if (read != B_OK) {
+		*whyNot = "its content does not read as a message, it is cut short or damaged (" +
+		          StatusText(read) + ")";
+		return B_BAD_VALUE;
+	}
 	BMessage archive;
 	size_t first = sets->size();
 	for (int32 i = 0; content.FindMessage(kDataSetField, i, &archive) == B_OK; i++) {
@@ -290,6 +298,10 @@ status_t ReadOldSets(const entry_ref* ref, std::vector<std::unique_ptr<QVOldData
 		}
 		object.release();
 		sets->emplace_back(set);
+	}
+	if (sets->size() == first) {
+		*whyNot = "it holds no data set";
+		return B_BAD_VALUE;
 	}
 	return B_OK;
 }

@@ -20,13 +20,15 @@ enum file_check
 	kFileOldType,
 };
 
-file_check CheckFileType(const entry_ref* ref);
+// The type, into `type` when given.
+file_check CheckFileType(const entry_ref* ref, std::string* type = nullptr);
 
 // Appends the sets of "qvdataset" 0, 1, … until the first that gives none:
-// B_OK, with no set when the file holds no message. B_FILE_ERROR when the file
-// cannot be opened. B_BAD_DATA, with no set appended and `whyNot` naming the
-// set and record, when a set refused a record: converting the rest would
-// lose it.
+// B_OK when there is at least one. B_FILE_ERROR when the file cannot be
+// opened. B_BAD_VALUE when it does not read as a message or holds no set.
+// B_BAD_DATA when a set refused a record: converting the rest would lose it.
+// Whatever fails appends no set and says why in `whyNot` (the set and the
+// record for B_BAD_DATA).
 status_t ReadOldSets(const entry_ref* ref, std::vector<std::unique_ptr<QVOldData>>* sets,
                      std::string* whyNot);
 

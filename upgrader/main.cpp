@@ -6,6 +6,7 @@
 
 #include "BAlert.h"
 #include "DataModel.h"
+#include "InterfaceKit.h"
 #include "QVDataConversion.h"
 
 namespace {
@@ -23,6 +24,15 @@ int ReportEscape(const QVDataConversion* conversion, const char* what)
 
 int main()
 {
+	// The toolkit would abort the program where it finds no screen.
+	std::string why;
+	if (!display_available(&why)) {
+		fprintf(stderr,
+		        "upgrader: %s; to convert files without one, run it with "
+		        "QT_QPA_PLATFORM=offscreen (what an alert would say goes to stderr)\n",
+		        why.c_str());
+		return 1;
+	}
 	RegisterDataModelClasses();
 	SetDataAlertFunc(&show_info_alert);
 	std::unique_ptr<QVDataConversion> conversion;

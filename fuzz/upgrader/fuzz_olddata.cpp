@@ -18,9 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	std::vector<std::unique_ptr<QVOldData>> sets;
 	std::string whyNot;
 	status_t status = ReadOldSets(&ref, &sets, &whyNot);
-	if (status == B_BAD_DATA && (!sets.empty() || whyNot.empty()))
+	// A file converts with a set at least, or is refused with a reason and none.
+	if (status != B_OK && (!sets.empty() || whyNot.empty()))
 		__builtin_trap();
-	if (status != B_OK && status != B_BAD_DATA)
+	if (status != B_OK && status != B_BAD_DATA && status != B_BAD_VALUE)
+		__builtin_trap();
+	if (status == B_OK && sets.empty())
 		__builtin_trap();
 
 	for (const std::unique_ptr<QVOldData>& set : sets) {

@@ -17,6 +17,8 @@ enum : uint32
 	B_ABOUT_REQUESTED = '_ABR',
 	B_READY_TO_RUN = '_RTR',
 	B_REFS_RECEIVED = '_RRC',
+	// Files dropped on a view, as "refs" entries, to its MessageReceived.
+	B_SIMPLE_DATA = 'DATA',
 	B_NO_REPLY = '_NRP',
 };
 

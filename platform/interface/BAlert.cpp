@@ -1,12 +1,15 @@
 // Alerts on QMessageBox, or answered by a test's recorder.
 #include "BAlert.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -62,6 +65,14 @@ int32 IndexOf(const std::vector<QAbstractButton*>& buttons, QAbstractButton* pre
 
 } // namespace
 
+bool alerts_are_seen()
+{
+	if (CurrentHook())
+		return true;
+	return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+	       QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
 void set_alert_hook(alert_hook hook)
 {
 	std::lock_guard<std::mutex> guard(sHookLock);
@@ -87,10 +98,8 @@ int32 BAlert::Go()
 	std::unique_ptr<BAlert> self(this);
 	if (alert_hook hook = CurrentHook())
 		return hook(fRecord);
-	if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-		std::fprintf(stderr, "%s: %s\n", fRecord.title.c_str(), fRecord.text.c_str());
-		return 0;
-	}
+	if (!alerts_are_seen())
+		return _Unseen();
 	std::vector<QAbstractButton*> buttons;
 	std::unique_ptr<QMessageBox> box(MakeBox(fRecord, &buttons));
 	box->exec();
@@ -111,8 +120,10 @@ status_t BAlert::Go(BInvoker* invoker)
 		send(hook(fRecord));
 		return B_OK;
 	}
-	if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-		return B_NO_INIT;
+	if (!alerts_are_seen()) {
+		send(_Unseen());
+		return B_OK;
+	}
 	auto buttons = std::make_shared<std::vector<QAbstractButton*>>();
 	QMessageBox* box = MakeBox(fRecord, buttons.get());
 	box->setAttribute(Qt::WA_DeleteOnClose);
@@ -121,6 +132,12 @@ status_t BAlert::Go(BInvoker* invoker)
 	});
 	box->show();
 	return B_OK;
+}
+
+int32 BAlert::_Unseen() const
+{
+	std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, fRecord.text.c_str());
+	return std::max(int32(fRecord.buttons.size()) - 1, int32(0));
 }
 
 void show_info_alert(const char* title, const char* text)

@@ -41,6 +41,12 @@ typedef std::function<int32(const alert_record& alert)> alert_hook;
 // An empty hook puts alerts on the screen again.
 void set_alert_hook(alert_hook hook);
 
+// Whether an alert reaches someone now: a test's recorder, or a screen.
+// Nobody sees one without a widget application or on the offscreen platform:
+// Go() then writes its text to stderr after the program's name and answers
+// at once, as for an alert closed otherwise.
+bool alerts_are_seen();
+
 class BAlert
 {
 public:
@@ -59,6 +65,9 @@ public:
 	const alert_record& Record() const { return fRecord; }
 
 private:
+	// Nobody sees the alert: its text to stderr, and the answer.
+	int32 _Unseen() const;
+
 	alert_record fRecord;
 };
 

@@ -80,6 +80,11 @@ QWidget* BView::Widget() const
 	return fWidget;
 }
 
+void BView::SetAcceptsDroppedFiles(bool accepts)
+{
+	fWidget->setAcceptDrops(accepts);
+}
+
 void BView::SetContentWidget(QWidget* content)
 {
 	fContent = content;

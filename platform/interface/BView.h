@@ -176,6 +176,11 @@ public:
 	// The widget behind the view; the window places it.
 	QWidget* Widget() const;
 
+	// Whether files dragged from the desktop may be dropped on the view: they
+	// arrive at its MessageReceived as a B_SIMPLE_DATA message whose "refs"
+	// name them. Off at first.
+	void SetAcceptsDroppedFiles(bool accepts);
+
 protected:
 	// For controls backed by a Qt widget: it fills the view and takes its events.
 	void SetContentWidget(QWidget* content);

@@ -1,6 +1,13 @@
 // The interface kit's hooks into the application kit and the archive registry.
 #include "InterfaceKit.h"
 
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
@@ -76,4 +83,59 @@ void interface_kit_init()
 	register_instantiation_func("BBitmap", &BBitmap::Instantiate);
 	register_instantiation_func("BPicture", &BPicture::Instantiate);
 	register_instantiation_func("BView", &BView::Instantiate);
+}
+
+namespace {
+
+// Whether something listens at the local X server socket of display `number`,
+// in the abstract namespace or as a file.
+bool XServerListens(const std::string& number)
+{
+	std::string path = "/tmp/.X11-unix/X" + number;
+	for (bool abstract : {true, false}) {
+		int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		if (fd < 0)
+			return false;
+		sockaddr_un address = {};
+		address.sun_family = AF_UNIX;
+		size_t offset = abstract ? 1 : 0;
+		memcpy(address.sun_path + offset, path.c_str(), path.size());
+		socklen_t length =
+		    socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+		bool listens = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+		close(fd);
+		if (listens)
+			return true;
+	}
+	return false;
+}
+
+} // namespace
+
+bool display_available(std::string* why)
+{
+	const char* platform = getenv("QT_QPA_PLATFORM");
+	if (platform != nullptr && platform[0] != '\0' && strncmp(platform, "xcb", 3) != 0)
+		return true;
+	const char* wayland = getenv("WAYLAND_DISPLAY");
+	if (wayland != nullptr && wayland[0] != '\0' && platform == nullptr)
+		return true;
+	const char* display = getenv("DISPLAY");
+	if (display == nullptr || display[0] == '\0') {
+		*why = "no display (DISPLAY is not set)";
+		return false;
+	}
+	// ":0", ":0.0", "unix:0": this machine's server; another host's is
+	// left to the toolkit to reach.
+	std::string name = display;
+	if (name.rfind("unix:", 0) == 0)
+		name.erase(0, 4);
+	if (name.empty() || name[0] != ':')
+		return true;
+	std::string number = name.substr(1, name.find('.') == std::string::npos ? std::string::npos
+	                                                                        : name.find('.') - 1);
+	if (XServerListens(number))
+		return true;
+	*why = std::string("no display (no X server answers at DISPLAY=") + display + ")";
+	return false;
 }

@@ -4,4 +4,12 @@
 // window or an alert; calling it again does nothing.
 #pragma once
 
+#include <string>
+
 void interface_kit_init();
+
+// Whether the toolkit will find a screen to show windows on: false, with the
+// reason in `why`, when no platform is chosen (QT_QPA_PLATFORM) and there is
+// no Wayland display and no X server at DISPLAY, where the toolkit would
+// abort the program. Asks before the application object exists.
+bool display_available(std::string* why);

@@ -1,15 +1,27 @@
 // Toolkit events turned into the view's mouse and key events.
 #include "ViewWidget.h"
 
+#include <string>
+#include <vector>
+
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QUrl>
 #include <QWheelEvent>
 
+#include "AppDefs.h"
+#include "BLooper.h"
+#include "BMessage.h"
 #include "BView.h"
+#include "entry_ref.h"
 
 QByteArray key_bytes_from_qt(const QKeyEvent* event)
 {
@@ -180,4 +192,54 @@ void ViewWidget::resizeEvent(QResizeEvent* event)
 	QWidget::resizeEvent(event);
 	if (fView != nullptr && fView->fContent != nullptr)
 		fView->fContent->setGeometry(rect());
+}
+
+namespace {
+
+// The local files a drag carries; none when it carries anything else.
+std::vector<std::string> DraggedFiles(const QMimeData* data)
+{
+	std::vector<std::string> paths;
+	if (data == nullptr || !data->hasUrls())
+		return paths;
+	for (const QUrl& url : data->urls()) {
+		if (!url.isLocalFile())
+			return {};
+		paths.push_back(url.toLocalFile().toStdString());
+	}
+	return paths;
+}
+
+} // namespace
+
+void ViewWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+	if (fView != nullptr && !DraggedFiles(event->mimeData()).empty())
+		event->acceptProposedAction();
+}
+
+void ViewWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+	if (fView != nullptr && !DraggedFiles(event->mimeData()).empty())
+		event->acceptProposedAction();
+}
+
+// The files go through the window's loop, as a message to the view.
+void ViewWidget::dropEvent(QDropEvent* event)
+{
+	std::vector<std::string> paths = DraggedFiles(event->mimeData());
+	if (fView == nullptr || paths.empty() || fView->Looper() == nullptr)
+		return;
+	BMessage dropped(B_SIMPLE_DATA);
+	for (const std::string& path : paths) {
+		// A dragged file's path is absolute.
+		size_t slash = path.rfind('/');
+		entry_ref ref(path.substr(0, slash == 0 ? 1 : slash).c_str(),
+		              path.substr(slash + 1).c_str());
+		dropped.AddRef("refs", &ref);
+	}
+	QPointF where = event->position();
+	dropped.AddPoint("_drop_point_", BPoint(float(where.x()), float(where.y())));
+	fView->Looper()->PostMessage(&dropped, fView);
+	event->acceptProposedAction();
 }

@@ -171,6 +171,22 @@ TEST(AlertTest, ARecorderAnswersInsteadOfTheScreen)
 	EXPECT_EQ(seen[1].type, B_INFO_ALERT);
 }
 
+// On the offscreen platform nobody could press a button: the alert's text goes
+// to stderr and it answers at once, as an alert closed otherwise.
+TEST(AlertTest, AnAlertNobodySeesGoesToStderr)
+{
+	ASSERT_FALSE(alerts_are_seen());
+	testing::internal::CaptureStderr();
+	int32 pressed = (new BAlert("ChkSave", "Save Changes To The Data?", "Cancel", "Save"))->Go();
+	std::string said = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(pressed, 1);
+	EXPECT_EQ(said, std::string(program_invocation_short_name) + ": Save Changes To The Data?\n");
+	{
+		AlertRecorder recorder(0);
+		EXPECT_TRUE(alerts_are_seen());
+	}
+}
+
 // A thread that builds data sets may raise an information alert; it is shown
 // by the toolkit's thread once that runs its loop, never from the other one.
 TEST(AlertTest, AnInformationAlertFromAnotherThreadWaitsForTheToolkitsThread)

@@ -8,15 +8,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "BAlert.h"
+#include "BMessenger.h"
 #include "DataModel.h"
+#include "EventLoop.h"
 #include "MessageFiles.h"
 #include "OldMessageFile.h"
 #include "PrivateUserFolders.h"
 #include "QVDataConversion.h"
 #include "QVDataFile.h"
+#include "QVDropWindow.h"
 #include "QVOldData.h"
 #include "Recorders.h"
 #include "ScopedVariable.h"
@@ -57,8 +66,8 @@ protected:
 // A version-2 file is of another type, by its name or, copied without its
 // attributes under an old name, by its content; so is a file or folder of no
 // known type. A folder named as an old file has the old type but cannot be
-// opened as a file; an entry that does not exist is passed over without a
-// word; the old file among them is still converted.
+// opened as a file; an entry that does not exist is named with the reason;
+// the old file among them is still converted.
 TEST_F(ConversionAlertsTest, EachEntryGetsItsAlertAndTheOldFileIsConverted)
 {
 	ASSERT_TRUE(WriteOldMessageFile(dir + "/good.qvdata", 2, 3));
@@ -71,17 +80,19 @@ TEST_F(ConversionAlertsTest, EachEntryGetsItsAlertAndTheOldFileIsConverted)
 	Drop({"newer.qvd2", "copied.qvdata", "notes.txt", "folder", "folder.qvdata", "missing.qvdata",
 	      "good.qvdata"});
 
-	ASSERT_EQ(alerts.size(), 5u);
+	ASSERT_EQ(alerts.size(), 6u);
 	for (size_t i = 0; i < 4; i++) {
 		EXPECT_EQ(alerts[i].title, "theAlert") << i;
 		EXPECT_EQ(alerts[i].text, "Not A Recognized FileType") << i;
+		EXPECT_EQ(alerts[i].type, B_INFO_ALERT);
 	}
 	EXPECT_EQ(alerts[4].title, "OFile");
 	EXPECT_EQ(alerts[4].text, "Can't Open The File");
-	for (const alert_record& alert : alerts) {
+	EXPECT_EQ(alerts[5].title, "Conversion");
+	EXPECT_EQ(alerts[5].text, "missing.qvdata not converted: No such file or directory");
+	EXPECT_EQ(alerts[5].type, B_WARNING_ALERT);
+	for (const alert_record& alert : alerts)
 		EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
-		EXPECT_EQ(alert.type, B_INFO_ALERT);
-	}
 	EXPECT_TRUE(Exists(dir + "/good.qvdata.old"));
 	EXPECT_EQ(ReadFile(dir + "/good.qvdata").substr(0, 4), "2vFD");
 	EXPECT_FALSE(Exists(dir + "/folder.qvdata.old"));
@@ -90,9 +101,10 @@ TEST_F(ConversionAlertsTest, EachEntryGetsItsAlertAndTheOldFileIsConverted)
 	EXPECT_TRUE(conversion->Failed()) << "a file that cannot be opened is a failure";
 }
 
-// Nothing readable in the file (no sets, or a message cut short), or its
-// ".old" name taken: no alert, nothing renamed or written.
-TEST_F(ConversionAlertsTest, FilesThatConvertNothingStaySilent)
+// Nothing readable in the file (no sets, a message cut short, a table): an
+// alert says why, and the run fails. Its ".old" name taken: the file is the
+// user's, left alone without a word. Nothing is renamed or written.
+TEST_F(ConversionAlertsTest, FilesThatConvertNothingSayWhy)
 {
 	WriteMessageFile(dir + "/empty.qvdata", BMessage('QVda'));
 	ASSERT_TRUE(WriteOldMessageFile(dir + "/whole.qvdata", 1, 5));
@@ -102,12 +114,59 @@ TEST_F(ConversionAlertsTest, FilesThatConvertNothingStaySilent)
 	WriteMessageFile(dir + "/taken.qvdata.old", BMessage('keep'));
 	std::string takenBytes = ReadFile(dir + "/taken.qvdata");
 
-	Drop({"empty.qvdata", "cut.qvdata", "taken.qvdata"});
+	WriteFile(dir + "/table.qvdata", "x,y\n1,2\n");
 
-	EXPECT_TRUE(alerts.empty());
+	Drop({"empty.qvdata", "cut.qvdata", "taken.qvdata", "table.qvdata"});
+
+	const std::string unread = " not converted: its content does not read as a message, it is "
+	                           "cut short or damaged (";
+	ASSERT_EQ(alerts.size(), 3u);
+	EXPECT_EQ(alerts[0].text, "empty.qvdata not converted: it holds no data set");
+	EXPECT_EQ(alerts[1].text.rfind("cut.qvdata" + unread, 0), 0u) << alerts[1].text;
+	EXPECT_EQ(alerts[2].text.rfind("table.qvdata" + unread, 0), 0u) << alerts[2].text;
+	for (const alert_record& alert : alerts) {
+		EXPECT_EQ(alert.title, "Conversion");
+		EXPECT_EQ(alert.type, B_WARNING_ALERT);
+	}
+	EXPECT_TRUE(conversion->Failed());
 	EXPECT_FALSE(Exists(dir + "/empty.qvdata.old"));
 	EXPECT_FALSE(Exists(dir + "/cut.qvdata.old"));
 	EXPECT_EQ(ReadFile(dir + "/taken.qvdata"), takenBytes);
+}
+
+// Started without files (from the desktop's menu), the program shows a window
+// that says what it does; files dragged onto it are converted, the window
+// lists what became of each and stays until it is closed.
+TEST_F(ConversionAlertsTest, StartedWithoutFilesItTakesDroppedFiles)
+{
+	ASSERT_TRUE(WriteOldMessageFile(dir + "/good.qvdata", 1, 3));
+	WriteFile(dir + "/notes.txt", "a note");
+	conversion->ReadyToRun();
+	QVDropWindow* window = conversion->DropWindow();
+	ASSERT_NE(window, nullptr);
+	conversion->BLooper::Run();
+
+	QMimeData data;
+	data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir + "/good.qvdata")),
+	              QUrl::fromLocalFile(QString::fromStdString(dir + "/notes.txt"))});
+	QWidget* target = window->DropView()->Widget();
+	QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+	QCoreApplication::sendEvent(target, &enter);
+	EXPECT_TRUE(enter.isAccepted()) << "the window does not take files";
+	QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+	QCoreApplication::sendEvent(target, &drop);
+
+	ASSERT_TRUE(PumpUntil([window] { return window->DropView()->Lines().size() == 2; }));
+	EXPECT_EQ(window->DropView()->Lines(),
+	          (std::vector<std::string>{
+	              "good.qvdata converted; the old file is good.qvdata.old",
+	              "notes.txt not converted: it is not an old data file (its type is "
+	              "application/octet-stream)"}));
+	EXPECT_EQ(ReadFile(dir + "/good.qvdata").substr(0, 4), "2vFD");
+	ASSERT_EQ(alerts.size(), 1u);
+	EXPECT_EQ(alerts[0].text, "Not A Recognized FileType");
+	EXPECT_FALSE(PumpUntil([window] { return !BMessenger(window).IsValid(); }, 0.2))
+	    << "the window went before the user closed it";
 }
 
 // Only the message at the start of the file is read; bytes after it do not

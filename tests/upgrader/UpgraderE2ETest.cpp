@@ -19,6 +19,7 @@
 #include "Programs.h"
 #include "TempFolder.h"
 #include "Waiting.h"
+#include "XWindows.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ TEST_F(UpgraderE2ETest, TwoOldFilesDroppedTogetherAreBothConverted)
 }
 
 // A converted file has the version-2 type: dropped again it is refused with
-// the alert, which waits for its button; the file stays as it is.
+// the alert, which waits for its button; the file stays as it is and the run
+// fails.
 TEST_F(UpgraderE2ETest, AFileOfAnotherTypeGetsTheAlert)
 {
 	std::string path = dir + "/again.qvdata";
@@ -121,7 +123,7 @@ TEST_F(UpgraderE2ETest, AFileOfAnotherTypeGetsTheAlert)
 	EXPECT_TRUE(HoldsFor([upgrader] { return ProcessAlive(upgrader); }, 0.3))
 	    << "the program went on without waiting for the alert's button";
 	Capture({"xdotool", "windowfocus", "--sync", alert, "key", "Return"});
-	EXPECT_EQ(ExitCode(upgrader), 0);
+	EXPECT_EQ(ExitCode(upgrader), 1);
 	EXPECT_EQ(ReadFile(path), converted);
 	EXPECT_FALSE(Exists(path + ".old.old"));
 }
@@ -163,6 +165,78 @@ TEST_F(UpgraderE2ETest, AFailureIsToldOnStderrAndInTheExitStatus)
 	          "upgrader: " + path + ": not converted: the new file could not be written\n");
 	EXPECT_EQ(ReadFile(path), oldBytes);
 	EXPECT_FALSE(Exists(path + ".old"));
+}
+
+// Where nobody sees an alert (the offscreen platform), each file that is not
+// converted is still named on stderr with the reason, the run fails, and
+// nothing waits for a button.
+TEST(UpgraderUnseenTest, WhatCannotBeReadIsToldOnStderr)
+{
+	PrivateUserFolders userFolders;
+	TempFolder files;
+	std::string dir = files.Path();
+	std::string whole = dir + "/whole.qvdata";
+	WriteOldDataFile(whole, 1, 5);
+	std::string cut = dir + "/cut.qvdata";
+	ASSERT_TRUE(WriteFile(cut, ReadFile(whole).substr(0, ReadFile(whole).size() / 2)));
+	std::string table = dir + "/iris.csv";
+	ASSERT_TRUE(WriteFile(table, "x,y\n1,2\n"));
+	const struct
+	{
+		std::string path;
+		std::string said;
+	} cases[] = {
+	    {cut, "not converted: its content does not read as a message, it is cut short or "
+	          "damaged ("},
+	    {dir + "/nosuch.qvdata", "not converted: No such file or directory"},
+	    {table, "not converted: it is not an old data file (its type is "
+	            "application/octet-stream)"},
+	};
+	for (const auto& c : cases) {
+		std::string errors;
+		EXPECT_EQ(RunProgram({"env", "QT_QPA_PLATFORM=offscreen", kUpgrader, c.path}, &errors), 1)
+		    << c.path;
+		EXPECT_EQ(errors.rfind("upgrader: " + c.path + ": " + c.said, 0), 0u) << errors;
+		EXPECT_FALSE(Exists(c.path + ".old"));
+	}
+}
+
+// Without a screen the toolkit would abort: the program says why and fails,
+// touching nothing.
+TEST(UpgraderUnseenTest, WithoutADisplayItSaysSo)
+{
+	PrivateUserFolders userFolders;
+	TempFolder files;
+	std::string path = files.Path() + "/kept.qvdata";
+	WriteOldDataFile(path, 1, 2);
+	std::string oldBytes = ReadFile(path);
+	for (const char* display : {"-u", "DISPLAY=:917"}) {
+		SCOPED_TRACE(display);
+		std::vector<std::string> command{"env", "-u", "QT_QPA_PLATFORM", "-u", "WAYLAND_DISPLAY"};
+		if (std::string(display) == "-u")
+			command.insert(command.end(), {"-u", "DISPLAY"});
+		else
+			command.push_back(display);
+		command.insert(command.end(), {kUpgrader, path});
+		std::string errors;
+		EXPECT_EQ(RunProgram(command, &errors), 1);
+		EXPECT_EQ(errors.rfind("upgrader: no display (", 0), 0u) << errors;
+		EXPECT_EQ(ReadFile(path), oldBytes);
+	}
+}
+
+// Started from the desktop's menu, without files, the program shows its
+// window, which says what it does; closing it ends the program.
+TEST_F(UpgraderE2ETest, StartedWithoutFilesItShowsItsWindow)
+{
+	ChildPrograms programs;
+	pid_t upgrader = programs.Start({kUpgrader});
+	std::vector<std::string> windows;
+	ASSERT_TRUE(
+	    WaitUntil([&windows] { return (windows = WindowsNamed("^upgrader$")).size() == 1; }));
+	Capture({"xdotool", "windowfocus", "--sync", windows[0], "key", "ctrl+w"});
+	EXPECT_EQ(ExitCode(upgrader), 0);
+	programs.Forget(upgrader);
 }
 
 // Whether `path` is a version-2 file holding the four sets of 40,000 records
