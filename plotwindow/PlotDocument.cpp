@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 
 #include "BFile.h"
 #include "BNodeInfo.h"
+#include "FileContents.h"
 
 namespace {
 
@@ -124,13 +124,11 @@ status_t ReadDocument(const entry_ref& ref, BMessage* document)
 	BFile file(&ref, B_READ_ONLY);
 	if (file.InitCheck() != B_OK)
 		return file.InitCheck();
-	off_t size = 0;
-	if (file.GetSize(&size) != B_OK)
-		return B_ERROR;
-	std::vector<char> bytes(static_cast<size_t>(size));
-	if (size > 0 && file.ReadAt(0, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+	// Read once, into the bytes the document then keeps as its own.
+	ByteBuffer bytes;
+	if (ReadFileContents(&file, &bytes) != B_OK)
 		return B_IO_ERROR;
-	return document->Unflatten(bytes.data(), bytes.size());
+	return document->Unflatten(std::move(bytes));
 }
 
 EDocumentCheck CheckDocument(const BMessage* refs, const SPlotProgram& program, entry_ref* ref)

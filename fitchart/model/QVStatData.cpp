@@ -8,3 +8,8 @@ QVStatData::QVStatData(QVData* data) : fData(data), fColor{0, 0, 0, 0}
 }
 
 QVStatData::~QVStatData() = default;
+
+std::unique_ptr<QVData> QVStatData::TakeData()
+{
+	return std::move(fData);
+}

@@ -17,6 +17,9 @@ public:
 	QVStatData& operator=(const QVStatData&) = delete;
 
 	QVData* Data() const { return fData.get(); }
+	// Gives the set back, for a caller done with these statistics that has
+	// another use for the set; nothing here may be asked of it after.
+	std::unique_ptr<QVData> TakeData();
 	virtual rgb_color DataColor() const { return fColor; }
 	void SetDataColor(rgb_color color) { fColor = color; }
 

@@ -5,8 +5,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,28 @@ TEST(StatsReportTest, AnscombeExample)
 	EXPECT_EQ(table["r"], "r-Value = 0.8164");
 	EXPECT_EQ(table["p"], "p-Value = 0.00217");
 	EXPECT_EQ(table["points_used"], "11 Total Data Points Used In Calculations");
+}
+
+// A file that is a pipe has no size to read by: it is read to its end and
+// gives what the file itself gives.
+TEST(StatsReportTest, ReadsAPipeAsItsFile)
+{
+	std::ifstream in(kAnscombe, std::ios::binary);
+	const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	TempFolder folder;
+	const std::string pipe = folder / "anscombe.pipe";
+	ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+	std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << bytes; });
+	BMessage piped, filed;
+	std::string why;
+	bool read = ReadMessageFile(pipe.c_str(), &piped, &why);
+	writer.join();
+	ASSERT_TRUE(read) << why;
+	ASSERT_TRUE(ReadMessageFile(kAnscombe, &filed, &why)) << why;
+	json fromPipe, fromFile;
+	ASSERT_TRUE(StatsReport(piped, &fromPipe, &why)) << why;
+	ASSERT_TRUE(StatsReport(filed, &fromFile, &why)) << why;
+	EXPECT_EQ(fromPipe, fromFile);
 }
 
 // The width and the mode are those freqchart's window shows for the file

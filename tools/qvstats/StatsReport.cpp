@@ -2,15 +2,19 @@
 // them.
 #include "StatsReport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "BArchivable.h"
+#include "BFile.h"
 #include "DataModel.h"
 #include "DistGrouping.h"
+#include "FileContents.h"
 #include "JsonWriter.h"
 #include "KGGraphAxis.h"
 #include "MessageJson.h"
@@ -87,11 +91,10 @@ json RegressionTable(const KSLinearRegr& regr, const char* title)
 	return table;
 }
 
-json Regression(QVData* data)
+json Regression(const QVRegrData& set)
 {
-	QVRegrData set(data);
 	const KSLinearRegr& regr = *set.RegressionData();
-	const std::string title = data->SetName();
+	const std::string title = set.Data()->SetName();
 	bool sd = regr.SDValid();
 	// Figures the table reads "Undefined" are null.
 	bool line = regr.RegressionValid() && regr.SlopeDefined();
@@ -118,31 +121,97 @@ json Regression(QVData* data)
 	};
 }
 
+// A file in large reads straight into the bytes the message keeps; a pipe or
+// another stream that has no size is read to its end.
+bool ReadWholeFile(const char* path, ByteBuffer* bytes, std::string* whyNot)
+{
+	struct stat info;
+	if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) {
+		BFile file(path, B_READ_ONLY);
+		if (file.InitCheck() != B_OK) {
+			*whyNot = strerror(errno);
+			return false;
+		}
+		if (ReadFileContents(&file, bytes) != B_OK) {
+			*whyNot = "read error";
+			return false;
+		}
+		return true;
+	}
+	int fd = open(path, O_RDONLY | O_CLOEXEC);
+	if (fd < 0) {
+		*whyNot = strerror(errno);
+		return false;
+	}
+	constexpr size_t kPiece = 1 << 20;
+	for (;;) {
+		size_t have = bytes->size();
+		bytes->resize(have + kPiece);
+		ssize_t got = read(fd, bytes->data() + have, kPiece);
+		if (got < 0 && errno == EINTR) {
+			bytes->resize(have);
+			continue;
+		}
+		bytes->resize(have + size_t(std::max<ssize_t>(got, 0)));
+		if (got <= 0) {
+			close(fd);
+			if (got == 0)
+				return true;
+			*whyNot = "read error";
+			return false;
+		}
+	}
+}
+
+// The set as the plotters read it, in place from the message's bytes; an
+// item that does not read that way is copied out and checked as a message.
+// False when the message has no item `index`; a null set with `whyNot` when
+// the item is no set.
+bool ReadSet(const BMessage& message, int32 index, std::unique_ptr<QVData>* set,
+             std::string* whyNot)
+{
+	std::unique_ptr<BArchivable> object;
+	if (QVData::InstantiateItem(message, kDataSetField, index, &object) != B_OK)
+		return false;
+	if (auto* data = dynamic_cast<QVData*>(object.get())) {
+		object.release();
+		set->reset(data);
+		return true;
+	}
+	BMessage archive;
+	message.FindMessage(kDataSetField, index, &archive);
+	if (!validate_instantiation(&archive, "QVData")) {
+		*whyNot = "\"qvdataset\" " + std::to_string(index) + " is not a data-set archive";
+		return true;
+	}
+	set->reset(new QVData(&archive));
+	return true;
+}
+
 } // namespace
 
 bool StatsReport(const BMessage& message, json* report, std::string* whyNot)
 {
 	RegisterDataModelClasses();
 	json sets = json::array();
-	BMessage archive;
-	for (int32 i = 0; message.FindMessage(kDataSetField, i, &archive) == B_OK; i++) {
-		if (!validate_instantiation(&archive, "QVData")) {
-			*whyNot = "\"qvdataset\" " + std::to_string(i) + " is not a data-set archive";
+	std::unique_ptr<QVData> data;
+	for (int32 i = 0; ReadSet(message, i, &data, whyNot); i++) {
+		if (data == nullptr)
 			return false;
-		}
-		// Each program holds its own copy of the set.
-		auto forDistribution = std::make_unique<QVData>(&archive);
-		if (forDistribution->RefusedRecords() > 0) {
+		if (data->RefusedRecords() > 0) {
 			*whyNot = "\"qvdataset\" " + std::to_string(i) + ": " +
-			          std::to_string(forDistribution->RefusedRecords()) + " records refused; " +
-			          forDistribution->FirstRefusal();
+			          std::to_string(data->RefusedRecords()) + " records refused; " +
+			          data->FirstRefusal();
 			return false;
 		}
-		QVData* forRegression = new QVData(&archive);
 		json set;
-		set["name"] = TextToJson(forDistribution->SetName());
-		set["distribution"] = Distribution(forDistribution.release());
-		set["regression"] = Regression(forRegression);
+		set["name"] = TextToJson(data->SetName());
+		// One copy of the set serves both programs' figures: neither changes
+		// it, so the regression reads it first and hands it on.
+		QVRegrData forRegression(data.release());
+		json regression = Regression(forRegression);
+		set["distribution"] = Distribution(forRegression.TakeData().release());
+		set["regression"] = std::move(regression);
 		sets.push_back(std::move(set));
 	}
 	if (sets.empty()) {
@@ -155,18 +224,11 @@ bool StatsReport(const BMessage& message, json* report, std::string* whyNot)
 
 bool ReadMessageFile(const char* path, BMessage* message, std::string* whyNot)
 {
-	std::ifstream in(path, std::ios::binary);
-	if (!in) {
-		*whyNot = strerror(errno);
+	ByteBuffer bytes;
+	if (!ReadWholeFile(path, &bytes, whyNot))
 		return false;
-	}
-	std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	if (in.bad()) {
-		*whyNot = "read error";
-		return false;
-	}
 	std::string why;
-	if (message->Unflatten(bytes.data(), bytes.size(), &why) != B_OK) {
+	if (message->Unflatten(std::move(bytes), &why) != B_OK) {
 		*whyNot = "not a flattened message: " + why;
 		return false;
 	}
