@@ -105,6 +105,8 @@ void QVDistWindow::MessageReceived(BMessage* message)
 		_SetGroupWidth(message);
 		break;
 	case kMsgResetAxes:
+		if (!message->FindBool(kMarksField, 0))
+			fChosenWidth = 0;
 		Recalculate();
 		RecalcGroups();
 		break;
@@ -155,7 +157,7 @@ void QVDistWindow::Recalculate()
 	if (!Lock())
 		return;
 	fData = RecalculateSets(*fSets);
-	fGroupWidth = 0;
+	fGroupWidth = fChosenWidth;
 	Unlock();
 }
 
@@ -219,6 +221,7 @@ void QVDistWindow::_SetGroupWidth(BMessage* message)
 	float width = 0;
 	if (message->FindFloat(kGroupWidthField, &width) != B_OK)
 		width = 0;
+	fChosenWidth = width;
 	fGroupWidth = width;
 	fSets->SetGroupWidth(width);
 	RecalcGroups();

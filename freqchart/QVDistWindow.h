@@ -29,6 +29,11 @@ public:
 		kMsgFormat = 'Mfmt',
 	};
 
+	// A reset ('fRst') that the application posts after marks carries this
+	// field (true): the sets are recalculated, but a group width the user chose
+	// stays. "Reset Axes" and new data go back to the automatic width.
+	static constexpr char kMarksField[] = "marks";
+
 	// freqchart's document type, signature, preferences and print job.
 	static constexpr SPlotProgram kProgram = {"application/x-ruvazoze-native", kFreqchartSignature,
 	                                          "ruvazoze.prf", "Dist Plot"};
@@ -50,6 +55,9 @@ public:
 	QVRuvaZoze* Plot() const { return fPlot; }
 	QVDistFrame* DisplayFrame() const { return fDisplays; }
 	float GroupWidth() const { return fGroupWidth; }
+	// The width the user chose in the group-size dialog; 0 for the automatic
+	// one.
+	float ChosenGroupWidth() const { return fChosenWidth; }
 	int32 LargestGroupCount() const { return fLargestGroup; }
 
 protected:
@@ -72,5 +80,6 @@ private:
 	BMenuItem* fFitItem = nullptr;
 	SDataRange fData{0, 100};
 	float fGroupWidth = 0;
+	float fChosenWidth = 0;
 	int32 fLargestGroup = 20;
 };

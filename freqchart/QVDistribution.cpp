@@ -61,7 +61,9 @@ void QVDistribution::ApplyMarks(BMessage* marks)
 
 void QVDistribution::MarksApplied()
 {
-	fWindow->PostMessage(kMsgResetAxes);
+	BMessage reset(kMsgResetAxes);
+	reset.AddBool(QVDistWindow::kMarksField, true);
+	fWindow->PostMessage(&reset);
 }
 
 void QVDistribution::SetDisplays(BMessage* message)

@@ -1,6 +1,7 @@
 // The group-size dialog.
 #include "QVGpSelect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -23,15 +24,22 @@ QVGpSelect::QVGpSelect(float width, BRect frame, const char* title, window_look 
 	FormatReal(width, eFormatSigTrimmed, 4, text);
 	fText = new BTextControl(BRect(5, 5, 100, 20), "ctrl", "Group Size:", text, nullptr);
 	fApply = new BButton(BRect(5, 5, 50, 20), "", "Apply", new BMessage(kMsgApply));
+	fAutomatic = new BButton(BRect(5, 5, 50, 20), "", "Automatic", new BMessage(kMsgAutomatic));
 	background->AddChild(fText);
+	background->AddChild(fAutomatic);
 	background->AddChild(fApply);
 	fText->ResizeToPreferred();
 	fApply->ResizeToPreferred();
+	fAutomatic->ResizeToPreferred();
 
-	BRect textFrame = fText->Frame(), button = fApply->Frame();
-	ResizeTo(textFrame.Width() + 10, textFrame.Height() + button.Height() + 15);
+	// Automatic left of Apply, both along the bottom.
+	BRect textFrame = fText->Frame(), button = fApply->Frame(), automatic = fAutomatic->Frame();
+	float buttons = automatic.Width() + 5 + button.Width();
+	ResizeTo(std::max(textFrame.Width(), buttons) + 10, textFrame.Height() + button.Height() + 15);
 	fText->MoveTo(5, 5);
 	fApply->MoveTo(Bounds().right - 5 - button.Width(), Bounds().bottom - 5 - button.Height());
+	fAutomatic->MoveTo(fApply->Frame().left - 5 - automatic.Width(),
+	                   Bounds().bottom - 5 - automatic.Height());
 	Show();
 }
 
@@ -60,6 +68,12 @@ void QVGpSelect::MessageReceived(BMessage* message)
 			size.AddFloat(kGroupWidthField, width);
 			be_app_messenger.SendMessage(&size);
 		}
+		Quit();
+		break;
+	}
+	case kMsgAutomatic: {
+		BMessage size(kMsgGroupSize);
+		be_app_messenger.SendMessage(&size);
 		Quit();
 		break;
 	}

@@ -1,6 +1,7 @@
 // QVGpSelect: the small dialog in which the user types a group width. Apply
 // posts 'Gsiz' with a width above 0 to the application and closes; any other
-// text closes it without a change.
+// text closes it without a change. Automatic posts 'Gsiz' without a width,
+// which asks for the automatic width again, and closes.
 #pragma once
 
 #include "BWindow.h"
@@ -13,7 +14,8 @@ class QVGpSelect : public BWindow
 public:
 	enum
 	{
-		kMsgApply = 'Aply'
+		kMsgApply = 'Aply',
+		kMsgAutomatic = 'Auto'
 	};
 
 	// Shows itself at once, the width in the text control.
@@ -29,8 +31,10 @@ public:
 
 	BTextControl* TextControl() const { return fText; }
 	BButton* ApplyButton() const { return fApply; }
+	BButton* AutomaticButton() const { return fAutomatic; }
 
 private:
 	BTextControl* fText;
 	BButton* fApply;
+	BButton* fAutomatic;
 };

@@ -236,6 +236,44 @@ TEST_F(AppTest, SixtyFourValuesGroupByTenAndAGivenSizeRegroups)
 	EXPECT_EQ(window->GroupWidth(), 10);
 }
 
+// A width the user chose stays when marks arrive and when a status is
+// cleared, until the user asks for the automatic width or resets the axes.
+TEST_F(AppTest, AChosenGroupSizeOutlastsMarks)
+{
+	std::vector<Row> rows;
+	for (int v = 1; v <= 64; v++)
+		rows.push_back({{float(v)}});
+	Send(DataSets({MakeSet(1, rows)}));
+	QVData* data = app->Sets().Data(0);
+	auto choose = [&](float width) {
+		BMessage size('Gsiz');
+		size.AddFloat("gpwidth", width);
+		Send(size);
+	};
+	choose(2.5f);
+	Send(Marks(data, eDataMarked, 0x0000FF00, {0, 1}));
+	EXPECT_EQ(window->GroupWidth(), 2.5f) << "marks";
+	EXPECT_EQ(app->Sets().GroupWidth(), 2.5f);
+	EXPECT_EQ(app->Sets().DataSet(0)->GroupInfo(0)->End(), 2.5f);
+	Send(Marks(data, eDataSuppressed, 0, {2, 3}));
+	EXPECT_EQ(Samples(0), 62);
+	EXPECT_EQ(window->GroupWidth(), 2.5f) << "suppressed";
+	Command(kMsgUnsuppress);
+	EXPECT_EQ(window->GroupWidth(), 2.5f) << "unsuppressed";
+
+	// 'Gsiz' without a width, as the dialog's Automatic sends it.
+	Send(BMessage('Gsiz'));
+	EXPECT_EQ(window->GroupWidth(), 10);
+	Send(Marks(data, eDataMarked, 0x0000FF00, {4}));
+	EXPECT_EQ(window->GroupWidth(), 10);
+
+	choose(5);
+	Command('fRst');
+	EXPECT_EQ(window->GroupWidth(), 10) << "Reset Axes";
+	Send(Marks(data, eDataMarked, 0x0000FF00, {5}));
+	EXPECT_EQ(window->GroupWidth(), 10);
+}
+
 TEST_F(AppTest, EachPlotTypeScalesItsYAxis)
 {
 	Send(DataSets({MakeSample({1, 2, 3, 4, 5})}));
@@ -395,6 +433,11 @@ TEST(GroupSizeTest, TheDialogShowsTheWidthAndClosesOnApply)
 	EXPECT_EQ(text.LeftTop(), BPoint(5, 5));
 	EXPECT_EQ(button.right, dialog->Bounds().right - 5);
 	EXPECT_EQ(button.bottom, dialog->Bounds().bottom - 5);
+	BRect automatic = dialog->AutomaticButton()->Frame();
+	EXPECT_STREQ(dialog->AutomaticButton()->Label(), "Automatic");
+	EXPECT_EQ(automatic.right, button.left - 5);
+	EXPECT_EQ(automatic.bottom, button.bottom);
+	EXPECT_GE(automatic.left, 5);
 	CloseWindow(dialog);
 }
 
