@@ -25,9 +25,10 @@ QVGpSelect::QVGpSelect(float width, BRect frame, const char* title, window_look 
 	fText = new BTextControl(BRect(5, 5, 100, 20), "ctrl", "Group Size:", text, nullptr);
 	fApply = new BButton(BRect(5, 5, 50, 20), "", "Apply", new BMessage(kMsgApply));
 	fAutomatic = new BButton(BRect(5, 5, 50, 20), "", "Automatic", new BMessage(kMsgAutomatic));
+	// Tab goes from the text to Apply first.
 	background->AddChild(fText);
-	background->AddChild(fAutomatic);
 	background->AddChild(fApply);
+	background->AddChild(fAutomatic);
 	fText->ResizeToPreferred();
 	fApply->ResizeToPreferred();
 	fAutomatic->ResizeToPreferred();
