@@ -80,11 +80,17 @@ void BPrintJob::_ApplySettings()
 	BRect paper, printable;
 	if (fSettings->FindRect("paper", &paper) == B_OK &&
 	    fSettings->FindRect("printable", &printable) == B_OK) {
-		QPageSize size(QSizeF(paper.Width(), paper.Height()), QPageSize::Point);
+		// A paper size is named upright: A4 across is A4 turned, not a paper
+		// of its own, which the job dialog would not know and replace.
+		const bool landscape = fSettings->FindBool("landscape", 0);
+		const QSizeF upright = landscape ? QSizeF(paper.Height(), paper.Width())
+		                                 : QSizeF(paper.Width(), paper.Height());
+		QPageSize size(upright, QPageSize::Point);
 		QMarginsF margins(printable.left, printable.top, paper.right - printable.right,
 		                  paper.bottom - printable.bottom);
 		fPrinter->setPageLayout(
-		    QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Point));
+		    QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
+		                QPageLayout::Point));
 	}
 	if (const char* printer = fSettings->FindString("printer"); printer != nullptr && *printer) {
 		fPrinter->setOutputFormat(QPrinter::NativeFormat);
@@ -101,6 +107,7 @@ void BPrintJob::_KeepSettings()
 	auto settings = std::make_unique<BMessage>();
 	settings->AddRect("paper", PaperRect());
 	settings->AddRect("printable", PrintableRect());
+	settings->AddBool("landscape", fPrinter->pageLayout().orientation() == QPageLayout::Landscape);
 	bool toFile = fPrinter->outputFormat() == QPrinter::PdfFormat;
 	settings->AddString("printer", toFile ? "" : fPrinter->printerName().toUtf8().constData());
 	settings->AddString("file", toFile ? fPrinter->outputFileName().toUtf8().constData() : "");

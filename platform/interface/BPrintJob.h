@@ -5,9 +5,10 @@
 // (0, 0), the printable rectangle lies inside it, and DrawView places a view
 // relative to the printable rectangle's top-left corner.
 //
-// The settings travel as a message ("paper" and "printable" rectangles,
-// "printer" name, "file" for a PDF), so a window can keep its page setup and
-// hand a copy to the next job.
+// The settings travel as a message ("paper" and "printable" rectangles as
+// the page lies, "landscape" when it lies turned, "printer" name, "file" for
+// a PDF), so a window can keep its page setup and hand a copy to the next
+// job.
 //
 // Tests install an answerer with set_print_hook: the dialogs then ask it
 // instead of the screen, and it may send the job to a PDF file of its own.

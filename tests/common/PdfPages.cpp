@@ -1,6 +1,8 @@
 // PDF pages through pdfinfo and pdftotext.
 #include "PdfPages.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -26,4 +28,25 @@ std::string PdfText(const std::string& path, int page)
 		arguments.insert(arguments.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
 	arguments.insert(arguments.end(), {path, "-"});
 	return Capture(arguments);
+}
+
+bool PdfPageSize(const std::string& path, int page, int* width, int* height)
+{
+	int exitCode = -1;
+	const std::string number = std::to_string(page);
+	std::istringstream info(Capture({"pdfinfo", "-f", number, "-l", number, path}, &exitCode));
+	if (exitCode != 0)
+		return false;
+	// "Page    2 size:  420 x 595 pts (A5)"
+	for (std::string line; std::getline(info, line);) {
+		int found = 0;
+		double w = 0, h = 0;
+		if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &found, &w, &h) == 3 &&
+		    found == page) {
+			*width = int(std::lround(w));
+			*height = int(std::lround(h));
+			return true;
+		}
+	}
+	return false;
 }

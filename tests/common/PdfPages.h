@@ -7,3 +7,6 @@
 int PdfPageCount(const std::string& path);
 // The text of page `page` (1 …), or of every page when 0, in reading order.
 std::string PdfText(const std::string& path, int page = 0);
+// The size of page `page` (1 …) in points, rounded: 595 × 842 for A4
+// upright. False when the file has no such page.
+bool PdfPageSize(const std::string& path, int page, int* width, int* height);

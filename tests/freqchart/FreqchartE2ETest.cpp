@@ -411,4 +411,35 @@ TEST_F(FreqchartE2ETest, APrintoutHoldsTheFooterAndTheFiguresOfTheGroupsShown)
 	EXPECT_NE(pages[1].find("Mode Value(Gp): 825"), std::string::npos) << pages[1];
 }
 
+// File ▸ Print Setup… with A5 lying across: each printout after it is on A5
+// across, both its pages, through the job dialog of each.
+TEST_F(FreqchartE2ETest, ThePageChosenInPrintSetupIsThePagePrinted)
+{
+	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
+	ASSERT_FALSE(window.empty());
+	OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Return"});
+	std::vector<std::string> dialogs;
+	ASSERT_TRUE(WaitUntil([&] { return (dialogs = WindowsNamed("^Page Setup$")).size() == 1; }));
+	// The paper's menu has the focus and takes a typed name; the orientation
+	// is two Tabs on.
+	Type(dialogs[0], {});
+	Capture({"xdotool", "type", "--delay", "20", "A5"});
+	Capture({"xdotool", "key", "Tab", "Tab", "Down", "Return"});
+	ASSERT_TRUE(WaitUntil([] { return WindowsNamed("^Page Setup$").empty(); }));
+
+	for (int job = 1; job <= 2; job++) {
+		bool pageSetup = true;
+		std::vector<std::string> pages = Print(window, &pageSetup);
+		ASSERT_EQ(pages.size(), 2u) << "no printout " << job;
+		EXPECT_FALSE(pageSetup);
+		EXPECT_NE(pages[1].find("Samples: 100"), std::string::npos) << pages[1];
+		for (int page : {1, 2}) {
+			int width = 0, height = 0;
+			ASSERT_TRUE(PdfPageSize(home / "Dist Plot.pdf", page, &width, &height));
+			EXPECT_EQ(width, 595) << "printout " << job << ", page " << page;
+			EXPECT_EQ(height, 420) << "printout " << job << ", page " << page;
+		}
+	}
+}
+
 } // namespace
