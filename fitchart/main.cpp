@@ -1,10 +1,12 @@
 // fitchart: the regression plot of the suite. With --export it writes a
-// document's plot to a file instead and shows no window:
+// document's plot to a file instead and shows no window (see --help):
 //
+//   fitchart [FILE…]
 //   fitchart --export OUT.{png,svg,pdf} [--size WIDTHxHEIGHT] DOCUMENT.qvregr
 #include "BAlert.h"
 #include "DataModel.h"
 #include "GuardedMain.h"
+#include "PlotCommandLine.h"
 #include "PlotExport.h"
 #include "PlotImages.h"
 #include "QVRegrWindow.h"
@@ -12,13 +14,19 @@
 
 namespace {
 
+const char kSummary[] = "Plots Y against X for data sets, each with its least-squares line.";
+
 int Run(int argc, char** argv)
 {
+	SPlotCommandLine command;
+	if (int status = ParsePlotCommandLine(argc, argv, "fitchart", kSummary, {}, &command);
+	    status >= 0)
+		return status;
 	RegisterDataModelClasses();
 	SetDataAlertFunc(&show_info_alert);
 	register_plot_images();
-	if (IsExportCommand(argc, argv))
-		return RunExportCommand(argc, argv, "fitchart", QVRegrWindow::kProgram, {},
+	if (command.exporting)
+		return RunExportCommand(command.exported, "fitchart", QVRegrWindow::kProgram, {},
 		                        [] { return new QVRegression; });
 	QVRegression application;
 	application.Run();

@@ -1,11 +1,13 @@
 // freqchart: the distribution plot of the suite. With --export it writes a
-// document's plot to a file instead and shows no window:
+// document's plot to a file instead and shows no window (see --help):
 //
+//   freqchart [FILE…]
 //   freqchart --export OUT.{png,svg,pdf} [--plot histogram|percentile|probit]
 //             [--size WIDTHxHEIGHT] DOCUMENT.qvdist
 #include "BAlert.h"
 #include "DataModel.h"
 #include "GuardedMain.h"
+#include "PlotCommandLine.h"
 #include "PlotExport.h"
 #include "PlotImages.h"
 #include "QVDistWindow.h"
@@ -13,16 +15,23 @@
 
 namespace {
 
+const char kSummary[] = "Plots the distributions of data sets: a histogram, a percentile curve "
+                        "or a standard-deviation scale, with a fitted normal.";
+
 int Run(int argc, char** argv)
 {
+	const std::vector<SExportPlotType> types = {{"histogram", QVDistWindow::kMsgHistogram},
+	                                            {"percentile", QVDistWindow::kMsgPercentile},
+	                                            {"probit", QVDistWindow::kMsgProbit}};
+	SPlotCommandLine command;
+	if (int status = ParsePlotCommandLine(argc, argv, "freqchart", kSummary, types, &command);
+	    status >= 0)
+		return status;
 	RegisterDataModelClasses();
 	SetDataAlertFunc(&show_info_alert);
 	register_freqchart_images();
-	if (IsExportCommand(argc, argv))
-		return RunExportCommand(argc, argv, "freqchart", QVDistWindow::kProgram,
-		                        {{"histogram", QVDistWindow::kMsgHistogram},
-		                         {"percentile", QVDistWindow::kMsgPercentile},
-		                         {"probit", QVDistWindow::kMsgProbit}},
+	if (command.exporting)
+		return RunExportCommand(command.exported, "freqchart", QVDistWindow::kProgram, types,
 		                        [] { return new QVDistribution; });
 	QVDistribution application;
 	application.Run();

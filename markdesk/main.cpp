@@ -1,5 +1,6 @@
 // markdesk: lists the records selected on a plot and broadcasts their marks.
 #include "BAlert.h"
+#include "CommandLine.h"
 #include "DataModel.h"
 #include "GuardedMain.h"
 #include "QVMarker.h"
@@ -17,7 +18,13 @@ int Run()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-	return RunGuarded("markdesk", Run);
+	return RunGuarded("markdesk", [&] {
+		CommandLine line("markdesk", "Lists the records selected on a plot and broadcasts the "
+		                             "marks chosen for them to every plot. The plotters start it.");
+		if (int status = line.Parse(argc, argv); status >= 0)
+			return status;
+		return Run();
+	});
 }

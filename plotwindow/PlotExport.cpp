@@ -21,6 +21,7 @@
 
 #include "BMessage.h"
 #include "PlotApplication.h"
+#include "PlotCommandLine.h"
 #include "PlotDocument.h"
 #include "PlotWindow.h"
 #include "SuiteProtocol.h"
@@ -362,63 +363,7 @@ PlotSetDrawing::~PlotSetDrawing()
 	DrawSetMark(fPlot, kSetEnd);
 }
 
-// #pragma mark - the command line
-
-bool IsExportCommand(int argc, char** argv)
-{
-	for (int i = 1; i < argc; i++)
-		if (strcmp(argv[i], "--export") == 0)
-			return true;
-	return false;
-}
-
-bool ParseExportCommand(int argc, char** argv, SExportCommand* command, std::string* error)
-{
-	*command = SExportCommand();
-	for (int i = 1; i < argc; i++) {
-		const std::string argument = argv[i];
-		const bool takesValue =
-		    argument == "--export" || argument == "--plot" || argument == "--size";
-		if (takesValue && i + 1 >= argc) {
-			*error = argument + " needs a value";
-			return false;
-		}
-		if (argument == "--export") {
-			command->output = argv[++i];
-		} else if (argument == "--plot") {
-			command->plot = argv[++i];
-		} else if (argument == "--size") {
-			std::string size = argv[++i];
-			if (!ParseExportSize(size, &command->width, &command->height)) {
-				*error = "bad size " + Quoted(size) + ": give WIDTHxHEIGHT, each from 1 to " +
-				         std::to_string(kMaxExportSide);
-				return false;
-			}
-		} else if (argument.size() > 1 && argument[0] == '-') {
-			*error = "unknown option " + Quoted(argument);
-			return false;
-		} else if (!command->document.empty()) {
-			*error =
-			    "one document at a time: " + Quoted(command->document) + " and " + Quoted(argument);
-			return false;
-		} else {
-			command->document = argument;
-		}
-	}
-	if (command->output.empty()) {
-		*error = "--export needs a file name";
-		return false;
-	}
-	if (ExportFormatOf(command->output) == kExportUnknown) {
-		*error = UnknownExportFormat(command->output);
-		return false;
-	}
-	if (command->document.empty()) {
-		*error = "no document to export";
-		return false;
-	}
-	return true;
-}
+// #pragma mark - the export from the command line
 
 namespace {
 
@@ -480,7 +425,7 @@ void ToWindow(BWindow* window, uint32 what)
 
 } // namespace
 
-int RunExportCommand(int argc, char** argv, const char* name, const SPlotProgram& program,
+int RunExportCommand(const SExportCommand& command, const char* name, const SPlotProgram& program,
                      const std::vector<SExportPlotType>& types,
                      const std::function<PlotApplication*()>& make)
 {
@@ -488,12 +433,10 @@ int RunExportCommand(int argc, char** argv, const char* name, const SPlotProgram
 		fprintf(stderr, "%s: %s\n", name, why.c_str());
 		return 1;
 	};
-	SExportCommand command;
 	std::string why;
 	uint32 plotType = 0;
 	BMessage document;
-	if (!ParseExportCommand(argc, argv, &command, &why) ||
-	    !FindPlotType(command.plot, types, &plotType, &why) ||
+	if (!FindPlotType(command.plot, types, &plotType, &why) ||
 	    ReadExportDocument(command.document, program, name, &document, &why) != B_OK)
 		return fail(why);
 	// Nothing reaches a screen: the plot is drawn the same with or without

@@ -13,6 +13,7 @@
 class BView;
 class KGStdGraph;
 class PlotApplication;
+struct SExportCommand;
 struct SPlotProgram;
 
 enum EExportFormat
@@ -58,22 +59,6 @@ private:
 	BView* fPlot;
 };
 
-// "--export OUT [--plot NAME] [--size WxH] DOCUMENT", in any order.
-struct SExportCommand
-{
-	std::string output;
-	std::string plot;
-	std::string document;
-	int32 width = 0;
-	int32 height = 0;
-};
-
-// True when the command line asks for an export.
-bool IsExportCommand(int argc, char** argv);
-// False with a one-line reason when the command line does not read as an
-// export; the plot name and the document are checked by the caller.
-bool ParseExportCommand(int argc, char** argv, SExportCommand* command, std::string* error);
-
 // A plot type as --plot names it, and the window's command that shows it.
 struct SExportPlotType
 {
@@ -81,11 +66,12 @@ struct SExportPlotType
 	uint32 command;
 };
 
-// A plotter's main with --export: reads the document (of the program's type)
-// and gives its sets to the application `make` builds, whose window shows on
-// a platform without a screen; selects the plot type (`types`, the first the
-// default; none for a program of one plot) and writes the plot. The exit
-// status: 0, or 1 after one line "NAME: why" on the standard error.
-int RunExportCommand(int argc, char** argv, const char* name, const SPlotProgram& program,
+// A plotter's main with --export (PlotCommandLine.h): reads the document (of
+// the program's type) and gives its sets to the application `make` builds,
+// whose window shows on a platform without a screen; selects the plot type
+// (`types`, the first the default; none for a program of one plot) and writes
+// the plot. The exit status: 0, or 1 after one line "NAME: why" on the
+// standard error.
+int RunExportCommand(const SExportCommand& command, const char* name, const SPlotProgram& program,
                      const std::vector<SExportPlotType>& types,
                      const std::function<PlotApplication*()>& make);

@@ -3,8 +3,10 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BAlert.h"
+#include "CommandLine.h"
 #include "DataModel.h"
 #include "InterfaceKit.h"
 #include "QVDataConversion.h"
@@ -22,8 +24,15 @@ int ReportEscape(const QVDataConversion* conversion, const char* what)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+	CommandLine line("upgrader", "Converts old data files into version-2 data files, in place: "
+	                             "each FILE is kept as FILE.old. Without files it waits for them "
+	                             "until it is quit.");
+	std::vector<std::string> files;
+	line.Options().add_option("FILE", files, "old data files to convert");
+	if (int status = line.Parse(argc, argv); status >= 0)
+		return status;
 	// The toolkit would abort the program where it finds no screen.
 	std::string why;
 	if (!display_available(&why)) {

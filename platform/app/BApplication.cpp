@@ -178,6 +178,9 @@ BMessage BApplication::_ArgumentRefs() const
 {
 	BMessage refs(B_REFS_RECEIVED);
 	for (size_t index = 1; index < fArguments.size(); ++index) {
+		// "--" ends the options: the files after it may start with '-'.
+		if (fArguments[index] == "--")
+			continue;
 		entry_ref ref = RefForPath(fArguments[index]);
 		refs.AddRef("refs", &ref);
 	}

@@ -9,14 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include "CommandLine.h"
 
-const char kUsage[] =
-    "usage: qvimport [--x COL] [--y COL] [--by COL] [--label COL] [--name NAME]\n"
-    "                [--skip-bad] [--send freqchart|fitchart|both] [--out FILE] TABLE\n"
-    "  COL is a column's name or its number from 1. --out writes a freqchart\n"
-    "  document (.qvdist), a fitchart document (.qvregr) or a version-2 data\n"
-    "  file (.qvd2).\n";
+namespace {
 
 bool EndsWith(const std::string& text, const char* end)
 {
@@ -37,26 +32,6 @@ bool SetOutput(SImportCommand* command)
 		return false;
 	}
 	return true;
-}
-
-// The option's value, or nullptr when an option takes one and none follows.
-std::string* OptionValue(const std::string& option, SImportCommand* command)
-{
-	if (option == "--x")
-		return &command->choice.x;
-	if (option == "--y")
-		return &command->choice.y;
-	if (option == "--by")
-		return &command->choice.by;
-	if (option == "--label")
-		return &command->choice.label;
-	if (option == "--name")
-		return &command->choice.name;
-	if (option == "--send")
-		return &command->send;
-	if (option == "--out")
-		return &command->out;
-	return nullptr;
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes)
@@ -106,43 +81,48 @@ void ImportError(const std::string& text)
 	fprintf(stderr, "qvimport: %s\n", text.c_str());
 }
 
-int ParseImportCommand(int argc, char** argv, SImportCommand* command)
+int ParseImportCommand(const char* program, int argc, char** argv, SImportCommand* command)
 {
-	for (int i = 1; i < argc; i++) {
-		std::string argument = argv[i];
-		command->arguments.push_back(argument);
-		if (argument == "--help") {
-			fputs(kUsage, stdout);
-			return 0;
-		}
-		if (argument == "--skip-bad") {
-			command->badRows = kSkipBadRows;
-			continue;
-		}
-		std::string* value = OptionValue(argument, command);
-		if (value != nullptr && i + 1 < argc) {
-			*value = argv[++i];
-			command->arguments.push_back(*value);
-			continue;
-		}
-		if (value != nullptr || (argument.size() > 1 && argument[0] == '-') ||
-		    !command->table.empty()) {
-			ImportError(value != nullptr ? argument + " needs a value"
-			                             : "unknown argument " + argument);
-			fputs(kUsage, stderr);
-			return 1;
-		}
-		command->table = argument;
-	}
-	if (command->table.empty()) {
-		fputs(kUsage, stderr);
-		return 1;
-	}
+	CommandLine line(program, "Turns a table of text (CSV, TSV, or columns separated by spaces) "
+	                          "into data sets, hands them to freqchart and fitchart, or writes "
+	                          "them as a plot document or a version-2 data file.");
+	CLI::App& options = line.Options();
+	options.footer("COL is a column's name from the header or its number from 1.");
+	SImportChoice& choice = command->choice;
+	options
+	    .add_option("--x", choice.x, "the column plotted as X; else the first column of numbers")
+	    ->type_name("COL");
+	options
+	    .add_option("--y", choice.y,
+	                "the column fitchart plots as Y; else the next column of "
+	                "numbers")
+	    ->type_name("COL");
+	options.add_option("--by", choice.by, "one set per value of this column")->type_name("COL");
+	options.add_option("--label", choice.label, "the column whose cells name the records")
+	    ->type_name("COL");
+	options.add_option("--name", choice.name, "the set's name; else the file's name")
+	    ->type_name("NAME");
+	options
+	    .add_option("--send", command->send,
+	                "hands the sets to every running plotter of that "
+	                "kind, or starts one with them")
+	    ->type_name("freqchart|fitchart|both");
+	options
+	    .add_option("--out", command->out,
+	                "writes a freqchart document (.qvdist), a fitchart "
+	                "document (.qvregr) or a version-2 data file (.qvd2)")
+	    ->type_name("FILE");
+	bool skipBad = false;
+	options.add_flag("--skip-bad", skipBad, "skips malformed rows and says at the end how many");
+	options.add_option("TABLE", command->table, "the table read")->required();
+	if (int status = line.Parse(argc, argv); status >= 0)
+		return status;
+	for (int i = 1; i < argc; i++)
+		command->arguments.push_back(argv[i]);
+	command->badRows = skipBad ? kSkipBadRows : kStopAtBadRow;
 	if (!command->send.empty() && command->send != "freqchart" && command->send != "fitchart" &&
-	    command->send != "both") {
-		ImportError("--send takes freqchart, fitchart or both, not " + command->send);
-		return 1;
-	}
+	    command->send != "both")
+		return line.Refuse("--send takes freqchart, fitchart or both, not " + command->send);
 	if (!command->out.empty() && !SetOutput(command))
 		return 1;
 	return -1;

@@ -32,9 +32,9 @@ struct SImportCommand
 	std::vector<std::string> arguments;
 };
 
-// -1 to go on, else the exit status: 0 after --help, 1 after a line on what
-// is wrong.
-int ParseImportCommand(int argc, char** argv, SImportCommand* command);
+// -1 to go on, else the exit status: 0 after --help or --version, 1 after a
+// line on what is wrong. `program` names the program in its help.
+int ParseImportCommand(const char* program, int argc, char** argv, SImportCommand* command);
 
 enum EImportMessages
 {

@@ -51,7 +51,7 @@ int WriteVersion2(const SImportCommand& command)
 	for (size_t i = 0; i < command.arguments.size(); i++) {
 		if (command.arguments[i] == "--send")
 			i++;
-		else
+		else if (command.arguments[i].rfind("--send=", 0) != 0)
 			arguments.push_back(command.arguments[i]);
 	}
 	std::vector<char*> argv;
@@ -131,7 +131,7 @@ void PrintSets(const std::vector<std::unique_ptr<QVData>>& sets)
 int Run(int argc, char** argv)
 {
 	SImportCommand command;
-	int status = ParseImportCommand(argc, argv, &command);
+	int status = ParseImportCommand("qvimport", argc, argv, &command);
 	if (status >= 0)
 		return status;
 	EImportMessages messages = kPrintMessages;

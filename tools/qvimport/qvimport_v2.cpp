@@ -89,7 +89,7 @@ bool WriteDataFile(const std::string& out, const std::vector<std::unique_ptr<QVD
 int Run(int argc, char** argv)
 {
 	SImportCommand command;
-	int status = ParseImportCommand(argc, argv, &command);
+	int status = ParseImportCommand("qvimport-v2", argc, argv, &command);
 	if (status >= 0)
 		return status;
 	if (command.output != kOutputVersion2) {

@@ -14,19 +14,12 @@
 #include <unistd.h>
 
 #include "BMessage.h"
+#include "CommandLine.h"
 #include "FileReaders.h"
 #include "MessageDump.h"
 #include "MessageJson.h"
 
 using json = nlohmann::ordered_json;
-
-static int Usage()
-{
-	fprintf(stderr, "usage: qvmsg dump FILE\n"
-	                "       qvmsg json FILE\n"
-	                "       qvmsg build JSON OUT   (JSON may be '-' for stdin)\n");
-	return 2;
-}
 
 static int Fail(const std::string& file, const std::string& what)
 {
@@ -109,13 +102,23 @@ static int Build(const std::string& input, const std::string& output)
 
 static int Run(int argc, char** argv)
 {
-	if (argc == 3 && strcmp(argv[1], "dump") == 0)
-		return Show(argv[2], false);
-	if (argc == 3 && strcmp(argv[1], "json") == 0)
-		return Show(argv[2], true);
-	if (argc == 4 && strcmp(argv[1], "build") == 0)
-		return Build(argv[2], argv[3]);
-	return Usage();
+	CommandLine line("qvmsg", "Prints the suite's files as a tree or as JSON, and builds a "
+	                          "flattened message from JSON.");
+	CLI::App& options = line.Options();
+	options.require_subcommand(1);
+	std::string file, input, output;
+	CLI::App* dump = options.add_subcommand("dump", "Print FILE as an indented tree");
+	dump->add_option("FILE", file, "a flattened message or a version-2 data file")->required();
+	CLI::App* asJson = options.add_subcommand("json", "Print FILE as JSON");
+	asJson->add_option("FILE", file, "a flattened message or a version-2 data file")->required();
+	CLI::App* build = options.add_subcommand("build", "Write a flattened message from JSON");
+	build->add_option("JSON", input, "the JSON form of a message ('-' reads stdin)")->required();
+	build->add_option("OUT", output, "the file written")->required();
+	if (int status = line.Parse(argc, argv); status >= 0)
+		return status;
+	if (build->parsed())
+		return Build(input, output);
+	return Show(file, asJson->parsed());
 }
 
 // The libraries underneath may throw (out of memory, the JSON library); that

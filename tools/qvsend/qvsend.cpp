@@ -20,18 +20,11 @@
 #include "BApplication.h"
 #include "BRoster.h"
 #include "BroadcastToClients.h"
+#include "CommandLine.h"
 #include "GuardedMain.h"
 #include "RecordingApplication.h"
 
 namespace {
-
-int Usage()
-{
-	fprintf(stderr, "usage: qvsend PATTERN FILE…\n"
-	                "       qvsend --launch SIGNATURE FILE\n"
-	                "       qvsend --listen SIGNATURE DIR\n");
-	return 1;
-}
 
 bool ReadWholeFile(int fd, char* bytes, size_t size)
 {
@@ -147,13 +140,45 @@ int Listen(const char* signature, const char* folder)
 
 int Run(int argc, char** argv)
 {
-	if (argc == 4 && strcmp(argv[1], "--launch") == 0)
-		return Launch(argv[2], argv[3]);
-	if (argc == 4 && strcmp(argv[1], "--listen") == 0)
-		return Listen(argv[2], argv[3]);
-	if (argc >= 3 && argv[1][0] != '-')
-		return Broadcast(argv[1], argc - 2, argv + 2);
-	return Usage();
+	CommandLine line("qvsend", "Hands flattened message files to running programs of the suite, "
+	                           "or listens under a signature and keeps what arrives.");
+	CLI::App& options = line.Options();
+	options.footer("Forms:\n"
+	               "  qvsend PATTERN FILE…\n"
+	               "  qvsend --launch SIGNATURE FILE\n"
+	               "  qvsend --listen SIGNATURE DIR");
+	std::string launch, listen;
+	std::vector<std::string> arguments;
+	CLI::Option* launching =
+	    options
+	        .add_option("--launch", launch,
+	                    "start SIGNATURE with FILE as its message (a running single-launch "
+	                    "program takes it)")
+	        ->type_name("SIGNATURE");
+	options
+	    .add_option("--listen", listen,
+	                "run as SIGNATURE and write every message received into DIR as 0001.msg, "
+	                "0002.msg, … until told to quit")
+	    ->type_name("SIGNATURE")
+	    ->excludes(launching);
+	options.add_option("ARGUMENTS", arguments,
+	                   "PATTERN FILE…: each file to every running program whose signature "
+	                   "contains PATTERN; FILE after --launch; DIR after --listen");
+	if (int status = line.Parse(argc, argv); status >= 0)
+		return status;
+	if (!launch.empty() || !listen.empty()) {
+		const char* what = !launch.empty() ? "--launch takes one FILE" : "--listen takes one DIR";
+		if (arguments.size() != 1)
+			return line.Refuse(what);
+		return !launch.empty() ? Launch(launch.c_str(), arguments[0].c_str())
+		                       : Listen(listen.c_str(), arguments[0].c_str());
+	}
+	if (arguments.size() < 2)
+		return line.Refuse("give a PATTERN and at least one FILE");
+	std::vector<char*> paths;
+	for (size_t index = 1; index < arguments.size(); ++index)
+		paths.push_back(arguments[index].data());
+	return Broadcast(arguments[0].c_str(), int(paths.size()), paths.data());
 }
 
 } // namespace

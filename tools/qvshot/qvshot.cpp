@@ -5,27 +5,34 @@
 //   qvshot OUT.png WINDOW     the window with that X id (xdotool search)
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 
+#include "CommandLine.h"
+
 int main(int argc, char** argv)
 {
-	if (argc != 2 && argc != 3) {
-		fprintf(stderr, "usage: qvshot OUT.png [WINDOW]\n");
-		return 2;
-	}
+	CommandLine line("qvshot", "Writes the X screen, or one window of it, as a PNG file.");
+	std::string out, windowId;
+	line.Options().add_option("OUT", out, "the PNG file written")->required();
+	line.Options().add_option("WINDOW", windowId,
+	                          "the X id of the window (as xdotool gives it); "
+	                          "else the whole screen");
+	if (int status = line.Parse(argc, argv); status >= 0)
+		return status;
 	QGuiApplication application(argc, argv);
 	QScreen* screen = QGuiApplication::primaryScreen();
 	if (screen == nullptr) {
 		fprintf(stderr, "qvshot: no screen\n");
 		return 1;
 	}
-	WId window = argc == 3 ? WId(strtoull(argv[2], nullptr, 0)) : 0;
+	WId window = windowId.empty() ? 0 : WId(strtoull(windowId.c_str(), nullptr, 0));
 	QPixmap shot = screen->grabWindow(window);
-	if (shot.isNull() || !shot.save(argv[1], "PNG")) {
-		fprintf(stderr, "qvshot: could not write %s\n", argv[1]);
+	if (shot.isNull() || !shot.save(out.c_str(), "PNG")) {
+		fprintf(stderr, "qvshot: could not write %s\n", out.c_str());
 		return 1;
 	}
 	return 0;

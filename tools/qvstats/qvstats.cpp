@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CommandLine.h"
 #include "StatsReport.h"
 
 static int Fail(const char* file, const std::string& why)
@@ -15,21 +16,25 @@ static int Fail(const char* file, const std::string& why)
 // ends the run with one line naming the file, never an abort.
 int main(int argc, char** argv)
 {
-	if (argc != 2) {
-		fprintf(stderr, "usage: qvstats FILE\n");
-		return 2;
-	}
+	CommandLine line("qvstats", "Prints, as JSON, the statistics the two plotters show for each "
+	                            "data set of FILE.");
+	std::string file;
+	line.Options()
+	    .add_option("FILE", file, "a message or plot document holding data sets")
+	    ->required();
+	if (int status = line.Parse(argc, argv); status >= 0)
+		return status;
 	try {
 		BMessage message;
 		std::string why;
 		nlohmann::ordered_json report;
-		if (!ReadMessageFile(argv[1], &message, &why) || !StatsReport(message, &report, &why))
-			return Fail(argv[1], why);
+		if (!ReadMessageFile(file.c_str(), &message, &why) || !StatsReport(message, &report, &why))
+			return Fail(file.c_str(), why);
 		std::string text = report.dump(2);
 		fwrite(text.data(), 1, text.size(), stdout);
 		fputc('\n', stdout);
 		return 0;
 	} catch (const std::exception& exception) {
-		return Fail(argv[1], exception.what());
+		return Fail(file.c_str(), exception.what());
 	}
 }
