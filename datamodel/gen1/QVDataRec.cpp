@@ -508,30 +508,41 @@ void QVDataRec::InstantiateFlattened(const FlatRecordArchive* archives, long cou
 namespace {
 
 // The names of the records, each up to 15 bytes and a NUL, in chunks that
-// never move, so that a name's address holds while its record keeps it. A
-// number is handed out under the lock; the chunk it lies in was made before,
-// and reaches a reader with the record that has the number.
+// never move, so that a name's address holds while its record keeps it.
+// Numbers go to each thread a chunk at a time, and a thread keeps the numbers
+// its records give up for its next names: the threads that read a large set's
+// records at once never wait for one another. The table's lock is taken once
+// a chunk, and when a thread hands back what it holds (too many numbers given
+// up, or its end). A chunk is made under the lock, before any of its numbers
+// is handed out, and reaches a reader with the record that has the number.
 class NameTable
 {
 public:
 	uint32 Add()
 	{
-		std::lock_guard<std::mutex> guard(fLock);
-		if (!fFree.empty()) {
-			uint32 number = fFree.back();
-			fFree.pop_back();
+		SHeld* held = _Held();
+		if (held == nullptr)
+			return _AddLocked();
+		if (held->given.empty() && held->next == held->end)
+			_Refill(held);
+		if (!held->given.empty()) {
+			uint32 number = held->given.back();
+			held->given.pop_back();
 			return number;
 		}
-		uint32 position = fUsed++;
-		NameBytes*& chunk = sChunks[position / kChunkNames];
-		if (chunk == nullptr)
-			chunk = new NameBytes[kChunkNames];
-		return position + 1;
+		return held->next++;
 	}
 	void Remove(uint32 number)
 	{
-		std::lock_guard<std::mutex> guard(fLock);
-		fFree.push_back(number);
+		SHeld* held = _Held();
+		if (held == nullptr) {
+			std::lock_guard<std::mutex> guard(fLock);
+			fFree.push_back(number);
+			return;
+		}
+		held->given.push_back(number);
+		if (held->given.size() >= 2 * kChunkNames)
+			_HandBack(held, kChunkNames);
 	}
 	void Set(uint32 number, const char* name)
 	{
@@ -548,24 +559,100 @@ private:
 	// made resident as chunks are made.
 	static constexpr uint32 kChunks = uint32((uint64(1) << 32) / kChunkNames);
 
+	// What one thread holds: numbers never handed out, next … end - 1, and
+	// numbers given up. All of it goes back to the table when the thread ends.
+	struct SHeld
+	{
+		uint32 next = 0;
+		uint32 end = 0;
+		std::vector<uint32> given;
+		~SHeld();
+	};
+
+	// Null once the thread's own has ended: a record freed by a static
+	// object's destructor at the program's end.
+	static SHeld* _Held()
+	{
+		static thread_local SHeld held;
+		return sHeldEnded ? nullptr : &held;
+	}
 	static char* _Bytes(uint32 number)
 	{
 		uint32 position = number - 1;
 		return sChunks[position / kChunkNames][position % kChunkNames];
 	}
 
+	// A chunk's worth of numbers given up elsewhere, else a new chunk.
+	void _Refill(SHeld* held)
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		if (!fFree.empty()) {
+			size_t taken = std::min<size_t>(fFree.size(), kChunkNames);
+			held->given.assign(fFree.end() - long(taken), fFree.end());
+			fFree.resize(fFree.size() - taken);
+			return;
+		}
+		held->next = _NewChunk();
+		held->end = held->next + kChunkNames;
+	}
+	uint32 _AddLocked()
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		if (fFree.empty()) {
+			uint32 first = _NewChunk();
+			for (uint32 number = first + kChunkNames - 1; number != first; number--)
+				fFree.push_back(number);
+			return first;
+		}
+		uint32 number = fFree.back();
+		fFree.pop_back();
+		return number;
+	}
+	// The first number of a new chunk; under the lock.
+	uint32 _NewChunk()
+	{
+		sChunks[fUsed / kChunkNames] = new NameBytes[kChunkNames];
+		uint32 first = fUsed + 1;
+		fUsed += kChunkNames;
+		return first;
+	}
+	void _HandBack(SHeld* held, size_t count)
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		fFree.insert(fFree.end(), held->given.end() - long(count), held->given.end());
+		held->given.resize(held->given.size() - count);
+	}
+	void _HandBackAll(SHeld* held)
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		fFree.insert(fFree.end(), held->given.begin(), held->given.end());
+		for (uint32 number = held->next; number != held->end; number++)
+			fFree.push_back(number);
+		held->given.clear();
+		held->next = held->end = 0;
+	}
+
 	static NameBytes* sChunks[kChunks];
+	static thread_local bool sHeldEnded;
 	std::mutex fLock;
 	std::vector<uint32> fFree;
 	uint32 fUsed = 0;
 };
 
 NameTable::NameBytes* NameTable::sChunks[NameTable::kChunks];
+thread_local bool NameTable::sHeldEnded = false;
 
 NameTable& TheNames()
 {
 	static NameTable* names = new NameTable;
 	return *names;
+}
+
+NameTable::SHeld::~SHeld()
+{
+	sHeldEnded = true;
+	if (next != end || !given.empty())
+		TheNames()._HandBackAll(this);
 }
 
 } // namespace

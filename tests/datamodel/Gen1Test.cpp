@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -592,6 +593,59 @@ TEST(Gen1Record, ASetReadInPlaceHoldsTheMessagesRecords)
 		                 strcmp(expectedCases[size_t(i)]->what, "no key") != 0);
 		if (HasFailure())
 			break;
+	}
+}
+
+// Records named on many threads at once, some freed on a thread other than
+// the one that named them and their names' places taken again, each keep
+// their own name: no place is handed to two records.
+TEST(Gen1Record, NamesGivenOnManyThreadsAtOnceStayEachRecordsOwn)
+{
+	constexpr int kThreads = 8;
+	constexpr int kRecords = 30000;
+	auto name = [](int thread, int round, int i) {
+		return std::to_string(thread) + ":" + std::to_string(round) + ":" + std::to_string(i);
+	};
+	std::vector<std::vector<std::unique_ptr<QVDataRec>>> made(kThreads);
+	auto makeRound = [&](int round) {
+		std::vector<std::thread> threads;
+		for (int t = 0; t < kThreads; t++) {
+			threads.emplace_back([&, t] {
+				for (int i = 0; i < kRecords; i++) {
+					auto record = std::make_unique<QVDataRec>(short(1));
+					record->SetRecordName(name(t, round, i).c_str());
+					made[size_t(t)].push_back(std::move(record));
+				}
+			});
+		}
+		for (std::thread& thread : threads)
+			thread.join();
+	};
+	makeRound(0);
+	// Every other record of each thread freed by the next thread.
+	std::vector<std::thread> freeing;
+	for (int t = 0; t < kThreads; t++) {
+		freeing.emplace_back([&, t] {
+			auto& records = made[size_t((t + 1) % kThreads)];
+			for (size_t i = 0; i < records.size(); i += 2)
+				records[i].reset();
+		});
+	}
+	for (std::thread& thread : freeing)
+		thread.join();
+	makeRound(1);
+	makeRound(2);
+
+	for (int t = 0; t < kThreads; t++) {
+		const auto& records = made[size_t(t)];
+		ASSERT_EQ(records.size(), size_t(3 * kRecords));
+		for (size_t i = 0; i < records.size(); i++) {
+			if (records[i] == nullptr)
+				continue;
+			int round = int(i) / kRecords;
+			ASSERT_STREQ(records[i]->RecordName(), name(t, round, int(i) % kRecords).c_str())
+			    << "thread " << t << ", record " << i;
+		}
 	}
 }
 
