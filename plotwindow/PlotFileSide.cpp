@@ -31,6 +31,11 @@ constexpr char kPrefsFolder[] = "Quorvel_Prefs";
 constexpr char kPositionField[] = "windposn";
 constexpr char kDataDirField[] = "datadir";
 constexpr char kExportSerialField[] = "serial";
+// The printed statistics start this far down a page and stand this far
+// apart; the last on a page ends at least kFooterGap above the footer.
+constexpr float kTablesTop = 50;
+constexpr float kTablesApart = 50;
+constexpr float kFooterGap = 10;
 
 void InfoAlert(const char* title, const char* text)
 {
@@ -378,13 +383,20 @@ void PlotFileSide::Print(KGStdGraph* plot, const std::vector<BView*>& statistics
 	job.DrawView(footer, footer->Bounds(), footerAt);
 	job.SpoolPage();
 
-	// Page 2: every set's statistics, 50 points apart.
-	float y = 50;
+	// Page 2 and on: every set's statistics, 50 points apart. A table that
+	// would reach the footer starts the next page, which has the footer too.
+	const float tablesEnd = footerAt.y - kFooterGap;
+	float y = kTablesTop;
 	for (BView* view : statistics) {
 		float width, height;
 		view->GetPreferredSize(&width, &height);
+		if (y > kTablesTop && y + height > tablesEnd) {
+			job.DrawView(footer, footer->Bounds(), footerAt);
+			job.SpoolPage();
+			y = kTablesTop;
+		}
 		job.DrawView(view, view->Bounds(), BPoint((page.Width() - width) / 2, y));
-		y += height + 50;
+		y += height + kTablesApart;
 	}
 	job.DrawView(footer, footer->Bounds(), footerAt);
 	footer->RemoveSelf();

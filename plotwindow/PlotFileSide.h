@@ -107,10 +107,10 @@ public:
 	// The page setup, kept for the jobs that follow; B_CANCELED and nothing
 	// kept when the user cancels.
 	status_t SetUpPage();
-	// Two pages, each with the footer: the plot square and centred on the
-	// first (given back its size afterwards), the statistics views stacked
-	// and centred on the second. Stops when a setup is cancelled. Locks the
-	// window.
+	// Pages each with the footer: the plot square and centred on the first
+	// (given back its size afterwards), the statistics views stacked and
+	// centred on the second, continued on further pages as many as they
+	// fill. Stops when a setup is cancelled. Locks the window.
 	void Print(KGStdGraph* plot, const std::vector<BView*>& statistics,
 	           const std::vector<std::string>& setNames);
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
-#include <vector>
 
 #include "Programs.h"
 
@@ -49,4 +48,27 @@ bool PdfPageSize(const std::string& path, int page, int* width, int* height)
 		}
 	}
 	return false;
+}
+
+std::vector<SPdfWord> PdfWords(const std::string& path, int page)
+{
+	const std::string number = std::to_string(page);
+	std::istringstream boxes(
+	    Capture({"pdftotext", "-bbox", "-f", number, "-l", number, path, "-"}));
+	std::vector<SPdfWord> words;
+	// <word xMin="27.52" yMin="98.86" xMax="40.24" yMax="110.50">20</word>
+	for (std::string line; std::getline(boxes, line);) {
+		SPdfWord word;
+		int textAt = 0;
+		if (std::sscanf(line.c_str(),
+		                " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%n", &word.xMin,
+		                &word.yMin, &word.xMax, &word.yMax, &textAt) != 4 ||
+		    textAt == 0)
+			continue;
+		const size_t end = line.find("</word>", size_t(textAt));
+		word.text = line.substr(size_t(textAt), end == std::string::npos ? std::string::npos
+		                                                                 : end - size_t(textAt));
+		words.push_back(word);
+	}
+	return words;
 }

@@ -14,6 +14,7 @@
 #include "Programs.h"
 #include "MessageFiles.h"
 #include "PanelReplies.h"
+#include "PdfPages.h"
 #include "PlotMenus.h"
 #include "BNodeInfo.h"
 #include "PlotDocument.h"
@@ -315,6 +316,49 @@ TEST_F(FileSideTest, APrintoutHasThePlotAndTheStatisticsOnTwoPages)
 		                  text.find("Samples: 3") != std::string::npos;
 		EXPECT_EQ(statistics, page == 2) << text;
 	}
+}
+
+// Six sets' statistics fill more than a page: they go on over the pages
+// after it, every table whole and above its page's footer, in the sets'
+// order, and every page has the footer.
+TEST_F(FileSideTest, StatisticsThatFillAPageGoOnOverTheNext)
+{
+	Send(DataSets({MakeSet(1, {{{1}}, {{2}}, {{3}}}, "S1"), MakeSet(1, {{{2}}, {{3}}, {{4}}}, "S2"),
+	               MakeSet(1, {{{3}}, {{4}}, {{5}}}, "S3"), MakeSet(1, {{{4}}, {{5}}, {{6}}}, "S4"),
+	               MakeSet(1, {{{5}}, {{6}}, {{7}}}, "S5"),
+	               MakeSet(1, {{{6}}, {{7}}, {{8}}}, "S6")}));
+	std::string pdf = folder / "print.pdf";
+	{
+		PrintRecorder printer(pdf);
+		ToWindow(BMessage(kMsgPrint));
+	}
+	const int pages = PdfPageCount(pdf);
+	EXPECT_GE(pages, 3);
+	std::vector<std::string> headings;
+	const std::regex heading(R"(Distribution Data For (S\d))");
+	for (int page = 1; page <= pages; page++) {
+		const std::string text = PdfText(pdf, page);
+		EXPECT_NE(text.find("File: S1 + S2 + S3 + S4 + S5 + S6 - Printed: "), std::string::npos)
+		    << "page " << page << "\n"
+		    << text;
+		size_t before = headings.size();
+		for (std::sregex_iterator it(text.begin(), text.end(), heading), end; it != end; ++it)
+			headings.push_back((*it)[1]);
+		EXPECT_EQ(headings.size() > before, page > 1) << "page " << page << "\n" << text;
+
+		// Everything but the footer's line lies above it.
+		std::vector<SPdfWord> words = PdfWords(pdf, page);
+		auto file = std::find_if(words.begin(), words.end(),
+		                         [](const SPdfWord& word) { return word.text == "File:"; });
+		ASSERT_NE(file, words.end()) << "page " << page;
+		const double footerTop = file->yMin;
+		for (const SPdfWord& word : words) {
+			if (std::abs(word.yMin - footerTop) > 1) {
+				EXPECT_LT(word.yMax, footerTop) << "page " << page << ": " << word.text;
+			}
+		}
+	}
+	EXPECT_EQ(headings, (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5", "S6"}));
 }
 
 TEST(FooterTest, NamesTheSetsAndTheTimeOfPrinting)

@@ -1,6 +1,6 @@
 // Print jobs: pages drawn from views into a PDF and read back, where a view
 // lands on the page, the settings a window keeps, and a cancelled setup.
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -10,7 +10,6 @@
 #include "BTextView.h"
 #include "GuiTestUtil.h"
 #include "PdfPages.h"
-#include "Programs.h"
 #include "Recorders.h"
 #include "RecordingWindow.h"
 #include "TempFolder.h"
@@ -87,19 +86,13 @@ TEST_F(PrintJobTest, AViewLandsAtItsPlaceInThePrintableRectangle)
 	job.DrawView(&view, view.Bounds(), BPoint(100, 200));
 	job.SpoolPage();
 	job.CommitJob();
-	// pdftotext gives each word's box in points from the paper's top-left.
-	std::string boxes = Capture({"pdftotext", "-bbox", pdf, "-"});
-	size_t at = boxes.find(">Marker<");
-	ASSERT_NE(at, std::string::npos) << boxes;
-	size_t start = boxes.rfind("<word", at);
-	double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-	ASSERT_EQ(std::sscanf(boxes.c_str() + start,
-	                      "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin, &yMin,
-	                      &xMax, &yMax),
-	          4);
-	EXPECT_NEAR(xMin, printable.left + 100, 2);
-	EXPECT_GT(yMin, printable.top + 200);
-	EXPECT_NEAR(yMax, printable.top + 220, 5);
+	std::vector<SPdfWord> words = PdfWords(pdf, 1);
+	auto marker = std::find_if(words.begin(), words.end(),
+	                           [](const SPdfWord& word) { return word.text == "Marker"; });
+	ASSERT_NE(marker, words.end()) << PdfText(pdf, 1);
+	EXPECT_NEAR(marker->xMin, printable.left + 100, 2);
+	EXPECT_GT(marker->yMin, printable.top + 200);
+	EXPECT_NEAR(marker->yMax, printable.top + 220, 5);
 }
 
 TEST_F(PrintJobTest, SettingsCarryThePaperToTheNextJob)
