@@ -475,26 +475,32 @@ status_t QVData::Archive(BMessage* into, bool deep) const
 		const QVDataRec* record = DataRecord(i);
 #if QV_DATAMODEL_GENERATION == 1
 		// The archive of the record before is rewritten where it can be.
-		if (deep && i > 0 && record->ReplaceArchive(&recordArchive, *DataRecord(i - 1)) == B_OK) {
-			into->AddMessage("qvrecs", &recordArchive);
-			continue;
-		}
+		bool replaced =
+		    deep && i > 0 && record->ReplaceArchive(&recordArchive, *DataRecord(i - 1)) == B_OK;
+#else
+		bool replaced = false;
 #endif
-		recordArchive.MakeEmpty();
-		if (deep)
-			record->Archive(&recordArchive, true);
-		else
-			record->Archive(&recordArchive, fX, fY, fZ);
-		into->AddMessage("qvrecs", &recordArchive);
+		if (!replaced) {
+			recordArchive.MakeEmpty();
+			if (deep)
+				record->Archive(&recordArchive, true);
+			else
+				record->Archive(&recordArchive, fX, fY, fZ);
+		}
+		// A set too large for one message is not archived in part.
+		if (status_t status = into->AddMessage("qvrecs", &recordArchive); status != B_OK)
+			return status;
 	}
 	return B_OK;
 }
 
 // Version 1 flattens the archive's entries but the records as a message and
 // writes the records after them, the last entries; a set whose archive would
-// not fit in a message item takes the message's way and its refusal.
-status_t QVData::AddArchiveTo(BMessage* message, const char* name) const
+// not fit in a message is refused before anything is built.
+status_t QVData::AddArchiveTo(BMessage* message, const char* name, uint64* archiveSize) const
 {
+	if (archiveSize != nullptr)
+		*archiveSize = 0;
 	if (message == nullptr)
 		return B_BAD_VALUE;
 #if QV_DATAMODEL_GENERATION == 1
@@ -503,7 +509,11 @@ status_t QVData::AddArchiveTo(BMessage* message, const char* name) const
 	const FlatRecordArchives records(*this);
 	const size_t headSize = size_t(head.FlattenedSize());
 	const size_t size = headSize + records.Size();
-	if (records.Size() > 0 && size <= INT32_MAX) {
+	if (archiveSize != nullptr)
+		*archiveSize = size;
+	if (size > kMaxFlattenedSize)
+		return B_MESSAGE_TOO_BIG;
+	if (records.Size() > 0) {
 		return message->AddFlattenedMessage(name, size, [&](char* out) -> status_t {
 			status_t status = head.Flatten(out, ssize_t(headSize));
 			if (status != B_OK)
@@ -515,14 +525,16 @@ status_t QVData::AddArchiveTo(BMessage* message, const char* name) const
 			return B_OK;
 		});
 	}
-	if (records.Size() == 0)
-		return message->AddMessage(name, &head);
-#endif
+	return message->AddMessage(name, &head);
+#else
 	BMessage archive;
 	status_t status = Archive(&archive, true);
+	if (archiveSize != nullptr)
+		*archiveSize = uint64(archive.FlattenedSize());
 	if (status != B_OK)
 		return status;
 	return message->AddMessage(name, &archive);
+#endif
 }
 
 QVData::QVData(BMessage* archive)
@@ -728,6 +740,44 @@ BArchivable* QVData::Instantiate(BMessage* archive)
 	if (!validate_instantiation(archive, "QVData"))
 		return nullptr;
 	return new QVData(archive);
+}
+
+// #pragma mark - the sets of a message
+
+// Each item of a message field takes its bytes, a length and padding to 8.
+constexpr uint64 kItemOverhead = 4 + 7;
+
+status_t ArchiveDataSets(const std::vector<const QVData*>& sets, BMessage* message,
+                         std::string* whyNot)
+{
+	message->what = kMsgDataSets;
+	for (const QVData* set : sets) {
+		uint64 archiveSize = 0;
+		status_t status = set->AddArchiveTo(message, kDataSetField, &archiveSize);
+		if (status == B_MESSAGE_TOO_BIG) {
+			*whyNot = MessageTooBig(uint64(message->FlattenedSize()) + archiveSize + kItemOverhead);
+			return status;
+		}
+		if (status != B_OK) {
+			*whyNot = strerror_status(status);
+			return status;
+		}
+	}
+	uint64 size = uint64(message->FlattenedSize());
+	if (size > kMaxFlattenedSize) {
+		*whyNot = MessageTooBig(size);
+		return B_MESSAGE_TOO_BIG;
+	}
+	return B_OK;
+}
+
+status_t ArchiveDataSets(const std::vector<std::unique_ptr<QVData>>& sets, BMessage* message,
+                         std::string* whyNot)
+{
+	std::vector<const QVData*> shown;
+	for (const std::unique_ptr<QVData>& set : sets)
+		shown.push_back(set.get());
+	return ArchiveDataSets(shown, message, whyNot);
 }
 
 } // namespace QV_GENERATION

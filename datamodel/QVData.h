@@ -50,8 +50,10 @@ public:
 	// The deep archive as a message item `name` of `message`, the bytes that
 	// AddMessage(name, archive) gives for the archive Archive(archive) makes
 	// in a message of `what` 0. Version 1 writes them straight from the
-	// records, on several threads for a large set.
-	status_t AddArchiveTo(BMessage* message, const char* name) const;
+	// records, on several threads for a large set. B_MESSAGE_TOO_BIG, and
+	// nothing added, for an archive larger than a message holds;
+	// `archiveSize` (when given) is the archive's size all the same.
+	status_t AddArchiveTo(BMessage* message, const char* name, uint64* archiveSize = nullptr) const;
 #if QV_DATAMODEL_GENERATION >= 2
 	// The set chunk of the data file; the same sub-set rule as above.
 	status_t Archive(BDataIO* into, bool deep) const;
@@ -232,4 +234,16 @@ private:
 	std::string fFirstRefusal;
 };
 
+// The 'QVda' message the plotters receive and keep as their documents: each
+// set's deep archive under "qvdataset", in order. B_OK; or, when the message
+// would not hold them, B_MESSAGE_TOO_BIG with `whyNot` saying how large it
+// would be ("the message would be 2.2 GB: more than a message holds"), and the
+// message is not to be used.
+status_t ArchiveDataSets(const std::vector<const QVData*>& sets, BMessage* message,
+                         std::string* whyNot);
+status_t ArchiveDataSets(const std::vector<std::unique_ptr<QVData>>& sets, BMessage* message,
+                         std::string* whyNot);
+
 } // namespace QV_GENERATION
+
+using QV_GENERATION::ArchiveDataSets;

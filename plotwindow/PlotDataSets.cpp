@@ -21,14 +21,6 @@ std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknow
 	return sets;
 }
 
-BMessage* ArchiveDataSets(const std::vector<const QVData*>& sets)
-{
-	auto* document = new BMessage(kMsgDataSets);
-	for (const QVData* data : sets)
-		data->AddArchiveTo(document, kDataSetField);
-	return document;
-}
-
 namespace {
 
 // What one record of a single number takes in a flattened 'QVda' (its archive

@@ -19,9 +19,6 @@ enum EUnknownEntry
 // The sets rebuilt from the entries in order; the caller owns them.
 std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknownEntry unknown);
 
-// A 'QVda' holding the deep archive of each set, in order; the caller owns it.
-BMessage* ArchiveDataSets(const std::vector<const QVData*>& sets);
-
 // A 'QVda' large enough that rebuilding its sets would keep the window from
 // answering for a noticeable time: about 200,000 records of one number,
 // judged from the flattened size alone. `records` (may be nullptr) is the

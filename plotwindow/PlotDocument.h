@@ -10,14 +10,15 @@
 #include "PlotProgram.h"
 #include "entry_ref.h"
 
-// Writes `document` as `directory`/`name`: into a new file beside it, flushed
-// to the disk, typed and given its preferred application, then renamed over
-// the old one, so that the file holds exactly this message and a failure at
-// any step leaves the old file as it was (and no new file behind). Only a
-// folder that cannot be flushed after the rename fails the save with the new
-// file whole under the name, since the name may not survive a crash. The new
-// file keeps the old one's permissions. A file system without extended
-// attributes still saves: the name's pattern types the file then.
+// Writes `document` as `directory`/`name`, through a TemporaryFile: into a
+// new file beside it (beside the file a link there names), flushed to the
+// disk, typed and given its preferred application, then renamed over the old
+// one, so that the file holds exactly this message and a failure at any step
+// leaves the old file as it was (and no new file behind). Only a folder that
+// cannot be flushed after the rename fails the save with the new file whole
+// under the name, since the name may not survive a crash. The new file keeps
+// the old one's permissions. A file system without extended attributes still
+// saves: the name's pattern types the file then.
 status_t SaveDocument(const char* directory, const char* name, const BMessage& document,
                       const SPlotProgram& program);
 

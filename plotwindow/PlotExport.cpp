@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QSvgGenerator>
 #include <QWidget>
@@ -25,6 +24,7 @@
 #include "PlotDocument.h"
 #include "PlotWindow.h"
 #include "SuiteProtocol.h"
+#include "TemporaryFile.h"
 #include "BPrintJob.h"
 #include "BWindow.h"
 #include "KGStdGraph.h"
@@ -80,50 +80,31 @@ private:
 	BRect fBefore;
 };
 
-// A new file beside `path` that the export writes and then renames over it;
-// it has the permissions a file created there would have.
-bool MakeTemporary(const std::string& path, std::string* temporary, std::string* error)
-{
-	size_t slash = path.rfind('/');
-	std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-	std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-	std::string pattern = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".XXXXXX";
-	int fd = mkstemp(pattern.data());
-	if (fd < 0) {
-		*error = "cannot write " + path + ": " + strerror(errno);
-		return false;
-	}
-	mode_t mask = umask(0);
-	umask(mask);
-	fchmod(fd, 0666 & ~mask);
-	close(fd);
-	*temporary = pattern;
-	return true;
-}
-
-bool WritePNG(KGStdGraph* plot, const QString& path)
+bool WritePNG(KGStdGraph* plot, QByteArray* bytes)
 {
 	QImage image = plot->Widget()->grab().toImage();
-	return image.save(path, "PNG");
+	QBuffer buffer(bytes);
+	return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG");
 }
 
-bool WritePDF(KGStdGraph* plot, const std::string& path, int32 width, int32 height)
+// The page is the plot's size in points, without margins, drawn as a printed
+// page is.
+bool WritePDF(KGStdGraph* plot, QByteArray* bytes, int32 width, int32 height)
 {
-	auto* settings = new BMessage;
-	settings->AddRect("paper", BRect(0, 0, float(width), float(height)));
-	settings->AddRect("printable", BRect(0, 0, float(width), float(height)));
-	settings->AddString("printer", "");
-	settings->AddString("file", path.c_str());
-	BPrintJob job("Export");
-	job.SetSettings(settings);
-	job.BeginJob();
-	if (!job.CanContinue())
+	QBuffer buffer(bytes);
+	if (!buffer.open(QIODevice::WriteOnly))
 		return false;
-	job.DrawView(plot, plot->Bounds(), BPoint(0, 0));
-	job.SpoolPage();
-	job.CommitJob();
-	struct stat info;
-	return stat(path.c_str(), &info) == 0 && info.st_size > 0;
+	QPdfWriter writer(&buffer);
+	writer.setResolution(72);
+	if (plot->Window() != nullptr)
+		writer.setTitle(QString::fromUtf8(plot->Window()->Title()));
+	writer.setPageLayout(QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Point),
+	                                 QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+	QPainter painter;
+	if (!painter.begin(&writer))
+		return false;
+	BPrintJob::DrawView(&painter, plot, plot->Bounds(), BPoint(0, 0));
+	return painter.end();
 }
 
 // The open elements below the document's root, closed before a set's group
@@ -222,7 +203,7 @@ bool GroupSets(const QByteArray& svg, QByteArray* grouped)
 	return !reader.hasError();
 }
 
-bool WriteSVG(KGStdGraph* plot, const QString& path, int32 width, int32 height)
+bool WriteSVG(KGStdGraph* plot, QByteArray* bytes, int32 width, int32 height)
 {
 	QByteArray svg;
 	QBuffer buffer(&svg);
@@ -242,29 +223,37 @@ bool WriteSVG(KGStdGraph* plot, const QString& path, int32 width, int32 height)
 	BPrintJob::DrawView(&painter, plot, plot->Bounds(), BPoint(0, 0));
 	sSvgTarget = {};
 	painter.end();
-	QByteArray grouped;
-	if (!GroupSets(svg, &grouped))
-		return false;
-	QFile file(path);
-	return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-	       file.write(grouped) == grouped.size() && file.flush() && fsync(file.handle()) == 0;
+	return GroupSets(svg, bytes);
 }
 
-bool WriteFormat(KGStdGraph* plot, EExportFormat format, const std::string& path, int32 width,
-                 int32 height)
+// The picture in memory: the toolkit's writers do not tell a short write
+// from a whole one, so the file is written by the suite's own.
+bool DrawFormat(KGStdGraph* plot, EExportFormat format, QByteArray* bytes, int32 width,
+                int32 height)
 {
 	ExportSize size(plot, width, height);
 	switch (format) {
 	case kExportPNG:
-		return WritePNG(plot, QString::fromStdString(path));
+		return WritePNG(plot, bytes);
 	case kExportSVG:
-		return WriteSVG(plot, QString::fromStdString(path), width, height);
+		return WriteSVG(plot, bytes, width, height);
 	case kExportPDF:
-		return WritePDF(plot, path, width, height);
+		return WritePDF(plot, bytes, width, height);
 	case kExportUnknown:
 		break;
 	}
 	return false;
+}
+
+status_t WriteExportFile(const std::string& path, const QByteArray& bytes)
+{
+	TemporaryFile file(path);
+	status_t status = file.InitCheck();
+	if (status == B_OK)
+		status = file.WriteExactly(bytes.constData(), size_t(bytes.size()));
+	if (status == B_OK)
+		status = file.Replace();
+	return status;
 }
 
 } // namespace
@@ -328,22 +317,17 @@ status_t ExportPlot(KGStdGraph* plot, const std::string& path, int32 width, int3
 	}
 	if (width == 0 || height == 0)
 		ExportSizeOf(plot, &width, &height);
-	std::string temporary;
-	status_t status = B_ERROR;
-	if (MakeTemporary(path, &temporary, error)) {
-		errno = 0;
-		if (WriteFormat(plot, format, temporary, width, height) &&
-		    rename(temporary.c_str(), path.c_str()) == 0) {
-			status = B_OK;
-		} else {
-			*error = "cannot write " + path;
-			if (errno != 0)
-				*error += std::string(": ") + strerror(errno);
-			unlink(temporary.c_str());
-		}
-	}
+	QByteArray bytes;
+	bool drawn = DrawFormat(plot, format, &bytes, width, height);
 	if (window != nullptr)
 		window->Unlock();
+	if (!drawn) {
+		*error = "cannot draw the plot for " + path;
+		return B_ERROR;
+	}
+	status_t status = WriteExportFile(path, bytes);
+	if (status != B_OK)
+		*error = "cannot write " + path + ": " + strerror_status(status);
 	return status;
 }
 

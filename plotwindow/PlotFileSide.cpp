@@ -213,8 +213,11 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 		return true;
 	case B_SAVE_REQUESTED:
 	case kMsgSaveThenQuit: {
-		std::unique_ptr<BMessage> document(ArchiveDataSets(client->DocumentSets()));
-		if (SaveAsFile(message, *document) && message->what == kMsgSaveThenQuit)
+		BMessage document;
+		std::string whyNot;
+		if (ArchiveDataSets(client->DocumentSets(), &document, &whyNot) != B_OK)
+			document = BMessage();
+		if (SaveAsFile(message, document, whyNot) && message->what == kMsgSaveThenQuit)
 			fWindow->PostMessage(B_QUIT_REQUESTED);
 		return true;
 	}
@@ -264,19 +267,27 @@ PlotFileSide::ECheckSave PlotFileSide::CheckSave() const
 	}
 }
 
-bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document)
+bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document,
+                              const std::string& unbuilt)
 {
 	entry_ref directory;
 	const char* name = nullptr;
 	bool saved = false;
 	std::string shownName = fDocumentName;
+	std::string whyNot = unbuilt;
 	if (reply->FindRef("directory", &directory) == B_OK &&
 	    reply->FindString("name", &name) == B_OK && name != nullptr && name[0] != '\0') {
 		shownName = name;
-		if (strlen(name) < kNameLength) {
+		if (strlen(name) >= kNameLength)
+			whyNot = "the name is longer than " + std::to_string(kNameLength - 1) + " bytes";
+		if (whyNot.empty()) {
 			BPath folder(directory.Path().c_str());
-			saved = folder.InitCheck() == B_OK &&
-			        SaveDocument(folder.Path(), name, document, fProgram) == B_OK;
+			status_t status = folder.InitCheck() == B_OK
+			                      ? SaveDocument(folder.Path(), name, document, fProgram)
+			                      : B_BAD_VALUE;
+			saved = status == B_OK;
+			if (!saved)
+				whyNot = strerror_status(status);
 			if (saved) {
 				_SetDocumentName(name);
 				fDataDirectory = folder;
@@ -287,7 +298,8 @@ bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document)
 		}
 	}
 	if (!saved) {
-		std::string text = "The File Named " + shownName + " Could Not Be Saved.";
+		std::string text = "The File Named " + shownName + " Could Not Be Saved" +
+		                   (whyNot.empty() ? "" : ": " + whyNot) + ".";
 		InfoAlert("FileError", text.c_str());
 	}
 	return saved;

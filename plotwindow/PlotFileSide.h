@@ -66,9 +66,12 @@ public:
 
 	// The save panel's reply ("directory", "name"): saves `document` there,
 	// which becomes the data folder and the document name. Shows the
-	// "FileError" alert and returns false when it could not be saved; a name
-	// longer than the 63 characters a document name holds is refused so.
-	bool SaveAsFile(const BMessage* reply, const BMessage& document);
+	// "FileError" alert, with the reason, and returns false when it could not
+	// be saved; a name longer than the 63 characters a document name holds is
+	// refused so, and so is a document that could not be built (`unbuilt`
+	// says why), without a write.
+	bool SaveAsFile(const BMessage* reply, const BMessage& document,
+	                const std::string& unbuilt = "");
 
 	// The open panel's refs message: checks the first file's type and that it
 	// opens, alerting "TFile" or "OFile" otherwise; its folder and name become

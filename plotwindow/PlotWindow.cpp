@@ -124,7 +124,11 @@ void PlotWindow::NoteChange()
 
 BMessage* PlotWindow::ArchiveAll() const
 {
-	return ArchiveDataSets(DocumentSets());
+	auto document = std::make_unique<BMessage>();
+	std::string whyNot;
+	if (ArchiveDataSets(DocumentSets(), document.get(), &whyNot) != B_OK)
+		return nullptr;
+	return document.release();
 }
 
 std::vector<const QVData*> PlotWindow::DocumentSets() const

@@ -45,7 +45,8 @@ public:
 	bool AllowMarking() const { return fAllowMarking; }
 	// Marks or statuses the user applied that a document would keep.
 	void NoteChange();
-	// The 'QVda' document of every set, archived deeply.
+	// The 'QVda' document of every set, archived deeply; nullptr when one
+	// message would not hold them.
 	BMessage* ArchiveAll() const;
 
 	std::vector<const QVData*> DocumentSets() const override;

@@ -7,9 +7,7 @@
 #include <memory>
 #include <string>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +20,7 @@
 #include "QVDataFile.h"
 #include "QVOldData.h"
 #include "SuiteProtocol.h"
+#include "TemporaryFile.h"
 
 namespace {
 
@@ -113,82 +112,6 @@ status_t UnflattenFile(BFile* file, BMessage* content)
 	return content->Unflatten(bytes.Data(), declared);
 }
 
-// The file a conversion writes before it takes the old file's name. Its name
-// is short, so that any name that fits the folder converts, and the file is
-// locked while it is written: one whose lock can be taken was left by a run
-// that ended before it was done.
-class TemporaryFile
-{
-public:
-	TemporaryFile(const std::string& directory, mode_t mode) : fMode(mode)
-	{
-		std::string base = directory + "/" + kTemporaryPrefix + std::to_string(getpid());
-		for (int attempt = 0; attempt < 100 && fFd < 0; attempt++) {
-			fPath = attempt == 0 ? base : base + "-" + std::to_string(attempt);
-			fFd = open(fPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-			if (fFd < 0 && errno != EEXIST)
-				break;
-		}
-		if (fFd < 0) {
-			fStatus = status_from_errno(errno);
-			return;
-		}
-		flock(fFd, LOCK_EX);
-		fStatus = B_OK;
-	}
-	~TemporaryFile()
-	{
-		if (fFd < 0)
-			return;
-		if (!fKept)
-			unlink(fPath.c_str());
-		close(fFd);
-	}
-	TemporaryFile(const TemporaryFile&) = delete;
-	TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-	status_t InitCheck() const { return fStatus; }
-	const std::string& Path() const { return fPath; }
-	// Gives the file the old file's permissions, which may forbid writing, and
-	// waits until its bytes are on the disk: a full disk may only say so now.
-	status_t Finish()
-	{
-		if (fchmod(fFd, fMode) != 0 || fsync(fFd) != 0)
-			return status_from_errno(errno);
-		return B_OK;
-	}
-	// The file took its final name; it stays.
-	void Keep() { fKept = true; }
-
-private:
-	std::string fPath;
-	mode_t fMode;
-	int fFd = -1;
-	status_t fStatus = B_NO_INIT;
-	bool fKept = false;
-};
-
-// Removes the temporary files of runs that ended before they were done.
-void RemoveStaleTemporaries(const std::string& directory)
-{
-	DIR* folder = opendir(directory.c_str());
-	if (folder == nullptr)
-		return;
-	size_t prefixLength = strlen(kTemporaryPrefix);
-	while (dirent* entry = readdir(folder)) {
-		if (strncmp(entry->d_name, kTemporaryPrefix, prefixLength) != 0)
-			continue;
-		std::string path = directory + "/" + entry->d_name;
-		int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-		if (fd < 0)
-			continue;
-		if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-			unlink(path.c_str());
-		close(fd);
-	}
-	closedir(folder);
-}
-
 // The old file under its ".old" name, given its own name back unless the
 // conversion is done with it.
 class OldFileName
@@ -225,11 +148,13 @@ status_t WriteSets(const TemporaryFile& temporary,
                    QVData* (*convert)(QVOldData* old), version2_outcome* outcome)
 {
 	QVDataFile file(temporary.Path().c_str());
-	file.Clear();
-	status_t status = file.InitCheck();
+	status_t status = file.Clear();
+	if (status == B_OK)
+		status = file.InitCheck();
 	if (status != B_OK) {
-		outcome->failure = "the new file could not be written";
-		return status == QVDataFile::kWrongVersion ? B_IO_ERROR : status;
+		status = status == QVDataFile::kWrongVersion ? B_IO_ERROR : status;
+		outcome->failure = "the new file could not be written (" + StatusText(status) + ")";
+		return status;
 	}
 	size_t count = std::min(sets.size(), size_t(QVDataFile::kMaxSets));
 	outcome->setsLeftOut = int32(sets.size() - count);
@@ -252,8 +177,6 @@ status_t WriteSets(const TemporaryFile& temporary,
 }
 
 } // namespace
-
-const char* const kTemporaryPrefix = ".qvupgrade-";
 
 file_check CheckFileType(const entry_ref* ref, std::string* typeName)
 {
@@ -317,7 +240,6 @@ version2_outcome WriteVersion2File(const entry_ref* ref,
 		outcome.status = B_FILE_EXISTS;
 		return outcome;
 	}
-	RemoveStaleTemporaries(ref->directory);
 	// A ".old" file already there is the user's: the file is left alone.
 	struct stat taken;
 	if (lstat((path + ".old").c_str(), &taken) == 0) {
@@ -326,7 +248,8 @@ version2_outcome WriteVersion2File(const entry_ref* ref,
 	}
 
 	// The new file is written whole before the old one gives up its name, so
-	// that a run killed while writing leaves the old file where it was.
+	// that a run killed while writing leaves the old file where it was; the
+	// temporaries of killed runs go first.
 	TemporaryFile temporary(ref->directory, oldInfo.st_mode & 07777);
 	outcome.status = temporary.InitCheck();
 	if (outcome.status != B_OK)

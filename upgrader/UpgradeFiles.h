@@ -8,6 +8,7 @@
 
 #include "Generation.h"
 #include "SupportDefs.h"
+#include "TemporaryFile.h"
 #include "entry_ref.h"
 
 class QVOldData;
@@ -57,6 +58,3 @@ struct version2_outcome
 version2_outcome WriteVersion2File(const entry_ref* ref,
                                    const std::vector<std::unique_ptr<QVOldData>>& sets,
                                    QVData* (*convert)(QVOldData* old));
-
-// The names of the conversion's temporary files start so.
-extern const char* const kTemporaryPrefix;

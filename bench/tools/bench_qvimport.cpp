@@ -96,7 +96,9 @@ void BM_ArchiveAndFlatten(benchmark::State& state)
 	size_t bytes = 0;
 	for (auto _ : state) {
 		BMessage message;
-		ArchiveDataSets(sets, &message);
+		std::string whyNot;
+		if (ArchiveDataSets(sets, &message, &whyNot) != B_OK)
+			state.SkipWithError(whyNot.c_str());
 		BMallocIO flat;
 		message.Flatten(&flat);
 		bytes = flat.BufferLength();

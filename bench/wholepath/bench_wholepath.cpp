@@ -73,7 +73,12 @@ int Send(int socket, long records)
 {
 	std::unique_ptr<QVData> set(bench::NormalSet(records));
 	bench::Stopwatch clock;
-	std::unique_ptr<BMessage> message(ArchiveDataSets({set.get()}));
+	auto message = std::make_unique<BMessage>();
+	std::string whyNot;
+	if (ArchiveDataSets({set.get()}, message.get(), &whyNot) != B_OK) {
+		fprintf(stderr, "%s\n", whyNot.c_str());
+		return 1;
+	}
 	bench::Step("build message", records, clock.Lap());
 	set.reset();
 	// Into memory not zeroed first, as a messenger flattens a message.
@@ -141,8 +146,11 @@ void SaveAndOpen(const char* folder, long records, bench::Plotter* shown, bench:
 	std::vector<const QVData*> sets;
 	for (long i = 0; i < shown->sets.NumSets(); i++)
 		sets.push_back(shown->sets.Data(i));
-	std::unique_ptr<BMessage> document(ArchiveDataSets(sets));
-	status_t saved = SaveDocument(folder, "bench.qvdoc", *document, kBenchProgram);
+	auto document = std::make_unique<BMessage>();
+	std::string whyNot;
+	status_t saved = ArchiveDataSets(sets, document.get(), &whyNot);
+	if (saved == B_OK)
+		saved = SaveDocument(folder, "bench.qvdoc", *document, kBenchProgram);
 	bench::Step("save document", records, clock.Lap());
 	document.reset();
 	if (saved != B_OK) {

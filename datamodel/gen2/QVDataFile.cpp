@@ -22,11 +22,13 @@ public:
 	ssize_t Read(void*, size_t) override { return B_NOT_ALLOWED; }
 	ssize_t Write(const void* buffer, size_t size) override
 	{
-		if (fBuffer.size() + size > kSize && Flush() != B_OK)
-			return B_IO_ERROR;
+		if (fBuffer.size() + size > kSize) {
+			if (status_t status = Flush(); status != B_OK)
+				return status;
+		}
 		if (size >= kSize) {
-			if (fTarget->WriteExactly(buffer, size) != B_OK)
-				return B_IO_ERROR;
+			if (status_t status = fTarget->WriteExactly(buffer, size); status != B_OK)
+				return status;
 			return ssize_t(size);
 		}
 		const char* bytes = static_cast<const char*>(buffer);
@@ -116,15 +118,19 @@ status_t QVDataFile::_WriteHeader()
 	for (int i = 0; i < kMaxSets; i++)
 		table[i] = i < fHeader.count ? fHeader.table[i] : -1;
 	memcpy(bytes + kTableOffset, table, sizeof(table));
-	return WriteAt(0, bytes, sizeof(bytes)) == ssize_t(sizeof(bytes)) ? B_OK : B_IO_ERROR;
+	ssize_t written = WriteAt(0, bytes, sizeof(bytes));
+	if (written < 0)
+		return status_t(written);
+	return written == ssize_t(sizeof(bytes)) ? B_OK : B_IO_ERROR;
 }
 
-void QVDataFile::Clear()
+status_t QVDataFile::Clear()
 {
 	fHeader = SDataFileHeader();
 	fHeader.magic = kMagic;
-	_WriteHeader();
-	SetSize(kHeaderSize);
+	status_t status = _WriteHeader();
+	status_t cut = SetSize(kHeaderSize);
+	return status != B_OK ? status : cut;
 }
 
 // A file shorter than the header is made an empty data file first, so that the

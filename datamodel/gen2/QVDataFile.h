@@ -60,8 +60,9 @@ public:
 	status_t InitCheck();
 	// Reads the count, end position and table; gives the count.
 	short ReadData();
-	// Makes the file an empty data file of 88 bytes.
-	void Clear();
+	// Makes the file an empty data file of 88 bytes: B_OK, or why the header
+	// could not be written.
+	status_t Clear();
 	// Appends the set at the end of the file; -1 when it holds kMaxSets already.
 	// A set that refuses its sub-set archive, or a write that fails, leaves the
 	// file as it was.

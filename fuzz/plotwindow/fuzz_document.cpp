@@ -20,8 +20,11 @@ void CheckRoundTrip(const std::vector<std::unique_ptr<QVData>>& sets)
 	std::vector<const QVData*> shown;
 	for (const std::unique_ptr<QVData>& set : sets)
 		shown.push_back(set.get());
-	std::unique_ptr<BMessage> archive(ArchiveDataSets(shown));
-	std::vector<std::unique_ptr<QVData>> again = DataSetsOf(*archive, kStopAtUnknown);
+	BMessage archive;
+	std::string whyNot;
+	if (ArchiveDataSets(shown, &archive, &whyNot) != B_OK)
+		__builtin_trap();
+	std::vector<std::unique_ptr<QVData>> again = DataSetsOf(archive, kStopAtUnknown);
 	if (again.size() != sets.size())
 		__builtin_trap();
 	for (size_t i = 0; i < sets.size(); i++) {

@@ -182,8 +182,10 @@ bool MessageWire::IsAccepting(const std::string& path)
 status_t MessageWire::Send(const std::string& path, const BMessage& message, bigtime_t timeout)
 {
 	ssize_t flatSize = message.FlattenedSize();
-	if (flatSize < 0 || uint64(flatSize) > kMaxMessageSize)
+	if (flatSize < 0)
 		return B_BAD_VALUE;
+	if (uint64(flatSize) > kMaxMessageSize)
+		return B_MESSAGE_TOO_BIG;
 	// Not zeroed first: every byte is written by the flattening.
 	size_t total = size_t(flatSize) + 4;
 	std::unique_ptr<char[]> bytes(new char[total]);

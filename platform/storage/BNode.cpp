@@ -32,8 +32,11 @@ status_t status_from_errno(int error)
 		return B_ENTRY_NOT_FOUND;
 	case ENOTSUP:
 		return B_UNSUPPORTED;
-	default:
+	case EIO:
 		return B_IO_ERROR;
+	default:
+		// A full disk, a quota, a name too long…: the system's own words.
+		return error > 0 && error < 4096 ? B_POSIX_ERROR_BASE + error : B_IO_ERROR;
 	}
 }
 

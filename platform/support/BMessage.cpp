@@ -160,7 +160,7 @@ status_t BMessage::_FindFixed(const char* name, type_code type, int32 index, voi
 status_t BMessage::_AppendBytes(const void* data, size_t size, uint32* offset)
 {
 	if (fData.size() + size > UINT32_MAX)
-		return B_NO_MEMORY;
+		return B_MESSAGE_TOO_BIG;
 	*offset = uint32(fData.size());
 	if (size > 0)
 		fData.append(data, size);
@@ -191,11 +191,11 @@ status_t BMessage::_AddItemWith(const char* name, type_code type, size_t size, b
 		if (field->fixedSize != fixedSize || (fixedSize && field->first.size != size))
 			return B_BAD_VALUE;
 		if (field->count == UINT32_MAX >> 1)
-			return B_NO_MEMORY;
+			return B_MESSAGE_TOO_BIG;
 	}
 	size_t oldEnd = fData.size();
 	if (oldEnd + size > UINT32_MAX)
-		return B_NO_MEMORY;
+		return B_MESSAGE_TOO_BIG;
 	if (fData.capacity() == 0)
 		fData.reserve(256);
 	fData.resize(oldEnd + size);
@@ -259,8 +259,8 @@ status_t BMessage::_ReplaceItem(const char* name, type_code type, int32 index, c
 	}
 	// Only variable-size items grow, and those are never strided.
 	uint32 offset;
-	if (_AppendBytes(data, size, &offset) != B_OK)
-		return B_NO_MEMORY;
+	if (status_t status = _AppendBytes(data, size, &offset); status != B_OK)
+		return status;
 	_ItemSlot(*field, index) = Item{offset, uint32(size)};
 	return B_OK;
 }
@@ -461,8 +461,8 @@ status_t BMessage::AddMessage(const char* name, const BMessage* message)
 	}
 	// Flattened straight into this message's own bytes.
 	ssize_t size = message->FlattenedSize();
-	if (size > INT32_MAX)
-		return B_NO_MEMORY;
+	if (uint64(size) > kMaxFlattenedSize)
+		return B_MESSAGE_TOO_BIG;
 	return _AddItemWith(name, B_MESSAGE_TYPE, size_t(size), false, [&](char* destination) {
 		message->_FlattenInto(destination, size_t(size));
 		return B_OK;
@@ -472,8 +472,10 @@ status_t BMessage::AddMessage(const char* name, const BMessage* message)
 status_t BMessage::AddFlattenedMessage(const char* name, size_t size,
                                        const std::function<status_t(char*)>& write)
 {
-	if (size < kHeaderSize + 1 || size > INT32_MAX)
-		return size > INT32_MAX ? B_NO_MEMORY : B_BAD_VALUE;
+	if (size > kMaxFlattenedSize)
+		return B_MESSAGE_TOO_BIG;
+	if (size < kHeaderSize + 1)
+		return B_BAD_VALUE;
 	return _AddItemWith(name, B_MESSAGE_TYPE, size, false, write);
 }
 
@@ -633,4 +635,12 @@ status_t BMessage::ReplaceData(const char* name, type_code type, int32 index, co
 status_t BMessage::ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes)
 {
 	return ReplaceData(name, type, 0, data, numBytes);
+}
+
+std::string MessageTooBig(uint64 flattenedSize, uint64 limit)
+{
+	std::string text = "the message would be " + SizeText(flattenedSize) + ": ";
+	if (limit >= kMaxFlattenedSize)
+		return text + strerror_status(B_MESSAGE_TOO_BIG);
+	return text + "more than the " + SizeText(limit) + " a message between programs holds";
 }

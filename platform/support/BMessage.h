@@ -177,3 +177,11 @@ private:
 	mutable size_t fLastFound = 0;
 	mutable TypeCursor fTypeCursor;
 };
+
+// The most a flattened message takes: its sizes are 32-bit signed numbers.
+constexpr uint64 kMaxFlattenedSize = INT32_MAX;
+
+// "the message would be 2.2 GB: more than a message holds", for a message of
+// `flattenedSize` bytes that could not be built whole; with a smaller `limit`,
+// what a message between programs holds (MessageFrame::kMaxMessageSize).
+std::string MessageTooBig(uint64 flattenedSize, uint64 limit = kMaxFlattenedSize);

@@ -146,8 +146,8 @@ status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
 	if (stream == nullptr)
 		return B_BAD_VALUE;
 	ssize_t total = FlattenedSize();
-	if (total > INT32_MAX)
-		return B_NO_MEMORY;
+	if (uint64(total) > kMaxFlattenedSize)
+		return B_MESSAGE_TOO_BIG;
 	if (auto* memory = dynamic_cast<BMallocIO*>(stream))
 		memory->Reserve(size_t(memory->Position()) + size_t(total));
 	FlatWriter writer(stream);
@@ -161,7 +161,9 @@ status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
 status_t BMessage::Flatten(char* buffer, ssize_t size) const
 {
 	ssize_t total = FlattenedSize();
-	if (buffer == nullptr || size < total || total > INT32_MAX)
+	if (uint64(total) > kMaxFlattenedSize)
+		return B_MESSAGE_TOO_BIG;
+	if (buffer == nullptr || size < total)
 		return B_BAD_VALUE;
 	MemoryWriter writer(buffer);
 	_WriteFlat(writer, size_t(total));

@@ -1,6 +1,9 @@
 // Names for status codes.
 #include "SupportDefs.h"
 
+#include <cstdio>
+#include <cstring>
+
 const char* strerror_status(status_t status)
 {
 	switch (status) {
@@ -62,7 +65,28 @@ const char* strerror_status(status_t status)
 		return "launch failed";
 	case B_DELIVERED_LATE:
 		return "sent whole but not taken in time: it is handled late";
+	case B_MESSAGE_TOO_BIG:
+		return "more than a message holds";
 	default:
-		return "unknown error";
+		break;
 	}
+	if (status > B_POSIX_ERROR_BASE && status < B_POSIX_ERROR_BASE + 4096)
+		return strerror(status - B_POSIX_ERROR_BASE);
+	return "unknown error";
+}
+
+std::string SizeText(uint64 bytes)
+{
+	const char* const units[] = {"KB", "MB", "GB", "TB"};
+	if (bytes < 1000)
+		return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+	double size = double(bytes);
+	int unit = -1;
+	while (size >= 999.95 && unit < 3) {
+		size /= 1000;
+		unit++;
+	}
+	char text[32];
+	snprintf(text, sizeof(text), size < 10 ? "%.1f %s" : "%.0f %s", size, units[unit]);
+	return text;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <sys/types.h>
 
 typedef int8_t int8;
@@ -55,12 +56,22 @@ enum : status_t
 	// A message went whole to another program, which had not taken it when
 	// the time was up: it is handled when that program runs again.
 	B_DELIVERED_LATE,
+	// A message would outgrow its flattened form's 32-bit sizes, or what a
+	// message between programs may carry.
+	B_MESSAGE_TOO_BIG,
 	B_APP_NOT_FOUND = B_ENTRY_NOT_FOUND,
+	// A system error that no code above names: B_POSIX_ERROR_BASE + errno,
+	// so that its text is the system's own ("No space left on device").
+	B_POSIX_ERROR_BASE = B_GENERAL_ERROR_BASE + 0x7000,
 };
 
 // Longest MIME type or application signature, in bytes, the terminating NUL
 // included.
 constexpr int32 B_MIME_TYPE_LENGTH = 256;
 
-// A readable name for a status code, for messages on stderr.
+// A readable name for a status code, for messages on stderr and alerts.
 const char* strerror_status(status_t status);
+
+// "2.1 GB", "340 KB", "12 bytes": a size as a person reads it, in units of
+// 1,000.
+std::string SizeText(uint64 bytes);

@@ -150,16 +150,18 @@ TEST_F(FileSideTest, WhatCannotBeOpenedOrSavedIsSaidInAnAlert)
 	EXPECT_EQ(alerts.alerts[0].title, "TFile");
 	EXPECT_EQ(alerts.alerts[0].text, "Can't Open This File Type");
 	EXPECT_EQ(alerts.alerts[1].title, "FileError");
-	EXPECT_EQ(alerts.alerts[1].text, "The File Named plot.qvdist Could Not Be Saved.");
-	EXPECT_EQ(alerts.alerts[2].text,
-	          "The File Named " + std::string(64, 'n') + " Could Not Be Saved.");
+	EXPECT_EQ(alerts.alerts[1].text, "The File Named plot.qvdist Could Not Be Saved: " +
+	                                     std::string(strerror_status(B_ENTRY_NOT_FOUND)) + ".");
+	EXPECT_EQ(alerts.alerts[2].text, "The File Named " + std::string(64, 'n') +
+	                                     " Could Not Be Saved: the name is longer than 63 bytes.");
 	EXPECT_EQ(app->Sets().NumSets(), 0);
 	EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"table.qvdata"});
 }
 
 // A save that fails at any of its writes, flushes and renames, with a full
 // disk or an I/O error, leaves the old document as it was and nothing beside
-// it, says so in the alert, and leaves the window's changes unsaved. The
+// it, says so in the alert with the system's reason, and leaves the window's
+// changes unsaved. The
 // folder's flush comes after the rename: the name holds the whole new
 // document then.
 TEST_F(FileSideTest, AFailedSaveKeepsTheOldDocumentAndSaysSo)
@@ -189,7 +191,11 @@ TEST_F(FileSideTest, AFailedSaveKeepsTheOldDocumentAndSaysSo)
 		    EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"plot.qvdist"});
 		    ASSERT_EQ(alerts.alerts.size(), 1u);
 		    EXPECT_EQ(alerts.alerts[0].title, "FileError");
-		    EXPECT_EQ(alerts.alerts[0].text, "The File Named plot.qvdist Could Not Be Saved.");
+		    const std::string text = alerts.alerts[0].text;
+		    EXPECT_TRUE(text == "The File Named plot.qvdist Could Not Be Saved: " +
+		                            std::string(strerror(ENOSPC)) + "." ||
+		                text == "The File Named plot.qvdist Could Not Be Saved: I/O error.")
+		        << text;
 		    EXPECT_TRUE(Files()->IsChanged());
 	    });
 	EXPECT_GE(calls, 3) << "the bytes, their flush and the rename";

@@ -317,7 +317,7 @@ TEST(BMessageFlatten, AddsAMessageItsOwnerFlattened)
 	          B_BAD_VALUE);
 	EXPECT_EQ(added.AddFlattenedMessage("other", size_t(INT32_MAX) + 1,
 	                                    [](char*) { return status_t(B_OK); }),
-	          B_NO_MEMORY);
+	          B_MESSAGE_TOO_BIG);
 	EXPECT_EQ(Flatten(added), Flatten(expected));
 	BMessage found;
 	ASSERT_EQ(added.FindMessage("sub", 0, &found), B_OK);

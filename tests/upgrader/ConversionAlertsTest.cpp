@@ -214,9 +214,10 @@ TEST_F(ConversionAlertsTest, AFailureAfterTheRenameGivesTheNameBack)
 		const char* beyond;
 		const char* told;
 	} cases[] = {
-	    {"QV_FAIL_WRITE", kTemporaryPrefix, "0", "the new file could not be written"},
+	    {"QV_FAIL_WRITE", kTemporaryPrefix, "0",
+	     "the new file could not be written (No space left on device)"},
 	    {"QV_FAIL_WRITE", kTemporaryPrefix, "88",
-	     "writing data set 1 into the new file failed (I/O error)"},
+	     "writing data set 1 into the new file failed (No space left on device)"},
 	    {"QV_FAIL_RENAME", kTemporaryPrefix, "0", "the new file could not be given the name"},
 	};
 	ASSERT_TRUE(WriteOldMessageFile(dir + "/data.qvdata", 2, 50));

@@ -156,13 +156,14 @@ TEST_F(UpgraderE2ETest, AFailureIsToldOnStderrAndInTheExitStatus)
 	std::string output = dir + "/output.txt";
 	pid_t upgrader =
 	    Spawn({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", kUpgrader, path},
-	          {"LD_PRELOAD=" QV_FAULT_INJECTION, "QV_FAIL_WRITE=.qvupgrade-"}, "", output);
+	          {"LD_PRELOAD=" QV_FAULT_INJECTION, "QV_FAIL_WRITE=.qvtemp-"}, "", output);
 	std::string alert;
 	ASSERT_TRUE(WaitUntil([&alert] { return !(alert = AlertWindow("Conversion")).empty(); }));
 	Capture({"xdotool", "windowfocus", "--sync", alert, "key", "Return"});
 	EXPECT_EQ(ExitCode(upgrader), 1);
 	EXPECT_EQ(ReadFile(output),
-	          "upgrader: " + path + ": not converted: the new file could not be written\n");
+	          "upgrader: " + path +
+	              ": not converted: the new file could not be written (No space left on device)\n");
 	EXPECT_EQ(ReadFile(path), oldBytes);
 	EXPECT_FALSE(Exists(path + ".old"));
 }
@@ -305,7 +306,7 @@ TEST(UpgraderKillTest, AConversionKilledAtAnyMomentLosesNothing)
 
 		for (const std::string& name : EntriesIn(dir)) {
 			EXPECT_TRUE(name == "large.qvdata" || name == "large.qvdata.old" ||
-			            name.rfind(".qvupgrade-", 0) == 0)
+			            name.rfind(".qvtemp-", 0) == 0)
 			    << name;
 		}
 		if (!Exists(path)) {

@@ -43,7 +43,10 @@ int main(int argc, char** argv)
 	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan);
 
 	BMessage archive;
-	ArchiveDataSets(sets, &archive);
+	if (ArchiveDataSets(sets, &archive, &whyNot) != B_OK) {
+		fprintf(stderr, "%s: %s\n", argv[3], whyNot.c_str());
+		return 1;
+	}
 	BMallocIO flat;
 	archive.Flatten(&flat);
 	FILE* out = fopen(argv[3], "wb");

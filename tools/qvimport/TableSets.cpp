@@ -9,7 +9,6 @@
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
-#include "SuiteProtocol.h"
 
 namespace {
 
@@ -113,11 +112,4 @@ std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SI
 		                 " shortened, the first " + Quote(shortened.record) + " to " +
 		                 Quote(shortened.recordAs));
 	return sets;
-}
-
-void ArchiveDataSets(const std::vector<std::unique_ptr<QVData>>& sets, BMessage* message)
-{
-	message->what = kMsgDataSets;
-	for (const auto& set : sets)
-		set->AddArchiveTo(message, kDataSetField);
 }

@@ -11,14 +11,8 @@
 #include "Generation.h"
 #include "ImportPlan.h"
 
-class BMessage;
-
 // `notes`, when given, gets a line for each field and set name the data set
 // holds shortened, and one for the record names (a set name keeps its end,
 // where a group's value is).
 std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SImportPlan& plan,
                                                    std::vector<std::string>* notes = nullptr);
-
-// The sets as a plotter receives them: a 'QVda' message with each set's deep
-// archive under "qvdataset".
-void ArchiveDataSets(const std::vector<std::unique_ptr<QVData>>& sets, BMessage* message);

@@ -13,6 +13,7 @@
 #include "BroadcastToClients.h"
 #include "DataModel.h"
 #include "ImportCommand.h"
+#include "MessageFrame.h"
 #include "OS.h"
 #include "PlotDocument.h"
 #include "QVData.h"
@@ -104,8 +105,16 @@ bool Send(const char* signature, const char* program, const BMessage* sets)
 	return false;
 }
 
-bool SendAll(const std::string& plotter, const BMessage* sets)
+// A message larger than one between programs may be is not sent in part.
+bool SendAll(const SImportCommand& command, const BMessage* sets)
 {
+	const std::string& plotter = command.send;
+	uint64 size = uint64(sets->FlattenedSize());
+	if (size > MessageFrame::kMaxMessageSize) {
+		ImportError(command.table + ": the sets cannot be sent: " +
+		            MessageTooBig(size, MessageFrame::kMaxMessageSize));
+		return false;
+	}
 	std::string folder, whyNot;
 	if (BRoster::RosterDirectory(&folder, &whyNot) != B_OK) {
 		ImportError(whyNot);
@@ -150,12 +159,18 @@ int Run(int argc, char** argv)
 	if (messages == kPrintMessages)
 		ReportNotes(command, notes);
 	BMessage message;
-	ArchiveDataSets(sets, &message);
+	std::string whyNot;
+	if (ArchiveDataSets(sets, &message, &whyNot) != B_OK) {
+		// Nothing is written or sent: the message would not hold the sets.
+		ImportError(command.out.empty() ? command.table + ": the sets cannot be sent: " + whyNot
+		                                : command.out + ": cannot be written: " + whyNot);
+		return 1;
+	}
 	bool done = true;
 	if (command.output == kOutputDistribution || command.output == kOutputRegression)
 		done = SaveDistributionOrRegression(command, message);
 	if (done && !command.send.empty())
-		done = SendAll(command.send, &message);
+		done = SendAll(command, &message);
 	if (messages == kPrintMessages) {
 		PrintSets(sets);
 		ReportSkippedRows(command, table);

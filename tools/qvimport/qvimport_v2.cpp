@@ -2,20 +2,15 @@
 // runs for an output named *.qvd2: the same command line, read with the
 // version-2 data model. The file is written under a temporary name beside the
 // target and renamed once complete, so a failure leaves no file behind.
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "BNodeInfo.h"
 #include "ImportCommand.h"
 #include "QVData.h"
 #include "QVDataFile.h"
 #include "TableSets.h"
+#include "TemporaryFile.h"
 
 namespace {
 
@@ -27,33 +22,14 @@ status_t WriteSets(const std::string& path, const std::vector<std::unique_ptr<QV
 	status_t status = file.BFile::InitCheck();
 	if (status != B_OK)
 		return status;
-	file.Clear();
-	for (const auto& set : sets) {
-		status = file.AddData(set.get(), true);
-		if (status != B_OK)
-			return status < 0 ? status : B_IO_ERROR;
-	}
-	return B_OK;
+	status = file.Clear();
+	for (size_t i = 0; status == B_OK && i < sets.size(); i++)
+		status = file.AddData(sets[i].get(), true);
+	return status;
 }
 
 // The data reaches the disk before the name does; the type is an attribute
 // the file system may not keep, and the file's magic types it then.
-status_t FinishFile(const std::string& path)
-{
-	int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-	if (fd < 0 || fsync(fd) != 0) {
-		status_t status = errno != 0 ? -errno : B_IO_ERROR;
-		if (fd >= 0)
-			close(fd);
-		return status;
-	}
-	close(fd);
-	BNode node(path.c_str());
-	BNodeInfo info(&node);
-	info.SetType(kVersion2Type);
-	return B_OK;
-}
-
 bool WriteDataFile(const std::string& out, const std::vector<std::unique_ptr<QVData>>& sets)
 {
 	if (sets.size() > size_t(QVDataFile::kMaxSets)) {
@@ -61,27 +37,20 @@ bool WriteDataFile(const std::string& out, const std::vector<std::unique_ptr<QVD
 		            std::to_string(int(QVDataFile::kMaxSets)) + " a version-2 data file holds");
 		return false;
 	}
-	std::string folder, name;
-	SplitPath(out, &folder, &name);
-	std::string temporary = folder + "/." + name + ".XXXXXX";
-	int fd = mkstemp(temporary.data());
-	if (fd < 0) {
-		ImportError(out + ": cannot be written: " + strerror(errno));
-		return false;
-	}
-	// A new file as any other program makes it, not the private one mkstemp gives.
-	mode_t mask = umask(0);
-	umask(mask);
-	fchmod(fd, 0666 & ~mask);
-	close(fd);
-	status_t status = WriteSets(temporary, sets);
+	TemporaryFile file(out);
+	status_t status = file.InitCheck();
 	if (status == B_OK)
-		status = FinishFile(temporary);
-	if (status == B_OK && rename(temporary.c_str(), out.c_str()) != 0)
-		status = -errno;
+		status = WriteSets(file.Path(), sets);
+	if (status == B_OK)
+		status = file.Finish();
+	if (status == B_OK) {
+		BNode node(file.Path().c_str());
+		BNodeInfo info(&node);
+		info.SetType(kVersion2Type);
+		status = file.Replace();
+	}
 	if (status == B_OK)
 		return true;
-	unlink(temporary.c_str());
 	ImportError(out + ": cannot be written: " + strerror_status(status));
 	return false;
 }

@@ -18,6 +18,7 @@
 #include "FileReaders.h"
 #include "MessageDump.h"
 #include "MessageJson.h"
+#include "TemporaryFile.h"
 
 using json = nlohmann::ordered_json;
 
@@ -71,7 +72,7 @@ static int Show(const std::string& path, bool asJson)
 	return 0;
 }
 
-// Writes under a temporary name and renames, so OUT appears whole or not at all.
+// Writes through a temporary file, so OUT appears whole or not at all.
 static int Build(const std::string& input, const std::string& output)
 {
 	std::string text, why;
@@ -83,20 +84,17 @@ static int Build(const std::string& input, const std::string& output)
 	BMessage message;
 	if (!MessageFromJson(object, &message, &why))
 		return Fail(input, why);
-
-	std::string temporary = output + ".tmp-" + std::to_string(getpid());
-	FILE* file = fopen(temporary.c_str(), "wb");
-	if (file == nullptr)
-		return Fail(output, strerror(errno));
-	BMallocIO flat;
-	message.Flatten(&flat);
-	bool written = fwrite(flat.Buffer(), 1, flat.BufferLength(), file) == flat.BufferLength();
-	written = fclose(file) == 0 && written;
-	if (!written || rename(temporary.c_str(), output.c_str()) != 0) {
-		std::string reason = strerror(errno);
-		unlink(temporary.c_str());
-		return Fail(output, reason);
-	}
+	ssize_t size = message.FlattenedSize();
+	if (uint64(size) > uint64(INT32_MAX))
+		return Fail(output, MessageTooBig(uint64(size)));
+	TemporaryFile file(output);
+	status_t status = file.InitCheck();
+	if (status == B_OK)
+		status = message.Flatten(&file);
+	if (status == B_OK)
+		status = file.Replace();
+	if (status != B_OK)
+		return Fail(output, strerror_status(status));
 	return 0;
 }
 
