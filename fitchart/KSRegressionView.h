@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BView.h"
+#include "DrawnText.h"
 
 class KSLinearRegr;
 struct SRegressionTexts;
@@ -46,11 +47,7 @@ public:
 	void Draw(BRect updateRect) override;
 
 	// What the last Draw wrote, in order, with where each text began.
-	struct SDrawnText
-	{
-		std::string text;
-		BPoint where;
-	};
+	using SDrawnText = ::SDrawnText;
 	const std::vector<SDrawnText>& DrawnTexts() const { return fDrawn; }
 
 private:

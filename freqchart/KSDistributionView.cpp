@@ -1,6 +1,7 @@
 // Laying out and drawing the statistics table.
 #include "KSDistributionView.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Formatting.h"
@@ -10,17 +11,22 @@ namespace {
 
 constexpr float kMargin = 4.5f;
 
+// Significant digits; a magnitude below a thousandth takes an exponent, as
+// one above 1e9 does, rather than a row of zeros: 0.00000158 is 1.58E-06.
 std::string Figure(float value, int precision = 3)
 {
 	char text[kMaxRealText + 1];
-	FormatReal(value, eFormatSigTrimmed, precision, text);
+	if (value != 0 && std::fabs(value) < 1e-3f)
+		FormatWithExponent(value, precision, true, text);
+	else
+		FormatReal(value, eFormatSigTrimmed, precision, text);
 	return text;
 }
 
-std::string Pair(const char* label, const KSDistribution& s, float low, float high)
+std::string Pair(const char* label, const KSDistribution& s, float low, float high, int digits)
 {
-	return std::string(label) + Figure(s.ValueAtPercentile(low)) + " / " +
-	       Figure(s.ValueAtPercentile(high));
+	return std::string(label) + Figure(s.ValueAtPercentile(low), digits) + " / " +
+	       Figure(s.ValueAtPercentile(high), digits);
 }
 
 } // namespace
@@ -56,9 +62,10 @@ void KSDistributionView::GetPreferredSize(float* width, float* height)
 	*height = fPreferredHeight;
 }
 
-KSDistributionView::SRowTexts KSDistributionView::RowTexts() const
+KSDistributionView::SRowTexts KSDistributionView::RowTexts(int fewer) const
 {
 	SRowTexts rows;
+	auto digits = [fewer](int shown) { return std::max(1, shown - fewer); };
 	if (fStatistics == nullptr || !fStatistics->ValidDistribution())
 		return rows;
 	const KSDistribution& s = *fStatistics;
@@ -67,24 +74,49 @@ KSDistributionView::SRowTexts KSDistributionView::RowTexts() const
 	snprintf(count, sizeof(count), "Samples: %ld", s.Points());
 	rows.left = {std::string(kHeader) + s.Title(),
 	             count,
-	             "Mean: " + Figure(mean, 4) + "  ",
+	             "Mean: " + Figure(mean, digits(4)) + "  ",
 	             kPercentiles,
-	             Pair("1/99: ", s, 1, 99),
-	             Pair("5/95: ", s, 5, 95),
-	             "Median Value: " + Figure(s.MedianValue())};
+	             Pair("1/99: ", s, 1, 99, digits(3)),
+	             Pair("5/95: ", s, 5, 95, digits(3)),
+	             "Median Value: " + Figure(s.MedianValue(), digits(3))};
 	rows.right = {"",
-	              "Range: " + Figure(s.Min()) + "/" + Figure(s.Max()),
-	              "+/- 2SD: " + Figure(mean - 2 * sd) + " - " + Figure(mean + 2 * sd),
+	              "Range: " + Figure(s.Min(), digits(3)) + "/" + Figure(s.Max(), digits(3)),
+	              "+/- 2SD: " + Figure(mean - 2 * sd, digits(3)) + " - " +
+	                  Figure(mean + 2 * sd, digits(3)),
 	              "",
-	              Pair("3/97: ", s, 3, 97),
-	              Pair("10/90: ", s, 10, 90),
-	              "Mode Value(Gp): " + Figure(s.ModalValue())};
-	rows.deviation = "SD: " + Figure(sd, 4);
+	              Pair("3/97: ", s, 3, 97, digits(3)),
+	              Pair("10/90: ", s, 10, 90, digits(3)),
+	              "Mode Value(Gp): " + Figure(s.ModalValue(), digits(3))};
+	rows.deviation = "SD: " + Figure(sd, digits(4));
 	return rows;
+}
+
+// The text as it fits `width`: whole, or cut in the middle with an ellipsis.
+std::string KSDistributionView::_Fitted(const std::string& text, float width)
+{
+	if (StringWidth(text.c_str()) <= width)
+		return text;
+	std::string cut = text;
+	for (int keep = int(text.size()) - 1; keep > 3; keep--) {
+		char buffer[kMaxFitted];
+		snprintf(buffer, sizeof(buffer), "%s", text.c_str());
+		CenterTruncate(buffer, std::min(keep, int(sizeof(buffer)) - 1));
+		cut = buffer;
+		if (StringWidth(cut.c_str()) <= width)
+			return cut;
+	}
+	return "";
+}
+
+void KSDistributionView::_Text(const std::string& text, BPoint where)
+{
+	DrawString(text.c_str(), where);
+	fDrawn.push_back({text, where});
 }
 
 void KSDistributionView::Draw(BRect)
 {
+	fDrawn.clear();
 	if (fStatistics == nullptr)
 		return;
 	if (fLineSpacing == 0)
@@ -95,12 +127,13 @@ void KSDistributionView::Draw(BRect)
 	StrokeRect(bounds);
 	SetPenSize(1);
 	if (!fStatistics->ValidDistribution()) {
-		DrawString(kTooFew, BPoint(5, fLineSpacing));
+		_Text(kTooFew, BPoint(5, fLineSpacing));
 		return;
 	}
 
 	// Seven rules, the text of row i on the baseline just above rule i; the
-	// middle line divides rows 0..1 and 3..6.
+	// middle line divides rows 0..1 and 3..6. Every text keeps a margin from
+	// the lines and the frame; one that would not fit its cell is cut.
 	BRect r = bounds.InsetByCopy(3, 3);
 	const float mid = r.Width() / 2;
 	float y[7];
@@ -111,26 +144,68 @@ void KSDistributionView::Draw(BRect)
 	StrokeLine(BPoint(mid, y[0]), BPoint(mid, y[1]));
 	StrokeLine(BPoint(mid, y[3]), BPoint(mid, y[6]));
 
-	SRowTexts rows = RowTexts();
+	// A text too wide for its cell is written with fewer digits, and only
+	// when even that does not fit, cut.
+	std::array<SRowTexts, kDigitsLess + 1> variants;
+	for (int fewer = 0; fewer <= kDigitsLess; fewer++)
+		variants[size_t(fewer)] = RowTexts(fewer);
+	auto cell = [&](bool left, int row, float width) {
+		for (const SRowTexts& rows : variants) {
+			const std::string& text = (left ? rows.left : rows.right)[size_t(row)];
+			if (StringWidth(text.c_str()) <= width)
+				return text;
+		}
+		return _Fitted((left ? variants.back().left : variants.back().right)[size_t(row)], width);
+	};
 	auto baseline = [&](int row) { return y[row] - fDescent; };
+	const float across = r.right - 2 * kMargin, leftCell = mid - 2 * kMargin,
+	            rightCell = r.right - mid - 2 * kMargin;
 	for (int row : {0, 3}) {
-		const char* text = rows.left[size_t(row)].c_str();
-		DrawString(text, BPoint(mid - StringWidth(text) / 2, baseline(row)));
+		std::string text = cell(true, row, across);
+		_Text(text, BPoint(mid - StringWidth(text.c_str()) / 2, baseline(row)));
 	}
 	for (int row : {1, 4, 5, 6}) {
-		DrawString(rows.left[size_t(row)].c_str(), BPoint(kMargin, baseline(row)));
-		DrawString(rows.right[size_t(row)].c_str(), BPoint(mid + kMargin, baseline(row)));
+		_Text(cell(true, row, leftCell), BPoint(kMargin, baseline(row)));
+		_Text(cell(false, row, rightCell), BPoint(mid + kMargin, baseline(row)));
 	}
+	size_t fewer = 0;
+	while (fewer < kDigitsLess && !_DeviationRowFits(variants[fewer], r.right))
+		fewer++;
+	_DrawDeviationRow(variants[fewer], r.right, mid, baseline(1) + fDescent, baseline(2));
+}
 
-	// Row 2: the mean, a separator, the deviation; the ±2SD text ends a
-	// margin before the right edge, with its own separator before it.
-	const float top = baseline(1) + fDescent, bottom = baseline(2) + fDescent;
-	DrawString(rows.left[2].c_str(), BPoint(kMargin, baseline(2)));
-	const float separator = PenLocation().x;
+bool KSDistributionView::_DeviationRowFits(const SRowTexts& rows, float right)
+{
+	return StringWidth(rows.left[2].c_str()) + StringWidth(rows.deviation.c_str()) +
+	           StringWidth(rows.right[2].c_str()) + 5 * kMargin <=
+	       right;
+}
+
+// Row 2: the mean, a separator, the deviation; the ±2SD text ends a margin
+// before the right edge, with its own separator before it. When the three do
+// not fit side by side, the ±2SD text keeps the right half at most and the
+// mean and the deviation share the rest.
+void KSDistributionView::_DrawDeviationRow(const SRowTexts& rows, float right, float mid, float top,
+                                           float baseline)
+{
+	const float bottom = baseline + fDescent;
+	const std::string& mean = rows.left[2];
+	const std::string& deviation = rows.deviation;
+	const std::string& range = rows.right[2];
+	auto width = [this](const std::string& text) { return StringWidth(text.c_str()); };
+	float room = right - 5 * kMargin - width(mean) - width(deviation) - width(range);
+	std::string meanText = mean, deviationText = deviation, rangeText = range;
+	if (room < 0) {
+		rangeText = _Fitted(range, right - mid - 2 * kMargin);
+		float left = right - 5 * kMargin - width(rangeText);
+		meanText = _Fitted(mean, std::max(left / 2, left - width(deviation)));
+		deviationText = _Fitted(deviation, left - width(meanText));
+	}
+	_Text(meanText, BPoint(kMargin, baseline));
+	const float separator = kMargin + width(meanText);
 	StrokeLine(BPoint(separator, top), BPoint(separator, bottom));
-	DrawString(rows.deviation.c_str(), BPoint(separator + kMargin, baseline(2)));
-	const char* range = rows.right[2].c_str();
-	const float start = r.right - kMargin - StringWidth(range);
+	_Text(deviationText, BPoint(separator + kMargin, baseline));
+	const float start = right - kMargin - width(rangeText);
 	StrokeLine(BPoint(start - kMargin, top), BPoint(start - kMargin, bottom));
-	DrawString(range, BPoint(start, baseline(2)));
+	_Text(rangeText, BPoint(start, baseline));
 }

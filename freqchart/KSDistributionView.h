@@ -12,8 +12,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "BView.h"
+#include "DrawnText.h"
 
 class KSDistribution;
 
@@ -38,7 +40,11 @@ public:
 		std::array<std::string, 7> right;
 		std::string deviation;
 	};
-	SRowTexts RowTexts() const;
+	// `fewer` digits less in every figure (down to one): what Draw writes in a
+	// cell that the texts with all their digits would not fit.
+	SRowTexts RowTexts(int fewer = 0) const;
+	// What the last Draw wrote, in order, as fitted to its cell.
+	const std::vector<SDrawnText>& DrawnTexts() const { return fDrawn; }
 
 	static constexpr char kHeader[] = "Distribution Data For ";
 	static constexpr char kPercentiles[] = "PERCENTILES";
@@ -47,11 +53,20 @@ public:
 	    " Mean: XXXXX | S.D: XXXXX | +/- 2SD: XXXXXX - XXXXXX";
 
 private:
+	static constexpr int kMaxFitted = 128;
+	static constexpr int kDigitsLess = 2;
+
 	void _Measure();
+	std::string _Fitted(const std::string& text, float width);
+	void _Text(const std::string& text, BPoint where);
+	bool _DeviationRowFits(const SRowTexts& rows, float right);
+	void _DrawDeviationRow(const SRowTexts& rows, float right, float mid, float top,
+	                       float baseline);
 
 	const KSDistribution* fStatistics;
 	float fLineSpacing = 0;
 	float fDescent = 0;
 	float fPreferredWidth = 0;
 	float fPreferredHeight = 0;
+	std::vector<SDrawnText> fDrawn;
 };

@@ -37,13 +37,10 @@ static bool Printed(const char* pattern, int precision, float value, char* out)
 	return Deliver(work, size_t(length), out);
 }
 
-// Above 1e9 the digits would be mostly zeros, or a range text: the same
-// significant digits with an exponent, 1.5e10 at 3 digits "1.50E+10"
-// (trimmed "1.5E+10").
-static bool SignificantExponent(float value, int digits, bool trimmed, char* out)
+void FormatWithExponent(float value, int digits, bool trimmed, char* out)
 {
-	char work[32];
-	snprintf(work, sizeof(work), "%.*E", digits - 1, double(value));
+	char work[kMaxRealText + 1];
+	snprintf(work, sizeof(work), "%.*E", std::clamp(digits, 1, 10) - 1, double(value));
 	char* mark = strchr(work, 'E');
 	if (trimmed && mark != nullptr && strchr(work, '.') != nullptr) {
 		char* last = mark;
@@ -53,7 +50,7 @@ static bool SignificantExponent(float value, int digits, bool trimmed, char* out
 			last--;
 		memmove(last, mark, strlen(mark) + 1);
 	}
-	return Deliver(work, strlen(work), out);
+	strcpy(out, work);
 }
 
 // `precision` significant digits written out without an exponent:
@@ -62,8 +59,12 @@ static bool SignificantDigits(float value, int precision, bool trimmed, char* ou
 {
 	bool negative = value < 0;
 	double v = std::fabs(double(value));
-	if (v > 1e9 && std::isfinite(v))
-		return SignificantExponent(value, precision == 0 ? 1 : precision, trimmed, out);
+	// Above 1e9 the digits written out would be mostly zeros: the same digits
+	// with an exponent.
+	if (v > 1e9 && std::isfinite(v)) {
+		FormatWithExponent(value, precision, trimmed, out);
+		return true;
+	}
 	if (!std::isfinite(v))
 		return Printed("%.*E", precision, value, out);
 	if (v < double(1e-9f))

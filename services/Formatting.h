@@ -36,6 +36,12 @@ namespace v2 {
 bool FormatReal(float value, ERealFormat format, int precision, char* out);
 } // namespace v2
 
+// `digits` significant digits (at least 1) with an exponent, "%.*E" with
+// digits - 1 decimals; trimmed, without trailing zeros and point: 1.5e10 at 3
+// digits "1.50E+10", trimmed "1.5E+10". For figures whose plain text would be
+// mostly zeros.
+void FormatWithExponent(float value, int digits, bool trimmed, char* out);
+
 // Shortens `text` in place to at most width - 1 bytes with "…" in the middle
 // when it is longer than `width` bytes: a 16-byte text at width 14 keeps 5
 // bytes of each end. Widths of 3 and below change nothing. The cut counts

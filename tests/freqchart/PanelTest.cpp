@@ -1,5 +1,7 @@
 // The side panel: the statistics table's texts and size, a set's box and the
 // stack of boxes.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "BButton.h"
@@ -39,6 +41,65 @@ TEST(PanelTest, TheStatisticsOfOneToFiveReadAsTheTableShowsThem)
 		EXPECT_EQ(rows.right[i], right[i]) << "row " << i;
 	}
 	EXPECT_EQ(rows.deviation, "SD: 1.581");
+}
+
+// No text of the table overlaps another or runs past the frame, whatever the
+// magnitudes: tiny spreads (an SD of 0.00000158 once ran over "+/- 2SD"),
+// values above 1e9 (once ">Range" everywhere), both signs and a long name.
+TEST(PanelTest, TheTextsStayApartAndInsideWhateverTheValues)
+{
+	const struct
+	{
+		const char* name;
+		std::vector<float> values;
+		std::vector<const char*> shown;
+	} cases[] = {
+	    {"Tiny", {1.000001f, 1.000002f, 1.000003f, 1.000004f, 1.000005f}, {}},
+	    // Row 2 takes two digits less to hold its three texts.
+	    {"Tiny spread",
+	     {1e-6f, 2e-6f, 3e-6f, 4e-6f, 5e-6f},
+	     {"Mean: 3E-06  ", "SD: 1.6E-06", "+/- 2SD: -2E-07 - 6E-06", "Range: 1E-06/5E-06"}},
+	    {"Large", {1e10f, 2e10f, 3e10f, 4e10f, 5e10f}, {"Range: 1E+10/5E+10", "Mean: 3E+10  "}},
+	    {"Both signs", {-123456.7f, -0.000123f, 0.0004567f, 98765.43f, 1234567.8f}, {}},
+	    {"Both large", {-3.3e10f, -1.2e10f, 0.5f, 2.2e10f, 4.4e10f}, {}},
+	    {"A set whose name is as long as a name may be", {1, 2, 3}, {}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::vector<Row> rows;
+		for (float v : c.values)
+			rows.push_back({{v}});
+		QVDistSets sets;
+		sets.AddSet(MakeSet(1, rows, c.name));
+		KGGraphAxis axis;
+		RegroupSets(sets, &axis, RecalculateSets(sets), 0);
+		KSDistributionView view(sets.DataSet(0)->DistributionData());
+		view.ResizeToPreferred();
+		Render(&view);
+		const auto& drawn = view.DrawnTexts();
+		ASSERT_EQ(drawn.size(), 13u);
+		std::set<std::string> texts;
+		std::string all;
+		const float right = view.Bounds().right - 3;
+		for (size_t i = 0; i < drawn.size(); i++) {
+			texts.insert(drawn[i].text);
+			all += "\n\"" + drawn[i].text + "\"";
+			EXPECT_EQ(drawn[i].text.find("Range: >"), std::string::npos);
+			EXPECT_EQ(drawn[i].text.find(">Range"), std::string::npos);
+			const float end = drawn[i].where.x + view.StringWidth(drawn[i].text.c_str());
+			EXPECT_GE(drawn[i].where.x, 3) << drawn[i].text;
+			EXPECT_LE(end, right) << drawn[i].text;
+			for (size_t j = i + 1; j < drawn.size(); j++) {
+				if (drawn[j].where.y != drawn[i].where.y || drawn[j].text.empty())
+					continue;
+				const float jEnd = drawn[j].where.x + view.StringWidth(drawn[j].text.c_str());
+				EXPECT_TRUE(end < drawn[j].where.x || jEnd < drawn[i].where.x)
+				    << '"' << drawn[i].text << "\" and \"" << drawn[j].text << '"';
+			}
+		}
+		for (const char* text : c.shown)
+			EXPECT_EQ(texts.count(text), 1u) << text << all;
+	}
 }
 
 TEST(PanelTest, TooFewRecordsShowOnlyTheirNotice)
