@@ -106,6 +106,25 @@ TEST_F(FileSideTest, SaveAsAndOpenRoundTripTheSetsWithTheirMarks)
 	EXPECT_EQ(record->MarkColor().blue, 255);
 }
 
+// Saved as a name that is a link, the document replaces the file the link
+// names, in that file's folder; the link stays a link.
+TEST_F(FileSideTest, SaveAsThroughALinkReplacesTheFileItNames)
+{
+	ASSERT_EQ(mkdir((folder / "kept").c_str(), 0755), 0);
+	ASSERT_TRUE(WriteFile(folder / "kept/real.qvdist", "old"));
+	ASSERT_EQ(symlink("kept/real.qvdist", (folder / "plot.qvdist").c_str()), 0);
+	Send(DataSets({MakeSample({1, 2, 3, 4})}));
+	ToWindow(SaveReply(folder.Path(), "plot.qvdist"));
+	struct stat info;
+	ASSERT_EQ(lstat((folder / "plot.qvdist").c_str(), &info), 0);
+	EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link became a plain file";
+	BMessage saved;
+	ASSERT_TRUE(ReadMessageFile(folder / "kept/real.qvdist", &saved));
+	EXPECT_EQ(saved.what, uint32(kMsgDataSets));
+	EXPECT_EQ(EntriesIn(folder / "kept"), std::vector<std::string>{"real.qvdist"});
+	EXPECT_FALSE(Files()->IsChanged());
+}
+
 TEST_F(FileSideTest, ADocumentStopsAtItsFirstEntryThatIsNotADataSet)
 {
 	BMessage document = Document(1);

@@ -25,7 +25,9 @@
 #include "PlotExportDialog.h"
 #include "PlotMenus.h"
 #include "Programs.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
+#include "WriteFaults.h"
 
 namespace {
 
@@ -227,6 +229,67 @@ TEST_F(ExportTest, AFailedExportLeavesNothingBehind)
 	EXPECT_EQ(ReadFile(folder / "old.png"), "old");
 	// The temporary files are hidden ones.
 	EXPECT_EQ(EntriesIn(folder.Path()), (std::vector<std::string>{"old.png", "taken.svg"}));
+}
+
+// Each format at every free space from none to more than the picture takes:
+// the export is the whole picture under the name, or it fails with the
+// disk's own reason and the old file as it was; nothing is left beside it.
+TEST_F(ExportTest, AFullDiskLeavesNoCutPicture)
+{
+	for (const char* name : {"plot.png", "plot.svg", "plot.pdf"}) {
+		SCOPED_TRACE(name);
+		ASSERT_EQ(Export(name, 300, 200), B_OK);
+		const std::string whole = ReadFile(folder / name);
+		SmallDisk disk(whole.size() + 128 * 1024);
+		if (!disk.Mounted())
+			GTEST_SKIP() << disk.WhyNot();
+		int written = 0, refused = 0;
+		for (size_t free = 0; free <= whole.size() + 8192; free += 4096) {
+			SCOPED_TRACE(std::to_string(free) + " bytes free");
+			ASSERT_TRUE(WriteFile(disk / name, "old"));
+			ASSERT_TRUE(disk.LeaveFree(free));
+			std::string error;
+			status_t status = ExportPlot(window->Plot(), disk / name, 300, 200, &error);
+			std::string bytes = ReadFile(disk / name);
+			if (status == B_OK) {
+				written++;
+				// A PDF is dated: its length is the same, its bytes not.
+				EXPECT_EQ(bytes.size(), whole.size());
+				if (std::string(name) != "plot.pdf") {
+					EXPECT_TRUE(bytes == whole) << "a cut picture";
+				}
+			} else {
+				refused++;
+				EXPECT_EQ(bytes, "old");
+				EXPECT_NE(error.find(strerror(ENOSPC)), std::string::npos) << error;
+			}
+			EXPECT_EQ(EntriesIn(disk.Path()), (std::vector<std::string>{"filler", name}));
+		}
+		EXPECT_GT(written, 0);
+		EXPECT_GT(refused, 0);
+	}
+}
+
+// Every write, flush and rename of an export failing in turn: the old file
+// stays until the whole new one takes its name, and the error says why.
+TEST_F(ExportTest, AFailedWriteOfAnExportKeepsTheOldFile)
+{
+	std::string path = folder / "plot.svg";
+	ASSERT_EQ(Export("plot.svg"), B_OK);
+	const std::string whole = ReadFile(path);
+	std::string error;
+	long calls = WalkWriteFaults(
+	    folder.Path(), [&] { ASSERT_TRUE(WriteFile(path, "old")); },
+	    [&] { ExportPlot(window->Plot(), path, 0, 0, &error); },
+	    [&](const std::string& failed) {
+		    bool afterRename = failed == "fsync of " + folder.Path();
+		    EXPECT_TRUE(ReadFile(path) == (afterRename ? whole : "old"));
+		    EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"plot.svg"});
+		    EXPECT_TRUE(error.find(strerror(ENOSPC)) != std::string::npos ||
+		                error.find("I/O error") != std::string::npos)
+		        << error;
+	    });
+	EXPECT_GE(calls, 4) << "the bytes, their flush, the rename and the folder's flush";
 }
 
 TEST_F(ExportTest, ExportFromTheFileMenuWritesTheFormatOfTheChosenName)
