@@ -3,11 +3,14 @@
 // drawn for each size its menus and file views ask for instead of scaling one
 // itself at every lookup.
 #include <cstdio>
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
+
+#include "CommandLine.h"
 
 namespace {
 
@@ -32,14 +35,21 @@ bool WriteScaled(const char* source, int size, const QString& folder)
 
 int main(int argc, char** argv)
 {
-	int size = argc > 3 ? atoi(argv[1]) : 0;
-	if (size <= 0) {
-		fprintf(stderr, "usage: iconsizes SIZE FOLDER PNG...\n");
-		return 2;
-	}
-	QString folder = QString::fromLocal8Bit(argv[2]);
-	for (int i = 3; i < argc; i++)
-		if (!WriteScaled(argv[i], size, folder))
+	CommandLine line("iconsizes", "Writes each image, scaled to SIZE x SIZE pixels, under its "
+	                              "own name into FOLDER.");
+	int size = 0;
+	std::string folder;
+	std::vector<std::string> images;
+	line.Options()
+	    .add_option("SIZE", size, "the side in pixels")
+	    ->required()
+	    ->check(CLI::PositiveNumber);
+	line.Options().add_option("FOLDER", folder, "the folder written to")->required();
+	line.Options().add_option("PNG", images, "the images scaled")->required();
+	if (int status = line.Parse(argc, argv); status >= 0)
+		return status;
+	for (const std::string& image : images)
+		if (!WriteScaled(image.c_str(), size, QString::fromLocal8Bit(folder.c_str())))
 			return 1;
 	return 0;
 }

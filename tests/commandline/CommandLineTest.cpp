@@ -21,11 +21,22 @@ struct SProgram
 };
 
 const SProgram kPrograms[] = {
-    {"freqchart", "/freqchart/freqchart"},    {"fitchart", "/fitchart/fitchart"},
-    {"markdesk", "/markdesk/markdesk"},       {"upgrader", "/upgrader/upgrader"},
-    {"qvimport", "/tools/qvimport/qvimport"}, {"qvimport-v2", "/tools/qvimport/qvimport-v2"},
-    {"qvsend", "/tools/qvsend/qvsend"},       {"qvmsg", "/tools/qvmsg/qvmsg"},
-    {"qvstats", "/tools/qvstats/qvstats"},    {"qvshot", "/tools/qvshot/qvshot"},
+    {"freqchart", "/freqchart/freqchart"},
+    {"fitchart", "/fitchart/fitchart"},
+    {"markdesk", "/markdesk/markdesk"},
+    {"upgrader", "/upgrader/upgrader"},
+    {"qvimport", "/tools/qvimport/qvimport"},
+    {"qvimport-v2", "/tools/qvimport/qvimport-v2"},
+    {"qvsend", "/tools/qvsend/qvsend"},
+    {"qvmsg", "/tools/qvmsg/qvmsg"},
+    {"qvstats", "/tools/qvstats/qvstats"},
+    {"qvshot", "/tools/qvshot/qvshot"},
+    // The build's own.
+    {"mkimages", "/tools/mkimages/mkimages"},
+    {"example_archive", "/tools/example_archive/example_archive"},
+    {"iconsizes", "/share/iconsizes"},
+    {"freqchart_pictures", "/tools/plotpictures/freqchart_pictures"},
+    {"fitchart_pictures", "/tools/plotpictures/fitchart_pictures"},
 };
 
 class CommandLineTest : public ::testing::Test

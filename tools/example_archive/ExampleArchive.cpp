@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "ImportPlan.h"
 #include "QVData.h"
 #include "TableSets.h"
@@ -19,24 +20,28 @@
 
 int main(int argc, char** argv)
 {
-	if (argc != 4) {
-		fprintf(stderr, "usage: example_archive TABLE.csv SETNAME OUT\n");
-		return 2;
-	}
-	std::ifstream in(argv[1], std::ios::binary);
+	CommandLine line("example_archive", "Writes a table of numbers as the plot programs receive "
+	                                    "it: a 'QVda' message of one data set.");
+	std::string tablePath, setName, outPath;
+	line.Options().add_option("TABLE", tablePath, "the CSV file read")->required();
+	line.Options().add_option("SETNAME", setName, "the data set's name")->required();
+	line.Options().add_option("OUT", outPath, "the message file written")->required();
+	if (int status = line.Parse(argc, argv); status >= 0)
+		return status;
+	std::ifstream in(tablePath, std::ios::binary);
 	std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 	STable table;
 	STableError error;
 	if (!ParseTable(text.data(), text.size(), kStopAtBadRow, &table, &error)) {
-		fprintf(stderr, "%s\n", FormatTableError(argv[1], table, error).c_str());
+		fprintf(stderr, "%s\n", FormatTableError(tablePath, table, error).c_str());
 		return 1;
 	}
-	SImportChoice choice{std::to_string(table.columns.size()), "", "", "", argv[2]};
+	SImportChoice choice{std::to_string(table.columns.size()), "", "", "", setName};
 	SImportPlan plan;
 	std::vector<std::string> notes;
 	std::string whyNot;
-	if (!PlanImport(table, choice, argv[1], &plan, &notes, &whyNot)) {
-		fprintf(stderr, "%s: %s\n", argv[1], whyNot.c_str());
+	if (!PlanImport(table, choice, tablePath, &plan, &notes, &whyNot)) {
+		fprintf(stderr, "%s: %s\n", tablePath.c_str(), whyNot.c_str());
 		return 1;
 	}
 	plan.y = -1;
@@ -49,9 +54,9 @@ int main(int argc, char** argv)
 	}
 	BMallocIO flat;
 	archive.Flatten(&flat);
-	FILE* out = fopen(argv[3], "wb");
+	FILE* out = fopen(outPath.c_str(), "wb");
 	if (out == nullptr) {
-		perror(argv[3]);
+		perror(outPath.c_str());
 		return 1;
 	}
 	bool written = fwrite(flat.Buffer(), 1, flat.BufferLength(), out) == flat.BufferLength();

@@ -12,6 +12,7 @@
 #include <QApplication>
 
 #include "BMessage.h"
+#include "CommandLine.h"
 #include "ImageDrawings.h"
 
 namespace {
@@ -57,10 +58,17 @@ void WriteBytes(std::ostream& out, int index, const std::vector<char>& bytes)
 
 int main(int argc, char** argv)
 {
-	if (argc < 4) {
-		std::fprintf(stderr, "usage: mkimages OUTPUT FUNCTION ID...\n");
-		return 2;
-	}
+	CommandLine line("mkimages", "Draws the programs' resource images and writes them as a C++ "
+	                             "source of flattened archives.");
+	std::string output, function;
+	std::vector<std::string> ids;
+	line.Options().add_option("OUTPUT", output, "the C++ source written")->required();
+	line.Options()
+	    .add_option("FUNCTION", function, "the function that registers the images")
+	    ->required();
+	line.Options().add_option("ID", ids, "the images, by their four-character codes")->required();
+	if (int status = line.Parse(argc, argv); status >= 0)
+		return status;
 	setenv("QT_QPA_PLATFORM", "offscreen", 1);
 	QApplication application(argc, argv);
 	std::ostringstream entries;
@@ -69,31 +77,31 @@ int main(int argc, char** argv)
 	          "// a flattened archive of a BBitmap or a BPicture.\n"
 	          "#include \"PlotImages.h\"\n\n#include \"BResources.h\"\n#include "
 	          "\"InterfaceKit.h\"\n\nnamespace {\n\n";
-	for (int i = 3; i < argc; i++) {
-		const image_drawing* drawing = FindDrawing(CodeFromText(argv[i]));
+	for (size_t i = 0; i < ids.size(); i++) {
+		const image_drawing* drawing = FindDrawing(CodeFromText(ids[i].c_str()));
 		std::vector<char> bytes;
 		if (drawing == nullptr || !Flatten(*drawing, &bytes)) {
-			std::fprintf(stderr, "mkimages: no image '%s'\n", argv[i]);
+			std::fprintf(stderr, "mkimages: no image '%s'\n", ids[i].c_str());
 			return 1;
 		}
-		WriteBytes(source, i - 3, bytes);
+		WriteBytes(source, int(i), bytes);
 		entries << "\t{0x52415754, 0x" << std::hex << drawing->id << std::dec << ", \""
-		        << drawing->name << "\", kImage" << (i - 3) << ", sizeof(kImage" << (i - 3)
-		        << ")}, // '" << argv[i] << "'\n";
+		        << drawing->name << "\", kImage" << i << ", sizeof(kImage" << i << ")}, // '"
+		        << ids[i] << "'\n";
 	}
 	source << "const resource_entry kEntries[] = {\n"
 	       << entries.str() << "};\n\n} // namespace\n\n"
-	       << "void " << argv[2] << "()\n{\n"
+	       << "void " << function << "()\n{\n"
 	       << "\tstatic bool registered = false;\n"
 	       << "\tif (registered)\n\t\treturn;\n\tregistered = true;\n"
 	       << "\tinterface_kit_init();\n"
 	       << "\tregister_app_resources(kEntries, int32(sizeof(kEntries) / sizeof(kEntries[0])));\n"
 	       << "}\n";
-	std::string temporary = std::string(argv[1]) + ".tmp";
+	std::string temporary = output + ".tmp";
 	std::ofstream out(temporary);
 	out << source.str();
 	out.close();
-	if (!out || std::rename(temporary.c_str(), argv[1]) != 0) {
+	if (!out || std::rename(temporary.c_str(), output.c_str()) != 0) {
 		std::perror("mkimages");
 		return 1;
 	}

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "BMessage.h"
+#include "CommandLine.h"
 #include "DataModel.h"
 #include "Pictures.h"
 #include "PlotExportDialog.h"
@@ -85,11 +86,14 @@ void ShootPlotTypes(QVDistWindow* window, const std::string& prefix)
 
 int main(int argc, char** argv)
 {
-	if (argc != 3) {
-		fprintf(stderr, "usage: freqchart_pictures EXAMPLES_DIR OUT_DIR\n");
-		return 2;
-	}
-	const std::string examples = argv[1], out = argv[2];
+	CommandLine line("freqchart_pictures",
+	                 "Draws freqchart's windows on the bundled examples into PNG "
+	                 "files, without a display.");
+	std::string examples, out;
+	line.Options().add_option("EXAMPLES_DIR", examples, "the folder of the examples")->required();
+	line.Options().add_option("OUT_DIR", out, "the folder the pictures go to")->required();
+	if (int status = line.Parse(argc, argv); status >= 0)
+		return status;
 	mkdir(out.c_str(), 0755);
 	const std::string runtime = UsePrivateFolders();
 	if (runtime.empty())
