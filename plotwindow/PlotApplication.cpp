@@ -37,22 +37,22 @@ std::string ProgressTitle(long records)
 }
 
 // A document opened from the desktop: the first file of the refs message
-// (the others are ignored) read into `document` when it is of the program's
-// type; another type shows the "fAlert" alert. False when there is nothing to
-// take, a file that cannot be read included.
+// (the others are ignored) read into `document`. Another type shows the
+// "fAlert" alert, a file that cannot be read or holds no set the "OFile" one,
+// each naming the file, with a line on stderr. False when there is nothing to
+// take.
 bool ReadDesktopDocument(const BMessage* refs, const SPlotProgram& program, BMessage* document)
 {
 	entry_ref ref;
-	switch (CheckDocument(refs, program, &ref)) {
-	case kNoDocument:
+	if (refs->FindRef("refs", &ref) != B_OK)
 		return false;
-	case kOtherType:
-		(new BAlert("fAlert", "Can't Open This Type Of File", "OK"))->Go();
-		return false;
-	case kProgramDocument:
-		break;
-	}
-	return ReadDocument(ref, document) == B_OK;
+	std::string why;
+	status_t read = ReadGivenDocument(ref, program, document, &why);
+	if (read == B_BAD_TYPE)
+		TellNotOpened("fAlert", "Can't Open This Type Of File", ref, why);
+	else if (read != B_OK)
+		TellNotOpened("OFile", "Can't Open This File", ref, why);
+	return read == B_OK;
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 // Saving and reading plot documents.
 #include "PlotDocument.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "BFile.h"
 #include "BNodeInfo.h"
 #include "FileContents.h"
+#include "SuiteProtocol.h"
 #include "TemporaryFile.h"
 
 namespace {
@@ -71,13 +77,41 @@ status_t ReadDocument(const entry_ref& ref, BMessage* document)
 	return document->Unflatten(std::move(bytes));
 }
 
-EDocumentCheck CheckDocument(const BMessage* refs, const SPlotProgram& program, entry_ref* ref)
+bool HoldsDataSet(const BMessage& document)
 {
-	if (refs->FindRef("refs", ref) != B_OK)
-		return kNoDocument;
+	BMessage first;
+	const char* kind = nullptr;
+	return document.FindMessage("qvdataset", 0, &first) == B_OK &&
+	       first.FindString("class", &kind) == B_OK && strcmp(kind, "QVData") == 0;
+}
+
+status_t ReadGivenDocument(const entry_ref& ref, const SPlotProgram& program, BMessage* document,
+                           std::string* why)
+{
+	struct stat info;
+	if (stat(ref.Path().c_str(), &info) != 0) {
+		*why = strerror(errno);
+		return B_ENTRY_NOT_FOUND;
+	}
 	std::string type;
-	status_t typed = GetDocumentType(*ref, &type);
-	if (typed == B_ENTRY_NOT_FOUND)
-		return kNoDocument;
-	return typed == B_OK && IsDocumentOf(type, program) ? kProgramDocument : kOtherType;
+	status_t typed = GetDocumentType(ref, &type);
+	if (typed != B_OK || !IsDocumentOf(type, program)) {
+		*why = "its type is " + (typed == B_OK ? type : std::string("unknown")) +
+		       ", not a document this program opens";
+		return B_BAD_TYPE;
+	}
+	status_t read = ReadDocument(ref, document);
+	if (read != B_OK && read != B_BAD_VALUE) {
+		*why = strerror_status(read);
+		return B_ENTRY_NOT_FOUND;
+	}
+	if (read != B_OK || document->what != kMsgDataSets) {
+		*why = "it does not read as a plot document: it is cut short or damaged";
+		return B_BAD_VALUE;
+	}
+	if (!HoldsDataSet(*document)) {
+		*why = "it holds no data set";
+		return B_BAD_DATA;
+	}
+	return B_OK;
 }

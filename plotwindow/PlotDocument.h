@@ -34,13 +34,14 @@ bool IsDocumentOf(const std::string& type, const SPlotProgram& program);
 // Reads the whole file as one flattened message.
 status_t ReadDocument(const entry_ref& ref, BMessage* document);
 
-// The first file of a refs message (the others are ignored) into `ref`, and
-// whether it is a document of the program's type; kNoDocument when there is
-// no file or it cannot be read.
-enum EDocumentCheck
-{
-	kNoDocument,
-	kOtherType,
-	kProgramDocument,
-};
-EDocumentCheck CheckDocument(const BMessage* refs, const SPlotProgram& program, entry_ref* ref);
+// Whether a document read whole has a data set to show: its first
+// "qvdataset" is a set's archive.
+bool HoldsDataSet(const BMessage& document);
+
+// Reads a file the program was given as its document: B_OK, or why it cannot
+// be opened, in a few words that do not name the file ("No such file or
+// directory", "it holds no data set"): B_ENTRY_NOT_FOUND when it cannot be
+// read, B_BAD_TYPE when it is of another type, B_BAD_VALUE when it does not
+// read as a plot document, B_BAD_DATA when it holds no set.
+status_t ReadGivenDocument(const entry_ref& ref, const SPlotProgram& program, BMessage* document,
+                           std::string* why);

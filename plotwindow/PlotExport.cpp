@@ -378,6 +378,11 @@ status_t ReadExportDocument(const std::string& path, const SPlotProgram& program
 		*why = path + " does not read as a " + name + " document";
 		return B_BAD_VALUE;
 	}
+	// Empty axes would be no export of it.
+	if (!HoldsDataSet(*document)) {
+		*why = path + " holds no data set";
+		return B_BAD_DATA;
+	}
 	return B_OK;
 }
 

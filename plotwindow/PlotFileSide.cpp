@@ -1,6 +1,8 @@
 // Documents, the question before losing changes, and preferences.
 #include "PlotFileSide.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -41,6 +43,19 @@ void InfoAlert(const char* title, const char* text)
 {
 	(new BAlert(title, text, "OK"))->Go();
 }
+
+} // namespace
+
+void TellNotOpened(const char* title, const char* text, const entry_ref& ref,
+                   const std::string& why)
+{
+	fprintf(stderr, "%s: %s: not opened: %s\n", program_invocation_short_name, ref.Path().c_str(),
+	        why.c_str());
+	std::string shown = std::string(text) + ": " + ref.name + " (" + why + ")";
+	InfoAlert(title, shown.c_str());
+}
+
+namespace {
 
 // "Old Faithful.qvdist" proposes "Old Faithful.png".
 std::string ExportName(const char* documentName)
@@ -310,26 +325,27 @@ bool PlotFileSide::OpenFile(const BMessage* refs, BMessage* document)
 	entry_ref ref;
 	if (refs->FindRef("refs", &ref) != B_OK)
 		return false;
-	std::string type;
-	status_t typed = GetDocumentType(ref, &type);
-	if (typed == B_ENTRY_NOT_FOUND)
-		return false;
-	if (typed != B_OK || !IsDocumentOf(type, fProgram)) {
-		InfoAlert("TFile", "Can't Open This File Type");
+	std::string why;
+	status_t read = ReadGivenDocument(ref, fProgram, document, &why);
+	if (read == B_BAD_TYPE) {
+		TellNotOpened("TFile", "Can't Open This File Type", ref, why);
 		return false;
 	}
 	BFile file(&ref, B_READ_WRITE);
-	if (file.InitCheck() != B_OK) {
-		InfoAlert("OFile", "Can't Open This File");
+	if (read == B_OK && file.InitCheck() != B_OK)
+		why = strerror_status(file.InitCheck());
+	// A file that does not read is not taken as the window's document, which
+	// a save would then replace.
+	if (read != B_OK || file.InitCheck() != B_OK) {
+		TellNotOpened("OFile", "Can't Open This File", ref, why);
 		return false;
 	}
 	fDocument = ref;
 	fDataDirectory.SetTo(ref.directory.c_str());
 	_SetDocumentName(ref.name.c_str());
 	_UpdatePanels();
-	bool read = ReadDocument(ref, document) == B_OK;
 	fChanged = false;
-	return read;
+	return true;
 }
 
 // A name that does not fit is shortened in the middle, so that saving again

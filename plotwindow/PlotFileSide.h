@@ -22,6 +22,12 @@ class BView;
 class BWindow;
 class KGStdGraph;
 
+// A file the plotter was given and cannot open: the line "PROGRAM: PATH: not
+// opened: WHY" on stderr, and the alert `title` with `text`, the file's name
+// and the reason.
+void TellNotOpened(const char* title, const char* text, const entry_ref& ref,
+                   const std::string& why);
+
 // What the file side asks of the window it serves.
 class PlotFileClient
 {

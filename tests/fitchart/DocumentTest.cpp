@@ -114,7 +114,9 @@ TEST_F(DocumentTest, DesktopDocumentsSetTheTitle)
 	app->RefsReceived(&other);
 	ASSERT_EQ(alerts.alerts.size(), 1u);
 	EXPECT_EQ(alerts.alerts[0].title, "fAlert");
-	EXPECT_EQ(alerts.alerts[0].text, "Can't Open This Type Of File");
+	EXPECT_EQ(alerts.alerts[0].text, "Can't Open This Type Of File: dist.qvdist (its type is "
+	                                 "application/x-ruvazoze-native, not a document this "
+	                                 "program opens)");
 	EXPECT_EQ(app->NumSets(), 2);
 }
 

@@ -1,5 +1,6 @@
 // Plot documents on real files: saving without losing the old document,
 // opening, the question before losing changes, the footer and preferences.
+#include <optional>
 #include <regex>
 
 #include <sys/stat.h>
@@ -140,19 +141,40 @@ TEST_F(FileSideTest, ADocumentStopsAtItsFirstEntryThatIsNotADataSet)
 	EXPECT_EQ(app->Sets().NumSets(), 1);
 }
 
-// A document cut short, or bytes that are no message, add nothing and say
-// nothing.
-TEST_F(FileSideTest, ADocumentThatIsNotAWholeMessageAddsNothing)
+// A document cut short, bytes that are no message, a message of no set, a
+// file that is gone: each adds nothing, and the alert names the file and
+// says why. None becomes the window's document.
+TEST_F(FileSideTest, ADocumentThatCannotBeOpenedAddsNothingAndSaysWhy)
 {
-	AlertRecorder alerts;
-	std::string whole = FlatBytes(Document(2));
-	for (const std::string& bytes :
-	     {whole.substr(0, whole.size() / 2), std::string("junk"), std::string()}) {
-		ASSERT_TRUE(WriteFile(folder / "cut.qvdist", bytes));
-		ToWindow(Refs(folder.Path(), "cut.qvdist"));
+	const std::string whole = FlatBytes(Document(2));
+	const std::string unread = "it does not read as a plot document: it is cut short or damaged";
+	const struct
+	{
+		const char* name;
+		std::optional<std::string> bytes;
+		std::string why;
+	} cases[] = {
+	    {"cut.qvdist", whole.substr(0, whole.size() / 2), unread},
+	    {"junk.qvdist", std::string("junk"), unread},
+	    {"empty.qvdist", std::string(), unread},
+	    {"other.qvdist", FlatBytes(BMessage('keep')), unread},
+	    {"none.qvdist", FlatBytes(BMessage('QVda')), "it holds no data set"},
+	    {"nosuch.qvdist", std::nullopt, "No such file or directory"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		if (c.bytes) {
+			ASSERT_TRUE(WriteFile(folder / c.name, *c.bytes));
+		}
+		AlertRecorder alerts;
+		ToWindow(Refs(folder.Path(), c.name));
 		EXPECT_EQ(app->Sets().NumSets(), 0);
+		ASSERT_EQ(alerts.alerts.size(), 1u);
+		EXPECT_EQ(alerts.alerts[0].title, "OFile");
+		EXPECT_EQ(alerts.alerts[0].text,
+		          std::string("Can't Open This File: ") + c.name + " (" + c.why + ")");
+		EXPECT_STRNE(Files()->DocumentName(), c.name);
 	}
-	EXPECT_TRUE(alerts.alerts.empty());
 }
 
 TEST_F(FileSideTest, WhatCannotBeOpenedOrSavedIsSaidInAnAlert)
@@ -167,7 +189,9 @@ TEST_F(FileSideTest, WhatCannotBeOpenedOrSavedIsSaidInAnAlert)
 	ToWindow(SaveReply(folder.Path(), std::string(64, 'n')));
 	ASSERT_EQ(alerts.alerts.size(), 3u);
 	EXPECT_EQ(alerts.alerts[0].title, "TFile");
-	EXPECT_EQ(alerts.alerts[0].text, "Can't Open This File Type");
+	EXPECT_EQ(alerts.alerts[0].text,
+	          "Can't Open This File Type: table.qvdata (its type is application/x-quorvel-native, "
+	          "not a document this program opens)");
 	EXPECT_EQ(alerts.alerts[1].title, "FileError");
 	EXPECT_EQ(alerts.alerts[1].text, "The File Named plot.qvdist Could Not Be Saved: " +
 	                                     std::string(strerror_status(B_ENTRY_NOT_FOUND)) + ".");
@@ -283,7 +307,9 @@ TEST_F(FileSideTest, ADesktopDocumentAddsItsSetsEachTimeAndSetsTheTitle)
 	app->RefsReceived(&other);
 	ASSERT_EQ(alerts.alerts.size(), 1u);
 	EXPECT_EQ(alerts.alerts[0].title, "fAlert");
-	EXPECT_EQ(alerts.alerts[0].text, "Can't Open This Type Of File");
+	EXPECT_EQ(alerts.alerts[0].text, "Can't Open This Type Of File: notes.txt (its type is "
+	                                 "application/octet-stream, not a document this program "
+	                                 "opens)");
 }
 
 // The File menu's commands through the panels, answered as a user would.

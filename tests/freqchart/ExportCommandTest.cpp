@@ -43,6 +43,7 @@ protected:
 		WriteFile(folder / "morley.qvdist", ReadFile(kMorley));
 		WriteFile(folder / "morley.qvdata", ReadFile(kMorley));
 		WriteFile(folder / "notes.qvdist", "not a message");
+		WriteFile(folder / "empty.qvdist", FlatBytes(BMessage('QVda')));
 		WriteFile(folder / "out.png", "old");
 	}
 	int Run(std::vector<std::string> arguments, std::string* errors)
@@ -76,8 +77,23 @@ TEST_F(ExportCommandTest, WritesTheNamedPlotAtTheNamedSize)
 	EXPECT_EQ(errors, "");
 	EXPECT_EQ(PngSize(ReadFile(folder / "out.png")), std::make_pair(320u, 200u));
 	EXPECT_EQ(EntriesIn(folder.Path()),
-	          (std::vector<std::string>{"morley.qvdata", "morley.qvdist", "notes.qvdist", "out.png",
-	                                    "plot.svg"}));
+	          (std::vector<std::string>{"empty.qvdist", "morley.qvdata", "morley.qvdist",
+	                                    "notes.qvdist", "out.png", "plot.svg"}));
+}
+
+// A plot document copied without its name or attributes is known by its
+// content, and either plotter exports it.
+TEST_F(ExportCommandTest, ADocumentWithoutItsNameIsKnownByItsContent)
+{
+	WriteFile(folder / "cars", ReadFile(kMorley));
+	WriteFile(folder / "quartet", ReadFile(kAnscombe));
+	std::string errors;
+	EXPECT_EQ(Run({"--export", folder / "cars.png", folder / "cars"}, &errors), 0) << errors;
+	EXPECT_EQ(
+	    RunProgram({kFitchart, "--export", folder / "quartet.png", folder / "quartet"}, &errors), 0)
+	    << errors;
+	EXPECT_TRUE(Exists(folder / "cars.png"));
+	EXPECT_TRUE(Exists(folder / "quartet.png"));
 }
 
 // The other plotter takes the same command, for its one plot.
@@ -118,6 +134,7 @@ TEST_F(ExportCommandTest, AnErrorIsOneLineAndLeavesTheFilesAsTheyWere)
 	    {{"--export", out, folder / "missing.qvdist"}, "cannot read"},
 	    {{"--export", out, folder / "notes.qvdist"}, "does not read as a freqchart document"},
 	    {{"--export", out, folder / "morley.qvdata"}, "is not a freqchart document"},
+	    {{"--export", out, folder / "empty.qvdist"}, "empty.qvdist holds no data set"},
 	    {{"--export", out, "--size", "800", document}, "bad size \"800\""},
 	    {{"--export", out, "--size", "0x600", document}, "bad size"},
 	    {{"--export", out, "--size", "9000x10", document}, "bad size"},
@@ -139,8 +156,8 @@ TEST_F(ExportCommandTest, AnErrorIsOneLineAndLeavesTheFilesAsTheyWere)
 		EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
 		EXPECT_EQ(ReadFile(out), "old");
 		EXPECT_EQ(EntriesIn(folder.Path()),
-		          (std::vector<std::string>{"morley.qvdata", "morley.qvdist", "notes.qvdist",
-		                                    "out.png"}));
+		          (std::vector<std::string>{"empty.qvdist", "morley.qvdata", "morley.qvdist",
+		                                    "notes.qvdist", "out.png"}));
 	}
 }
 

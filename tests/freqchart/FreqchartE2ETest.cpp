@@ -4,6 +4,8 @@
 // marks markdesk sends back. What the window holds is read back through its
 // own Save As, as the documents it writes, from its printout, and from the
 // screen.
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include "BMessage.h"
@@ -148,6 +150,41 @@ TEST_F(FreqchartE2ETest, ADocumentOnTheCommandLineOpens)
 	ASSERT_TRUE(WriteFile(document, ReadFile(kExamples + "morley.qvdata")));
 	programs.Start({kFreqchart, document});
 	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Morley 1879:Speed/$").size() == 1; }));
+}
+
+// A file the plotter is given and cannot open is named in an alert, which
+// waits for its button, and in a line on stderr; the window still opens.
+TEST_F(FreqchartE2ETest, AFileItCannotOpenIsNamedInAnAlertAndOnStderr)
+{
+	std::string table = files / "iris.csv";
+	ASSERT_TRUE(WriteFile(table, ReadFile(kExamples + "iris.csv")));
+	const struct
+	{
+		std::string path;
+		const char* title;
+		std::string said;
+	} cases[] = {
+	    {table, "fAlert",
+	     "its type is application/octet-stream, not a document this program opens"},
+	    {files / "nosuch.qvdist", "OFile", "No such file or directory"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.path);
+		std::string output = files / "said.txt";
+		pid_t plotter =
+		    Spawn({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", kFreqchart, c.path}, {}, "", output);
+		programs.Adopt(plotter);
+		std::string pattern = std::string("^") + c.title + "$";
+		std::vector<std::string> alert;
+		ASSERT_TRUE(WaitUntil([&] { return !(alert = WindowsNamed(pattern)).empty(); }));
+		EXPECT_EQ(ReadFile(output), "freqchart: " + c.path + ": not opened: " + c.said + "\n");
+		Capture({"xdotool", "windowfocus", "--sync", alert[0], "key", "Return"});
+		EXPECT_TRUE(WaitUntil([&] { return WindowsNamed(pattern).empty(); }));
+		EXPECT_TRUE(ProcessAlive(plotter));
+		kill(plotter, SIGTERM);
+		ExitCode(plotter);
+		programs.Forget(plotter);
+	}
 }
 
 // A Shift-drag over part of the plot starts markdesk with the records under
