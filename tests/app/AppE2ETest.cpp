@@ -127,6 +127,26 @@ TEST_F(AppE2ETest, MessageCrossesBetweenProgramsWithEveryFieldIntact)
 	EXPECT_EQ(FlatBytes(arrived), FlatBytes(message));
 }
 
+// "-" is the message on standard input, read from a pipe, with the files.
+TEST_F(AppE2ETest, QvsendTakesAMessageThroughAPipe)
+{
+	TempFolder received;
+	Listen("application/x-QV.E2E.Pipe", received.Path());
+	std::string errors;
+	ASSERT_EQ(RunProgram(
+	              ThroughPipe(MessageFile('pipe'), {kQvsend, "E2E.Pipe", MessageFile('file'), "-"}),
+	              &errors),
+	          0)
+	    << errors;
+	ASSERT_TRUE(WaitUntil([&] { return HasFiles(received.Path(), 2); }));
+	EXPECT_EQ(Codes(received.Path()), (std::vector<uint32>{'file', 'pipe'}));
+
+	std::string garbage = fFiles / "garbage";
+	WriteFile(garbage, "not a message");
+	EXPECT_EQ(RunProgram(ThroughPipe(garbage, {kQvsend, "E2E.Pipe", "-"}), &errors), 1);
+	EXPECT_EQ(errors.rfind("qvsend: standard input: not a flattened message", 0), 0u) << errors;
+}
+
 TEST_F(AppE2ETest, BroadcastReachesExactlyTheProgramsWhoseSignatureContainsThePattern)
 {
 	TempFolder one, two, other;
@@ -514,7 +534,8 @@ TEST_F(AppE2ETest, MessageFileTooLargeForMemoryIsNamedInOneLine)
 	    {"/bin/sh", "-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", kQvsend, "Alpha", huge},
 	    &errors);
 	EXPECT_EQ(status, 1) << errors;
-	EXPECT_NE(errors.find("huge.msg: too large to read"), std::string::npos) << errors;
+	EXPECT_NE(errors.find("huge.msg: cannot be read: too large for the memory"), std::string::npos)
+	    << errors;
 	EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 

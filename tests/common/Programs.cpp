@@ -134,6 +134,12 @@ int ExitCode(pid_t pid, double seconds)
 	return CodeOf(WaitForExit(pid, seconds));
 }
 
+std::vector<std::string> ThroughPipe(const std::string& file, std::vector<std::string> arguments)
+{
+	arguments.insert(arguments.begin(), {"/bin/sh", "-c", "cat \"$0\" | \"$@\"", file});
+	return arguments;
+}
+
 int RunProgram(const std::vector<std::string>& arguments, std::string* errors, std::string* output,
                const std::optional<std::string>& input)
 {

@@ -27,6 +27,9 @@ int ExitCode(pid_t pid, double seconds = 20);
 // `input` as all it reads on stdin when given (else it shares this process's).
 int RunProgram(const std::vector<std::string>& arguments, std::string* errors = nullptr,
                std::string* output = nullptr, const std::optional<std::string>& input = {});
+// `arguments` as a shell runs them at the end of a pipe that `file` is fed
+// into, for RunProgram or Capture: a program's stdin that cannot seek.
+std::vector<std::string> ThroughPipe(const std::string& file, std::vector<std::string> arguments);
 // Runs to the end and gives what it printed on stdout; its exit code into
 // `exitCode` when given.
 std::string Capture(const std::vector<std::string>& arguments, int* exitCode = nullptr);

@@ -5,17 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "BRoster.h"
+#include "MessageFiles.h"
 #include "PrivateDisplay.h"
 #include "PrivateUserFolders.h"
 #include "Programs.h"
 #include "ScopedVariable.h"
 #include "SuiteProtocol.h"
+#include "TempFolder.h"
 #include "Waiting.h"
 #include "XWindows.h"
 
 namespace {
 
 const std::string kQvimport = QV_BINARY_DIR "/tools/qvimport/qvimport";
+const std::string kQvmsg = QV_BINARY_DIR "/tools/qvmsg/qvmsg";
+const std::string kQvsend = QV_BINARY_DIR "/tools/qvsend/qvsend";
 const std::string kExamples = QV_SOURCE_DIR "/examples/";
 
 class QvimportE2ETest : public ::testing::Test
@@ -78,6 +82,34 @@ TEST_F(QvimportE2ETest, SendBothStartsBothPlottersWithTheSets)
 	    WaitUntil([] { return WindowsNamed("^setosa:Sepal.Length/Sepal.Width$").size() == 1; }));
 	EXPECT_TRUE(
 	    WaitUntil([] { return WindowsNamed("^setosa\\+versicolor\\+virginica$").size() == 1; }));
+}
+
+// A table through a pipe both written as a version-2 data file (by the
+// version-2 writer, which reads it first) and sent: a listener standing in for
+// freqchart gets the three species, and the file holds them too.
+TEST_F(QvimportE2ETest, APipedTableIsWrittenAndSent)
+{
+	TempFolder received;
+	pid_t listener = programs.Start({kQvsend, "--listen", kFreqchartSignature, received.Path()});
+	ASSERT_TRUE(WaitUntil([&] { return BRoster().TeamFor(kFreqchartSignature) == listener; }));
+	std::string out = received / "iris.qvd2";
+	std::string errors;
+	ASSERT_EQ(RunProgram(ThroughPipe(kExamples + "iris.csv", {kQvimport, "--by", "Species", "--out",
+	                                                          out, "--send", "freqchart", "-"}),
+	                     &errors),
+	          0)
+	    << errors;
+	ASSERT_TRUE(WaitUntil([&] { return Exists(received / "0001.msg"); }));
+	BMessage sets;
+	ASSERT_TRUE(ReadMessageFile(received / "0001.msg", &sets));
+	EXPECT_EQ(sets.what, uint32(kMsgDataSets));
+	EXPECT_EQ(sets.CountNames(B_MESSAGE_TYPE), 1);
+	type_code type;
+	int32 count = 0;
+	sets.GetInfo(kDataSetField, &type, &count);
+	EXPECT_EQ(count, 3);
+	std::string dump = Capture({kQvmsg, "json", out});
+	EXPECT_NE(dump.find("\"virginica\""), std::string::npos) << dump.substr(0, 300);
 }
 
 } // namespace

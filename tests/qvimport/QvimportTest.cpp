@@ -416,6 +416,41 @@ TEST(QvimportTest, BadInputIsOneLineAndLeavesNoFile)
 	}
 }
 
+// "-" reads the table from a pipe: every kind of output, messages naming
+// "standard input", and the set named after it unless --name says otherwise.
+TEST(QvimportTest, TheTableMayComeThroughAPipe)
+{
+	TempFolder folder;
+	std::string table = folder / "in.csv";
+	ASSERT_TRUE(WriteFile(table, "x,y\n1,2\n3,4\n5,NA\n"));
+	for (const char* output : {"out.qvdist", "out.qvregr", "out.qvd2"}) {
+		SCOPED_TRACE(output);
+		std::string out = folder / output;
+		SRun run;
+		run.status = RunProgram(ThroughPipe(table, {kQvimport, "--out", out, "-"}), &run.errors,
+		                        &run.output);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		EXPECT_EQ(
+		    run.errors,
+		    "qvimport: standard input: column 2 (\"y\"): 1 cell taken as missing: 1 \"NA\"\n");
+		ASSERT_TRUE(Exists(out));
+	}
+	EXPECT_EQ(Capture(ThroughPipe(table, {kQvimport, "-"})), "standard input: 3 records, x/y\n");
+	auto sets = ReadSets(folder / "out.qvdist");
+	ASSERT_EQ(sets.size(), 1u);
+	EXPECT_STREQ(sets[0]->SetName(), "standard input");
+	EXPECT_EQ(sets[0]->NumRecords(), 3);
+	auto dump = nlohmann::json::parse(Capture({kQvmsg, "json", folder / "out.qvd2"}));
+	EXPECT_EQ(dump["sets"][0]["name"], "standard input");
+
+	ASSERT_TRUE(WriteFile(table, "x,y\n1,2\n3,abc\n4,5\n"));
+	SRun run;
+	run.status = RunProgram(ThroughPipe(table, {kQvimport, "--name", "Runs", "-"}), &run.errors);
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.errors,
+	          "qvimport: standard input: line 3, column 2 (\"y\"): \"abc\" is not a number\n");
+}
+
 TEST(QvimportTest, TheCommandLineIsChecked)
 {
 	const std::vector<std::string> cases[] = {

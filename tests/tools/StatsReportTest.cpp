@@ -214,6 +214,24 @@ TEST(StatsReportTest, Program)
 	}
 }
 
+// "-" reads the document from a pipe, with the same report as from the file.
+TEST(StatsReportTest, ProgramReadsStandardInput)
+{
+	ProgramRun fromFile = RunQvstats(kAnscombe);
+	ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+	ProgramRun piped;
+	piped.status = RunProgram(ThroughPipe(kAnscombe, {QVSTATS_PATH, "-"}), &piped.err, &piped.out);
+	ASSERT_EQ(piped.status, 0) << piped.err;
+	EXPECT_EQ(piped.out, fromFile.out);
+
+	TempFolder folder;
+	std::ofstream(folder / "t.csv") << "x\n1\n";
+	piped.status =
+	    RunProgram(ThroughPipe(folder / "t.csv", {QVSTATS_PATH, "-"}), &piped.err, &piped.out);
+	EXPECT_EQ(piped.status, 1);
+	EXPECT_EQ(piped.err.rfind("standard input: not a flattened message", 0), 0u) << piped.err;
+}
+
 // A set name in Latin-1 comes out as the hex form of its bytes, in JSON that
 // parses.
 TEST(StatsReportTest, ProgramPrintsNamesThatAreNotUtf8)

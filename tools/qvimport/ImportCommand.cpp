@@ -1,15 +1,12 @@
 // The importers' command line and reading.
 #include "ImportCommand.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "CommandLine.h"
+#include "ToolInput.h"
 
 namespace {
 
@@ -31,34 +28,6 @@ bool SetOutput(SImportCommand* command)
 		ImportError(command->out + ": the output's name must end in .qvdist, .qvregr or .qvd2");
 		return false;
 	}
-	return true;
-}
-
-bool ReadWholeFile(const std::string& path, std::string* bytes)
-{
-	int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-	struct stat info
-	{
-	};
-	if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-		std::string why = fd < 0 ? strerror(errno) : "not a file";
-		if (fd >= 0)
-			close(fd);
-		ImportError(path + ": cannot be read: " + why);
-		return false;
-	}
-	bytes->resize(size_t(info.st_size));
-	size_t done = 0;
-	while (done < bytes->size()) {
-		ssize_t got = read(fd, bytes->data() + done, bytes->size() - done);
-		if (got < 0 && errno == EINTR)
-			continue;
-		if (got <= 0)
-			break;
-		done += size_t(got);
-	}
-	close(fd);
-	bytes->resize(done);
 	return true;
 }
 
@@ -114,7 +83,8 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	    ->type_name("FILE");
 	bool skipBad = false;
 	options.add_flag("--skip-bad", skipBad, "skips malformed rows and says at the end how many");
-	options.add_option("TABLE", command->table, "the table read")->required();
+	options.add_option("TABLE", command->table, "the table read; - reads standard input")
+	    ->required();
 	if (int status = line.Parse(argc, argv); status >= 0)
 		return status;
 	for (int i = 1; i < argc; i++)
@@ -132,20 +102,23 @@ bool ReadImport(const SImportCommand& command, EImportMessages messages, STable*
                 SImportPlan* plan)
 {
 	bool quiet = messages == kQuietMessages;
-	std::string bytes;
-	if (!ReadWholeFile(command.table, &bytes))
+	const std::string name = InputName(command.table);
+	ByteBuffer bytes;
+	std::string whyNot;
+	if (!ReadInput(command.table, &bytes, &whyNot)) {
+		ImportError(name + ": cannot be read: " + whyNot);
 		return false;
+	}
 	STableError error;
 	if (!ParseTable(bytes.data(), bytes.size(), command.badRows, table, &error)) {
 		if (!quiet)
-			ImportError(FormatTableError(command.table, *table, error));
+			ImportError(FormatTableError(name, *table, error));
 		return false;
 	}
 	std::vector<std::string> notes;
-	std::string whyNot;
-	if (!PlanImport(*table, command.choice, command.table, plan, &notes, &whyNot)) {
+	if (!PlanImport(*table, command.choice, name, plan, &notes, &whyNot)) {
 		if (!quiet)
-			ImportError(command.table + ": " + whyNot);
+			ImportError(name + ": " + whyNot);
 		return false;
 	}
 	if (quiet)
@@ -159,13 +132,13 @@ bool ReadImport(const SImportCommand& command, EImportMessages messages, STable*
 void ReportNotes(const SImportCommand& command, const std::vector<std::string>& notes)
 {
 	for (const std::string& note : notes)
-		ImportError(command.table + ": " + note);
+		ImportError(InputName(command.table) + ": " + note);
 }
 
 void ReportSkippedRows(const SImportCommand& command, const STable& table)
 {
 	if (table.skippedRows > 0)
-		ImportError(command.table + ": " + std::to_string(table.skippedRows) +
+		ImportError(InputName(command.table) + ": " + std::to_string(table.skippedRows) +
 		            (table.skippedRows == 1 ? " bad row" : " bad rows") + " skipped");
 }
 

@@ -1,10 +1,13 @@
 // qvimport: turns a table of text (CSV, TSV, or columns separated by spaces)
 // into data sets, hands them to freqchart and fitchart, or writes them as a
 // plot document or a version-2 data file. See `qvimport --help`.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "QVData.h"
 #include "SuiteProtocol.h"
 #include "TableSets.h"
+#include "ToolInput.h"
 
 extern char** environ;
 
@@ -68,6 +72,45 @@ int WriteVersion2(const SImportCommand& command)
 	while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
 	}
 	return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// Standard input read by both the version-2 writer and this program: it is
+// read once into memory, which becomes this program's standard input and the
+// writer's; ReplayStandardInput rewinds it for this program's own reading.
+bool HoldStandardInput()
+{
+	ByteBuffer bytes;
+	std::string whyNot;
+	if (!ReadInput("-", &bytes, &whyNot)) {
+		ImportError("standard input: cannot be read: " + whyNot);
+		return false;
+	}
+	int fd = memfd_create("qvimport-input", MFD_CLOEXEC);
+	size_t done = 0;
+	while (fd >= 0 && done < bytes.size()) {
+		ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+		if (wrote < 0 && errno == EINTR)
+			continue;
+		if (wrote <= 0)
+			break;
+		done += size_t(wrote);
+	}
+	bool held = fd >= 0 && done == bytes.size() && lseek(fd, 0, SEEK_SET) == 0 &&
+	            dup2(fd, STDIN_FILENO) == STDIN_FILENO;
+	if (!held)
+		ImportError(std::string("standard input: cannot be held for ") + kVersion2Program + ": " +
+		            strerror(errno));
+	if (fd >= 0)
+		close(fd);
+	return held;
+}
+
+bool ReplayStandardInput()
+{
+	if (lseek(STDIN_FILENO, 0, SEEK_SET) == 0)
+		return true;
+	ImportError(std::string("standard input: cannot be read again: ") + strerror(errno));
+	return false;
 }
 
 bool SaveDistributionOrRegression(const SImportCommand& command, const BMessage& sets)
@@ -145,9 +188,14 @@ int Run(int argc, char** argv)
 		return status;
 	EImportMessages messages = kPrintMessages;
 	if (command.output == kOutputVersion2) {
+		bool twice = IsStandardInput(command.table) && !command.send.empty();
+		if (twice && !HoldStandardInput())
+			return 1;
 		status = WriteVersion2(command);
 		if (status != 0 || command.send.empty())
 			return status;
+		if (twice && !ReplayStandardInput())
+			return 1;
 		messages = kQuietMessages;
 	}
 	STable table;

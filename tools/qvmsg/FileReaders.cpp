@@ -18,7 +18,7 @@
 using json = nlohmann::ordered_json;
 
 // The magic 'DFv2' lies in the file little-endian.
-bool IsDataFile(const std::string& bytes)
+bool IsDataFile(std::string_view bytes)
 {
 	return bytes.size() >= 4 && bytes.compare(0, 4, "2vFD") == 0;
 }
@@ -99,7 +99,7 @@ static void WriteSet(const QVData& set, JsonWriter* writer)
 	writer->End();
 }
 
-bool ShowDataFile(const std::string& bytes, bool asJson, FILE* out, std::string* whyNot)
+bool ShowDataFile(std::string_view bytes, bool asJson, FILE* out, std::string* whyNot)
 {
 	BMemoryIO io(static_cast<const void*>(bytes.data()), bytes.size());
 	SDataFileHeader header;

@@ -3,14 +3,13 @@
 //
 //   qvmsg dump FILE        the indented tree
 //   qvmsg json FILE        the JSON form on stdout
-//   qvmsg build JSON OUT   a flattened message from the JSON form ('-' is stdin)
+//   qvmsg build JSON OUT   a flattened message from the JSON form
+// FILE and JSON may be '-' for standard input.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <iterator>
 #include <string>
-#include <sys/stat.h>
+#include <string_view>
 #include <unistd.h>
 
 #include "BMessage.h"
@@ -19,6 +18,7 @@
 #include "MessageDump.h"
 #include "MessageJson.h"
 #include "TemporaryFile.h"
+#include "ToolInput.h"
 
 using json = nlohmann::ordered_json;
 
@@ -28,62 +28,38 @@ static int Fail(const std::string& file, const std::string& what)
 	return 1;
 }
 
-// A file is read in one piece of its own size, so that its bytes are held once.
-static bool ReadAll(const std::string& path, std::string* bytes, std::string* whyNot)
-{
-	if (path == "-") {
-		bytes->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-		return true;
-	}
-	FILE* file = fopen(path.c_str(), "rb");
-	struct stat info;
-	if (file == nullptr || fstat(fileno(file), &info) != 0) {
-		*whyNot = strerror(errno);
-		if (file != nullptr)
-			fclose(file);
-		return false;
-	}
-	bytes->resize(size_t(info.st_size));
-	size_t got = fread(bytes->data(), 1, bytes->size(), file);
-	bool failed = ferror(file) != 0;
-	fclose(file);
-	if (failed) {
-		*whyNot = "read error";
-		return false;
-	}
-	bytes->resize(got);
-	return true;
-}
-
 static int Show(const std::string& path, bool asJson)
 {
-	std::string bytes, why;
-	if (!ReadAll(path, &bytes, &why))
-		return Fail(path, why);
-	if (IsDataFile(bytes)) {
-		if (!ShowDataFile(bytes, asJson, stdout, &why))
-			return Fail(path, why);
+	ByteBuffer bytes;
+	std::string why;
+	if (!ReadInput(path, &bytes, &why))
+		return Fail(InputName(path), why);
+	std::string_view view(bytes.data(), bytes.size());
+	if (IsDataFile(view)) {
+		if (!ShowDataFile(view, asJson, stdout, &why))
+			return Fail(InputName(path), why);
 		return 0;
 	}
 	status_t status = asJson ? WriteMessageJson(bytes.data(), bytes.size(), stdout, &why)
 	                         : DumpFlattened(bytes.data(), bytes.size(), stdout, &why);
 	if (status != B_OK)
-		return Fail(path, "not a flattened message: " + why);
+		return Fail(InputName(path), "not a flattened message: " + why);
 	return 0;
 }
 
 // Writes through a temporary file, so OUT appears whole or not at all.
 static int Build(const std::string& input, const std::string& output)
 {
-	std::string text, why;
-	if (!ReadAll(input, &text, &why))
-		return Fail(input, why);
-	json object = json::parse(text, nullptr, false);
+	ByteBuffer text;
+	std::string why;
+	if (!ReadInput(input, &text, &why))
+		return Fail(InputName(input), why);
+	json object = json::parse(text.data(), text.data() + text.size(), nullptr, false);
 	if (object.is_discarded())
-		return Fail(input, "not valid JSON");
+		return Fail(InputName(input), "not valid JSON");
 	BMessage message;
 	if (!MessageFromJson(object, &message, &why))
-		return Fail(input, why);
+		return Fail(InputName(input), why);
 	ssize_t size = message.FlattenedSize();
 	if (uint64(size) > uint64(INT32_MAX))
 		return Fail(output, MessageTooBig(uint64(size)));
@@ -106,9 +82,12 @@ static int Run(int argc, char** argv)
 	options.require_subcommand(1);
 	std::string file, input, output;
 	CLI::App* dump = options.add_subcommand("dump", "Print FILE as an indented tree");
-	dump->add_option("FILE", file, "a flattened message or a version-2 data file")->required();
+	dump->add_option("FILE", file, "a flattened message or a version-2 data file ('-' reads stdin)")
+	    ->required();
 	CLI::App* asJson = options.add_subcommand("json", "Print FILE as JSON");
-	asJson->add_option("FILE", file, "a flattened message or a version-2 data file")->required();
+	asJson
+	    ->add_option("FILE", file, "a flattened message or a version-2 data file ('-' reads stdin)")
+	    ->required();
 	CLI::App* build = options.add_subcommand("build", "Write a flattened message from JSON");
 	build->add_option("JSON", input, "the JSON form of a message ('-' reads stdin)")->required();
 	build->add_option("OUT", output, "the file written")->required();

@@ -3,18 +3,16 @@
 //
 //   qvsend PATTERN FILE…           broadcast each file to every program whose
 //                                  signature contains PATTERN; exits 1 naming
-//                                  each program that did not take them all
+//                                  each program that did not take them all;
+//                                  FILE "-" is standard input
 //   qvsend --launch SIGNATURE FILE launch SIGNATURE with the file as its message
 //   qvsend --listen SIGNATURE DIR  write every message received into DIR as
 //                                  0001.msg, 0002.msg, … until told to quit
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <new>
+#include <string>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "BApplication.h"
@@ -23,51 +21,21 @@
 #include "CommandLine.h"
 #include "GuardedMain.h"
 #include "RecordingApplication.h"
+#include "ToolInput.h"
 
 namespace {
 
-bool ReadWholeFile(int fd, char* bytes, size_t size)
-{
-	while (size > 0) {
-		ssize_t got = read(fd, bytes, size);
-		if (got < 0 && errno == EINTR)
-			continue;
-		if (got <= 0)
-			return false;
-		bytes += got;
-		size -= size_t(got);
-	}
-	return true;
-}
-
 bool ReadMessageFile(const char* path, BMessage* message)
 {
-	int fd = open(path, O_RDONLY | O_CLOEXEC);
-	struct stat info
-	{
-	};
-	if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-		if (fd >= 0)
-			close(fd);
-		fprintf(stderr, "qvsend: %s: cannot be read\n", path);
-		return false;
-	}
-	size_t size = size_t(info.st_size);
-	std::unique_ptr<char[]> bytes(new (std::nothrow) char[size > 0 ? size : 1]);
-	if (bytes == nullptr) {
-		close(fd);
-		fprintf(stderr, "qvsend: %s: too large to read (%zu bytes)\n", path, size);
-		return false;
-	}
-	bool complete = ReadWholeFile(fd, bytes.get(), size);
-	close(fd);
-	if (!complete) {
-		fprintf(stderr, "qvsend: %s: cannot be read\n", path);
-		return false;
-	}
+	ByteBuffer bytes;
 	std::string whyNot;
-	if (message->Unflatten(bytes.get(), size, &whyNot) != B_OK) {
-		fprintf(stderr, "qvsend: %s: not a flattened message (%s)\n", path, whyNot.c_str());
+	std::string name = InputName(path);
+	if (!ReadInput(path, &bytes, &whyNot)) {
+		fprintf(stderr, "qvsend: %s: cannot be read: %s\n", name.c_str(), whyNot.c_str());
+		return false;
+	}
+	if (message->Unflatten(std::move(bytes), &whyNot) != B_OK) {
+		fprintf(stderr, "qvsend: %s: not a flattened message (%s)\n", name.c_str(), whyNot.c_str());
 		return false;
 	}
 	return true;
@@ -163,7 +131,8 @@ int Run(int argc, char** argv)
 	    ->excludes(launching);
 	options.add_option("ARGUMENTS", arguments,
 	                   "PATTERN FILE…: each file to every running program whose signature "
-	                   "contains PATTERN; FILE after --launch; DIR after --listen");
+	                   "contains PATTERN (FILE - is standard input); FILE after --launch; DIR "
+	                   "after --listen");
 	if (int status = line.Parse(argc, argv); status >= 0)
 		return status;
 	if (!launch.empty() || !listen.empty()) {

@@ -2,19 +2,11 @@
 // them.
 #include "StatsReport.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "BArchivable.h"
-#include "BFile.h"
 #include "DataModel.h"
 #include "DistGrouping.h"
-#include "FileContents.h"
 #include "JsonWriter.h"
 #include "KGGraphAxis.h"
 #include "MessageJson.h"
@@ -23,6 +15,7 @@
 #include "QVRegrData.h"
 #include "RegressionTexts.h"
 #include "SuiteProtocol.h"
+#include "ToolInput.h"
 
 using json = nlohmann::ordered_json;
 
@@ -121,48 +114,6 @@ json Regression(const QVRegrData& set)
 	};
 }
 
-// A file in large reads straight into the bytes the message keeps; a pipe or
-// another stream that has no size is read to its end.
-bool ReadWholeFile(const char* path, ByteBuffer* bytes, std::string* whyNot)
-{
-	struct stat info;
-	if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) {
-		BFile file(path, B_READ_ONLY);
-		if (file.InitCheck() != B_OK) {
-			*whyNot = strerror(errno);
-			return false;
-		}
-		if (ReadFileContents(&file, bytes) != B_OK) {
-			*whyNot = "read error";
-			return false;
-		}
-		return true;
-	}
-	int fd = open(path, O_RDONLY | O_CLOEXEC);
-	if (fd < 0) {
-		*whyNot = strerror(errno);
-		return false;
-	}
-	constexpr size_t kPiece = 1 << 20;
-	for (;;) {
-		size_t have = bytes->size();
-		bytes->resize(have + kPiece);
-		ssize_t got = read(fd, bytes->data() + have, kPiece);
-		if (got < 0 && errno == EINTR) {
-			bytes->resize(have);
-			continue;
-		}
-		bytes->resize(have + size_t(std::max<ssize_t>(got, 0)));
-		if (got <= 0) {
-			close(fd);
-			if (got == 0)
-				return true;
-			*whyNot = "read error";
-			return false;
-		}
-	}
-}
-
 // The set as the plotters read it, in place from the message's bytes; an
 // item that does not read that way is copied out and checked as a message.
 // False when the message has no item `index`; a null set with `whyNot` when
@@ -225,7 +176,7 @@ bool StatsReport(const BMessage& message, json* report, std::string* whyNot)
 bool ReadMessageFile(const char* path, BMessage* message, std::string* whyNot)
 {
 	ByteBuffer bytes;
-	if (!ReadWholeFile(path, &bytes, whyNot))
+	if (!ReadInput(path, &bytes, whyNot))
 		return false;
 	std::string why;
 	if (message->Unflatten(std::move(bytes), &why) != B_OK) {

@@ -17,5 +17,6 @@
 // with `whyNot` filled when the message holds no version-1 data sets.
 bool StatsReport(const BMessage& message, nlohmann::ordered_json* report, std::string* whyNot);
 
-// Reads a flattened message from a file; false with `whyNot` filled.
+// Reads a flattened message from a file, or standard input for "-"; false
+// with `whyNot` filled.
 bool ReadMessageFile(const char* path, BMessage* message, std::string* whyNot);

@@ -1,14 +1,16 @@
 // qvstats FILE: the statistics the two plot programs' panels show for each data
-// set of a plot document or old data file, as JSON on stdout.
+// set of a plot document or old data file, as JSON on stdout. FILE "-" is
+// standard input.
 #include <cstdio>
 #include <string>
 
 #include "CommandLine.h"
 #include "StatsReport.h"
+#include "ToolInput.h"
 
 static int Fail(const char* file, const std::string& why)
 {
-	fprintf(stderr, "%s: %s\n", file, why.c_str());
+	fprintf(stderr, "%s: %s\n", InputName(file).c_str(), why.c_str());
 	return 1;
 }
 
@@ -20,7 +22,8 @@ int main(int argc, char** argv)
 	                            "data set of FILE.");
 	std::string file;
 	line.Options()
-	    .add_option("FILE", file, "a message or plot document holding data sets")
+	    .add_option("FILE", file,
+	                "a message or plot document holding data sets; - reads standard input")
 	    ->required();
 	if (int status = line.Parse(argc, argv); status >= 0)
 		return status;
