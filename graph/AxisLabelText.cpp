@@ -1,6 +1,7 @@
 // Axis value texts cut to their buffer.
 #include "AxisLabelText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,8 +16,9 @@ bool FormatAxisLabel(float value, ERealFormat format, int precision, char* out)
 	size_t length = std::strlen(full);
 	if (length >= size_t(kAxisLabelSize))
 		CenterTruncate(full, kAxisLabelSize - 1);
-	std::strncpy(out, full, kAxisLabelSize - 1);
-	out[kAxisLabelSize - 1] = '\0';
+	size_t kept = std::min(std::strlen(full), size_t(kAxisLabelSize - 1));
+	std::memcpy(out, full, kept);
+	out[kept] = '\0';
 	return length >= size_t(kAxisLabelSize);
 }
 

@@ -141,7 +141,9 @@ void TemporaryFile::_Create(const std::string& folder, const std::string& name)
 	// Not inside a character.
 	while (kept > 0 && kept < name.size() && (uint8(name[kept]) & 0xC0) == 0x80)
 		kept--;
-	std::string suffix = kept > 0 ? "." + name.substr(0, kept) : "";
+	std::string suffix;
+	if (kept > 0)
+		suffix.append(".").append(name, 0, kept);
 	for (int attempt = 0; attempt < 100; attempt++) {
 		std::string pattern = folder + "/" + kTemporaryPrefix + "XXXXXX" + suffix;
 		errno = 0;

@@ -252,7 +252,7 @@ TEST(TableTextTest, OddCellsAreMissingOrKeptWithANote)
 		bool read = ParseTable(text.data(), text.size(), kStopAtBadRow, &table, &error);
 		EXPECT_EQ(read, test.outcome != kNotANumber) << test.cell << ": " << error.text;
 		if (!read) {
-			EXPECT_EQ(error.text, "\"" + std::string(test.cell) + "\" is not a number");
+			EXPECT_EQ(error.text, std::string("\"").append(test.cell).append("\" is not a number"));
 			continue;
 		}
 		EXPECT_EQ(CellText(table.columns[1], 0), test.stored) << test.cell;

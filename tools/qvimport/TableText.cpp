@@ -476,7 +476,7 @@ void NameColumns(const SRawRows& rows, STable* table)
 		size_t count = counts[name];
 		while (count > 0) {
 			counts[name] = count + 1;
-			name += "." + std::to_string(count);
+			name.append(".").append(std::to_string(count));
 			count = counts[name];
 		}
 		counts[name] = count + 1;
