@@ -59,6 +59,34 @@ protected:
 
 	std::string Testapp() const { return ExecutableFolder() + "/qvtestapp"; }
 
+	// This process in the roster under `signature`, as a program that does
+	// with its connections what the test does: the listening socket, or -1.
+	int ListenAsThisProcess(const std::string& signature)
+	{
+		std::string folder, whyNot;
+		if (RosterFolder::Path(&folder, &whyNot) != B_OK)
+			return -1;
+		RosterEntry entry;
+		entry.team = getpid();
+		entry.signature = signature;
+		entry.executable = "/bin/true";
+		entry.flags = B_MULTIPLE_LAUNCH;
+		entry.startTime = RosterFolder::ProcessStartTime(entry.team);
+		entry.registered = system_time();
+		sockaddr_un address{};
+		unsigned length = 0;
+		if (!MessageWire::MakeAddress(RosterFolder::SocketPath(folder, entry.team), &address,
+		                              &length))
+			return -1;
+		int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+		    listen(listener, 64) != 0 || RosterFolder::Publish(folder, entry) != B_OK) {
+			close(listener);
+			return -1;
+		}
+		return listener;
+	}
+
 	std::string MessageFile(uint32 what, const char* text = "x")
 	{
 		BMessage message(what);
@@ -712,22 +740,8 @@ TEST_F(AppE2ETest, APeerThatAcceptsAndNeverReadsCostsOneTimeout)
 {
 	TempFolder live;
 	Listen("application/x-QV.Deaf.Live", live.Path());
-	std::string folder = fRoster.RosterFolder();
-	RosterEntry entry;
-	entry.team = getpid();
-	entry.signature = "application/x-QV.Deaf.Never";
-	entry.executable = "/bin/true";
-	entry.flags = B_MULTIPLE_LAUNCH;
-	entry.startTime = RosterFolder::ProcessStartTime(entry.team);
-	entry.registered = system_time();
-	std::string socketPath = RosterFolder::SocketPath(folder, entry.team);
-	int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-	sockaddr_un address{};
-	unsigned length = 0;
-	ASSERT_TRUE(MessageWire::MakeAddress(socketPath, &address, &length));
-	ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-	ASSERT_EQ(listen(listener, 64), 0);
-	ASSERT_EQ(RosterFolder::Publish(folder, entry), B_OK);
+	int listener = ListenAsThisProcess("application/x-QV.Deaf.Never");
+	ASSERT_GE(listener, 0);
 	std::atomic<bool> stop{false};
 	std::vector<int> accepted;
 	std::thread acceptor([&] {
@@ -759,10 +773,42 @@ TEST_F(AppE2ETest, APeerThatAcceptsAndNeverReadsCostsOneTimeout)
 	for (int fd : accepted)
 		close(fd);
 	close(listener);
-	RosterFolder::Remove(folder, entry.team);
+	RosterFolder::Remove(fRoster.RosterFolder(), getpid());
 	printf("a peer that accepts and never reads held the broadcast %.0f ms (its timeout is "
 	       "%.0f ms)\n",
 	       Milliseconds(took), Milliseconds(kBroadcastPeerTimeout));
+}
+
+// A peer that reads every byte and never answers had the message whole: the
+// broadcast names it as late, not as one that never got it.
+TEST_F(AppE2ETest, APeerThatReadsAndNeverAnswersIsNamedLate)
+{
+	int listener = ListenAsThisProcess("application/x-QV.Mute.Reader");
+	ASSERT_GE(listener, 0);
+	std::atomic<bool> stop{false};
+	std::thread reader([&] {
+		while (!stop) {
+			pollfd ready{listener, POLLIN, 0};
+			if (poll(&ready, 1, 50) <= 0)
+				continue;
+			int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+			char bytes[4096];
+			while (recv(fd, bytes, sizeof(bytes), 0) > 0) {
+			}
+			close(fd);
+		}
+	});
+	std::string errors;
+	int status =
+	    RunProgram({kQvsend, "QV.Mute.", MessageFile('mute'), MessageFile('more')}, &errors);
+	stop = true;
+	reader.join();
+	close(listener);
+	RosterFolder::Remove(fRoster.RosterFolder(), getpid());
+	EXPECT_EQ(status, 1);
+	EXPECT_EQ(errors, "qvsend: late to application/x-QV.Mute.Reader (team " +
+	                      std::to_string(getpid()) +
+	                      "): sent whole but not taken in time: it is handled late\n");
 }
 
 } // namespace
