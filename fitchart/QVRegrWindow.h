@@ -21,8 +21,12 @@ public:
 	};
 
 	// fitchart's document type, signature, preferences and print job.
-	static constexpr SPlotProgram kProgram = {"application/x-zoziraze-native", kFitchartSignature,
-	                                          "zoziraze.prf", "Regr Plot"};
+	static constexpr SPlotProgram kProgram = {"application/x-zoziraze-native",
+	                                          kFitchartSignature,
+	                                          "zoziraze.prf",
+	                                          "Regr Plot",
+	                                          "fitchart plot documents (*.qvregr)",
+	                                          "qvregr"};
 
 	// The sets are the application's; the window reads and recalculates them.
 	QVRegrWindow(BRect frame, QVRegrSets* sets);

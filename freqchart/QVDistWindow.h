@@ -35,8 +35,12 @@ public:
 	static constexpr char kMarksField[] = "marks";
 
 	// freqchart's document type, signature, preferences and print job.
-	static constexpr SPlotProgram kProgram = {"application/x-ruvazoze-native", kFreqchartSignature,
-	                                          "ruvazoze.prf", "Dist Plot"};
+	static constexpr SPlotProgram kProgram = {"application/x-ruvazoze-native",
+	                                          kFreqchartSignature,
+	                                          "ruvazoze.prf",
+	                                          "Dist Plot",
+	                                          "freqchart plot documents (*.qvdist)",
+	                                          "qvdist"};
 
 	// The sets are the application's; the window reads and regroups them.
 	QVDistWindow(BRect frame, QVDistSets* sets);

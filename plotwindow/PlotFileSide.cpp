@@ -93,6 +93,7 @@ void PlotFileSide::ShowOpenPanel()
 		BMessenger target(fWindow);
 		fOpenPanel = std::make_unique<BFilePanel>(B_OPEN_PANEL, &target, nullptr, B_FILE_NODE, true,
 		                                          nullptr, nullptr, false, true);
+		fOpenPanel->SetNameFilter(fProgram.nameFilter);
 		_UpdatePanels();
 	}
 	fOpenPanel->Show();
@@ -103,6 +104,7 @@ void PlotFileSide::ShowSavePanel(EAfterSave after)
 	if (fSavePanel == nullptr) {
 		BMessenger target(fWindow);
 		fSavePanel = std::make_unique<BFilePanel>(B_SAVE_PANEL, &target);
+		fSavePanel->SetNameFilter(fProgram.nameFilter, fProgram.extension);
 		_UpdatePanels();
 	}
 	// Set at every showing: a panel the quit question showed and the user

@@ -1,6 +1,6 @@
 // What tells the two plotters' file sides apart: the document type they save
 // and open, the signature set as a document's preferred application, the
-// preferences file and the name of the print job.
+// preferences file, the name of the print job and the documents' file names.
 #pragma once
 
 struct SPlotProgram
@@ -10,4 +10,8 @@ struct SPlotProgram
 	// In the settings folder's "Quorvel_Prefs".
 	const char* prefsName;
 	const char* jobName;
+	// What the file panels offer ("freqchart plot documents (*.qvdist)"), and
+	// the extension a name saved without one is given.
+	const char* nameFilter = nullptr;
+	const char* extension = nullptr;
 };

@@ -79,11 +79,33 @@ void BFilePanel::SetSaveText(const char* text)
 		fDialog->selectFile(QString::fromUtf8(fSaveText.c_str()));
 }
 
+void BFilePanel::SetNameFilter(const char* filter, const char* extension)
+{
+	fNameFilter = filter != nullptr ? filter : "";
+	fExtension = extension != nullptr ? extension : "";
+	if (fDialog != nullptr)
+		_ApplyNameFilter();
+}
+
+void BFilePanel::_ApplyNameFilter()
+{
+	if (fNameFilter.empty()) {
+		fDialog->setNameFilters({QStringLiteral("All Files (*)")});
+		fDialog->setDefaultSuffix(QString());
+		return;
+	}
+	QString filter = QString::fromUtf8(fNameFilter.c_str());
+	fDialog->setNameFilters({filter, QStringLiteral("All Files (*)")});
+	fDialog->selectNameFilter(filter);
+	fDialog->setDefaultSuffix(fMode == B_SAVE_PANEL ? QString::fromUtf8(fExtension.c_str())
+	                                                : QString());
+}
+
 void BFilePanel::Show()
 {
 	if (file_panel_hook hook = CurrentHook()) {
-		std::vector<std::string> chosen =
-		    hook({fMode, fDirectory, fSaveText, fMode == B_OPEN_PANEL && fAllowsMultiple});
+		std::vector<std::string> chosen = hook(
+		    {fMode, fDirectory, fSaveText, fMode == B_OPEN_PANEL && fAllowsMultiple, fNameFilter});
 		if (!chosen.empty())
 			_Reply(chosen);
 		return;
@@ -119,6 +141,7 @@ void BFilePanel::_ShowDialog()
 			fDialog->setFileMode(fAllowsMultiple ? QFileDialog::ExistingFiles
 			                                     : QFileDialog::ExistingFile);
 		}
+		_ApplyNameFilter();
 		QObject::connect(fDialog, &QFileDialog::filesSelected, [this](const QStringList& files) {
 			std::vector<std::string> paths;
 			for (const QString& file : files)
@@ -160,7 +183,10 @@ void BFilePanel::_Reply(const std::vector<std::string>& paths)
 		BEntry(folder.Path()).GetRef(&directory);
 		BMessage reply = _ReplyMessage(B_SAVE_REQUESTED);
 		reply.AddRef("directory", &directory);
-		reply.AddString("name", path.Leaf());
+		std::string name = path.Leaf();
+		if (!fExtension.empty() && name.find('.') == std::string::npos)
+			name += "." + fExtension;
+		reply.AddString("name", name.c_str());
 		fDirectory = folder.Path();
 		fTarget.SendMessage(&reply);
 	} else {

@@ -52,6 +52,8 @@ struct file_panel_record
 	std::string directory;
 	std::string saveText;
 	bool allowsMultipleSelection;
+	// The kind of file offered first, "" for all files.
+	std::string nameFilter;
 };
 
 // Answers a panel in place of the user: the full paths chosen (for a save
@@ -64,8 +66,8 @@ class BFilePanel
 {
 public:
 	// Replies go to `target`, else to the application. Takes ownership of
-	// `message`. Filters are not offered: `filter` must be nullptr. A panel
-	// is never modal.
+	// `message`. A ref filter is not offered (`filter` must be nullptr);
+	// SetNameFilter offers a kind of file. A panel is never modal.
 	explicit BFilePanel(file_panel_mode mode = B_OPEN_PANEL, BMessenger* target = nullptr,
 	                    const entry_ref* directory = nullptr, uint32 nodeFlavors = 0,
 	                    bool allowMultipleSelection = true, BMessage* message = nullptr,
@@ -86,9 +88,14 @@ public:
 	void GetPanelDirectory(entry_ref* directory) const;
 	// The name a save panel proposes.
 	void SetSaveText(const char* text);
+	// The kind of file the panel offers first, as "Plot documents (*.qvdist)",
+	// with all files after it; a save panel adds `extension` ("qvdist") to a
+	// name chosen without one, as the dialog does to a name typed so.
+	void SetNameFilter(const char* filter, const char* extension = nullptr);
 
 private:
 	void _ShowDialog();
+	void _ApplyNameFilter();
 	void _Reply(const std::vector<std::string>& paths);
 	BMessage _ReplyMessage(uint32 standard) const;
 
@@ -96,6 +103,8 @@ private:
 	BMessenger fTarget;
 	std::string fDirectory;
 	std::string fSaveText;
+	std::string fNameFilter;
+	std::string fExtension;
 	uint32 fNodeFlavors;
 	bool fAllowsMultiple;
 	bool fHideWhenDone;

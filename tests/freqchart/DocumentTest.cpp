@@ -312,6 +312,28 @@ TEST_F(FileSideTest, ADesktopDocumentAddsItsSetsEachTimeAndSetsTheTitle)
 	                                 "opens)");
 }
 
+// The save panel offers the document type first and gives a name chosen
+// without an extension the document's; a name with one keeps it.
+TEST_F(FileSideTest, SaveAsGivesANameWithoutExtensionTheDocuments)
+{
+	Send(DataSets({MakeSample({1, 2, 3})}));
+	std::vector<file_panel_record> panels;
+	std::string answer;
+	set_file_panel_hook([&](const file_panel_record& panel) {
+		panels.push_back(panel);
+		return std::vector<std::string>{answer};
+	});
+	for (const char* name : {"cars", "cars.old"}) {
+		answer = folder / name;
+		ToWindow(BMessage(kMsgSaveDocumentAs));
+	}
+	set_file_panel_hook(nullptr);
+	ASSERT_EQ(panels.size(), 2u);
+	EXPECT_EQ(panels[0].nameFilter, "freqchart plot documents (*.qvdist)");
+	EXPECT_EQ(EntriesIn(folder.Path()), (std::vector<std::string>{"cars.old", "cars.qvdist"}));
+	EXPECT_STREQ(Files()->DocumentName(), "cars.old");
+}
+
 // The File menu's commands through the panels, answered as a user would.
 TEST_F(FileSideTest, TheMenusSaveAndOpenThroughThePanels)
 {

@@ -152,6 +152,18 @@ TEST_F(FreqchartE2ETest, ADocumentOnTheCommandLineOpens)
 	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Morley 1879:Speed/$").size() == 1; }));
 }
 
+// A name typed into the save panel without an extension is saved as a
+// freqchart document, which the desktop then knows by its name.
+TEST_F(FreqchartE2ETest, ANameTypedWithoutExtensionIsSavedAsADocument)
+{
+	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
+	ASSERT_FALSE(window.empty());
+	ASSERT_TRUE(SaveAsTyped(window, files / "cars"));
+	BMessage document;
+	EXPECT_TRUE(WaitUntil([&] { return ReadMessageFile(files / "cars.qvdist", &document); }));
+	EXPECT_FALSE(Exists(files / "cars"));
+}
+
 // A file the plotter is given and cannot open is named in an alert, which
 // waits for its button, and in a line on stderr; the window still opens.
 TEST_F(FreqchartE2ETest, AFileItCannotOpenIsNamedInAnAlertAndOnStderr)
