@@ -338,6 +338,8 @@ TEST(AxisViewsTest, NeighbouringLabelsNeverReadTheSame)
 	     {"-0.6", "-0.4", "-0.2", "0", "0.2", "0.4", "0.6", "0.8", "1"}},
 	    {"two decimals asked", 0, 1, 0.25f, 2, {"0", "0.25", "0.5", "0.75", "1"}},
 	    {"whole hundreds", 0, 500, 100, 1, {"0", "100", "200", "300", "400", "500"}},
+	    // Above 1e9 with an exponent, not a range text.
+	    {"above 1e9", 1e10f, 5e10f, 1e10f, 3, {"1E+10", "2E+10", "3E+10", "4E+10", "5E+10"}},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.what);
