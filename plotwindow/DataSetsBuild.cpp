@@ -23,17 +23,18 @@ DataSetsBuild::~DataSetsBuild()
 		fThread.join();
 }
 
-std::vector<std::unique_ptr<QVData>> DataSetsBuild::TakeSets()
+std::vector<std::unique_ptr<QVData>> DataSetsBuild::TakeSets(std::vector<std::string>* damage)
 {
 	// The thread posted `done` as its last act: it ends at once.
 	if (fThread.joinable())
 		fThread.join();
+	*damage = std::move(fDamage);
 	return std::move(fSets);
 }
 
 void DataSetsBuild::_Build(uint32 done)
 {
-	fSets = DataSetsOf(*fMessage, kSkipUnknown);
+	fSets = DataSetsOf(*fMessage, kSkipUnknown, &fDamage);
 	fMessage.reset();
 	malloc_trim(0);
 	std::lock_guard<std::mutex> lock(fLock);

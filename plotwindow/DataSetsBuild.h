@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,14 +22,16 @@ public:
 	DataSetsBuild(std::unique_ptr<BMessage> message, BLooper* looper, uint32 done);
 	~DataSetsBuild();
 
-	// Once `done` arrived: the sets, which the caller owns from now on.
-	std::vector<std::unique_ptr<QVData>> TakeSets();
+	// Once `done` arrived: the sets, which the caller owns from now on, and
+	// what the message held that they did not take (DataSetsOf).
+	std::vector<std::unique_ptr<QVData>> TakeSets(std::vector<std::string>* damage);
 
 private:
 	void _Build(uint32 done);
 
 	std::unique_ptr<BMessage> fMessage;
 	std::vector<std::unique_ptr<QVData>> fSets;
+	std::vector<std::string> fDamage;
 	std::mutex fLock;
 	BLooper* fLooper;
 	std::thread fThread;

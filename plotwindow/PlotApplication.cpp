@@ -9,6 +9,7 @@
 #include "DataSetsBuild.h"
 #include "PlotDataSets.h"
 #include "PlotDocument.h"
+#include "PlotFileSide.h"
 #include "PlotWindow.h"
 #include "QVData.h"
 #include "SuiteProtocol.h"
@@ -108,12 +109,15 @@ void PlotApplication::_ReceiveDataSets(BMessage* message)
 	// command line) they are built at once.
 	bool inTurn = fBuild == nullptr && fWaiting.empty();
 	if (!IsRunning() || (inTurn && !IsLargeDataSets(*message, nullptr))) {
-		_AddDataSets(DataSetsOf(*message, kSkipUnknown));
+		std::vector<std::string> damage;
+		std::vector<std::unique_ptr<QVData>> sets = DataSetsOf(*message, kSkipUnknown, &damage);
+		_AddDataSets(std::move(sets), damage, fSource);
 		return;
 	}
 	// As with marks, a message handed over directly is copied.
 	BMessage* taken = CurrentMessage() == message ? DetachCurrentMessage() : nullptr;
-	fWaiting.emplace_back(taken != nullptr ? taken : new BMessage(*message));
+	fWaiting.push_back(
+	    {std::unique_ptr<BMessage>(taken != nullptr ? taken : new BMessage(*message)), fSource});
 	_StartWaitingBuilds();
 }
 
@@ -122,14 +126,18 @@ void PlotApplication::_ReceiveDataSets(BMessage* message)
 void PlotApplication::_StartWaitingBuilds()
 {
 	while (fBuild == nullptr && !fWaiting.empty()) {
-		std::unique_ptr<BMessage> next = std::move(fWaiting.front());
+		SWaitingSets next = std::move(fWaiting.front());
 		fWaiting.pop_front();
 		long records = 0;
-		if (!IsLargeDataSets(*next, &records)) {
-			_AddDataSets(DataSetsOf(*next, kSkipUnknown));
+		if (!IsLargeDataSets(*next.message, &records)) {
+			std::vector<std::string> damage;
+			std::vector<std::unique_ptr<QVData>> sets =
+			    DataSetsOf(*next.message, kSkipUnknown, &damage);
+			_AddDataSets(std::move(sets), damage, next.source);
 			continue;
 		}
-		fBuild = std::make_unique<DataSetsBuild>(std::move(next), this, kMsgSetsBuilt);
+		fBuildSource = next.source;
+		fBuild = std::make_unique<DataSetsBuild>(std::move(next.message), this, kMsgSetsBuilt);
 		fProgressTitle = ProgressTitle(records);
 		fPlotWindow->Lock();
 		fTitleBeforeBuild = fPlotWindow->Title();
@@ -142,7 +150,8 @@ void PlotApplication::_BuildDone()
 {
 	if (fBuild == nullptr)
 		return;
-	std::vector<std::unique_ptr<QVData>> sets = fBuild->TakeSets();
+	std::vector<std::string> damage;
+	std::vector<std::unique_ptr<QVData>> sets = fBuild->TakeSets(&damage);
 	fBuild.reset();
 	// The window closed while the sets were built: the program is quitting.
 	if (!fWindowMessenger.IsValid()) {
@@ -154,11 +163,15 @@ void PlotApplication::_BuildDone()
 	if (fProgressTitle == fPlotWindow->Title())
 		fPlotWindow->SetTitle(fTitleBeforeBuild.c_str());
 	fPlotWindow->Unlock();
-	_AddDataSets(std::move(sets));
+	_AddDataSets(std::move(sets), damage, fBuildSource);
 	_StartWaitingBuilds();
 }
 
-void PlotApplication::_AddDataSets(std::vector<std::unique_ptr<QVData>> sets)
+// What the sets did not take is told, and makes the window's document changed:
+// a save would keep only what was read. An export says it on its own.
+void PlotApplication::_AddDataSets(std::vector<std::unique_ptr<QVData>> sets,
+                                   const std::vector<std::string>& damage,
+                                   const std::string& source)
 {
 	std::vector<QVData*> added;
 	for (std::unique_ptr<QVData>& data : sets) {
@@ -172,6 +185,16 @@ void PlotApplication::_AddDataSets(std::vector<std::unique_ptr<QVData>> sets)
 		fPlotWindow->Unlock();
 	}
 	fPlotWindow->PostMessage(kMsgResetAxes);
+	if (damage.empty())
+		return;
+	fPlotWindow->Lock();
+	fPlotWindow->NoteChange();
+	fPlotWindow->Unlock();
+	if (sForExport) {
+		fExportDamage.insert(fExportDamage.end(), damage.begin(), damage.end());
+		return;
+	}
+	PlotFileSide::AlertDamage(source, damage);
 }
 
 // Marks the user applied would be lost with the window: they make the
@@ -193,6 +216,12 @@ void PlotApplication::MarkData(BMessage* message)
 void PlotApplication::RefsReceived(BMessage* message)
 {
 	BMessage document;
-	if (ReadDesktopDocument(message, fProgram, &document))
-		MessageReceived(&document);
+	if (!ReadDesktopDocument(message, fProgram, &document))
+		return;
+	// The sets of this message came from that file.
+	entry_ref ref;
+	message->FindRef("refs", &ref);
+	fSource = ref.name;
+	MessageReceived(&document);
+	fSource.clear();
 }

@@ -35,6 +35,9 @@ public:
 	// registered.
 	static void StartForExport();
 	PlotWindow* MainWindow() const { return fPlotWindow; }
+	// For an export: what the sets received did not take (DataSetsOf), which
+	// the window's program tells in an alert.
+	const std::vector<std::string>& ExportDamage() const { return fExportDamage; }
 
 	// Applies a marks message to every set while the window allows marking,
 	// and notes the change; takes the message.
@@ -62,14 +65,27 @@ private:
 	void _ReceiveDataSets(BMessage* message);
 	void _StartWaitingBuilds();
 	void _BuildDone();
-	void _AddDataSets(std::vector<std::unique_ptr<QVData>> sets);
+	void _AddDataSets(std::vector<std::unique_ptr<QVData>> sets,
+	                  const std::vector<std::string>& damage, const std::string& source);
+
+	// A message waiting for its sets to be built, and the name of the file
+	// it was read from (empty for one a program sent).
+	struct SWaitingSets
+	{
+		std::unique_ptr<BMessage> message;
+		std::string source;
+	};
 
 	SPlotProgram fProgram;
 	PlotWindow* fPlotWindow = nullptr;
 	// Whether the window is still there when a build ends.
 	BMessenger fWindowMessenger;
-	std::deque<std::unique_ptr<BMessage>> fWaiting;
+	std::deque<SWaitingSets> fWaiting;
 	std::unique_ptr<DataSetsBuild> fBuild;
+	std::string fBuildSource;
+	// The file whose sets are being received, while RefsReceived hands them on.
+	std::string fSource;
+	std::vector<std::string> fExportDamage;
 	// The window's title before the build's progress replaced it.
 	std::string fTitleBeforeBuild;
 	std::string fProgressTitle;

@@ -4,21 +4,61 @@
 #include "QVData.h"
 #include "SuiteProtocol.h"
 
-std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknownEntry unknown)
+namespace {
+
+std::string Plural(long count, const char* one, const char* many)
+{
+	return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// 'set 2 ("Old Faithful"): 1 of 11 records could not be read: record 3 …'
+std::string RefusedRecords(int32 index, const QVData& set)
+{
+	long refused = set.RefusedRecords();
+	return "set " + std::to_string(index + 1) + " (\"" + set.SetName() +
+	       "\"): " + std::to_string(refused) + " of " +
+	       Plural(set.NumRecords() + refused, "record", "records") +
+	       " could not be read: " + set.FirstRefusal();
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknownEntry unknown,
+                                                std::vector<std::string>* damage)
 {
 	std::vector<std::unique_ptr<QVData>> sets;
 	std::unique_ptr<BArchivable> object;
-	for (int32 i = 0; QVData::InstantiateItem(message, kDataSetField, i, &object) == B_OK; i++) {
+	int32 i = 0;
+	for (; QVData::InstantiateItem(message, kDataSetField, i, &object) == B_OK; i++) {
 		auto* data = dynamic_cast<QVData*>(object.get());
 		if (data == nullptr) {
+			if (damage != nullptr)
+				damage->push_back("entry " + std::to_string(i + 1) + " is not a data set");
 			if (unknown == kStopAtUnknown)
 				break;
 			continue;
 		}
 		object.release();
 		sets.emplace_back(data);
+		if (damage != nullptr && data->RefusedRecords() > 0)
+			damage->push_back(RefusedRecords(i, *data));
 	}
+	// The entries after the first that is not a set are not read at all.
+	type_code type;
+	int32 entries = 0;
+	if (damage != nullptr && unknown == kStopAtUnknown &&
+	    message.GetInfo(kDataSetField, &type, &entries) == B_OK && entries > i + 1)
+		damage->push_back(Plural(entries - i - 1, "entry after it is", "entries after it are") +
+		                  " left out");
 	return sets;
+}
+
+std::string DamageText(const std::vector<std::string>& damage, const char* separator)
+{
+	std::string text;
+	for (const std::string& line : damage)
+		text += (text.empty() ? "" : separator) + line;
+	return text;
 }
 
 namespace {

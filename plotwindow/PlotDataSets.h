@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BMessage.h"
@@ -16,8 +17,16 @@ enum EUnknownEntry
 	kStopAtUnknown,
 };
 
-// The sets rebuilt from the entries in order; the caller owns them.
-std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknownEntry unknown);
+// The sets rebuilt from the entries in order; the caller owns them. What the
+// message held that the sets do not, goes into `damage` (when given), a line
+// each: an entry that is no data set (and those left out after it), and a
+// set that refused records, with how many of how many and the first reason.
+// Nothing is added for a message taken whole.
+std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknownEntry unknown,
+                                                std::vector<std::string>* damage = nullptr);
+
+// The lines of `damage` joined by `separator`.
+std::string DamageText(const std::vector<std::string>& damage, const char* separator);
 
 // A 'QVda' large enough that rebuilding its sets would keep the window from
 // answering for a noticeable time: about 200,000 records of one number,

@@ -20,6 +20,7 @@
 
 #include "BMessage.h"
 #include "PlotApplication.h"
+#include "PlotDataSets.h"
 #include "PlotCommandLine.h"
 #include "PlotDocument.h"
 #include "PlotWindow.h"
@@ -438,11 +439,18 @@ int RunExportCommand(const SExportCommand& command, const char* name, const SPlo
 	PlotWindow* window = application->MainWindow();
 	// What the loop would do with the sets, done at once: no loop runs.
 	application->MessageReceived(&document);
-	ToWindow(window, kMsgResetAxes);
-	if (plotType != 0)
-		ToWindow(window, plotType);
-	status_t status =
-	    ExportPlot(window->PrintedPlot(), command.output, command.width, command.height, &why);
+	// A picture of part of the document is no export of it.
+	status_t status = B_BAD_DATA;
+	if (application->ExportDamage().empty()) {
+		ToWindow(window, kMsgResetAxes);
+		if (plotType != 0)
+			ToWindow(window, plotType);
+		status =
+		    ExportPlot(window->PrintedPlot(), command.output, command.width, command.height, &why);
+	} else {
+		why = command.document +
+		      ": not all of it could be read: " + DamageText(application->ExportDamage(), "; ");
+	}
 	window->Lock();
 	window->Quit();
 	return status == B_OK ? 0 : fail(why);

@@ -240,8 +240,14 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 	}
 	case B_REFS_RECEIVED: {
 		BMessage document;
+		std::vector<std::string> damage;
 		if (OpenFile(message, &document))
-			client->AddDocumentSets(DataSetsOf(document, kStopAtUnknown));
+			client->AddDocumentSets(DataSetsOf(document, kStopAtUnknown, &damage));
+		// What the document lost is lost for good on the next save: asked for.
+		if (!damage.empty()) {
+			fChanged = true;
+			AlertDamage(fDocument.name, damage);
+		}
 		return true;
 	}
 	case kMsgExport:
@@ -348,6 +354,16 @@ bool PlotFileSide::OpenFile(const BMessage* refs, BMessage* document)
 	_UpdatePanels();
 	fChanged = false;
 	return true;
+}
+
+void PlotFileSide::AlertDamage(const std::string& source, const std::vector<std::string>& damage)
+{
+	std::string text = (source.empty() ? std::string("Not All The Data Sets Received")
+	                                   : "Not All Of The File Named " + source) +
+	                   " Could Be Read:\n" + DamageText(damage, "\n");
+	(new BAlert("ReadError", text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
+	            B_WARNING_ALERT))
+	    ->Go();
 }
 
 // A name that does not fit is shortened in the middle, so that saving again

@@ -79,6 +79,11 @@ public:
 	bool SaveAsFile(const BMessage* reply, const BMessage& document,
 	                const std::string& unbuilt = "");
 
+	// The "ReadError" alert on what a document (`source`, the file's name) or
+	// a message from a program (no `source`) held that its sets did not take,
+	// a line of `damage` each (DataSetsOf).
+	static void AlertDamage(const std::string& source, const std::vector<std::string>& damage);
+
 	// The open panel's refs message: checks the first file's type and that it
 	// opens, alerting "TFile" or "OFile" otherwise; its folder and name become
 	// the data folder and the proposed save name, and `document` receives its

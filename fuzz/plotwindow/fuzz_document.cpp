@@ -1,7 +1,10 @@
 // A plot document on any bytes, read as the plotters' file side reads it: the
 // whole file as one message, its data sets rebuilt up to the first entry that
 // is none; and the same message as a program sends it, where such entries are
-// passed over. The sets archive and read back as the same sets.
+// passed over. The sets archive and read back as the same sets. A document
+// opens in silence exactly when its sets took all it held: an entry that is
+// no set, or a record archive a set did not take, is told (a wrong success
+// otherwise), and nothing is told of a document taken whole.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "PlotDataSets.h"
 #include "PlotDocument.h"
 #include "QVData.h"
+#include "SuiteProtocol.h"
 
 namespace {
 
@@ -34,6 +38,34 @@ void CheckRoundTrip(const std::vector<std::unique_ptr<QVData>>& sets)
 	}
 }
 
+// The record archives of a set's archive, which its set must take.
+int32 RecordArchives(const BMessage& archive)
+{
+	int32 count = 0;
+	BMessage record;
+	for (int32 i = 0; archive.FindMessage("qvrecs", i, &record) == B_OK; i++)
+		count += validate_instantiation(&record, "QVDataRec") ? 1 : 0;
+	return count;
+}
+
+// Every "qvdataset" entry became a set that took every record archive.
+bool TakenWhole(const BMessage& document, const std::vector<std::unique_ptr<QVData>>& sets)
+{
+	type_code type;
+	int32 entries = 0;
+	if (document.GetInfo(kDataSetField, &type, &entries) != B_OK || type != B_MESSAGE_TYPE)
+		return true;
+	if (sets.size() != size_t(entries))
+		return false;
+	BMessage archive;
+	for (int32 i = 0; i < entries; i++) {
+		if (document.FindMessage(kDataSetField, i, &archive) != B_OK ||
+		    sets[size_t(i)]->NumRecords() != RecordArchives(archive))
+			return false;
+	}
+	return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -45,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	BMessage document;
 	if (ReadDocument(file.Fill(data, size), &document) != B_OK)
 		return 0;
-	std::vector<std::unique_ptr<QVData>> opened = DataSetsOf(document, kStopAtUnknown);
+	std::vector<std::string> damage;
+	std::vector<std::unique_ptr<QVData>> opened = DataSetsOf(document, kStopAtUnknown, &damage);
+	if (TakenWhole(document, opened) != damage.empty())
+		__builtin_trap();
 	std::vector<std::unique_ptr<QVData>> received = DataSetsOf(document, kSkipUnknown);
 	if (received.size() < opened.size())
 		__builtin_trap();

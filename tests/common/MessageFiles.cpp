@@ -84,3 +84,16 @@ std::vector<std::string> EntriesIn(const std::string& folder)
 	std::sort(names.begin(), names.end());
 	return names;
 }
+
+bool DamageRecord(BMessage* document, int32 set, int32 record)
+{
+	BMessage archive, item;
+	int16 fields = 0;
+	if (document->FindMessage("qvdataset", set, &archive) != B_OK ||
+	    archive.FindMessage("qvrecs", record, &item) != B_OK ||
+	    item.FindInt16("drnumf", &fields) != B_OK)
+		return false;
+	return item.ReplaceInt16("drnumf", int16(fields + 1)) == B_OK &&
+	       archive.ReplaceMessage("qvrecs", record, &item) == B_OK &&
+	       document->ReplaceMessage("qvdataset", set, &archive) == B_OK;
+}

@@ -24,3 +24,8 @@ bool ReadMessageFile(const std::string& path, BMessage* message);
 std::vector<std::string> FilesIn(const std::string& folder, const std::string& suffix = ".msg");
 // Every name in `folder`, hidden ones too, sorted.
 std::vector<std::string> EntriesIn(const std::string& folder);
+
+// Makes record `record` of the data set at "qvdataset" `set` of a 'QVda'
+// message declare one field more than it holds, as a damaged file's does: a
+// reader refuses that record. False when there is no such record.
+bool DamageRecord(BMessage* document, int32 set, int32 record);

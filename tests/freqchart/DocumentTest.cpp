@@ -126,6 +126,45 @@ TEST_F(FileSideTest, SaveAsThroughALinkReplacesTheFileItNames)
 	EXPECT_FALSE(Files()->IsChanged());
 }
 
+// A document whose sets refused records opens what could be read and says
+// how many records of which set could not be, and the window's document is
+// changed: saving it is asked for knowingly. Opened from the desktop it says
+// so too.
+TEST_F(FileSideTest, ADamagedDocumentSaysWhatCouldNotBeRead)
+{
+	BMessage document = Document(2);
+	ASSERT_TRUE(DamageRecord(&document, 1, 2));
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "damaged.qvdist", document, kProgram), B_OK);
+	AlertRecorder alerts;
+	ToWindow(Refs(folder.Path(), "damaged.qvdist"));
+	ASSERT_EQ(app->Sets().NumSets(), 2);
+	EXPECT_EQ(app->Sets().Data(1)->NumRecords(), 3);
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts[0].title, "ReadError");
+	EXPECT_EQ(alerts.alerts[0].text.rfind("Not All Of The File Named damaged.qvdist Could Be "
+	                                      "Read:\nset 2 (\"Trial\"): 1 of 4 records could not be "
+	                                      "read: record 2 ",
+	                                      0),
+	          0u)
+	    << alerts.alerts[0].text;
+	EXPECT_TRUE(Files()->IsChanged());
+
+	Files()->SetChanged(false);
+	alerts.alerts.clear();
+	BMessage desktop = ::Refs(folder.Path(), {"damaged.qvdist"});
+	app->RefsReceived(&desktop);
+	ProcessEvents();
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_NE(alerts.alerts[0].text.find("damaged.qvdist"), std::string::npos);
+	EXPECT_TRUE(Files()->IsChanged());
+
+	// A whole document says nothing.
+	alerts.alerts.clear();
+	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "whole.qvdist", Document(1), kProgram), B_OK);
+	ToWindow(Refs(folder.Path(), "whole.qvdist"));
+	EXPECT_TRUE(alerts.alerts.empty());
+}
+
 TEST_F(FileSideTest, ADocumentStopsAtItsFirstEntryThatIsNotADataSet)
 {
 	BMessage document = Document(1);
@@ -137,8 +176,15 @@ TEST_F(FileSideTest, ADocumentStopsAtItsFirstEntryThatIsNotADataSet)
 	third.FindMessage("qvdataset", 0, &archive);
 	document.AddMessage("qvdataset", &archive);
 	ASSERT_EQ(SaveDocument(folder.Path().c_str(), "mixed.qvdist", document, kProgram), B_OK);
+	AlertRecorder alerts;
 	ToWindow(Refs(folder.Path(), "mixed.qvdist"));
 	EXPECT_EQ(app->Sets().NumSets(), 1);
+	// What is left out is said.
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts[0].text, "Not All Of The File Named mixed.qvdist Could Be Read:\n"
+	                                 "entry 2 is not a data set\n"
+	                                 "1 entry after it is left out");
+	EXPECT_TRUE(Files()->IsChanged());
 }
 
 // A document cut short, bytes that are no message, a message of no set, a

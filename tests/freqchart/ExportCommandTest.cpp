@@ -119,6 +119,28 @@ TEST_F(ExportCommandTest, FitchartExportsItsPlotToo)
 	EXPECT_NE(errors.find("is not a fitchart document"), std::string::npos) << errors;
 }
 
+// A document whose set refused a record is not exported in part: the one
+// line names the document, the set and how many of its records could not be
+// read, and the older picture stays.
+TEST_F(ExportCommandTest, ADamagedDocumentIsNotExported)
+{
+	BMessage document;
+	ASSERT_TRUE(ReadMessageFile(kMorley, &document));
+	ASSERT_TRUE(DamageRecord(&document, 0, 5));
+	ASSERT_TRUE(WriteMessageFile(folder / "damaged.qvdist", document));
+	std::string errors;
+	EXPECT_EQ(Run({"--export", folder / "out.png", folder / "damaged.qvdist"}, &errors), 1);
+	EXPECT_EQ(errors.rfind("freqchart: " + folder / "damaged.qvdist" +
+	                           ": not all of it could be read: set 1 (\"",
+	                       0),
+	          0u)
+	    << errors;
+	EXPECT_NE(errors.find("\"): 1 of 100 records could not be read: record 5 "), std::string::npos)
+	    << errors;
+	EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+	EXPECT_EQ(ReadFile(folder / "out.png"), "old");
+}
+
 // Each error is one line and exit status 1; the older file stays as it was
 // and nothing is left beside it.
 TEST_F(ExportCommandTest, AnErrorIsOneLineAndLeavesTheFilesAsTheyWere)
