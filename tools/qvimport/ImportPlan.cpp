@@ -2,8 +2,8 @@
 #include "ImportPlan.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <unordered_set>
 
 namespace {
@@ -66,9 +66,11 @@ std::string CellText(const STableColumn& column, size_t row)
 	float value = column.numbers[row];
 	if (std::isnan(value))
 		return "NA";
+	// The shortest text that reads back as the value: the IDs 1234567 and
+	// 1234568 name two records, not both "1.23457e+06".
 	char text[32];
-	snprintf(text, sizeof(text), "%g", double(value));
-	return text;
+	auto written = std::to_chars(text, text + sizeof(text), value);
+	return std::string(text, written.ptr);
 }
 
 bool PlanImport(const STable& table, const SImportChoice& choice, const std::string& fileName,

@@ -41,5 +41,6 @@ constexpr size_t kMaxImportGroups = 64;
 bool PlanImport(const STable& table, const SImportChoice& choice, const std::string& fileName,
                 SImportPlan* plan, std::vector<std::string>* notes, std::string* whyNot);
 
-// The value of `row` in a grouping or record-name column as text.
+// The value of `row` in a grouping or record-name column as text: the
+// shortest that reads back as the stored float, "NA" for a missing value.
 std::string CellText(const STableColumn& column, size_t row);
