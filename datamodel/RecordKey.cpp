@@ -1,6 +1,7 @@
 // The process-wide key lock and the last key issued.
 #include "RecordKey.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "OS.h"
@@ -18,4 +19,13 @@ int64 MakeRecordKey()
 	int64 reading = real_time_clock_usecs();
 	sLastKey = reading > sLastKey ? reading : sLastKey + 1;
 	return sLastKey;
+}
+
+int64 MakeRecordKeys(int64 count)
+{
+	std::lock_guard<std::mutex> guard(sKeyLock);
+	int64 reading = real_time_clock_usecs();
+	int64 first = reading > sLastKey ? reading : sLastKey + 1;
+	sLastKey = first + std::max<int64>(count, 1) - 1;
+	return first;
 }

@@ -8,3 +8,7 @@
 // clock set back): keys never repeat and nobody waits for the clock. Safe from
 // any thread.
 int64 MakeRecordKey();
+// `count` keys at once, the first returned and the others following it one by
+// one: what `count` calls of MakeRecordKey in a row would give at the least,
+// for many records made at once. The next key issued comes after them.
+int64 MakeRecordKeys(int64 count);

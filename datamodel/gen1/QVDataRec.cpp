@@ -480,6 +480,26 @@ QVDataRec* QVDataRec::_ReadFlattened(const FlatRecordArchive& archive, void* blo
 	return record;
 }
 
+void QVDataRec::MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records)
+{
+	std::vector<void*> blocks(size_t(std::max<long>(count, 0)));
+	if (QV_RECORD_POOL) {
+		ThePool().Take(count, blocks.data());
+	} else {
+		for (void*& block : blocks)
+			block = ::operator new(sizeof(QVDataRec));
+	}
+	constexpr long kRecordsPerThread = 100000;
+	ParallelSlices(count, kRecordsPerThread, [&](long from, long to) {
+		for (long i = from; i < to; i++) {
+			// The class's operator new would take a block of its own.
+			auto* record = ::new (blocks[size_t(i)]) QVDataRec(KeyGiven{}, firstKey + i);
+			record->_Resize(std::max<short>(fieldCount, 0));
+			records[i] = record;
+		}
+	});
+}
+
 void QVDataRec::InstantiateFlattened(const FlatRecordArchive* archives, long count,
                                      QVDataRec** records)
 {
@@ -662,6 +682,11 @@ NameTable::SHeld::~SHeld()
 int64 QVDataRec::MakeKey()
 {
 	return MakeRecordKey();
+}
+
+int64 QVDataRec::MakeKeys(long count)
+{
+	return MakeRecordKeys(count);
 }
 
 void QVDataRec::SetRecordName(const char* name)

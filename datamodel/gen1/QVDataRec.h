@@ -53,6 +53,13 @@ public:
 	status_t ReplaceArchive(BMessage* archive, const QVDataRec& archived) const;
 
 	static int64 MakeKey();
+	// `count` keys at once, the first returned and the others following it:
+	// what `count` calls of MakeKey in a row would give at the least.
+	static int64 MakeKeys(long count);
+	// `count` new records as QVDataRec(fieldCount) makes them, but with the
+	// keys firstKey, firstKey + 1, … (from MakeKeys), in records[0 … count - 1];
+	// made on several threads for a large count, their blocks taken at once.
+	static void MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records);
 
 	// Records come from a pool of fixed-size blocks without a per-object header:
 	// a set of a million records is a million of these.

@@ -134,6 +134,19 @@ int64 QVDataRec::MakeKey()
 	return MakeRecordKey();
 }
 
+int64 QVDataRec::MakeKeys(long count)
+{
+	return MakeRecordKeys(count);
+}
+
+void QVDataRec::MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records)
+{
+	for (long i = 0; i < count; i++) {
+		records[i] = new QVDataRec(fieldCount);
+		records[i]->SetKey(firstKey + i);
+	}
+}
+
 BArchivable* QVDataRec::Instantiate(BMessage* archive)
 {
 	if (!validate_instantiation(archive, "QVDataRec") || CheckArchive(archive, nullptr) != B_OK)

@@ -47,6 +47,12 @@ public:
 	// A new key, no name and no slots.
 	void Initialize();
 	static int64 MakeKey();
+	// `count` keys at once, the first returned and the others following it:
+	// what `count` calls of MakeKey in a row would give at the least.
+	static int64 MakeKeys(long count);
+	// `count` new records as QVDataRec(fieldCount) makes them, but with the
+	// keys firstKey, firstKey + 1, … (from MakeKeys), in records[0 … count - 1].
+	static void MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records);
 
 	int64 Key() const { return fData.key; }
 	void SetKey(int64 key) { fData.key = key; }

@@ -2,6 +2,7 @@
 // status and messages, and what it wrote read back — by qvstats for the
 // figures, as messages for the documents, by qvmsg for version-2 data files.
 #include <cmath>
+#include <set>
 #include <sys/xattr.h>
 
 #include <gtest/gtest.h>
@@ -321,6 +322,60 @@ TEST(QvimportTest, NamesThatDoNotFitAreShortenedWithANote)
 	auto dump = nlohmann::json::parse(Capture({kQvmsg, "json", folder / "long.qvd2"}));
 	EXPECT_EQ(dump["sets"][0]["types"][0]["name"], "Temp\xE2\x80\xA6t noon")
 	    << dump.dump().substr(0, 400);
+}
+
+// A table of many rows, its records built on several threads, gives the sets
+// the rows give one by one: each group's records in the order of the rows,
+// with their own names and values and keys that rise with the rows, and the
+// note names the first record name shortened.
+TEST(QvimportTest, ManyRowsGiveTheirRecordsInOrder)
+{
+	TempFolder folder;
+	const int kRows = 160000;
+	const std::set<int> longNames = {70001, 150000};
+	std::string text = "group,value,name\n";
+	for (int row = 1; row <= kRows; row++) {
+		std::string name = "r" + std::to_string(row);
+		if (longNames.count(row) > 0)
+			name += " of a name too long";
+		text += (row % 3 == 0 ? "a," : "b,") + std::to_string(row) + "," + name + "\n";
+	}
+	ASSERT_TRUE(WriteFile(folder / "many.csv", text));
+	SRun run = Import(
+	    {"--by", "group", "--label", "name", "--out", folder / "many.qvdist", folder / "many.csv"});
+	ASSERT_EQ(run.status, 0) << run.errors;
+	EXPECT_NE(run.errors.find("2 record names are shortened, the first \"r70001 of a name too "
+	                          "long\""),
+	          std::string::npos)
+	    << run.errors;
+	auto sets = ReadSets(folder / "many.qvdist");
+	ASSERT_EQ(sets.size(), 2u);
+	EXPECT_STREQ(sets[0]->SetName(), "b");
+	std::set<int64> keys;
+	for (const auto& set : sets) {
+		SCOPED_TRACE(set->SetName());
+		int previous = 0;
+		int64 previousKey = 0;
+		for (long i = 0; i < set->NumRecords(); i++) {
+			QVDataRec* record = set->DataRecord(i);
+			float value = 0;
+			ASSERT_TRUE(record->Value(0, value));
+			int row = int(value);
+			ASSERT_GT(row, previous) << "record " << i;
+			ASSERT_EQ(row % 3 == 0, set->SetName() == std::string("a")) << row;
+			std::string name = "r" + std::to_string(row);
+			if (longNames.count(row) == 0)
+				ASSERT_EQ(record->RecordName(), name) << row;
+			else
+				ASSERT_EQ(std::string(record->RecordName()), (name + " of a name").substr(0, 15));
+			ASSERT_GT(record->Key(), previousKey) << row;
+			keys.insert(record->Key());
+			previous = row;
+			previousKey = record->Key();
+		}
+	}
+	EXPECT_EQ(sets[0]->NumRecords() + sets[1]->NumRecords(), kRows);
+	EXPECT_EQ(keys.size(), size_t(kRows)) << "every key its own";
 }
 
 TEST(QvimportTest, AVersion2DataFileHoldsTheGroups)

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "Formatting.h"
+#include "ParallelSlices.h"
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
@@ -62,35 +63,64 @@ void NoteFieldNames(const STable& table, const SImportPlan& plan, const QVData& 
 	}
 }
 
-QVDataRec* NewRecord(const STable& table, const SImportPlan& plan, size_t row,
-                     SShortNames* shortened)
+// What one run of rows found of the record names the data model shortened:
+// how many, and the first.
+struct SRunNames
 {
-	QVDataRec* record = new QVDataRec(short(plan.fields.size()));
-	std::string name = plan.label >= 0 ? CellText(table.columns[size_t(plan.label)], row)
-	                                   : "Row " + std::to_string(row + 1);
-	record->SetRecordName(name.c_str());
-	if (name != record->RecordName() && shortened->records++ == 0) {
-		shortened->record = name;
-		shortened->recordAs = record->RecordName();
+	int64 shortened = 0;
+	std::string first;
+	std::string firstAs;
+};
+
+// Names and fills the records of rows `from` to `to` - 1.
+void FillRecords(const STable& table, const SImportPlan& plan, long from, long to,
+                 QVDataRec* const* records, SRunNames* names)
+{
+	for (long row = from; row < to; row++) {
+		QVDataRec* record = records[row];
+		std::string name = plan.label >= 0
+		                       ? CellText(table.columns[size_t(plan.label)], size_t(row))
+		                       : "Row " + std::to_string(row + 1);
+		record->SetRecordName(name.c_str());
+		if (name != record->RecordName() && names->shortened++ == 0) {
+			names->first = name;
+			names->firstAs = record->RecordName();
+		}
+		for (size_t field = 0; field < plan.fields.size(); field++) {
+			float value = table.columns[size_t(plan.fields[field])].numbers[size_t(row)];
+			if (!std::isnan(value))
+				record->SetFieldValue(short(field), value);
+		}
 	}
-	for (size_t field = 0; field < plan.fields.size(); field++) {
-		float value = table.columns[size_t(plan.fields[field])].numbers[row];
-		if (!std::isnan(value))
-			record->SetFieldValue(short(field), value);
-	}
-	return record;
 }
 
 } // namespace
 
+// The records are made, named and filled a run of rows to a thread, with keys
+// in the order of the rows, and then go to their sets in that order.
 std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SImportPlan& plan,
                                                    std::vector<std::string>* notes)
 {
+	const long rows = long(table.CountRows());
+	std::vector<QVDataRec*> records(static_cast<size_t>(rows));
+	if (rows > 0)
+		QVDataRec::MakeRecords(rows, short(plan.fields.size()), QVDataRec::MakeKeys(rows),
+		                       records.data());
+	constexpr long kRowsPerRun = 50000;
+	std::vector<SRunNames> runs(size_t(rows / kRowsPerRun + 1));
+	ParallelSlices(
+	    rows, kRowsPerRun,
+	    [&](long from, long to) {
+		    FillRecords(table, plan, from, to, records.data(), &runs[size_t(from / kRowsPerRun)]);
+	    },
+	    kRowsPerRun);
+
 	std::vector<std::unique_ptr<QVData>> sets;
 	std::unordered_map<std::string, QVData*> groups;
 	SShortNames shortened;
-	for (size_t row = 0; row < table.CountRows(); row++) {
-		std::string group = plan.by >= 0 ? CellText(table.columns[size_t(plan.by)], row) : "";
+	for (long row = 0; row < rows; row++) {
+		std::string group =
+		    plan.by >= 0 ? CellText(table.columns[size_t(plan.by)], size_t(row)) : "";
 		QVData*& set = groups[group];
 		if (set == nullptr) {
 			std::string name = plan.by < 0  ? plan.name
@@ -101,7 +131,14 @@ std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SI
 			if (sets.size() == 1)
 				NoteFieldNames(table, plan, *set, &shortened);
 		}
-		set->AddRecord(NewRecord(table, plan, row, &shortened));
+		set->AddRecord(records[size_t(row)]);
+	}
+	for (const SRunNames& run : runs) {
+		if (run.shortened > 0 && shortened.records == 0) {
+			shortened.record = run.first;
+			shortened.recordAs = run.firstAs;
+		}
+		shortened.records += run.shortened;
 	}
 	if (notes == nullptr)
 		return sets;
