@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include <sys/stat.h>
 
 #include "BFile.h"
 #include "BNodeInfo.h"
 #include "FileContents.h"
+#include "MessageReader.h"
 #include "SuiteProtocol.h"
 #include "TemporaryFile.h"
 
@@ -25,6 +27,49 @@ void TypeFile(const std::string& path, const SPlotProgram& program)
 	info.SetType(program.documentType);
 	info.SetPreferredApp(program.signature);
 }
+
+// The first item of a message's first "class" field, as FindString gives it.
+class FirstClassName : public message_format::MessageVisitor
+{
+public:
+	explicit FirstClassName(const uint8* base) : fBase(base) {}
+
+	void BeginField(const message_format::FieldRecord& field, int depth) override
+	{
+		fInClass =
+		    depth == 0 && !fSeen && std::string_view(field.name, field.nameLength) == "class";
+		if (!fInClass)
+			return;
+		fSeen = true;
+		fIsString = field.type == B_STRING_TYPE;
+		if (field.fixedSize && field.count > 0)
+			_Take(field.dataOffset, field.ItemSize());
+	}
+	void VariableItem(const message_format::FieldRecord&, int32 index, size_t offset, size_t size,
+	                  int depth) override
+	{
+		if (fInClass && depth == 0 && index == 0)
+			_Take(offset, size);
+	}
+	void EndField(const message_format::FieldRecord&, int) override { fInClass = false; }
+
+	bool Is(const char* name) const { return fFound && fIsString && fName == name; }
+
+private:
+	void _Take(size_t offset, size_t size)
+	{
+		const char* text = reinterpret_cast<const char*>(fBase + offset);
+		fName.assign(text, strnlen(text, size));
+		fFound = true;
+	}
+
+	const uint8* fBase;
+	bool fSeen = false;
+	bool fInClass = false;
+	bool fIsString = false;
+	bool fFound = false;
+	std::string fName;
+};
 
 } // namespace
 
@@ -77,12 +122,18 @@ status_t ReadDocument(const entry_ref& ref, BMessage* document)
 	return document->Unflatten(std::move(bytes));
 }
 
+// The first set's "class" is read where it lies in the document's bytes: a
+// copy of the set would cost as much as the document.
 bool HoldsDataSet(const BMessage& document)
 {
-	BMessage first;
-	const char* kind = nullptr;
-	return document.FindMessage("qvdataset", 0, &first) == B_OK &&
-	       first.FindString("class", &kind) == B_OK && strcmp(kind, "QVData") == 0;
+	const void* bytes;
+	ssize_t size;
+	if (document.FindData(kDataSetField, B_MESSAGE_TYPE, 0, &bytes, &size) != B_OK)
+		return false;
+	const uint8* base = static_cast<const uint8*>(bytes);
+	FirstClassName name(base);
+	message_format::MessageReader reader(base, message_format::MessageReader::kTrusted, &name);
+	return reader.Read(0, size_t(size), 0) && name.Is("QVData");
 }
 
 status_t ReadGivenDocument(const entry_ref& ref, const SPlotProgram& program, BMessage* document,

@@ -194,6 +194,15 @@ TEST_F(FileSideTest, ADocumentThatCannotBeOpenedAddsNothingAndSaysWhy)
 {
 	const std::string whole = FlatBytes(Document(2));
 	const std::string unread = "it does not read as a plot document: it is cut short or damaged";
+	// A "qvdataset" that is no set: of another class, or with a class that is
+	// no string.
+	BMessage axis('QVda'), numbered('QVda');
+	BMessage axisArchive, numberArchive;
+	axisArchive.AddString("class", "KGGraphAxis");
+	axis.AddMessage("qvdataset", &axisArchive);
+	numberArchive.AddInt32("class", 7);
+	numberArchive.AddString("class", "QVData");
+	numbered.AddMessage("qvdataset", &numberArchive);
 	const struct
 	{
 		const char* name;
@@ -205,6 +214,8 @@ TEST_F(FileSideTest, ADocumentThatCannotBeOpenedAddsNothingAndSaysWhy)
 	    {"empty.qvdist", std::string(), unread},
 	    {"other.qvdist", FlatBytes(BMessage('keep')), unread},
 	    {"none.qvdist", FlatBytes(BMessage('QVda')), "it holds no data set"},
+	    {"axis.qvdist", FlatBytes(axis), "it holds no data set"},
+	    {"numbered.qvdist", FlatBytes(numbered), "it holds no data set"},
 	    {"nosuch.qvdist", std::nullopt, "No such file or directory"},
 	};
 	for (const auto& c : cases) {
