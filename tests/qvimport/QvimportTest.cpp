@@ -335,7 +335,7 @@ TEST(QvimportTest, ManyRowsGiveTheirRecordsInOrder)
 	const std::set<int> longNames = {70001, 150000};
 	std::string text = "group,value,name\n";
 	for (int row = 1; row <= kRows; row++) {
-		std::string name = "r" + std::to_string(row);
+		std::string name = std::string("r").append(std::to_string(row));
 		if (longNames.count(row) > 0)
 			name += " of a name too long";
 		text += (row % 3 == 0 ? "a," : "b,") + std::to_string(row) + "," + name + "\n";
@@ -363,7 +363,7 @@ TEST(QvimportTest, ManyRowsGiveTheirRecordsInOrder)
 			int row = int(value);
 			ASSERT_GT(row, previous) << "record " << i;
 			ASSERT_EQ(row % 3 == 0, set->SetName() == std::string("a")) << row;
-			std::string name = "r" + std::to_string(row);
+			std::string name = std::string("r").append(std::to_string(row));
 			if (longNames.count(row) == 0)
 				ASSERT_EQ(record->RecordName(), name) << row;
 			else
