@@ -11,6 +11,7 @@
 
 #include "BFile.h"
 #include "BNodeInfo.h"
+#include "DataFileDocument.h"
 #include "FileContents.h"
 #include "MessageReader.h"
 #include "SuiteProtocol.h"
@@ -107,7 +108,7 @@ status_t GetDocumentType(const entry_ref& ref, std::string* type)
 
 bool IsDocumentOf(const std::string& type, const SPlotProgram& program)
 {
-	return type == program.documentType || type == kPlotDocumentType;
+	return type == program.documentType || type == kPlotDocumentType || type == kDataFileType;
 }
 
 status_t ReadDocument(const entry_ref& ref, BMessage* document)
@@ -119,6 +120,10 @@ status_t ReadDocument(const entry_ref& ref, BMessage* document)
 	ByteBuffer bytes;
 	if (ReadFileContents(&file, &bytes) != B_OK)
 		return B_IO_ERROR;
+	if (IsDataFileHead(bytes.data(), bytes.size())) {
+		std::string whyNot;
+		return ReadDataFileDocument(bytes.data(), bytes.size(), document, &whyNot);
+	}
 	return document->Unflatten(std::move(bytes));
 }
 

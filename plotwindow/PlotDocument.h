@@ -26,12 +26,13 @@ status_t SaveDocument(const char* directory, const char* name, const BMessage& d
 // B_ENTRY_NOT_FOUND when it cannot be read, B_BAD_TYPE when it has no type.
 status_t GetDocumentType(const entry_ref& ref, std::string* type);
 
-// Whether a file of `type` opens as the program's document: its own type, or
-// a plot document that only its content tells (either plotter's, copied
-// without its name and attributes).
+// Whether a file of `type` opens as the program's document: its own type, a
+// plot document that only its content tells (either plotter's, copied without
+// its name and attributes), or a version-2 data file.
 bool IsDocumentOf(const std::string& type, const SPlotProgram& program);
 
-// Reads the whole file as one flattened message.
+// Reads the whole file as one flattened message; a version-2 data file as the
+// message of a document of its sets (DataFileDocument.h).
 status_t ReadDocument(const entry_ref& ref, BMessage* document);
 
 // Whether a document read whole has a data set to show: its first

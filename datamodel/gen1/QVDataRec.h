@@ -67,6 +67,8 @@ public:
 	static void operator delete(void* block, size_t size);
 
 	int64 Key() const { return fKey; }
+	// A record taken from elsewhere keeps its key; before the set adds it.
+	void SetKey(int64 key) { fKey = key; }
 	const char* RecordName() const { return fName != 0 ? _NameOf(fName) : ""; }
 	// Keeps at most 15 bytes.
 	void SetRecordName(const char* name);

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "BEntry.h"
+#include "DataBlocks.h"
 #include "DataModel.h"
 #include "QVData.h"
 
@@ -173,16 +176,24 @@ status_t QVDataFile::AddData(const QVData* set, bool deep)
 	return status;
 }
 
-QVData* QVDataFile::ReadSet(BPositionIO* io, const SDataFileHeader& header, short index)
+QVData* QVDataFile::ReadSet(BPositionIO* io, const SDataFileHeader& header, short index,
+                            std::string* whyNot)
 {
-	if (index < 0 || index >= header.count)
+	auto refuse = [whyNot](const std::string& why) -> QVData* {
+		if (whyNot != nullptr)
+			*whyNot = why;
 		return nullptr;
+	};
+	if (index < 0 || index >= header.count)
+		return refuse("there is no set " + std::to_string(index));
 	off_t size;
 	if (io->GetSize(&size) != B_OK)
-		return nullptr;
+		return refuse("its size cannot be read");
 	int64 start = header.table[index];
-	if (start < kHeaderSize || start >= size)
-		return nullptr;
+	if (start < kHeaderSize || start >= size) {
+		return refuse("set " + std::to_string(index) + " starts at " + std::to_string(start) +
+		              ", outside the file's " + std::to_string(size) + " bytes");
+	}
 	int64 stop = size;
 	for (short i = 0; i < header.count; i++) {
 		if (header.table[i] > start)
@@ -190,9 +201,21 @@ QVData* QVDataFile::ReadSet(BPositionIO* io, const SDataFileHeader& header, shor
 	}
 	std::vector<char> chunk(size_t(stop - start));
 	if (io->ReadAt(start, chunk.data(), chunk.size()) != ssize_t(chunk.size()))
-		return nullptr;
+		return refuse("set " + std::to_string(index) + " cannot be read");
 	BMemoryIO stream(static_cast<const void*>(chunk.data()), chunk.size());
-	return new QVData(&stream);
+	auto set = std::make_unique<QVData>(&stream);
+	if (whyNot == nullptr)
+		return set.release();
+	uint32 tag = kSetTag;
+	if (chunk.size() < sizeof(tag) || memcmp(chunk.data(), &tag, sizeof(tag)) != 0)
+		return refuse("set " + std::to_string(index) + " at " + std::to_string(start) +
+		              " is not a set chunk");
+	if (stream.Position() != off_t(chunk.size())) {
+		return refuse("set " + std::to_string(index) + " does not read whole: " +
+		              std::to_string(chunk.size() - size_t(stream.Position())) +
+		              " bytes after its last whole record");
+	}
+	return set.release();
 }
 
 QVData* QVDataFile::GetSet(short index)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "BFile.h"
 #include "Generation.h"
@@ -80,8 +81,11 @@ public:
 	static status_t ReadHeader(BPositionIO* io, SDataFileHeader* header);
 	// The set at `index` of a stream whose header is `header`: nullptr when the
 	// index is not below the count or its offset lies outside the stream. The
-	// chunk is read as far as the next set or the end of the stream.
-	static QVData* ReadSet(BPositionIO* io, const SDataFileHeader& header, short index);
+	// chunk is read as far as the next set or the end of the stream. Given
+	// `whyNot`, a chunk that does not read whole (no set tag, a record cut
+	// short, bytes after the last record) gives nullptr too, and says how.
+	static QVData* ReadSet(BPositionIO* io, const SDataFileHeader& header, short index,
+	                       std::string* whyNot = nullptr);
 
 private:
 	status_t _WriteHeader();

@@ -8,6 +8,8 @@
 // A plot document of either plotter known by its content alone (no type
 // attribute, no name of the suite's).
 constexpr char kPlotDocumentType[] = "application/x-quorvel-plot";
+// The version-2 data file, by its name *.qvd2 or its magic 'DFv2'.
+constexpr char kDataFileType[] = "application/x-quorvel.V2";
 
 class BNodeInfo
 {
