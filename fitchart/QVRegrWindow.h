@@ -26,7 +26,9 @@ public:
 	                                          "zoziraze.prf",
 	                                          "Regr Plot",
 	                                          "fitchart plot documents (*.qvregr)",
-	                                          "qvregr"};
+	                                          "qvregr",
+	                                          "fitchart plot documents and data files "
+	                                          "(*.qvregr *.qvd2)"};
 
 	// The sets are the application's; the window reads and recalculates them.
 	QVRegrWindow(BRect frame, QVRegrSets* sets);

@@ -40,7 +40,9 @@ public:
 	                                          "ruvazoze.prf",
 	                                          "Dist Plot",
 	                                          "freqchart plot documents (*.qvdist)",
-	                                          "qvdist"};
+	                                          "qvdist",
+	                                          "freqchart plot documents and data files "
+	                                          "(*.qvdist *.qvd2)"};
 
 	// The sets are the application's; the window reads and regroups them.
 	QVDistWindow(BRect frame, QVDistSets* sets);

@@ -111,7 +111,7 @@ bool IsDocumentOf(const std::string& type, const SPlotProgram& program)
 	return type == program.documentType || type == kPlotDocumentType || type == kDataFileType;
 }
 
-status_t ReadDocument(const entry_ref& ref, BMessage* document)
+status_t ReadDocument(const entry_ref& ref, BMessage* document, std::string* whyNot)
 {
 	BFile file(&ref, B_READ_ONLY);
 	if (file.InitCheck() != B_OK)
@@ -121,8 +121,13 @@ status_t ReadDocument(const entry_ref& ref, BMessage* document)
 	if (ReadFileContents(&file, &bytes) != B_OK)
 		return B_IO_ERROR;
 	if (IsDataFileHead(bytes.data(), bytes.size())) {
-		std::string whyNot;
-		return ReadDataFileDocument(bytes.data(), bytes.size(), document, &whyNot);
+		std::string why;
+		status_t read = ReadDataFileDocument(bytes.data(), bytes.size(), document, &why);
+		if (read == B_OK)
+			return B_OK;
+		if (whyNot != nullptr)
+			*whyNot = why;
+		return B_BAD_VALUE;
 	}
 	return document->Unflatten(std::move(bytes));
 }
@@ -156,13 +161,15 @@ status_t ReadGivenDocument(const entry_ref& ref, const SPlotProgram& program, BM
 		       ", not a document this program opens";
 		return B_BAD_TYPE;
 	}
-	status_t read = ReadDocument(ref, document);
+	std::string unread;
+	status_t read = ReadDocument(ref, document, &unread);
 	if (read != B_OK && read != B_BAD_VALUE) {
 		*why = strerror_status(read);
 		return B_ENTRY_NOT_FOUND;
 	}
 	if (read != B_OK || document->what != kMsgDataSets) {
-		*why = "it does not read as a plot document: it is cut short or damaged";
+		*why = !unread.empty() ? "it does not read as a version-2 data file: " + unread
+		                       : "it does not read as a plot document: it is cut short or damaged";
 		return B_BAD_VALUE;
 	}
 	if (!HoldsDataSet(*document)) {

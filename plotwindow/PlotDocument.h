@@ -32,8 +32,10 @@ status_t GetDocumentType(const entry_ref& ref, std::string* type);
 bool IsDocumentOf(const std::string& type, const SPlotProgram& program);
 
 // Reads the whole file as one flattened message; a version-2 data file as the
-// message of a document of its sets (DataFileDocument.h).
-status_t ReadDocument(const entry_ref& ref, BMessage* document);
+// message of a document of its sets (DataFileDocument.h), B_BAD_VALUE with
+// `whyNot` (when given) saying why ("set 0 does not read whole: …") when it
+// does not read whole.
+status_t ReadDocument(const entry_ref& ref, BMessage* document, std::string* whyNot = nullptr);
 
 // Whether a document read whole has a data set to show: its first
 // "qvdataset" is a set's archive.

@@ -375,8 +375,10 @@ status_t ReadExportDocument(const std::string& path, const SPlotProgram& program
 		*why = path + " is not a " + name + " document";
 		return B_BAD_TYPE;
 	}
-	if (ReadDocument(ref, document) != B_OK || document->what != kMsgDataSets) {
-		*why = path + " does not read as a " + name + " document";
+	std::string unread;
+	if (ReadDocument(ref, document, &unread) != B_OK || document->what != kMsgDataSets) {
+		*why = path + (unread.empty() ? " does not read as a " + std::string(name) + " document"
+		                              : " does not read as a version-2 data file: " + unread);
 		return B_BAD_VALUE;
 	}
 	// Empty axes would be no export of it.

@@ -13,6 +13,7 @@
 #include "BFile.h"
 #include "BFilePanel.h"
 #include "BMessage.h"
+#include "BNodeInfo.h"
 #include "BPrintJob.h"
 #include "BStringView.h"
 #include "BWindow.h"
@@ -93,7 +94,8 @@ void PlotFileSide::ShowOpenPanel()
 		BMessenger target(fWindow);
 		fOpenPanel = std::make_unique<BFilePanel>(B_OPEN_PANEL, &target, nullptr, B_FILE_NODE, true,
 		                                          nullptr, nullptr, false, true);
-		fOpenPanel->SetNameFilter(fProgram.nameFilter);
+		fOpenPanel->SetNameFilter(fProgram.openFilter != nullptr ? fProgram.openFilter
+		                                                         : fProgram.nameFilter);
 		_UpdatePanels();
 	}
 	fOpenPanel->Show();
@@ -348,9 +350,14 @@ bool PlotFileSide::OpenFile(const BMessage* refs, BMessage* document)
 		TellNotOpened("OFile", "Can't Open This File", ref, why);
 		return false;
 	}
-	fDocument = ref;
+	// A data file is read, not kept: a save proposes no name that would
+	// replace it with a plot document.
+	std::string type;
+	if (GetDocumentType(ref, &type) != B_OK || type != kDataFileType) {
+		fDocument = ref;
+		_SetDocumentName(ref.name.c_str());
+	}
 	fDataDirectory.SetTo(ref.directory.c_str());
-	_SetDocumentName(ref.name.c_str());
 	_UpdatePanels();
 	fChanged = false;
 	return true;

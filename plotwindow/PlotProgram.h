@@ -14,4 +14,7 @@ struct SPlotProgram
 	// the extension a name saved without one is given.
 	const char* nameFilter = nullptr;
 	const char* extension = nullptr;
+	// What the open panel offers, the documents with the version-2 data files;
+	// nullptr offers what the save panel does.
+	const char* openFilter = nullptr;
 };

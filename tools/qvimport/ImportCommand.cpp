@@ -87,8 +87,6 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	    ->required();
 	if (int status = line.Parse(argc, argv); status >= 0)
 		return status;
-	for (int i = 1; i < argc; i++)
-		command->arguments.push_back(argv[i]);
 	command->badRows = skipBad ? kSkipBadRows : kStopAtBadRow;
 	if (!command->send.empty() && command->send != "freqchart" && command->send != "fitchart" &&
 	    command->send != "both")

@@ -1,8 +1,5 @@
-// What both importer programs share: the command line, reading the table and
-// choosing its fields, and the messages they print. The version-1 program
-// sends sets and writes plot documents; the version-2 one, which the first
-// runs for a ".qvd2" output, writes the data file (a program links one
-// data-model generation only).
+// The importer's command line, reading the table and choosing its fields, and
+// the messages it prints.
 #pragma once
 
 #include <string>
@@ -28,8 +25,6 @@ struct SImportCommand
 	std::string send;
 	std::string out;
 	EImportOutput output = kOutputNone;
-	// The arguments as given, for the version-2 program.
-	std::vector<std::string> arguments;
 };
 
 // -1 to go on, else the exit status: 0 after --help or --version, 1 after a

@@ -11,6 +11,8 @@
 #include "QVDataRec.h"
 #include "QVDataType.h"
 
+namespace QV_GENERATION {
+
 namespace {
 
 // The names the data model shortened, for the notes: the fields' once, the
@@ -150,3 +152,5 @@ std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SI
 		                 Quote(shortened.recordAs));
 	return sets;
 }
+
+} // namespace QV_GENERATION

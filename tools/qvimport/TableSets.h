@@ -14,5 +14,11 @@
 // `notes`, when given, gets a line for each field and set name the data set
 // holds shortened, and one for the record names (a set name keeps its end,
 // where a group's value is).
+namespace QV_GENERATION {
+
 std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SImportPlan& plan,
                                                    std::vector<std::string>* notes = nullptr);
+
+} // namespace QV_GENERATION
+
+using QV_GENERATION::BuildDataSets;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "BArchivable.h"
+#include "DataFileDocument.h"
 #include "DataModel.h"
 #include "DistGrouping.h"
 #include "JsonWriter.h"
@@ -178,6 +179,8 @@ bool ReadMessageFile(const char* path, BMessage* message, std::string* whyNot)
 	ByteBuffer bytes;
 	if (!ReadInput(path, &bytes, whyNot))
 		return false;
+	if (IsDataFileHead(bytes.data(), bytes.size()))
+		return ReadDataFileDocument(bytes.data(), bytes.size(), message, whyNot) == B_OK;
 	std::string why;
 	if (message->Unflatten(std::move(bytes), &why) != B_OK) {
 		*whyNot = "not a flattened message: " + why;

@@ -1,5 +1,5 @@
 // The figures the two plot programs' statistics panels show for each data set
-// of a plot document or old data file, as JSON. Each set is counted as each
+// of a plot document, old data file or version-2 data file, as JSON. Each set is counted as each
 // program counts it: the distribution over the normal and marked records'
 // first field, the regression over the normal and marked records with both an
 // X and a Y value. A figure the panel does not show (too few records) is null.
@@ -17,6 +17,7 @@
 // with `whyNot` filled when the message holds no version-1 data sets.
 bool StatsReport(const BMessage& message, nlohmann::ordered_json* report, std::string* whyNot);
 
-// Reads a flattened message from a file, or standard input for "-"; false
-// with `whyNot` filled.
+// Reads a flattened message from a file, or standard input for "-", and a
+// version-2 data file as the message of a document of its sets; false with
+// `whyNot` filled.
 bool ReadMessageFile(const char* path, BMessage* message, std::string* whyNot);

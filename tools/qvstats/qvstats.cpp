@@ -1,6 +1,6 @@
 // qvstats FILE: the statistics the two plot programs' panels show for each data
-// set of a plot document or old data file, as JSON on stdout. FILE "-" is
-// standard input.
+// set of a plot document, old data file or version-2 data file, as JSON on
+// stdout. FILE "-" is standard input.
 #include <cstdio>
 #include <string>
 

@@ -1,20 +1,18 @@
-// qvimport-v2: the importer's writer of version-2 data files, which qvimport
-// runs for an output named *.qvd2: the same command line, read with the
-// version-2 data model. The file is written under a temporary name beside the
-// target and renamed once complete, so a failure leaves no file behind.
+// The importer's version-2 data file: the table's sets built by the version-2
+// data model, written under a temporary name beside the target and renamed
+// once complete, so a failure leaves no file behind.
+#include "DataFileOutput.h"
+
 #include <memory>
 #include <string>
 
 #include "BNodeInfo.h"
-#include "ImportCommand.h"
 #include "QVData.h"
 #include "QVDataFile.h"
 #include "TableSets.h"
 #include "TemporaryFile.h"
 
 namespace {
-
-const char kVersion2Type[] = "application/x-quorvel.V2";
 
 status_t WriteSets(const std::string& path, const std::vector<std::unique_ptr<QVData>>& sets)
 {
@@ -30,7 +28,7 @@ status_t WriteSets(const std::string& path, const std::vector<std::unique_ptr<QV
 
 // The data reaches the disk before the name does; the type is an attribute
 // the file system may not keep, and the file's magic types it then.
-bool WriteDataFile(const std::string& out, const std::vector<std::unique_ptr<QVData>>& sets)
+bool WriteSetsFile(const std::string& out, const std::vector<std::unique_ptr<QVData>>& sets)
 {
 	if (sets.size() > size_t(QVDataFile::kMaxSets)) {
 		ImportError(out + ": " + std::to_string(sets.size()) + " sets, more than the " +
@@ -46,7 +44,7 @@ bool WriteDataFile(const std::string& out, const std::vector<std::unique_ptr<QVD
 	if (status == B_OK) {
 		BNode node(file.Path().c_str());
 		BNodeInfo info(&node);
-		info.SetType(kVersion2Type);
+		info.SetType(kDataFileType);
 		status = file.Replace();
 	}
 	if (status == B_OK)
@@ -55,32 +53,12 @@ bool WriteDataFile(const std::string& out, const std::vector<std::unique_ptr<QVD
 	return false;
 }
 
-int Run(int argc, char** argv)
+} // namespace
+
+bool WriteDataFile(const SImportCommand& command, const STable& table, const SImportPlan& plan)
 {
-	SImportCommand command;
-	int status = ParseImportCommand("qvimport-v2", argc, argv, &command);
-	if (status >= 0)
-		return status;
-	if (command.output != kOutputVersion2) {
-		ImportError("qvimport-v2 writes only version-2 data files (.qvd2)");
-		return 1;
-	}
-	STable table;
-	SImportPlan plan;
-	if (!ReadImport(command, kPrintMessages, &table, &plan))
-		return 1;
 	std::vector<std::string> notes;
 	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan, &notes);
 	ReportNotes(command, notes);
-	if (!WriteDataFile(command.out, sets))
-		return 1;
-	ReportSkippedRows(command, table);
-	return 0;
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-	return RunImportProgram(Run, argc, argv);
+	return WriteSetsFile(command.out, sets);
 }

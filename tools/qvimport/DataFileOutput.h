@@ -1,0 +1,13 @@
+// The importer's version-2 data file, written by the second data-model
+// generation for a program of the first: nothing of either shows here.
+#pragma once
+
+#include "ImportCommand.h"
+#include "ImportPlan.h"
+#include "TableText.h"
+
+// Writes the table's sets as the version-2 data file `command.out`, under a
+// temporary name beside it that is renamed once the file is complete, so a
+// failure leaves no file behind; the notes on shortened names are printed as
+// the sets are built. False after one line on stderr.
+bool WriteDataFile(const SImportCommand& command, const STable& table, const SImportPlan& plan);
