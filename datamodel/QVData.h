@@ -57,6 +57,8 @@ public:
 #if QV_DATAMODEL_GENERATION >= 2
 	// The set chunk of the data file; the same sub-set rule as above.
 	status_t Archive(BDataIO* into, bool deep) const;
+	// The bytes of the deep set chunk: what a chunk read whole has taken.
+	size_t StreamSize() const;
 #endif
 
 	// Every field to its default, a new key, no fields and no records.

@@ -48,7 +48,6 @@ QVDataRec* RecordOf(const SSetContents& contents, const SRecordContents& entry)
 		if (!slot.valid || !SlotValue(kind, slot, &value))
 			continue;
 		record->SetFieldValue(i, value);
-		record->SetUse(i, slot.use);
 	}
 	return record;
 }

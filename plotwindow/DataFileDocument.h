@@ -15,7 +15,8 @@ bool IsDataFileHead(const void* data, size_t size);
 
 // The 'QVda' message a plot document of the file's sets holds, one deep archive
 // under "qvdataset" per set in the file's order. The records keep their keys,
-// names, statuses, mark colours and the use of their values; 'DBLE' fields
+// names, statuses, mark colours and values (a document keeps no use flags: a
+// valid value is one to use); 'DBLE' fields
 // become 'FLOT' fields of the values narrowed, as the plotters draw floats, and
 // fields of other kinds keep their kind with no valid value. A set that selects
 // no X field (a converted old file) takes its first field as X and its second

@@ -210,9 +210,11 @@ QVData* QVDataFile::ReadSet(BPositionIO* io, const SDataFileHeader& header, shor
 	if (chunk.size() < sizeof(tag) || memcmp(chunk.data(), &tag, sizeof(tag)) != 0)
 		return refuse("set " + std::to_string(index) + " at " + std::to_string(start) +
 		              " is not a set chunk");
-	if (stream.Position() != off_t(chunk.size())) {
+	// A record cut short ends the records as the end of the chunk does: only
+	// the size of what was read tells them apart.
+	if (set->StreamSize() != chunk.size()) {
 		return refuse("set " + std::to_string(index) + " does not read whole: " +
-		              std::to_string(chunk.size() - size_t(stream.Position())) +
+		              std::to_string(chunk.size() - std::min(chunk.size(), set->StreamSize())) +
 		              " bytes after its last whole record");
 	}
 	return set.release();

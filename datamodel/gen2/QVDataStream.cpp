@@ -60,6 +60,17 @@ status_t QVData::Archive(BDataIO* into, bool deep) const
 	return status;
 }
 
+size_t QVData::StreamSize() const
+{
+	constexpr size_t kTag = 4;
+	constexpr size_t kTypeChunk = kTag + sizeof(STypeData);
+	constexpr size_t kRecordChunk = kTag + sizeof(SRecordData);
+	size_t size = kTag + sizeof(SSetHeader) + kTypeChunk * fTypes.size();
+	for (long i = 0; i < fRecordCount; i++)
+		size += kRecordChunk + sizeof(SDataField) * size_t(DataRecord(i)->FieldCount());
+	return size;
+}
+
 QVData::QVData(BDataIO* stream)
 {
 	Initialize();

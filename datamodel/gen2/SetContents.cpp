@@ -59,10 +59,9 @@ status_t ReadDataFileContents(const void* data, size_t size, std::vector<SSetCon
 	SDataFileHeader header;
 	status_t status = QVDataFile::ReadHeader(&io, &header);
 	if (status != B_OK) {
-		*whyNot = status == QVDataFile::kWrongVersion
-		              ? "not a version-2 data file"
-		              : "a version-2 data file cut short in its " + std::to_string(size) +
-		                    "-byte header";
+		*whyNot = status == QVDataFile::kWrongVersion ? "not a version-2 data file"
+		                                              : "a version-2 data file cut short in its " +
+		                                                    std::to_string(size) + "-byte header";
 		return B_BAD_DATA;
 	}
 	std::vector<SSetContents> read;

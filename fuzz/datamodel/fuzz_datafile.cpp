@@ -1,8 +1,9 @@
 // The version-2 data file reader on any bytes: the header, every set the table
-// names, and a set chunk read straight from the start. Nothing it reads may be
-// more than the bytes hold.
+// names (a set read whole writes back as many bytes), and a set chunk read
+// straight from the start. Nothing it reads may be more than the bytes hold.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "QVData.h"
 #include "QVDataFile.h"
@@ -16,6 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		for (short i = -1; i <= QVDataFile::kMaxSets; i++) {
 			std::unique_ptr<QVData> set(QVDataFile::ReadSet(&io, header, i));
 			if (set != nullptr && set->NumRecords() > long(size / 52))
+				__builtin_trap();
+			// A set read whole writes back as many bytes as it took.
+			std::string whyNot;
+			std::unique_ptr<QVData> whole(QVDataFile::ReadSet(&io, header, i, &whyNot));
+			BMallocIO written;
+			if (whole != nullptr && (whole->Archive(&written, true) != B_OK ||
+			                         written.BufferLength() != whole->StreamSize()))
 				__builtin_trap();
 		}
 	}

@@ -1,10 +1,11 @@
 // A plot document on any bytes, read as the plotters' file side reads it: the
-// whole file as one message, its data sets rebuilt up to the first entry that
-// is none; and the same message as a program sends it, where such entries are
-// passed over. The sets archive and read back as the same sets. A document
-// opens in silence exactly when its sets took all it held: an entry that is
-// no set, or a record archive a set did not take, is told (a wrong success
-// otherwise), and nothing is told of a document taken whole.
+// whole file as one message (a version-2 data file as the document of its
+// sets), its data sets rebuilt up to the first entry that is none; and the
+// same message as a program sends it, where such entries are passed over. The
+// sets archive and read back as the same sets. A document opens in silence
+// exactly when its sets took all it held: an entry that is no set, or a
+// record archive a set did not take, is told (a wrong success otherwise), and
+// nothing is told of a document taken whole.
 #include <cstdint>
 #include <memory>
 #include <vector>

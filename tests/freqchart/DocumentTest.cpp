@@ -12,6 +12,7 @@
 #include "BFilePanel.h"
 #include "BNode.h"
 #include "BPrintJob.h"
+#include "DataFileBytes.h"
 #include "Programs.h"
 #include "MessageFiles.h"
 #include "PanelReplies.h"
@@ -389,6 +390,46 @@ TEST_F(FileSideTest, SaveAsGivesANameWithoutExtensionTheDocuments)
 	EXPECT_EQ(panels[0].nameFilter, "freqchart plot documents (*.qvdist)");
 	EXPECT_EQ(EntriesIn(folder.Path()), (std::vector<std::string>{"cars.old", "cars.qvdist"}));
 	EXPECT_STREQ(Files()->DocumentName(), "cars.old");
+}
+
+// A version-2 data file opens as a document of its sets, from File ▸ Open and
+// from the desktop, whatever its name; it does not become the window's
+// document. One that does not read whole adds nothing and says so.
+TEST_F(FileSideTest, AVersion2DataFileOpensAsADocumentOfItsSets)
+{
+	SDataFileSet set{"Geyser", -1, -1, -1, {{"eruptions"}, {"waiting"}}, {}};
+	for (int i = 0; i < 5; i++)
+		set.records.push_back(
+		    {100 + i, "", 0, {255, 0, 0, 0}, {FloatSlot(float(i)), FloatSlot(1)}});
+	const std::string bytes = DataFileBytes({set, set});
+	// As qvimport names it, and as upgrader leaves an old file it converted.
+	ASSERT_TRUE(WriteFile(folder / "geyser.qvd2", bytes));
+	ASSERT_TRUE(WriteFile(folder / "converted.qvdata", bytes));
+	AlertRecorder alerts;
+	ToWindow(Refs(folder.Path(), "geyser.qvd2"));
+	ASSERT_EQ(app->Sets().NumSets(), 2);
+	EXPECT_EQ(app->Sets().DataSet(1)->DistributionData()->Points(), 5);
+	EXPECT_EQ(app->Sets().Data(0)->DataRecord(4)->Key(), 104);
+	EXPECT_STREQ(Files()->DocumentName(), "Untitled");
+
+	BMessage refs = Refs(folder.Path(), "converted.qvdata");
+	app->RefsReceived(&refs);
+	ProcessEvents();
+	EXPECT_EQ(app->Sets().NumSets(), 4);
+	EXPECT_STREQ(window->Title(), "Geyser:eruptions/waiting");
+	EXPECT_TRUE(alerts.alerts.empty());
+
+	ASSERT_TRUE(WriteFile(folder / "cut.qvd2", bytes.substr(0, bytes.size() - 7)));
+	ToWindow(Refs(folder.Path(), "cut.qvd2"));
+	BMessage cut = Refs(folder.Path(), "cut.qvd2");
+	app->RefsReceived(&cut);
+	ProcessEvents();
+	EXPECT_EQ(app->Sets().NumSets(), 4);
+	ASSERT_EQ(alerts.alerts.size(), 2u);
+	for (const auto& alert : alerts.alerts) {
+		EXPECT_EQ(alert.title, "OFile");
+		EXPECT_EQ(alert.text, "Can't Open This File");
+	}
 }
 
 // The File menu's commands through the panels, answered as a user would.

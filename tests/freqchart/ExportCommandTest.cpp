@@ -22,6 +22,10 @@ const std::string kFreqchart = QV_BINARY_DIR "/freqchart/freqchart";
 const std::string kFitchart = QV_BINARY_DIR "/fitchart/fitchart";
 const std::string kMorley = QV_SOURCE_DIR "/examples/morley.qvdata";
 const std::string kAnscombe = QV_SOURCE_DIR "/examples/anscombe.qvdata";
+const std::string kFaithfulOld = QV_SOURCE_DIR "/examples/faithful.qvdata";
+const std::string kFaithfulTable = QV_SOURCE_DIR "/examples/faithful.csv";
+const std::string kUpgrader = QV_BINARY_DIR "/upgrader/upgrader";
+const std::string kQvimport = QV_BINARY_DIR "/tools/qvimport/qvimport";
 
 // The width and height a PNG file's header gives.
 std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes)
@@ -139,6 +143,47 @@ TEST_F(ExportCommandTest, ADamagedDocumentIsNotExported)
 	    << errors;
 	EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
 	EXPECT_EQ(ReadFile(folder / "out.png"), "old");
+}
+
+// An old file upgrader converted into a version-2 data file exports from
+// either plotter as a document of the same table does, pixel for pixel; cut
+// short, it gets the line of a document that does not read.
+TEST_F(ExportCommandTest, AConvertedOldFileExportsAsADocumentOfItsTableDoes)
+{
+	const std::string converted = folder / "faithful.qvdata";
+	ASSERT_TRUE(WriteFile(converted, ReadFile(kFaithfulOld)));
+	ASSERT_EQ(ExitCode(Spawn({kUpgrader, converted}, {"QT_QPA_PLATFORM=offscreen"})), 0);
+	ASSERT_EQ(ReadFile(converted).substr(0, 4), "2vFD");
+	const std::string cut = folder / "cut.qvd2";
+	ASSERT_TRUE(WriteFile(cut, ReadFile(converted).substr(0, 1000)));
+	const struct
+	{
+		std::string program;
+		const char* name;
+		const char* document;
+	} plotters[] = {{kFreqchart, "freqchart", "faithful.qvdist"},
+	                {kFitchart, "fitchart", "faithful.qvregr"}};
+	for (const auto& plotter : plotters) {
+		SCOPED_TRACE(plotter.name);
+		const std::string document = folder / plotter.document;
+		ASSERT_EQ(RunProgram({kQvimport, "--x", "eruptions", "--y", "waiting", "--out", document,
+		                      kFaithfulTable}),
+		          0);
+		std::string errors;
+		EXPECT_EQ(
+		    RunProgram({plotter.program, "--export", folder / "converted.png", converted}, &errors),
+		    0)
+		    << errors;
+		EXPECT_EQ(RunProgram({plotter.program, "--export", folder / "document.png", document}), 0);
+		std::string png = ReadFile(folder / "converted.png");
+		EXPECT_GT(png.size(), 1000u);
+		EXPECT_TRUE(png == ReadFile(folder / "document.png"));
+
+		EXPECT_EQ(RunProgram({plotter.program, "--export", folder / "cut.png", cut}, &errors), 1);
+		EXPECT_EQ(errors, std::string(plotter.name) + ": " + cut + " does not read as a " +
+		                      plotter.name + " document\n");
+		EXPECT_FALSE(Exists(folder / "cut.png"));
+	}
 }
 
 // Each error is one line and exit status 1; the older file stays as it was

@@ -225,10 +225,19 @@ TEST_P(DesktopTest, EachDocumentTypeOpensWithItsProgram)
 	};
 	for (const auto& [type, program] : cases)
 		EXPECT_EQ(XdgMime("default", type), program) << type;
-	// Either plotter shows a document only its content tells.
-	std::string plotter = XdgMime("default", "application/x-quorvel-plot");
-	EXPECT_TRUE(plotter == "quorvel-freqchart.desktop" || plotter == "quorvel-fitchart.desktop")
-	    << plotter;
+	// Either plotter shows a document only its content tells, and a version-2
+	// data file; the desktop's "Open With" offers both for a data file.
+	for (const char* type : {"application/x-quorvel-plot", "application/x-quorvel.V2"}) {
+		std::string plotter = XdgMime("default", type);
+		EXPECT_TRUE(plotter == "quorvel-freqchart.desktop" || plotter == "quorvel-fitchart.desktop")
+		    << type << ": " << plotter;
+	}
+	std::string offered;
+	for (const std::string& line : Lines(ReadFile(DataFolder() + "/applications/mimeinfo.cache")))
+		if (line.rfind("application/x-quorvel.V2=", 0) == 0)
+			offered = line;
+	EXPECT_NE(offered.find("quorvel-freqchart.desktop"), std::string::npos) << offered;
+	EXPECT_NE(offered.find("quorvel-fitchart.desktop"), std::string::npos) << offered;
 }
 
 // The desktop's opener starts the installed plotter of each plot document,

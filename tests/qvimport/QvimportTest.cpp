@@ -3,6 +3,7 @@
 // figures, as messages for the documents, by qvmsg for version-2 data files.
 #include <cmath>
 #include <set>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <gtest/gtest.h>
@@ -402,6 +403,44 @@ TEST(QvimportTest, AVersion2DataFileHoldsTheGroups)
 	          std::string::npos)
 	    << run.errors;
 	EXPECT_FALSE(Exists(folder / "many.qvd2"));
+}
+
+// qvimport writes the data file itself: alone in a folder, with nothing of
+// the suite on the search path. qvstats reads the file as the plotters open it,
+// and finds the figures of a document of the same sets; a file cut short is
+// one line naming it.
+TEST(QvimportTest, QvstatsGivesAVersion2DataFileTheFiguresOfItsDocument)
+{
+	TempFolder folder;
+	const std::string alone = folder / "qvimport";
+	ASSERT_TRUE(WriteFile(alone, ReadFile(kQvimport)));
+	ASSERT_EQ(chmod(alone.c_str(), 0755), 0);
+	const std::vector<std::vector<std::string>> imports = {
+	    {"--by", "Species", "--x", "Petal.Length", "--y", "Petal.Width", kExamples + "iris.csv"},
+	    {"--x", "eruptions", "--y", "waiting", kExamples + "faithful.csv"},
+	};
+	for (const std::vector<std::string>& import : imports) {
+		SCOPED_TRACE(import.back());
+		std::vector<std::string> toDocument = {"--out", folder / "sets.qvdist"};
+		toDocument.insert(toDocument.end(), import.begin(), import.end());
+		ASSERT_EQ(Import(toDocument).status, 0);
+		std::vector<std::string> toDataFile = {alone, "--out", folder / "sets.qvd2"};
+		toDataFile.insert(toDataFile.end(), import.begin(), import.end());
+		ASSERT_EQ(ExitCode(Spawn(toDataFile, {"PATH=/usr/bin:/bin"})), 0);
+
+		int status = -1;
+		std::string fromDataFile = Capture({kQvstats, folder / "sets.qvd2"}, &status);
+		EXPECT_EQ(status, 0);
+		EXPECT_GT(fromDataFile.size(), 100u);
+		EXPECT_EQ(fromDataFile, Capture({kQvstats, folder / "sets.qvdist"}));
+	}
+
+	const std::string cut = folder / "cut.qvd2";
+	std::string bytes = ReadFile(folder / "sets.qvd2");
+	ASSERT_TRUE(WriteFile(cut, bytes.substr(0, bytes.size() - 20)));
+	std::string errors;
+	EXPECT_EQ(RunProgram({kQvstats, cut}, &errors), 1);
+	EXPECT_EQ(errors, cut + ": set 0 does not read whole: 64 bytes after its last whole record\n");
 }
 
 TEST(QvimportTest, AMalformedRowStopsOrIsSkipped)

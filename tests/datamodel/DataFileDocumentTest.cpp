@@ -1,0 +1,158 @@
+// A version-2 data file read as the plot document of its sets, as the plotters
+// and qvstats open it: what each record keeps on the way to the version-1 data
+// model, and the files that do not read whole, which give nothing.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DataFileBytes.h"
+#include "DataFileDocument.h"
+#include "DataModel.h"
+#include "PlotDataSets.h"
+#include "QVData.h"
+#include "QVDataRec.h"
+#include "QVDataType.h"
+#include "SuiteProtocol.h"
+
+namespace {
+
+// Two sets: a converted old file's (no fields chosen) with a field of each
+// kind a plotter meets, and one that chooses Y before X.
+std::vector<SDataFileSet> TwoSets()
+{
+	SDataFileSet converted{"Untitled Set", -1, -1, -1, {}, {}};
+	converted.fields = {{"eruptions", B_FLOAT_TYPE, 3, 4},
+	                    {"waiting", B_DOUBLE_TYPE, 2, 1},
+	                    {"day", B_INT64_TYPE, 3, 4}};
+	converted.records = {
+	    {17, "first", 0, {255, 0, 0, 0}, {FloatSlot(3.6f), DoubleSlot(79.25), FloatSlot(1)}},
+	    {18, "marked", 1, {0, 0, 255, 0}, {FloatSlot(1.8f, false), InvalidSlot(), FloatSlot(2)}},
+	    {19, "", 3, {255, 0, 0, 0}, {FloatSlot(-2.5f)}},
+	};
+	SDataFileSet chosen{"Chosen", 1, 0, -1, {{"a", B_FLOAT_TYPE, 3, 4}, {"b", B_FLOAT_TYPE, 3, 4}},
+	                    {}};
+	chosen.records = {{40, "r", 2, {255, 0, 0, 0}, {FloatSlot(1), FloatSlot(2)}}};
+	return {converted, chosen};
+}
+
+std::vector<std::unique_ptr<QVData>> SetsOf(const std::string& bytes)
+{
+	BMessage document;
+	std::string whyNot;
+	EXPECT_EQ(ReadDataFileDocument(bytes.data(), bytes.size(), &document, &whyNot), B_OK) << whyNot;
+	EXPECT_EQ(document.what, uint32(kMsgDataSets));
+	return DataSetsOf(document, kStopAtUnknown);
+}
+
+class DataFileDocumentTest : public ::testing::Test
+{
+protected:
+	static void SetUpTestSuite() { RegisterDataModelClasses(); }
+};
+
+TEST_F(DataFileDocumentTest, TheSetsArriveWithTheirRecordsWhole)
+{
+	std::string bytes = DataFileBytes(TwoSets());
+	ASSERT_TRUE(IsDataFileHead(bytes.data(), bytes.size()));
+	auto sets = SetsOf(bytes);
+	ASSERT_EQ(sets.size(), 2u);
+
+	const QVData& converted = *sets[0];
+	EXPECT_STREQ(converted.SetName(), "Untitled Set");
+	// Nothing chosen: the first field is X, the second Y.
+	EXPECT_EQ(converted.XField(), 0);
+	EXPECT_EQ(converted.YField(), 1);
+	ASSERT_EQ(converted.NumFields(), 3);
+	EXPECT_STREQ(converted.FieldType(1)->FieldName(), "waiting");
+	EXPECT_EQ(converted.FieldType(0)->DataType(), uint32(B_FLOAT_TYPE));
+	// Doubles narrowed to floats; another kind kept, with no value to draw.
+	EXPECT_EQ(converted.FieldType(1)->DataType(), uint32(B_FLOAT_TYPE));
+	EXPECT_EQ(converted.FieldType(1)->Precision(), 2);
+	EXPECT_EQ(converted.FieldType(1)->RealFormat(), eFormatFixed);
+	EXPECT_EQ(converted.FieldType(2)->DataType(), uint32(B_INT64_TYPE));
+
+	ASSERT_EQ(converted.NumRecords(), 3);
+	const QVDataRec& first = *converted.DataRecord(0);
+	const QVDataRec& marked = *converted.DataRecord(1);
+	const QVDataRec& deleted = *converted.DataRecord(2);
+	EXPECT_EQ(first.Key(), 17);
+	EXPECT_EQ(marked.Key(), 18);
+	EXPECT_EQ(deleted.Key(), 19);
+	EXPECT_STREQ(marked.RecordName(), "marked");
+	EXPECT_EQ(marked.DataStatus(), eDataMarked);
+	EXPECT_EQ(deleted.DataStatus(), eDataDeleted);
+	EXPECT_EQ(marked.MarkColor().blue, 255);
+	EXPECT_TRUE(converted.HasMarkedData());
+	float value = 0;
+	EXPECT_TRUE(first.Value(0, value));
+	EXPECT_FLOAT_EQ(value, 3.6f);
+	EXPECT_TRUE(first.Value(1, value));
+	EXPECT_FLOAT_EQ(value, 79.25f);
+	EXPECT_FALSE(first.ValidField(2));
+	// A value kept (a document keeps no use flags), and a slot with no value.
+	EXPECT_TRUE(marked.Value(0, value));
+	EXPECT_FLOAT_EQ(value, 1.8f);
+	EXPECT_FALSE(marked.ValidField(1));
+	EXPECT_EQ(deleted.FieldCount(), 1);
+
+	const QVData& chosen = *sets[1];
+	EXPECT_EQ(chosen.XField(), 1);
+	EXPECT_EQ(chosen.YField(), 0);
+	EXPECT_EQ(chosen.DataRecord(0)->DataStatus(), eDataSuppressed);
+}
+
+TEST_F(DataFileDocumentTest, AnEmptyDataFileHoldsNoSets)
+{
+	EXPECT_TRUE(SetsOf(DataFileBytes({})).empty());
+}
+
+// Each fault gives B_BAD_DATA, a reason, and leaves the message as it was.
+TEST_F(DataFileDocumentTest, AFileThatDoesNotReadWholeGivesNothing)
+{
+	const std::vector<SDataFileSet> sets = TwoSets();
+	const std::string whole = DataFileBytes(sets);
+	const size_t second = DataFileSetOffset(sets, 1);
+	auto withInt64 = [&whole](size_t at, int64 value) {
+		std::string bytes = whole;
+		memcpy(bytes.data() + at, &value, sizeof(value));
+		return bytes;
+	};
+	std::vector<SDataFileSet> badStatus = sets;
+	badStatus[1].records[0].status = 7;
+	std::string noTag = whole;
+	noTag[second] = 'x';
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+		const char* reason;
+	};
+	const Case cases[] = {
+	    {"another magic", "FOB1" + whole.substr(4), "not a version-2 data file"},
+	    {"cut in its header", whole.substr(0, 40), "cut short in its 40-byte header"},
+	    {"cut in a record's values", whole.substr(0, whole.size() - 5),
+	     "set 1 does not read whole"},
+	    // The last record (52 bytes and two slots of 16) keeps its tag and 6 bytes.
+	    {"cut in a record's block", whole.substr(0, whole.size() - 84 + 10),
+	     "set 1 does not read whole: 10 bytes after its last whole record"},
+	    {"bytes after the last record", whole + "extra", "set 1 does not read whole"},
+	    {"a set past the end", withInt64(24, int64(whole.size()) + 100), "outside the file"},
+	    {"a set inside the header", withInt64(24, 40), "outside the file"},
+	    {"a set without its tag", noTag, "is not a set chunk"},
+	    {"an unknown status", DataFileBytes(badStatus), "set 1, record 0: unknown status 7"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		BMessage document('keep');
+		std::string whyNot;
+		EXPECT_EQ(ReadDataFileDocument(c.bytes.data(), c.bytes.size(), &document, &whyNot),
+		          B_BAD_DATA);
+		EXPECT_NE(whyNot.find(c.reason), std::string::npos) << whyNot;
+		EXPECT_EQ(document.what, uint32('keep'));
+		EXPECT_TRUE(document.IsEmpty());
+	}
+}
+
+} // namespace
