@@ -3,9 +3,9 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "PlotDataSets.h"
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
@@ -87,12 +87,11 @@ status_t ReadDataFileDocument(const void* data, size_t size, BMessage* document,
 	if (status != B_OK)
 		return status;
 	std::vector<std::unique_ptr<QVData>> sets;
-	std::vector<const QVData*> archived;
-	for (const SSetContents& set : contents) {
+	for (const SSetContents& set : contents)
 		sets.push_back(SetOf(set));
-		archived.push_back(sets.back().get());
-	}
-	std::unique_ptr<BMessage> message(ArchiveDataSets(archived));
-	*document = *message;
-	return B_OK;
+	BMessage message;
+	status = ArchiveDataSets(sets, &message, whyNot);
+	if (status == B_OK)
+		*document = std::move(message);
+	return status;
 }

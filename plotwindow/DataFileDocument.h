@@ -20,7 +20,8 @@ bool IsDataFileHead(const void* data, size_t size);
 // become 'FLOT' fields of the values narrowed, as the plotters draw floats, and
 // fields of other kinds keep their kind with no valid value. A set that selects
 // no X field (a converted old file) takes its first field as X and its second
-// as Y. B_BAD_DATA, with
-// `whyNot` saying how, when the bytes are not a whole data file.
+// as Y. B_BAD_DATA, with `whyNot` saying how, when the bytes are not a whole
+// data file; B_MESSAGE_TOO_BIG when the sets would not fit a message. The
+// document is left as it was then.
 status_t ReadDataFileDocument(const void* data, size_t size, BMessage* document,
                               std::string* whyNot);

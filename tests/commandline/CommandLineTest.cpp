@@ -26,7 +26,6 @@ const SProgram kPrograms[] = {
     {"markdesk", "/markdesk/markdesk"},
     {"upgrader", "/upgrader/upgrader"},
     {"qvimport", "/tools/qvimport/qvimport"},
-    {"qvimport-v2", "/tools/qvimport/qvimport-v2"},
     {"qvsend", "/tools/qvsend/qvsend"},
     {"qvmsg", "/tools/qvmsg/qvmsg"},
     {"qvstats", "/tools/qvstats/qvstats"},
