@@ -406,7 +406,15 @@ TEST_F(FileSideTest, AVersion2DataFileOpensAsADocumentOfItsSets)
 	ASSERT_TRUE(WriteFile(folder / "geyser.qvd2", bytes));
 	ASSERT_TRUE(WriteFile(folder / "converted.qvdata", bytes));
 	AlertRecorder alerts;
-	ToWindow(Refs(folder.Path(), "geyser.qvd2"));
+	std::vector<file_panel_record> panels;
+	set_file_panel_hook([&](const file_panel_record& panel) {
+		panels.push_back(panel);
+		return std::vector<std::string>{folder / "geyser.qvd2"};
+	});
+	ToWindow(BMessage(kMsgOpenDocument));
+	set_file_panel_hook(nullptr);
+	ASSERT_EQ(panels.size(), 1u);
+	EXPECT_EQ(panels[0].nameFilter, "freqchart plot documents and data files (*.qvdist *.qvd2)");
 	ASSERT_EQ(app->Sets().NumSets(), 2);
 	EXPECT_EQ(app->Sets().DataSet(1)->DistributionData()->Points(), 5);
 	EXPECT_EQ(app->Sets().Data(0)->DataRecord(4)->Key(), 104);
@@ -428,7 +436,9 @@ TEST_F(FileSideTest, AVersion2DataFileOpensAsADocumentOfItsSets)
 	ASSERT_EQ(alerts.alerts.size(), 2u);
 	for (const auto& alert : alerts.alerts) {
 		EXPECT_EQ(alert.title, "OFile");
-		EXPECT_EQ(alert.text, "Can't Open This File");
+		EXPECT_EQ(alert.text, "Can't Open This File: cut.qvd2 (it does not read as a version-2 "
+		                      "data file: set 1 does not read whole: 77 bytes after its last "
+		                      "whole record)");
 	}
 }
 

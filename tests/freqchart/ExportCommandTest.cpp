@@ -180,8 +180,9 @@ TEST_F(ExportCommandTest, AConvertedOldFileExportsAsADocumentOfItsTableDoes)
 		EXPECT_TRUE(png == ReadFile(folder / "document.png"));
 
 		EXPECT_EQ(RunProgram({plotter.program, "--export", folder / "cut.png", cut}, &errors), 1);
-		EXPECT_EQ(errors, std::string(plotter.name) + ": " + cut + " does not read as a " +
-		                      plotter.name + " document\n");
+		EXPECT_EQ(errors, std::string(plotter.name) + ": " + cut +
+		                      " does not read as a version-2 data file: set 0 does not read "
+		                      "whole: 10 bytes after its last whole record\n");
 		EXPECT_FALSE(Exists(folder / "cut.png"));
 	}
 }
