@@ -15,6 +15,7 @@
 #include "FlatFieldWriter.h"
 #include "Formatting.h"
 #include "MessageReader.h"
+#include "ParallelSlices.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
 #include "SuiteProtocol.h"
@@ -52,10 +53,19 @@ void QVData::Initialize()
 	fFirstRefusal.clear();
 }
 
+// The records go a run of blocks to a thread: a set of ten million records
+// is freed in a fraction of the time one thread takes.
 QVData::~QVData()
 {
-	for (long i = 0; i < fRecordCount; i++)
-		delete DataRecord(i);
+	const long blocks = long(fRecordBlocks.size());
+	constexpr long kBlocksPerThread = 100;
+	ParallelSlices(blocks, kBlocksPerThread, [this](long from, long to) {
+		for (long block = from; block < to; block++) {
+			long first = block * kRecordBlock;
+			QVDataRec::DeleteRecords(fRecordBlocks[size_t(block)].get(),
+			                         std::min(kRecordBlock, fRecordCount - first));
+		}
+	});
 	for (QVDataType* type : fTypes)
 		delete type;
 }

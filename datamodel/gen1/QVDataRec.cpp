@@ -205,9 +205,14 @@ public:
 	void Give(void* memory)
 	{
 		std::lock_guard<std::mutex> guard(fLock);
-		Block* block = static_cast<Block*>(memory);
-		block->next = fFree;
-		fFree = block;
+		_Give(memory);
+	}
+	// Under one lock.
+	void Give(long count, void* const* blocks)
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		for (long i = 0; i < count; i++)
+			_Give(blocks[i]);
 	}
 
 private:
@@ -219,6 +224,12 @@ private:
 	static constexpr size_t kFirstSlab = 64 * 1024;
 	static constexpr size_t kLargeSlab = 2 * 1024 * 1024;
 
+	void _Give(void* memory)
+	{
+		Block* block = static_cast<Block*>(memory);
+		block->next = fFree;
+		fFree = block;
+	}
 	void* _Take()
 	{
 		if (fFree != nullptr) {
@@ -478,6 +489,30 @@ QVDataRec* QVDataRec::_ReadFlattened(const FlatRecordArchive& archive, void* blo
 		}
 	}
 	return record;
+}
+
+// The blocks go back to the pool under one lock.
+void QVDataRec::DeleteRecords(QVDataRec* const* records, long count)
+{
+	constexpr long kBatch = 256;
+	void* blocks[kBatch];
+	for (long first = 0; first < count; first += kBatch) {
+		long batch = std::min(kBatch, count - first);
+		long taken = 0;
+		for (long i = 0; i < batch; i++) {
+			QVDataRec* record = records[first + i];
+			if (record == nullptr)
+				continue;
+			record->~QVDataRec();
+			blocks[taken++] = record;
+		}
+		if (QV_RECORD_POOL) {
+			ThePool().Give(taken, blocks);
+			continue;
+		}
+		for (long i = 0; i < taken; i++)
+			::operator delete(blocks[i]);
+	}
 }
 
 void QVDataRec::MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records)

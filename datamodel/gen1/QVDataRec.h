@@ -60,6 +60,9 @@ public:
 	// keys firstKey, firstKey + 1, … (from MakeKeys), in records[0 … count - 1];
 	// made on several threads for a large count, their blocks taken at once.
 	static void MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records);
+	// Deletes records[0 … count - 1], as `delete` each would; safe on several
+	// threads at once, each with records of its own.
+	static void DeleteRecords(QVDataRec* const* records, long count);
 
 	// Records come from a pool of fixed-size blocks without a per-object header:
 	// a set of a million records is a million of these.

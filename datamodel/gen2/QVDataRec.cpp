@@ -139,6 +139,12 @@ int64 QVDataRec::MakeKeys(long count)
 	return MakeRecordKeys(count);
 }
 
+void QVDataRec::DeleteRecords(QVDataRec* const* records, long count)
+{
+	for (long i = 0; i < count; i++)
+		delete records[i];
+}
+
 void QVDataRec::MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records)
 {
 	for (long i = 0; i < count; i++) {

@@ -53,6 +53,9 @@ public:
 	// `count` new records as QVDataRec(fieldCount) makes them, but with the
 	// keys firstKey, firstKey + 1, … (from MakeKeys), in records[0 … count - 1].
 	static void MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records);
+	// Deletes records[0 … count - 1], as `delete` each would; safe on several
+	// threads at once, each with records of its own.
+	static void DeleteRecords(QVDataRec* const* records, long count);
 
 	int64 Key() const { return fData.key; }
 	void SetKey(int64 key) { fData.key = key; }
