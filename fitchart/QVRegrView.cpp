@@ -15,9 +15,6 @@
 
 namespace {
 
-// In ERegrLineType's order.
-constexpr const char* kLineLabels[] = {"No Line", "Regression", "Identity", "Point To Point"};
-
 const char* FieldName(const QVData* data, short field)
 {
 	const QVDataType* type = field >= 0 ? data->FieldType(field) : nullptr;
@@ -34,7 +31,7 @@ QVRegrView::QVRegrView(QVRegrData* set, BRect frame, const char* name, uint32 re
 	fMarkMenu = new KGPlotMarkMenu(BRect(0, 0, 5, 5), "plotmark", nullptr, nullptr);
 	fColor = new KColorControl(BRect(0, 0, 5, 5), "wcolor", nullptr, nullptr);
 	auto* lines = new BPopUpMenu("Regression", true, true);
-	for (const char* label : kLineLabels)
+	for (const char* label : kLineTypeItems)
 		lines->AddItem(new BMenuItem(label, nullptr));
 	lines->ItemAt(set->LineType())->SetMarked(true);
 	fLineMenu = new BMenuField(BRect(0, 0, 5, 5), "", "", lines);

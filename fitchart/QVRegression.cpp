@@ -73,7 +73,7 @@ void QVRegression::SetDisplays(BMessage* message)
 	fWindow->Lock();
 	set->SetPlotMark(EPlotMark(mark));
 	set->SetDataColor(ValueToColor(color));
-	set->SetLineType(line >= eNoLine && line <= ePointToPoint ? ERegrLineType(line) : eNoLine);
+	set->SetLineType(LineTypeOf(line));
 	fWindow->Unlock();
 	fWindow->ReDraw();
 }

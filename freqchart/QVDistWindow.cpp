@@ -34,9 +34,9 @@ namespace {
 // After the marking items the shared Data menu begins with.
 const SMenuEntry kDataMenu[] = {
     {kSubmenuBegin, "Plot Type"},
-    {kMenuItem, "Histogram", QVDistWindow::kMsgHistogram},
-    {kMenuItem, "Percentile", QVDistWindow::kMsgPercentile},
-    {kMenuItem, "Std.Deviations", QVDistWindow::kMsgProbit},
+#define QV_DIST_TYPE(name, number, command, item, plotName) {kMenuItem, item, command},
+#include "DistTypes.def"
+#undef QV_DIST_TYPE
     {kSubmenuEnd},
     {kMenuItem, "Group Size…", QVDistWindow::kMsgGroupDialog},
     {kMenuItem, "Fit Distribution", QVDistWindow::kMsgFit},
@@ -55,9 +55,8 @@ QVDistWindow::QVDistWindow(BRect frame, QVDistSets* sets)
 	// before the first set arrives.
 	WorkTeam::StartHelpers();
 	BMenuBar* bar = MenuBar();
-	fHistogramItem = bar->FindItem(kMsgHistogram);
-	fPercentileItem = bar->FindItem(kMsgPercentile);
-	fProbitItem = bar->FindItem(kMsgProbit);
+	for (size_t i = 0; i < std::size(kDistTypes); i++)
+		fTypeItems[i] = bar->FindItem(kDistTypes[i].command);
 	fFitItem = bar->FindItem(kMsgFit);
 
 	fPlot = new QVRuvaZoze(BRect(0, 0, 10, 10), "QVRuvaZoze", B_FOLLOW_ALL,
@@ -73,24 +72,18 @@ QVDistWindow::QVDistWindow(BRect frame, QVDistSets* sets)
 void QVDistWindow::MenusBeginning()
 {
 	PlotWindow::MenusBeginning();
-	fHistogramItem->SetMarked(fSets->DistType() == eDistHistogram);
-	fPercentileItem->SetMarked(fSets->DistType() == eDistPercentile);
-	fProbitItem->SetMarked(fSets->DistType() == eDistProbit);
+	for (size_t i = 0; i < std::size(kDistTypes); i++)
+		fTypeItems[i]->SetMarked(fSets->DistType() == kDistTypes[i].type);
 }
 
 void QVDistWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
-	case kMsgHistogram:
-	case kMsgPercentile:
-	case kMsgProbit: {
-		EDistType type = message->what == kMsgHistogram    ? eDistHistogram
-		                 : message->what == kMsgPercentile ? eDistPercentile
-		                                                   : eDistProbit;
-		fSets->SetDistType(type);
-		SetPlotType();
+#define QV_DIST_TYPE(name, number, command, item, plotName) case command:
+#include "DistTypes.def"
+#undef QV_DIST_TYPE
+		_SetDistType(message->what);
 		break;
-	}
 	case kMsgGroupDialog:
 		new QVGpSelect(fGroupWidth, BRect(100, 100, 100, 100), "Set Group Size",
 		               B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
@@ -214,6 +207,15 @@ void QVDistWindow::SetPlotType()
 	fPlot->ForceReDraw();
 	ReDraw();
 	Unlock();
+}
+
+void QVDistWindow::_SetDistType(uint32 command)
+{
+	for (const SDistTypeEntry& entry : kDistTypes) {
+		if (entry.command == command)
+			fSets->SetDistType(entry.type);
+	}
+	SetPlotType();
 }
 
 void QVDistWindow::_SetGroupWidth(BMessage* message)

@@ -4,9 +4,11 @@
 // and status clearing, recalculates the sets and scales the axes.
 #pragma once
 
+#include <iterator>
 #include <memory>
 
 #include "DistGrouping.h"
+#include "EDistType.h"
 #include "PlotWindow.h"
 #include "SuiteProtocol.h"
 
@@ -16,14 +18,21 @@ class QVDistFrame;
 class QVDistSets;
 class QVRuvaZoze;
 
+// The Plot Type items' commands, kMsg<name> for each type of DistTypes.def.
+enum EDistCommand : uint32
+{
+#define QV_DIST_TYPE(name, number, command, item, plotName) kMsg##name = command,
+#include "DistTypes.def"
+#undef QV_DIST_TYPE
+};
+
 class QVDistWindow : public PlotWindow
 {
 public:
+	// kMsgHistogram, kMsgPercentile and kMsgProbit.
+	using enum EDistCommand;
 	enum : uint32
 	{
-		kMsgHistogram = 'Pdst',
-		kMsgPercentile = 'Ppct',
-		kMsgProbit = 'Ppro',
 		kMsgGroupDialog = 'Sgrp',
 		kMsgFit = 'Fdis',
 		kMsgFormat = 'Mfmt',
@@ -75,14 +84,14 @@ protected:
 	BView* StatisticsView(long index) const override;
 
 private:
+	void _SetDistType(uint32 command);
 	void _SetGroupWidth(BMessage* message);
 
 	QVDistSets* fSets;
 	QVRuvaZoze* fPlot;
 	QVDistFrame* fDisplays;
-	BMenuItem* fHistogramItem = nullptr;
-	BMenuItem* fPercentileItem = nullptr;
-	BMenuItem* fProbitItem = nullptr;
+	// The Plot Type items, in the order of kDistTypes.
+	BMenuItem* fTypeItems[std::size(kDistTypes)] = {};
 	BMenuItem* fFitItem = nullptr;
 	SDataRange fData{0, 100};
 	float fGroupWidth = 0;

@@ -20,9 +20,9 @@ const char kSummary[] = "Plots the distributions of data sets: a histogram, a pe
 
 int Run(int argc, char** argv)
 {
-	const std::vector<SExportPlotType> types = {{"histogram", QVDistWindow::kMsgHistogram},
-	                                            {"percentile", QVDistWindow::kMsgPercentile},
-	                                            {"probit", QVDistWindow::kMsgProbit}};
+	std::vector<SExportPlotType> types;
+	for (const SDistTypeEntry& entry : kDistTypes)
+		types.push_back({entry.plotName, entry.command});
 	SPlotCommandLine command;
 	if (int status = ParsePlotCommandLine(argc, argv, "freqchart", kSummary, types, &command);
 	    status >= 0)

@@ -1,35 +1,39 @@
 // EPlotMark: the point marks the standard graph draws. The four-character code of
-// each mark in the menu names its picture among the application's resources.
+// each mark in the menu names its picture among the application's resources;
+// the offered marks are listed once, in PlotMarks.def.
 #pragma once
 
 #include "SupportDefs.h"
 
 enum EPlotMark : int32
 {
-	eMarkNone = -2,
+#define QV_PLOT_MARK(name, number, code, picture) eMark##name = number,
+#include "PlotMarks.def"
+#undef QV_PLOT_MARK
 	// Not offered in the menu; fitchart draws suppressed records with it.
 	eMarkFilledBox = -1,
-	// Also drawn for any value not listed here.
-	eMarkDot = 0,
-	eMarkPlus = 1,
-	eMarkSmallCircle = 2,
-	eMarkDiamond = 3,
-	eMarkLargeCircle = 4,
-	eMarkFilledDot = 5,
-	eMarkFilledSmallCircle = 6,
-	eMarkFilledLargeCircle = 7,
+	// eMarkDot is also drawn for any value not listed.
 };
 
 // The resource code of each offered mark's picture.
 enum : uint32
 {
-	kMarkNoneCode = 'mNon',
-	kMarkDotCode = 'mDot',
-	kMarkPlusCode = 'mPlu',
-	kMarkSmallCircleCode = 'mScr',
-	kMarkDiamondCode = 'mDia',
-	kMarkLargeCircleCode = 'mLCr',
-	kMarkFilledDotCode = 'mFDo',
-	kMarkFilledSmallCircleCode = 'mFSC',
-	kMarkFilledLargeCircleCode = 'mFLC',
+#define QV_PLOT_MARK(name, number, code, picture) kMark##name##Code = code,
+#include "PlotMarks.def"
+#undef QV_PLOT_MARK
+};
+
+struct SPlotMarkEntry
+{
+	EPlotMark mark;
+	uint32 code;
+	// The resource name the programs know the picture by.
+	const char* picture;
+};
+
+// The offered marks in menu order.
+constexpr SPlotMarkEntry kPlotMarks[] = {
+#define QV_PLOT_MARK(name, number, code, picture) {eMark##name, code, picture},
+#include "PlotMarks.def"
+#undef QV_PLOT_MARK
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "AxisLabelText.h"
+#include "AxisReply.h"
 #include "BAlert.h"
 #include "BMenu.h"
 #include "BMenuField.h"
@@ -262,7 +263,7 @@ BMessage* KGAxisEdit::Data() const
 {
 	auto* message = new BMessage(kMsgAxis);
 	fAxis->Archive(message);
-	message->AddString("KGAEla", fLabelField->Text());
+	message->AddString(kAxisLabelField, fLabelField->Text());
 	return message;
 }
 

@@ -103,11 +103,11 @@ void KGPanelView::MessageReceived(BMessage* message)
 	case kMsgApply: {
 		BMessage reply(kMsgAxes);
 		std::unique_ptr<BMessage> xAxis(fXEditor->Data()), yAxis(fYEditor->Data());
-		reply.AddMessage("KGAExax", xAxis.get());
-		reply.AddMessage("KGAEyax", yAxis.get());
+		reply.AddMessage(kAxisReplyXField, xAxis.get());
+		reply.AddMessage(kAxisReplyYField, yAxis.get());
 		if (fColorControl != nullptr && fPlotMarkMenu != nullptr) {
-			reply.AddInt16("KGPMark", int16(fPlotMarkMenu->PlotMark()));
-			reply.AddInt32("KGPCol", int32(ColorToValue(fColorControl->ColorValue())));
+			reply.AddInt16(kAxisReplyMarkField, int16(fPlotMarkMenu->PlotMark()));
+			reply.AddInt32(kAxisReplyColorField, int32(ColorToValue(fColorControl->ColorValue())));
 		}
 		SendDataMesg(&reply);
 		break;

@@ -4,6 +4,7 @@
 // 'KGaw' message; the window stays open.
 #pragma once
 
+#include "AxisReply.h"
 #include "BView.h"
 #include "EPlotMark.h"
 
@@ -20,7 +21,7 @@ public:
 	enum
 	{
 		kMsgApply = 'Mapp',
-		kMsgAxes = 'KGaw',
+		kMsgAxes = kMsgAxisReply,
 	};
 
 	KGPanelView(BRect frame, bool plotOptions, const char* name, uint32 resizingMode, uint32 flags);

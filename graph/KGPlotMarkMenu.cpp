@@ -1,23 +1,14 @@
 // The plot-mark pop-up control.
 #include "KGPlotMarkMenu.h"
 
+#include <iterator>
+
 #include "BBitmap.h"
 #include "BPopUpMenu.h"
 #include "BStringView.h"
 #include "KBitmapMenuItem.h"
 
 namespace {
-
-// The picture codes of the items, in menu order.
-constexpr uint32 kItemCodes[] = {kMarkNoneCode,
-                                 kMarkDotCode,
-                                 kMarkPlusCode,
-                                 kMarkSmallCircleCode,
-                                 kMarkDiamondCode,
-                                 kMarkLargeCircleCode,
-                                 kMarkFilledDotCode,
-                                 kMarkFilledSmallCircleCode,
-                                 kMarkFilledLargeCircleCode};
 
 constexpr float kBoxWidth = 24;
 constexpr float kBoxHeight = 18;
@@ -29,9 +20,9 @@ KGPlotMarkMenu::KGPlotMarkMenu(BRect frame, const char* name, const char* label,
       fMenu(new BPopUpMenu("pmark", true, true, B_ITEMS_IN_COLUMN)),
       fBox(BRect(0, 0, kBoxWidth, kBoxHeight).InsetByCopy(2, 2))
 {
-	for (uint32 code : kItemCodes) {
+	for (const SPlotMarkEntry& entry : kPlotMarks) {
 		auto* item = new KBitmapMenuItem("", nullptr, 0, 0);
-		item->AddBitmap(code);
+		item->AddBitmap(entry.code);
 		fMenu->AddItem(item);
 	}
 	fMenu->ItemAt(0)->SetMarked(true);
@@ -49,21 +40,22 @@ KGPlotMarkMenu::~KGPlotMarkMenu()
 EPlotMark KGPlotMarkMenu::PlotMark() const
 {
 	int32 index = fMenu->FindMarkedIndex();
-	if (index < 0)
+	if (index < 0 || index >= int32(std::size(kPlotMarks)))
 		return eMarkDot;
-	return index == 0 ? eMarkNone : EPlotMark(index - 1);
+	return kPlotMarks[index].mark;
 }
 
 void KGPlotMarkMenu::SetDefaultMark(EPlotMark mark)
 {
-	int32 index = mark == eMarkNone
-	                  ? 0
-	                  : (mark >= eMarkDot && mark <= eMarkFilledLargeCircle ? mark + 1 : -1);
-	BMenuItem* item = fMenu->ItemAt(index);
-	if (item == nullptr)
+	for (size_t i = 0; i < std::size(kPlotMarks); i++) {
+		if (kPlotMarks[i].mark != mark)
+			continue;
+		if (BMenuItem* item = fMenu->ItemAt(int32(i)); item != nullptr) {
+			item->SetMarked(true);
+			Invalidate();
+		}
 		return;
-	item->SetMarked(true);
-	Invalidate();
+	}
 }
 
 void KGPlotMarkMenu::ResizeToPreferred()

@@ -2,6 +2,7 @@
 #include "PlotAxes.h"
 
 #include "AppServices.h"
+#include "AxisReply.h"
 #include "BMessenger.h"
 #include "KGAbscissa.h"
 #include "KGAxisEditWind.h"
@@ -32,21 +33,21 @@ void ApplyAxisReply(KGStdGraph* graph, BMessage* reply)
 {
 	BMessage axis;
 	const char* label = nullptr;
-	if (reply->FindMessage("KGAExax", &axis) == B_OK) {
-		if (axis.FindString("KGAEla", &label) == B_OK)
+	if (reply->FindMessage(kAxisReplyXField, &axis) == B_OK) {
+		if (axis.FindString(kAxisLabelField, &label) == B_OK)
 			graph->SetXLabel(label);
 		graph->XAxis()->SetValues(&axis);
 	}
-	if (reply->FindMessage("KGAEyax", &axis) == B_OK) {
-		if (axis.FindString("KGAEla", &label) == B_OK)
+	if (reply->FindMessage(kAxisReplyYField, &axis) == B_OK) {
+		if (axis.FindString(kAxisLabelField, &label) == B_OK)
 			graph->SetYLabel(label);
 		graph->YAxis()->SetValues(&axis);
 	}
 	int32 color;
-	if (reply->FindInt32("KGPCol", &color) == B_OK)
+	if (reply->FindInt32(kAxisReplyColorField, &color) == B_OK)
 		graph->SetPlotColor(ValueToColor(color));
 	int16 mark;
-	if (reply->FindInt16("KGPMark", &mark) == B_OK)
+	if (reply->FindInt16(kAxisReplyMarkField, &mark) == B_OK)
 		graph->SetPlotMark(EPlotMark(mark));
 	graph->ForceReDraw();
 }

@@ -65,6 +65,4 @@ enum : uint32
 	kMsgUnsuppress = 'Duns',
 	kMsgUndelete = 'Dudl',
 	kMsgSetAxes = 'Aset',
-	// The axis editor's reply.
-	kMsgAxisReply = 'KGaw',
 };

@@ -2,6 +2,7 @@
 #include "PlotWindow.h"
 
 #include "AppDefs.h"
+#include "AxisReply.h"
 #include "BApplication.h"
 #include "BMenuBar.h"
 #include "BMenuItem.h"

@@ -98,8 +98,7 @@ void BM_Redraw(benchmark::State& state)
 	plotter->Draw();
 	for (auto _ : state)
 		plotter->Draw();
-	static const char* const kNames[] = {"histogram", "percentile", "probit"};
-	std::string label = kNames[state.range(1)];
+	std::string label = kDistTypes[state.range(1)].plotName;
 	if (state.range(1) != eDistHistogram)
 		label += count >= 10 * kValues ? ", target < 300 ms" : ", target < 30 ms";
 	state.SetLabel(label);

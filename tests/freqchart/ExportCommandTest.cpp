@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BRoster.h"
+#include "EDistType.h"
 
 #include "MessageFiles.h"
 #include "PdfPages.h"
@@ -83,6 +84,32 @@ TEST_F(ExportCommandTest, WritesTheNamedPlotAtTheNamedSize)
 	EXPECT_EQ(EntriesIn(folder.Path()),
 	          (std::vector<std::string>{"empty.qvdist", "morley.qvdata", "morley.qvdist",
 	                                    "notes.qvdist", "out.png", "plot.svg"}));
+}
+
+// Every --plot name the plot types' table gives draws its own plot: the y
+// axis carries that type's caption.
+TEST_F(ExportCommandTest, EachPlotNameDrawsItsPlot)
+{
+	const std::pair<EDistType, const char*> captions[] = {
+	    {eDistHistogram, ">Number</text>"},
+	    {eDistPercentile, ">Percentile</text>"},
+	    {eDistProbit, ">Standard Deviations</text>"}};
+	ASSERT_EQ(std::size(kDistTypes), std::size(captions));
+	for (const SDistTypeEntry& entry : kDistTypes) {
+		SCOPED_TRACE(entry.plotName);
+		const auto* caption = std::find_if(std::begin(captions), std::end(captions),
+		                                   [&](const auto& c) { return c.first == entry.type; });
+		ASSERT_NE(caption, std::end(captions));
+		std::string errors;
+		ASSERT_EQ(Run({"--export", folder / "plot.svg", "--plot", entry.plotName,
+		               folder / "morley.qvdist"},
+		              &errors),
+		          0)
+		    << errors;
+		const std::string svg = ReadFile(folder / "plot.svg");
+		for (const auto& [type, text] : captions)
+			EXPECT_EQ(svg.find(text) != std::string::npos, type == entry.type) << text;
+	}
 }
 
 // A plot document copied without its name or attributes is known by its

@@ -66,6 +66,22 @@ TEST_F(AppTest, TheMenusAreExactlyTheTable)
 	EXPECT_EQ(Item("Reset Axes")->Message()->what, uint32('fRst'));
 }
 
+// The plot types' table makes the Plot Type items: each item's command shows
+// its type and the menu then marks that item alone.
+TEST_F(AppTest, EachPlotTypeItemShowsItsType)
+{
+	for (const SDistTypeEntry& entry : kDistTypes) {
+		SCOPED_TRACE(entry.menuItem);
+		ASSERT_NE(Item(entry.menuItem), nullptr);
+		EXPECT_EQ(Item(entry.menuItem)->Message()->what, entry.command);
+		Command(Item(entry.menuItem)->Message()->what);
+		EXPECT_EQ(app->Sets().DistType(), entry.type);
+		OpenMenus();
+		for (const SDistTypeEntry& other : kDistTypes)
+			EXPECT_EQ(Item(other.menuItem)->IsMarked(), other.type == entry.type) << other.menuItem;
+	}
+}
+
 TEST_F(AppTest, WithoutSetsNothingCanBeSavedPrintedOrShown)
 {
 	OpenMenus();

@@ -201,16 +201,10 @@ const std::vector<image_drawing>& AllImageDrawings()
 	    {'Pcds', "SmCtrlDis.BMP", &DisclosurePicture<kClosed, false>},
 	    {'DRiL', "DRDocLg", &LargeDocumentIcon},
 	    {'DRiS', "DRDocSm", &SmallDocumentIcon},
-	    {kMarkFilledLargeCircleCode, "Filled_Large_Cir", &MarkBitmap<eMarkFilledLargeCircle>},
-	    {kMarkFilledSmallCircleCode, "Filled_Small_Cir", &MarkBitmap<eMarkFilledSmallCircle>},
 	    {'mFSD', "Filled_Small_Dia", &FilledDiamondBitmap},
-	    {kMarkFilledDotCode, "Filled_Small_Dot", &MarkBitmap<eMarkFilledDot>},
-	    {kMarkLargeCircleCode, "Large_Circ.bmp", &MarkBitmap<eMarkLargeCircle>},
-	    {kMarkPlusCode, "Plus.bmp", &MarkBitmap<eMarkPlus>},
-	    {kMarkSmallCircleCode, "Small_Circ.bmp", &MarkBitmap<eMarkSmallCircle>},
-	    {kMarkDiamondCode, "Small_Diam.bmp", &MarkBitmap<eMarkDiamond>},
-	    {kMarkDotCode, "Small_Dot.bmp", &MarkBitmap<eMarkDot>},
-	    {kMarkNoneCode, "No_Mark.bmp", &MarkBitmap<eMarkNone>},
+#define QV_PLOT_MARK(name, number, code, picture) {code, picture, &MarkBitmap<eMark##name>},
+#include "PlotMarks.def"
+#undef QV_PLOT_MARK
 	};
 	return drawings;
 }

@@ -73,12 +73,9 @@ void Command(QVDistWindow* window, uint32 what)
 // and -probit.png.
 void ShootPlotTypes(QVDistWindow* window, const std::string& prefix)
 {
-	const std::pair<uint32, const char*> types[] = {{QVDistWindow::kMsgHistogram, "histogram"},
-	                                                {QVDistWindow::kMsgPercentile, "percentile"},
-	                                                {QVDistWindow::kMsgProbit, "probit"}};
-	for (const auto& [command, name] : types) {
-		Command(window, command);
-		Shoot(window, prefix + "-" + name + ".png");
+	for (const SDistTypeEntry& type : kDistTypes) {
+		Command(window, type.command);
+		Shoot(window, prefix + "-" + type.plotName + ".png");
 	}
 }
 
