@@ -124,8 +124,13 @@ BMessage* QVMarkWindow::MakeMarksMessage() const
 	else if (fDelete->Value() == B_CONTROL_ON)
 		status = eDataDeleted;
 	marks->AddInt16(kMarkStatusField, int16(status));
-	for (int32 i = 0; i < fList->CountItems(); i++)
-		marks->AddInt64(kRecordKeysField, fList->RowAt(i)->ItemKey());
+	for (int32 i = 0; i < fList->CountItems(); i++) {
+		// Marks for only some of the records are never sent.
+		if (marks->AddInt64(kRecordKeysField, fList->RowAt(i)->ItemKey()) != B_OK) {
+			delete marks;
+			return nullptr;
+		}
+	}
 	return marks;
 }
 
@@ -134,6 +139,14 @@ BMessage* QVMarkWindow::MakeMarksMessage() const
 void QVMarkWindow::_Apply()
 {
 	std::unique_ptr<BMessage> marks(MakeMarksMessage());
+	if (marks == nullptr) {
+		std::string text =
+		    "The marks were not sent: " + MessageTooBig(8 * uint64(fList->CountItems())) + ".";
+		(new BAlert("Marks", text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
+		            B_WARNING_ALERT))
+		    ->Go();
+		return;
+	}
 	std::vector<BroadcastFailure> failures =
 	    BroadcastToClients(kSuitePattern, std::vector<const BMessage*>{marks.get()});
 	if (!failures.empty()) {

@@ -29,7 +29,8 @@ public:
 	void DispatchMessage(BMessage* message, BHandler* target) override;
 	void MessageReceived(BMessage* message) override;
 
-	// The marks message Apply broadcasts: "mkcolor", "mkstat" and every row's key.
+	// The marks message Apply broadcasts: "mkcolor", "mkstat" and every row's
+	// key; nullptr when one message would not hold every key.
 	BMessage* MakeMarksMessage() const;
 
 	QVDataList* List() const { return fList; }

@@ -28,14 +28,16 @@ std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknow
 {
 	std::vector<std::unique_ptr<QVData>> sets;
 	std::unique_ptr<BArchivable> object;
-	int32 i = 0;
-	for (; QVData::InstantiateItem(message, kDataSetField, i, &object) == B_OK; i++) {
+	int32 stoppedAt = -1;
+	for (int32 i = 0; QVData::InstantiateItem(message, kDataSetField, i, &object) == B_OK; i++) {
 		auto* data = dynamic_cast<QVData*>(object.get());
 		if (data == nullptr) {
 			if (damage != nullptr)
 				damage->push_back("entry " + std::to_string(i + 1) + " is not a data set");
-			if (unknown == kStopAtUnknown)
+			if (unknown == kStopAtUnknown) {
+				stoppedAt = i;
 				break;
+			}
 			continue;
 		}
 		object.release();
@@ -46,10 +48,11 @@ std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknow
 	// The entries after the first that is not a set are not read at all.
 	type_code type;
 	int32 entries = 0;
-	if (damage != nullptr && unknown == kStopAtUnknown &&
-	    message.GetInfo(kDataSetField, &type, &entries) == B_OK && entries > i + 1)
-		damage->push_back(Plural(entries - i - 1, "entry after it is", "entries after it are") +
-		                  " left out");
+	if (damage != nullptr && stoppedAt >= 0 &&
+	    message.GetInfo(kDataSetField, &type, &entries) == B_OK && entries > stoppedAt + 1)
+		damage->push_back(
+		    Plural(entries - stoppedAt - 1, "entry after it is", "entries after it are") +
+		    " left out");
 	return sets;
 }
 

@@ -12,7 +12,8 @@ public:
 	// `prefix` goes before the number ("4711-0001.msg").
 	explicit MessageRecorder(const std::string& folder, const std::string& prefix = "");
 
-	// Appears under its final name only once completely written.
+	// Appears under its final name only once completely written; otherwise
+	// the status says why.
 	status_t Record(const BMessage& message);
 	int32 CountRecorded() const { return fCount; }
 

@@ -11,10 +11,11 @@ RecordingApplication::RecordingApplication(const char* signature, uint32 flags,
 
 void RecordingApplication::DispatchMessage(BMessage* message, BHandler* target)
 {
-	if (message->what != B_QUIT_REQUESTED && message->what != B_READY_TO_RUN &&
-	    fRecorder.Record(*message) != B_OK) {
-		fprintf(stderr, "%s: could not write message %d\n", program_invocation_short_name,
-		        int(fRecorder.CountRecorded() + 1));
+	if (message->what != B_QUIT_REQUESTED && message->what != B_READY_TO_RUN) {
+		status_t status = fRecorder.Record(*message);
+		if (status != B_OK)
+			fprintf(stderr, "%s: could not write message %d: %s\n", program_invocation_short_name,
+			        int(fRecorder.CountRecorded() + 1), strerror_status(status));
 	}
 	BApplication::DispatchMessage(message, target);
 }

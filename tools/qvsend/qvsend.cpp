@@ -20,6 +20,7 @@
 #include "BroadcastToClients.h"
 #include "CommandLine.h"
 #include "GuardedMain.h"
+#include "MessageFrame.h"
 #include "RecordingApplication.h"
 #include "ToolInput.h"
 
@@ -52,13 +53,25 @@ bool CheckRosterFolder()
 	return false;
 }
 
+// A message larger than one between programs may be is not sent in part.
+bool CheckSendable(const char* path, const BMessage& message)
+{
+	uint64 size = uint64(message.FlattenedSize());
+	if (size <= MessageFrame::kMaxMessageSize)
+		return true;
+	fprintf(stderr, "qvsend: %s: %s\n", path,
+	        MessageTooBig(size, MessageFrame::kMaxMessageSize).c_str());
+	return false;
+}
+
 // Every file is checked before anything is sent, so a bad one sends nothing.
 int Broadcast(const char* pattern, int count, char** paths)
 {
 	std::vector<BMessage> messages(static_cast<size_t>(count));
 	std::vector<const BMessage*> sent;
 	for (int index = 0; index < count; ++index) {
-		if (!ReadMessageFile(paths[index], &messages[size_t(index)]))
+		if (!ReadMessageFile(paths[index], &messages[size_t(index)]) ||
+		    !CheckSendable(paths[index], messages[size_t(index)]))
 			return 1;
 		sent.push_back(&messages[size_t(index)]);
 	}
@@ -76,7 +89,7 @@ int Broadcast(const char* pattern, int count, char** paths)
 int Launch(const char* signature, const char* path)
 {
 	BMessage message;
-	if (!ReadMessageFile(path, &message) || !CheckRosterFolder())
+	if (!ReadMessageFile(path, &message) || !CheckSendable(path, message) || !CheckRosterFolder())
 		return 1;
 	status_t status = be_roster->Launch(signature, &message);
 	if (status == B_OK)
