@@ -120,7 +120,13 @@ std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SI
 	std::vector<std::unique_ptr<QVData>> sets;
 	std::unordered_map<std::string, QVData*> groups;
 	SShortNames shortened;
+	// Without a grouping column every row goes to the one set.
+	QVData* only = nullptr;
 	for (long row = 0; row < rows; row++) {
+		if (only != nullptr) {
+			only->AddRecord(records[size_t(row)]);
+			continue;
+		}
 		std::string group =
 		    plan.by >= 0 ? CellText(table.columns[size_t(plan.by)], size_t(row)) : "";
 		QVData*& set = groups[group];
@@ -132,6 +138,8 @@ std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SI
 			set = sets.back().get();
 			if (sets.size() == 1)
 				NoteFieldNames(table, plan, *set, &shortened);
+			if (plan.by < 0)
+				only = set;
 		}
 		set->AddRecord(records[size_t(row)]);
 	}
