@@ -17,6 +17,7 @@
 #include "QVData.h"
 #include "SuiteProtocol.h"
 #include "TableSets.h"
+#include "ToolInput.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ bool SendAll(const SImportCommand& command, const BMessage* sets)
 	const std::string& plotter = command.send;
 	uint64 size = uint64(sets->FlattenedSize());
 	if (size > MessageFrame::kMaxMessageSize) {
-		ImportError(command.table + ": the sets cannot be sent: " +
+		ImportError(InputName(command.table) + ": the sets cannot be sent: " +
 		            MessageTooBig(size, MessageFrame::kMaxMessageSize));
 		return false;
 	}
@@ -118,7 +119,7 @@ int Run(int argc, char** argv)
 		if (ArchiveDataSets(sets, &message, &whyNot) != B_OK) {
 			// Nothing is written or sent: the message would not hold the sets.
 			ImportError(command.out.empty() || dataFile
-			                ? command.table + ": the sets cannot be sent: " + whyNot
+			                ? InputName(command.table) + ": the sets cannot be sent: " + whyNot
 			                : command.out + ": cannot be written: " + whyNot);
 			return 1;
 		}
