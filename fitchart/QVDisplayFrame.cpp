@@ -1,8 +1,9 @@
 // The stack of regression boxes.
 #include "QVDisplayFrame.h"
 
+#include "BWindow.h"
+#include "LooperLock.h"
 #include "QVRegrView.h"
-#include "WindowLock.h"
 
 QVDisplayFrame::QVDisplayFrame(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : PlotPanel(frame, name, resizingMode, flags)
@@ -22,7 +23,7 @@ QVRegrView* QVDisplayFrame::DisplayView(long index) const
 
 void QVDisplayFrame::RefreshDisplays()
 {
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	for (long i = 0; i < CountDisplays(); i++) {
 		QVRegrView* box = DisplayView(i);
 		box->ResetDisplay();

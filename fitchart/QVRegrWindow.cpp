@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "KSRegressionView.h"
+#include "LooperLock.h"
 #include "PlotChrome.h"
 #include "QVDisplayFrame.h"
 #include "QVRegrSets.h"
@@ -73,11 +74,11 @@ BView* QVRegrWindow::StatisticsView(long index) const
 
 void QVRegrWindow::AddDisplay(QVRegrData* set)
 {
-	if (!Lock())
+	LooperLock lock(this);
+	if (!lock.IsLocked())
 		return;
 	fDisplays->AddDisplay(set);
 	PanelInUse();
-	Unlock();
 }
 
 void QVRegrWindow::AddDocumentSet(QVData* data)
@@ -92,41 +93,43 @@ void QVRegrWindow::DocumentOpened()
 
 void QVRegrWindow::ReDraw()
 {
-	if (!Lock())
+	LooperLock lock(this);
+	if (!lock.IsLocked())
 		return;
 	fDisplays->RefreshDisplays();
 	Chrome()->AdjustScrollBar();
 	fPlot->Refresh();
-	Unlock();
 }
 
 void QVRegrWindow::ClearStatus(EDataStatus status)
 {
-	if (!Lock())
-		return;
-	if (fSets->ClearStatus(status))
-		NoteChange();
-	Unlock();
+	{
+		LooperLock lock(this);
+		if (!lock.IsLocked())
+			return;
+		if (fSets->ClearStatus(status))
+			NoteChange();
+	}
 	ReDraw();
 }
 
 void QVRegrWindow::SwapAxes()
 {
-	if (!Lock())
+	LooperLock lock(this);
+	if (!lock.IsLocked())
 		return;
 	fSets->SwapAxes();
 	// A document keeps which field is X.
 	NoteChange();
 	fPlot->Invalidate();
 	fDisplays->RefreshDisplays();
-	Unlock();
 }
 
 void QVRegrWindow::_Rescale()
 {
-	if (!Lock())
+	LooperLock lock(this);
+	if (!lock.IsLocked())
 		return;
 	fPlot->Rescale();
 	Chrome()->PositionOdometer();
-	Unlock();
 }

@@ -3,6 +3,7 @@
 
 #include "AppServices.h"
 #include "BAlert.h"
+#include "LooperLock.h"
 #include "QVData.h"
 #include "QVRegrWindow.h"
 #include "SuiteProtocol.h"
@@ -27,9 +28,11 @@ void QVRegression::MessageReceived(BMessage* message)
 
 void QVRegression::AddDisplaySet(QVData* data)
 {
-	fWindow->Lock();
-	QVRegrData* set = fSets.AddSet(data);
-	fWindow->Unlock();
+	QVRegrData* set;
+	{
+		LooperLock lock(fWindow);
+		set = fSets.AddSet(data);
+	}
 	fWindow->AddDisplay(set);
 }
 
@@ -70,11 +73,12 @@ void QVRegression::SetDisplays(BMessage* message)
 		color = 0;
 	if (message->FindInt16(kLineKindField, &line) != B_OK)
 		line = 0;
-	fWindow->Lock();
-	set->SetPlotMark(EPlotMark(mark));
-	set->SetDataColor(ValueToColor(color));
-	set->SetLineType(LineTypeOf(line));
-	fWindow->Unlock();
+	{
+		LooperLock lock(fWindow);
+		set->SetPlotMark(EPlotMark(mark));
+		set->SetDataColor(ValueToColor(color));
+		set->SetLineType(LineTypeOf(line));
+	}
 	fWindow->ReDraw();
 }
 

@@ -1,9 +1,10 @@
 // The stack of set boxes.
 #include "QVDistFrame.h"
 
+#include "BWindow.h"
 #include "KSDistributionView.h"
+#include "LooperLock.h"
 #include "QVDistView.h"
-#include "WindowLock.h"
 
 QVDistFrame::QVDistFrame(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : PlotPanel(frame, name, resizingMode, flags)
@@ -25,7 +26,7 @@ QVDistView* QVDistFrame::DisplayView(long index) const
 
 void QVDistFrame::RefreshDisplays()
 {
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	for (long i = 0; i < CountDisplays(); i++) {
 		QVDistView* display = DisplayView(i);
 		display->Invalidate();

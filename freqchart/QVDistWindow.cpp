@@ -12,6 +12,7 @@
 #include "BScrollView.h"
 #include "KGAbscissa.h"
 #include "KGOrdinate.h"
+#include "LooperLock.h"
 #include "PlotAxes.h"
 #include "PlotChrome.h"
 #include "PlotDocument.h"
@@ -115,20 +116,20 @@ void QVDistWindow::MessageReceived(BMessage* message)
 
 void QVDistWindow::AddDisplay(QVDistData* set)
 {
-	if (!Lock())
+	LooperLock lock(this);
+	if (!lock.IsLocked())
 		return;
 	fDisplays->AddDisplay(set);
 	PanelInUse();
-	Unlock();
 }
 
 void QVDistWindow::ReDraw()
 {
-	if (!Lock())
+	LooperLock lock(this);
+	if (!lock.IsLocked())
 		return;
 	fDisplays->RefreshDisplays();
 	fPlot->Refresh();
-	Unlock();
 }
 
 void QVDistWindow::ClearStatus(EDataStatus status)
@@ -147,16 +148,17 @@ void QVDistWindow::ClearStatus(EDataStatus status)
 
 void QVDistWindow::Recalculate()
 {
-	if (!Lock())
+	LooperLock lock(this);
+	if (!lock.IsLocked())
 		return;
 	fData = RecalculateSets(*fSets);
 	fGroupWidth = fChosenWidth;
-	Unlock();
 }
 
 void QVDistWindow::RecalcGroups()
 {
-	if (!Lock())
+	LooperLock lock(this);
+	if (!lock.IsLocked())
 		return;
 	if (fSets->NumSets() > 0) {
 		SGrouping grouping = RegroupSets(*fSets, fPlot->XAxis(), fData, fGroupWidth);
@@ -165,12 +167,12 @@ void QVDistWindow::RecalcGroups()
 	}
 	Chrome()->Scroller()->Invalidate();
 	SetPlotType();
-	Unlock();
 }
 
 void QVDistWindow::SetPlotType()
 {
-	if (!Lock())
+	LooperLock lock(this);
+	if (!lock.IsLocked())
 		return;
 	KGAbscissa* x = fPlot->XAxis();
 	KGOrdinate* y = fPlot->YAxis();
@@ -206,7 +208,6 @@ void QVDistWindow::SetPlotType()
 	Chrome()->PositionOdometer();
 	fPlot->ForceReDraw();
 	ReDraw();
-	Unlock();
 }
 
 void QVDistWindow::_SetDistType(uint32 command)

@@ -6,6 +6,7 @@
 #include "AppServices.h"
 #include "BAlert.h"
 #include "BString.h"
+#include "LooperLock.h"
 #include "PlotDocument.h"
 #include "QVData.h"
 #include "QVDistWindow.h"
@@ -38,9 +39,11 @@ void QVDistribution::MessageReceived(BMessage* message)
 
 void QVDistribution::AddDisplaySet(QVData* data)
 {
-	fWindow->Lock();
-	QVDistData* set = fSets.AddSet(data);
-	fWindow->Unlock();
+	QVDistData* set;
+	{
+		LooperLock lock(fWindow);
+		set = fSets.AddSet(data);
+	}
 	fWindow->AddDisplay(set);
 }
 
@@ -77,9 +80,10 @@ void QVDistribution::SetDisplays(BMessage* message)
 	for (long i = 0; i < fSets.NumSets(); i++) {
 		if (fSets.Data(i)->Key() != key)
 			continue;
-		fWindow->Lock();
-		fSets.DataSet(i)->SetDataColor(ValueToColor(color));
-		fWindow->Unlock();
+		{
+			LooperLock lock(fWindow);
+			fSets.DataSet(i)->SetDataColor(ValueToColor(color));
+		}
 		fWindow->ReDraw();
 		return;
 	}

@@ -5,6 +5,7 @@
 
 #include "AppServices.h"
 #include "BWindow.h"
+#include "LooperLock.h"
 
 namespace {
 
@@ -36,12 +37,8 @@ rgb_color KColorControl::ColorValue() const
 
 void KColorControl::SetDefaultColor(rgb_color color)
 {
-	BWindow* window = Window();
-	if (window != nullptr)
-		window->Lock();
+	LooperLock lock(Window());
 	SetValue(int32(ColorToValue(color)));
-	if (window != nullptr)
-		window->Unlock();
 }
 
 int16 KColorControl::InRect(BPoint point) const

@@ -5,7 +5,8 @@
 
 #include "AxisLabelText.h"
 #include "AxisTicks.h"
-#include "WindowLock.h"
+#include "BWindow.h"
+#include "LooperLock.h"
 
 KGAbscissa::KGAbscissa(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : KGGraphAxis(), BView(frame, name, resizingMode, flags)
@@ -34,7 +35,7 @@ void KGAbscissa::GetXMargins(float& left, float& right, float& height)
 
 void KGAbscissa::SizeAxisTo(float length)
 {
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	float left, right, height;
 	GetXMargins(left, right, height);
 	fXformMin = XformTo(Min());
@@ -51,7 +52,7 @@ void KGAbscissa::SizeAxisTo(float length)
 
 void KGAbscissa::MoveXOriginTo(BPoint origin)
 {
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	MoveTo(origin.x - fPenSize / 4 - fLeading - 1, origin.y);
 	fFirstPixel = Frame().left + fLeading;
 	fLastPixel = Frame().right - fTrailing;

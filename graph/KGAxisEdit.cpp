@@ -11,7 +11,8 @@
 #include "BMenuItem.h"
 #include "BPopUpMenu.h"
 #include "BTextControl.h"
-#include "WindowLock.h"
+#include "BWindow.h"
+#include "LooperLock.h"
 
 const char* int_title = "Interval:";
 const char* base_title = "Log Base:";
@@ -150,7 +151,7 @@ void KGAxisEdit::SetDefaultVals(const KGGraphAxis* axis)
 	delete fAxis;
 	fAxis = new KGGraphAxis(*axis);
 	SetDisplay();
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	_ShowIntervalRole();
 }
 
@@ -164,7 +165,7 @@ void KGAxisEdit::_ShowIntervalRole()
 
 void KGAxisEdit::SetLabel(const char* label)
 {
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	fLabelField->SetText(label);
 }
 
@@ -180,7 +181,7 @@ void KGAxisEdit::SetDisplay() const
 {
 	if (fAxis == nullptr)
 		return;
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	_ShowValue(fMaxField, kMaxIndex, fAxis->Max());
 	_ShowValue(fMinField, kMinIndex, fAxis->Min());
 	if (IsLog(fAxis->Scale())) {
@@ -230,7 +231,7 @@ void KGAxisEdit::MessageReceived(BMessage* message)
 		break;
 	}
 	case kMsgScale: {
-		WindowLock lock(this);
+		LooperLock lock(Window());
 		result = fAxis->SetScale(EAxisScale(fScaleField->Menu()->FindMarkedIndex()));
 		_ShowIntervalRole();
 		break;

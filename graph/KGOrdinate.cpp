@@ -5,7 +5,8 @@
 
 #include "AxisLabelText.h"
 #include "AxisTicks.h"
-#include "WindowLock.h"
+#include "BWindow.h"
+#include "LooperLock.h"
 
 KGOrdinate::KGOrdinate(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : KGGraphAxis(), BView(frame, name, resizingMode, flags)
@@ -20,7 +21,7 @@ KGOrdinate::~KGOrdinate() = default;
 void KGOrdinate::GetYMargins(float& top, float& bottom, float& width)
 {
 	fLabelPrecision = AxisLabelPrecision(*this);
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	font_height fh;
 	GetFontHeight(&fh);
 	fHalfFontHeight = (fh.ascent + fh.descent) / 2;
@@ -34,7 +35,7 @@ void KGOrdinate::GetYMargins(float& top, float& bottom, float& width)
 
 void KGOrdinate::SizeAxisTo(float length)
 {
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	float top, bottom, width;
 	GetYMargins(top, bottom, width);
 	fXformMin = XformTo(Min());
@@ -53,7 +54,7 @@ void KGOrdinate::SizeAxisTo(float length)
 
 void KGOrdinate::MoveYOriginTo(BPoint origin)
 {
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	float axisLength = fFirstPixel - fLastPixel;
 	MoveTo(origin.x - Bounds().Width(), origin.y - (axisLength + fLeading) + fPenSize / 4 + 1);
 	fFirstPixel = Frame().bottom - fTrailing;

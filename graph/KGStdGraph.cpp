@@ -14,11 +14,11 @@
 #include "KGOrdinate.h"
 #include "KGOrdinateLabel.h"
 #include "KMFunctBase.h"
+#include "LooperLock.h"
 #include "ParallelSlices.h"
 #include "ShapeSpans.h"
 #include "ShapeStamps.h"
 #include "UGraph_Util.h"
-#include "WindowLock.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ void KGStdGraph::InitGraph()
 void KGStdGraph::SetFrame()
 {
 	fNeedsFrame = false;
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	font_height fh;
 	GetFontHeight(&fh);
 	const float lh = fh.ascent + fh.descent;
@@ -176,7 +176,7 @@ void KGStdGraph::FrameResized(float, float)
 
 void KGStdGraph::ForceReDraw()
 {
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	if (!lock.IsLocked())
 		return;
 	fNeedsFrame = true;
@@ -187,7 +187,7 @@ void KGStdGraph::ForceReDraw()
 
 void KGStdGraph::Refresh()
 {
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	if (!lock.IsLocked())
 		return;
 	Invalidate();
@@ -210,7 +210,7 @@ void KGStdGraph::SetGraphColor(rgb_color color)
 void KGStdGraph::SetGraphFont(BFont* font)
 {
 	{
-		WindowLock lock(this);
+		LooperLock lock(Window());
 		SetFont(font);
 		fXAxis->SetFont(font);
 		fYAxis->SetFont(font);
@@ -288,7 +288,7 @@ void KGStdGraph::AutoScale(float& xLo, float& xHi, float& yLo, float& yHi)
 void KGStdGraph::ReScaleTo(BRect rect)
 {
 	{
-		WindowLock lock(this);
+		LooperLock lock(Window());
 		float xMax, xMin, yMax, yMin;
 		PosnToValue(rect, xMax, xMin, yMax, yMin);
 		AutoScale(xMin, xMax, yMin, yMax);

@@ -7,6 +7,7 @@
 #include "AppDefs.h"
 #include "BAlert.h"
 #include "DataSetsBuild.h"
+#include "LooperLock.h"
 #include "PlotDataSets.h"
 #include "PlotDocument.h"
 #include "PlotFileSide.h"
@@ -139,10 +140,9 @@ void PlotApplication::_StartWaitingBuilds()
 		fBuildSource = next.source;
 		fBuild = std::make_unique<DataSetsBuild>(std::move(next.message), this, kMsgSetsBuilt);
 		fProgressTitle = ProgressTitle(records);
-		fPlotWindow->Lock();
+		LooperLock lock(fPlotWindow);
 		fTitleBeforeBuild = fPlotWindow->Title();
 		fPlotWindow->SetTitle(fProgressTitle.c_str());
-		fPlotWindow->Unlock();
 	}
 }
 
@@ -158,11 +158,12 @@ void PlotApplication::_BuildDone()
 		fWaiting.clear();
 		return;
 	}
-	fPlotWindow->Lock();
-	// A title set meanwhile (a document opened) stays.
-	if (fProgressTitle == fPlotWindow->Title())
-		fPlotWindow->SetTitle(fTitleBeforeBuild.c_str());
-	fPlotWindow->Unlock();
+	{
+		LooperLock lock(fPlotWindow);
+		// A title set meanwhile (a document opened) stays.
+		if (fProgressTitle == fPlotWindow->Title())
+			fPlotWindow->SetTitle(fTitleBeforeBuild.c_str());
+	}
 	_AddDataSets(std::move(sets), damage, fBuildSource);
 	_StartWaitingBuilds();
 }
@@ -180,16 +181,16 @@ void PlotApplication::_AddDataSets(std::vector<std::unique_ptr<QVData>> sets,
 	}
 	std::string title = TitleFor(added);
 	if (!title.empty()) {
-		fPlotWindow->Lock();
+		LooperLock lock(fPlotWindow);
 		fPlotWindow->SetTitle(title.c_str());
-		fPlotWindow->Unlock();
 	}
 	fPlotWindow->PostMessage(kMsgResetAxes);
 	if (damage.empty())
 		return;
-	fPlotWindow->Lock();
-	fPlotWindow->NoteChange();
-	fPlotWindow->Unlock();
+	{
+		LooperLock lock(fPlotWindow);
+		fPlotWindow->NoteChange();
+	}
 	if (sForExport) {
 		fExportDamage.insert(fExportDamage.end(), damage.begin(), damage.end());
 		return;
@@ -204,10 +205,11 @@ void PlotApplication::MarkData(BMessage* message)
 	std::unique_ptr<BMessage> marks(message);
 	if (marks == nullptr || !fPlotWindow->AllowMarking())
 		return;
-	fPlotWindow->Lock();
-	ApplyMarks(marks.get());
-	fPlotWindow->NoteChange();
-	fPlotWindow->Unlock();
+	{
+		LooperLock lock(fPlotWindow);
+		ApplyMarks(marks.get());
+		fPlotWindow->NoteChange();
+	}
 	MarksApplied();
 }
 

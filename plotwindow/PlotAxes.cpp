@@ -8,6 +8,7 @@
 #include "KGAxisEditWind.h"
 #include "KGOrdinate.h"
 #include "KGStdGraph.h"
+#include "LooperLock.h"
 
 KGAxisEditWind* OpenAxisEditor(BWindow* window, KGStdGraph* graph)
 {
@@ -17,7 +18,7 @@ KGAxisEditWind* OpenAxisEditor(BWindow* window, KGStdGraph* graph)
 	auto* editor =
 	    new KGAxisEditWind(BRect(corner, corner), false, "Change Axes", B_TITLED_WINDOW_LOOK,
 	                       B_NORMAL_WINDOW_FEEL, B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
-	editor->Lock();
+	LooperLock lock(editor);
 	editor->SetXDefaults(graph->XAxis());
 	editor->SetYDefaults(graph->YAxis());
 	editor->SetXLabel(graph->GetXLabel());
@@ -25,7 +26,6 @@ KGAxisEditWind* OpenAxisEditor(BWindow* window, KGStdGraph* graph)
 	editor->SetPlotMarkDefault(graph->PlotMark());
 	editor->SetPlotColorDefault(graph->PlotColor());
 	editor->SetTarget(new BMessenger(window));
-	editor->Unlock();
 	return editor;
 }
 

@@ -12,6 +12,7 @@
 #include "BWindow.h"
 #include "KGOdometer.h"
 #include "KGStdGraph.h"
+#include "LooperLock.h"
 
 PlotChrome::PlotChrome(BWindow* window, BMenuBar* bar, KGStdGraph* plot, BView* panel)
     : fWindow(window), fBar(bar), fPlot(plot), fPanel(panel)
@@ -73,16 +74,16 @@ void PlotChrome::PositionOdometer()
 
 void PlotChrome::PanelInUse()
 {
-	fWindow->Lock();
+	LooperLock lock(fWindow);
 	ShowHideDisplay(true);
 	fPanelButton->SetEnabled(true);
 	fPanelButton->SetValue(1);
-	fWindow->Unlock();
 }
 
 void PlotChrome::ShowHideDisplay(bool show)
 {
-	if (!fWindow->Lock())
+	LooperLock lock(fWindow);
+	if (!lock.IsLocked())
 		return;
 	fWindow->SetSizeLimits(0, 9999, 0, 9999);
 	// Neither moves nor stretches sideways while the window's width changes.
@@ -109,7 +110,6 @@ void PlotChrome::ShowHideDisplay(bool show)
 	// width: hidden, it would leave the window.
 	PositionOdometer();
 	AdjustScrollBar();
-	fWindow->Unlock();
 }
 
 void PlotChrome::AdjustScrollBar()

@@ -29,6 +29,7 @@
 #include "BPrintJob.h"
 #include "BWindow.h"
 #include "KGStdGraph.h"
+#include "LooperLock.h"
 
 namespace {
 
@@ -311,17 +312,18 @@ status_t ExportPlot(KGStdGraph* plot, const std::string& path, int32 width, int3
 		*error = "cannot export at " + std::to_string(width) + "x" + std::to_string(height);
 		return B_BAD_VALUE;
 	}
-	BWindow* window = plot->Window();
-	if (window != nullptr && !window->Lock()) {
-		*error = "the plot's window is gone";
-		return B_ERROR;
-	}
-	if (width == 0 || height == 0)
-		ExportSizeOf(plot, &width, &height);
 	QByteArray bytes;
-	bool drawn = DrawFormat(plot, format, &bytes, width, height);
-	if (window != nullptr)
-		window->Unlock();
+	bool drawn;
+	{
+		LooperLock lock(plot->Window());
+		if (!lock.IsLocked()) {
+			*error = "the plot's window is gone";
+			return B_ERROR;
+		}
+		if (width == 0 || height == 0)
+			ExportSizeOf(plot, &width, &height);
+		drawn = DrawFormat(plot, format, &bytes, width, height);
+	}
 	if (!drawn) {
 		*error = "cannot draw the plot for " + path;
 		return B_ERROR;
@@ -410,9 +412,8 @@ bool FindPlotType(const std::string& plot, const std::vector<SExportPlotType>& t
 void ToWindow(BWindow* window, uint32 what)
 {
 	BMessage message(what);
-	window->Lock();
+	LooperLock lock(window);
 	window->MessageReceived(&message);
-	window->Unlock();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "Formatting.h"
 #include "KGStdGraph.h"
 #include "KUPrefFile.h"
+#include "LooperLock.h"
 #include "PlotDataSets.h"
 #include "PlotDocument.h"
 #include "PlotExport.h"
@@ -399,23 +400,18 @@ status_t PlotFileSide::SetUpPage()
 void PlotFileSide::Print(KGStdGraph* plot, const std::vector<BView*>& statistics,
                          const std::vector<std::string>& setNames)
 {
-	if (!fWindow->Lock())
+	LooperLock lock(fWindow);
+	if (!lock.IsLocked())
 		return;
-	if (fPageSetup == nullptr && SetUpPage() != B_OK) {
-		fWindow->Unlock();
+	if (fPageSetup == nullptr && SetUpPage() != B_OK)
 		return;
-	}
 	BPrintJob job(fProgram.jobName);
 	job.SetSettings(new BMessage(*fPageSetup));
-	if (job.ConfigJob() != B_OK) {
-		fWindow->Unlock();
+	if (job.ConfigJob() != B_OK)
 		return;
-	}
 	job.BeginJob();
-	if (!job.CanContinue()) {
-		fWindow->Unlock();
+	if (!job.CanContinue())
 		return;
-	}
 	const BRect page = job.PrintableRect();
 
 	// Page 1: the plot as a square in the middle.
@@ -456,7 +452,6 @@ void PlotFileSide::Print(KGStdGraph* plot, const std::vector<BView*>& statistics
 	delete footer;
 	job.SpoolPage();
 	job.CommitJob();
-	fWindow->Unlock();
 }
 
 std::string PlotFileSide::FooterText(const std::vector<std::string>& setNames)

@@ -1,7 +1,8 @@
 // The stack of set boxes.
 #include "PlotPanel.h"
 
-#include "WindowLock.h"
+#include "BWindow.h"
+#include "LooperLock.h"
 
 PlotPanel::PlotPanel(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : BView(frame, name, resizingMode, flags)
@@ -10,7 +11,7 @@ PlotPanel::PlotPanel(BRect frame, const char* name, uint32 resizingMode, uint32 
 
 void PlotPanel::AddBox(BView* box)
 {
-	WindowLock lock(this);
+	LooperLock lock(Window());
 	fBoxes.push_back(box);
 	AddChild(box);
 	// Only the new box is measured: the ones above it keep their places, so n

@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LooperLock.h"
 #include "PlotBench.h"
 #include "QVRegrSets.h"
 #include "QVRegrWindow.h"
@@ -60,9 +61,8 @@ struct Plotter : bench::PlotWindowBench<QVRegrWindow, QVRegrSets>
 	explicit Plotter(long count = kPoints) : data(LineSet(count))
 	{
 		window->AddDisplay(sets.AddSet(data));
-		window->Lock();
+		LooperLock lock(window);
 		window->Plot()->Rescale();
-		window->Unlock();
 	}
 	QVData* data;
 };

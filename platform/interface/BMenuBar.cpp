@@ -14,6 +14,7 @@
 
 #include "BMenuItem.h"
 #include "BWindow.h"
+#include "LooperLock.h"
 
 // Which toolkit action shows which item.
 struct MenuBarActions
@@ -168,9 +169,8 @@ void BMenuBar::_Connect(QAction* action)
 void BMenuBar::_MenuOpening(QMenu* menu, BMenu* source)
 {
 	if (BWindow* window = Window()) {
-		window->Lock();
+		LooperLock lock(window);
 		window->MenusBeginning();
-		window->Unlock();
 	}
 	_FillMenu(menu, source);
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "BWindow.h"
+#include "LooperLock.h"
 #include "ShapeSpans.h"
 #include "ViewWidget.h"
 
@@ -411,14 +412,10 @@ void BView::_RenderBacking()
 
 void BView::_Paint(QPainter* target)
 {
-	BWindow* window = fWindow;
-	if (window != nullptr)
-		window->Lock();
+	LooperLock lock(fWindow);
 	if (fNeedsDraw || fBacking->size() != fWidget->size())
 		_RenderBacking();
 	target->drawImage(0, 0, *fBacking);
-	if (window != nullptr)
-		window->Unlock();
 }
 
 void BView::Invalidate()

@@ -15,6 +15,7 @@
 #include "BButton.h"
 #include "BView.h"
 #include "InterfaceKit.h"
+#include "LooperLock.h"
 #include "ViewWidget.h"
 
 class WindowWidget : public QWidget
@@ -310,9 +311,10 @@ void BWindow::_DeliverEvent(BMessage* message, BView* view)
 		PostOwnedMessage(message, view);
 		return;
 	}
-	Lock();
-	DispatchMessage(message, view);
-	Unlock();
+	{
+		LooperLock lock(this);
+		DispatchMessage(message, view);
+	}
 	delete message;
 }
 

@@ -15,6 +15,7 @@
 #include "BLooper.h"
 #include "BMessenger.h"
 #include "EventLoop.h"
+#include "LooperLock.h"
 #include "PrivateUserFolders.h"
 
 namespace {
@@ -173,6 +174,31 @@ TEST_F(LooperTest, LockIsRecursiveAndKeepsOtherThreadsOut)
 	other.join();
 	EXPECT_TRUE(otherHolds);
 	EXPECT_TRUE(otherSawItUnlocked) << "IsLocked is true only for the holding thread";
+	looper->Lock();
+	looper->Quit();
+}
+
+// The scoped lock gives the lock back at the end of its scope, early when
+// asked and once only; no looper counts as locked.
+TEST_F(LooperTest, AScopedLockHoldsTheLooperForItsScope)
+{
+	auto* looper = new RecordingLooper(&fLog);
+	{
+		LooperLock lock(looper);
+		EXPECT_TRUE(lock.IsLocked());
+		EXPECT_EQ(looper->CountLocks(), 1);
+		{
+			LooperLock inner(looper);
+			EXPECT_EQ(looper->CountLocks(), 2);
+		}
+		EXPECT_EQ(looper->CountLocks(), 1);
+		lock.Unlock();
+		EXPECT_FALSE(lock.IsLocked());
+		EXPECT_EQ(looper->CountLocks(), 0);
+	}
+	EXPECT_EQ(looper->CountLocks(), 0);
+	LooperLock none(nullptr);
+	EXPECT_TRUE(none.IsLocked());
 	looper->Lock();
 	looper->Quit();
 }

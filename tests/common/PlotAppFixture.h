@@ -8,6 +8,7 @@
 #include "BMenuItem.h"
 #include "DataModel.h"
 #include "GuiTestUtil.h"
+#include "LooperLock.h"
 #include "PrivateUserFolders.h"
 
 template <typename App, typename Window> class PlotAppTest : public ::testing::Test
@@ -34,9 +35,10 @@ protected:
 	// A message to the window, as its menus and panels send them.
 	void ToWindow(BMessage message)
 	{
-		window->Lock();
-		window->MessageReceived(&message);
-		window->Unlock();
+		{
+			LooperLock lock(window);
+			window->MessageReceived(&message);
+		}
 		ProcessEvents();
 	}
 	void Command(uint32 what) { ToWindow(BMessage(what)); }
@@ -44,9 +46,8 @@ protected:
 	BMenuItem* Item(const char* label) { return Bar()->FindItem(label); }
 	void OpenMenus()
 	{
-		window->Lock();
+		LooperLock lock(window);
 		window->MenusBeginning();
-		window->Unlock();
 	}
 
 	PrivateUserFolders folders;

@@ -499,6 +499,27 @@ TEST_F(FileSideTest, APrintoutHasThePlotAndTheStatisticsOnTwoPages)
 	}
 }
 
+// A print the user cancels, in the page setup or in the job's dialog, prints
+// nothing and leaves the window unlocked.
+TEST_F(FileSideTest, ACancelledPrintLeavesTheWindowUnlocked)
+{
+	Send(DataSets({MakeSample({1, 2, 3})}));
+	for (print_dialog cancelled : {B_PAGE_SETUP_DIALOG, B_JOB_SETUP_DIALOG}) {
+		SCOPED_TRACE(cancelled == B_PAGE_SETUP_DIALOG ? "page setup" : "job setup");
+		std::string pdf = folder / "print.pdf";
+		int dialogs = 0;
+		set_print_hook([&](const print_dialog_record& dialog) {
+			dialogs++;
+			return print_dialog_answer{dialog.dialog != cancelled, pdf};
+		});
+		ToWindow(BMessage(kMsgPrint));
+		set_print_hook(nullptr);
+		EXPECT_GT(dialogs, 0);
+		EXPECT_EQ(window->CountLocks(), 0);
+		EXPECT_FALSE(Exists(pdf));
+	}
+}
+
 // Six sets' statistics fill more than a page: they go on over the pages
 // after it, every table whole and above its page's footer, in the sets'
 // order, and every page has the footer.

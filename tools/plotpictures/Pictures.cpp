@@ -12,6 +12,7 @@
 
 #include "BMessage.h"
 #include "BWindow.h"
+#include "LooperLock.h"
 
 bool ReadMessage(const std::string& path, BMessage* message)
 {
@@ -46,10 +47,12 @@ void Settle()
 bool Shoot(BWindow* window, const std::string& path)
 {
 	Settle();
-	window->Lock();
-	window->UpdateIfNeeded();
-	QImage image = window->Widget()->grab().toImage();
-	window->Unlock();
+	QImage image;
+	{
+		LooperLock lock(window);
+		window->UpdateIfNeeded();
+		image = window->Widget()->grab().toImage();
+	}
 	bool saved = image.save(path.c_str(), "PNG");
 	printf("  %s\n", path.c_str());
 	return saved;

@@ -15,6 +15,7 @@
 #include "CommandLine.h"
 #include "DataModel.h"
 #include "KGAxisEditWind.h"
+#include "LooperLock.h"
 #include "PlotAxes.h"
 #include "Pictures.h"
 #include "PlotImages.h"
@@ -121,9 +122,10 @@ int main(int argc, char** argv)
 			WriteMessage(out + "/mark-far.msg", far);
 			Post(application, outlier);
 			Post(application, far);
-			window->Lock();
-			window->ResizeTo(1000, 640);
-			window->Unlock();
+			{
+				LooperLock lock(window);
+				window->ResizeTo(1000, 640);
+			}
 			printf("fitchart's window, rendered into %s:\n", out.c_str());
 			Shoot(window, out + "/fitchart-anscombe.png");
 			KGAxisEditWind* editor = OpenAxisEditor(window, window->Plot());

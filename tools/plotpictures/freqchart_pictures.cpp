@@ -20,6 +20,7 @@
 #include "BMessage.h"
 #include "CommandLine.h"
 #include "DataModel.h"
+#include "LooperLock.h"
 #include "Pictures.h"
 #include "PlotExportDialog.h"
 #include "PlotImages.h"
@@ -63,9 +64,10 @@ void Post(QVDistribution& application, BMessage message)
 void Command(QVDistWindow* window, uint32 what)
 {
 	BMessage message(what);
-	window->Lock();
-	window->MessageReceived(&message);
-	window->Unlock();
+	{
+		LooperLock lock(window);
+		window->MessageReceived(&message);
+	}
 	Settle();
 }
 
@@ -121,9 +123,10 @@ int main(int argc, char** argv)
 			display.AddInt32(kMarkColorField, int32(0xB0000000));
 			WriteMessage(out + "/colour.msg", display);
 			Post(application, display);
-			window->Lock();
-			window->ResizeTo(760, 460);
-			window->Unlock();
+			{
+				LooperLock lock(window);
+				window->ResizeTo(760, 460);
+			}
 			printf("freqchart's window on Michelson's runs, rendered into %s:\n", out.c_str());
 			Command(window, QVDistWindow::kMsgFit);
 			ShootPlotTypes(window, out + "/freqchart");
