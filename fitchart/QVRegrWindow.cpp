@@ -6,7 +6,7 @@
 #include "KSRegressionView.h"
 #include "LooperLock.h"
 #include "PlotChrome.h"
-#include "QVDisplayFrame.h"
+#include "QVRegrFrame.h"
 #include "QVRegrSets.h"
 #include "QVRegrView.h"
 #include "QVZoziRaze.h"
@@ -32,8 +32,8 @@ QVRegrWindow::QVRegrWindow(BRect frame, QVRegrSets* sets)
 	WorkTeam::StartHelpers();
 	fPlot = new QVZoziRaze(BRect(0, 0, 10, 10), "QVZoziRaze", B_FOLLOW_ALL,
 	                       B_WILL_DRAW | B_FRAME_EVENTS | B_FULL_UPDATE_ON_RESIZE, fSets);
-	fDisplays = new QVDisplayFrame(BRect(0, 0, 200, 100), "DispFrame", B_FOLLOW_LEFT | B_FOLLOW_TOP,
-	                               B_WILL_DRAW);
+	fDisplays = new QVRegrFrame(BRect(0, 0, 200, 100), "DispFrame", B_FOLLOW_LEFT | B_FOLLOW_TOP,
+	                            B_WILL_DRAW);
 	AttachPlot(fPlot, fDisplays);
 }
 

@@ -7,7 +7,7 @@
 #include "PlotWindow.h"
 #include "SuiteProtocol.h"
 
-class QVDisplayFrame;
+class QVRegrFrame;
 class QVRegrData;
 class QVRegrSets;
 class QVZoziRaze;
@@ -44,7 +44,7 @@ public:
 	void ClearStatus(EDataStatus status) override;
 
 	QVZoziRaze* Plot() const { return fPlot; }
-	QVDisplayFrame* DisplayFrame() const { return fDisplays; }
+	QVRegrFrame* DisplayFrame() const { return fDisplays; }
 
 protected:
 	long CountSets() const override;
@@ -59,5 +59,5 @@ private:
 
 	QVRegrSets* fSets;
 	QVZoziRaze* fPlot;
-	QVDisplayFrame* fDisplays;
+	QVRegrFrame* fDisplays;
 };

@@ -47,13 +47,12 @@ std::string QVRegression::TitleFor(const std::vector<QVData*>& added) const
 	return title;
 }
 
-void QVRegression::ApplyMarks(BMessage* marks)
+void QVRegression::RecalculateSets()
 {
-	fSets.MarkData(marks);
-}
-
-void QVRegression::MarksApplied()
-{
+	{
+		LooperLock lock(fWindow);
+		fSets.Recalculate();
+	}
 	fWindow->ReDraw();
 }
 

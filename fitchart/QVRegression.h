@@ -30,8 +30,7 @@ protected:
 	void AddDisplaySet(QVData* data) override;
 	// The names of the message's sets joined by "+".
 	std::string TitleFor(const std::vector<QVData*>& added) const override;
-	void ApplyMarks(BMessage* marks) override;
-	void MarksApplied() override;
+	void RecalculateSets() override;
 	// A missing mark, colour or line reads as 0.
 	void SetDisplays(BMessage* message) override;
 

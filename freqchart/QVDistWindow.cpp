@@ -99,8 +99,7 @@ void QVDistWindow::MessageReceived(BMessage* message)
 		_SetGroupWidth(message);
 		break;
 	case kMsgResetAxes:
-		if (!message->FindBool(kMarksField, 0))
-			fChosenWidth = 0;
+		fChosenWidth = 0;
 		Recalculate();
 		RecalcGroups();
 		break;
@@ -134,12 +133,7 @@ void QVDistWindow::ReDraw()
 
 void QVDistWindow::ClearStatus(EDataStatus status)
 {
-	bool cleared = false;
-	for (long i = 0; i < fSets->NumSets(); i++) {
-		cleared |= fSets->HasStatus(status);
-		fSets->Data(i)->ClearStatus(status);
-	}
-	if (cleared)
+	if (fSets->ClearStatus(status))
 		NoteChange();
 	Recalculate();
 	RecalcGroups();
@@ -202,7 +196,7 @@ void QVDistWindow::SetPlotType()
 		fPlot->SetYLabel("Standard Deviations");
 		break;
 	}
-	QVData* first = fSets->Data(0);
+	QVData* first = fSets->DataSet(0);
 	const QVDataType* field = first != nullptr ? first->FieldType(0) : nullptr;
 	fPlot->SetXLabel(field != nullptr ? field->FieldName() : "Data");
 	Chrome()->PositionOdometer();
@@ -239,7 +233,7 @@ long QVDistWindow::CountSets() const
 
 QVData* QVDistWindow::DataSet(long index) const
 {
-	return fSets->Data(index);
+	return fSets->DataSet(index);
 }
 
 bool QVDistWindow::HasStatus(EDataStatus status) const

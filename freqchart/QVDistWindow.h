@@ -38,11 +38,6 @@ public:
 		kMsgFormat = 'Mfmt',
 	};
 
-	// A reset ('fRst') that the application posts after marks carries this
-	// field (true): the sets are recalculated, but a group width the user chose
-	// stays. "Reset Axes" and new data go back to the automatic width.
-	static constexpr char kMarksField[] = "marks";
-
 	// freqchart's document type, signature, preferences and print job.
 	static constexpr SPlotProgram kProgram = {"application/x-ruvazoze-native",
 	                                          kFreqchartSignature,

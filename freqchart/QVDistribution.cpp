@@ -52,21 +52,16 @@ std::string QVDistribution::TitleFor(const std::vector<QVData*>&) const
 	if (fSets.NumSets() == 0)
 		return "";
 	BString title;
-	fSets.Data(0)->MakeTitleString(&title, true);
+	fSets.DataSet(0)->MakeTitleString(&title, true);
 	return title.String();
 }
 
-void QVDistribution::ApplyMarks(BMessage* marks)
+// A group width the user chose stays: only "Reset Axes" and new data go back
+// to the automatic one.
+void QVDistribution::RecalculateSets()
 {
-	for (long i = 0; i < fSets.NumSets(); i++)
-		fSets.Data(i)->MarkData(marks);
-}
-
-void QVDistribution::MarksApplied()
-{
-	BMessage reset(kMsgResetAxes);
-	reset.AddBool(QVDistWindow::kMarksField, true);
-	fWindow->PostMessage(&reset);
+	fWindow->Recalculate();
+	fWindow->RecalcGroups();
 }
 
 void QVDistribution::SetDisplays(BMessage* message)
@@ -77,16 +72,14 @@ void QVDistribution::SetDisplays(BMessage* message)
 	int32 color = 0;
 	if (message->FindInt32(kMarkColorField, &color) != B_OK)
 		color = 0;
-	for (long i = 0; i < fSets.NumSets(); i++) {
-		if (fSets.Data(i)->Key() != key)
-			continue;
-		{
-			LooperLock lock(fWindow);
-			fSets.DataSet(i)->SetDataColor(ValueToColor(color));
-		}
-		fWindow->ReDraw();
+	QVDistData* set = fSets.FindSet(key);
+	if (set == nullptr)
 		return;
+	{
+		LooperLock lock(fWindow);
+		set->SetDataColor(ValueToColor(color));
 	}
+	fWindow->ReDraw();
 }
 
 void QVDistribution::AboutRequested()

@@ -29,8 +29,7 @@ protected:
 	void AddDisplaySet(QVData* data) override;
 	// The first set's title string, whichever message brought it.
 	std::string TitleFor(const std::vector<QVData*>& added) const override;
-	void ApplyMarks(BMessage* marks) override;
-	void MarksApplied() override;
+	void RecalculateSets() override;
 	void SetDisplays(BMessage* message) override;
 
 private:

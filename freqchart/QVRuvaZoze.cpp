@@ -75,7 +75,7 @@ void QVRuvaZoze::DrawDistribution()
 	SetViewColor(kWhite);
 	SetDrawingMode(B_OP_BLEND);
 	for (long i = 0; i < fSets->NumSets(); i++) {
-		const QVDistData* set = fSets->DataSet(i);
+		const QVDistData* set = fSets->DisplayData(i);
 		PlotSetDrawing group(this, int32(i));
 		_DrawBars(set);
 		_DrawFit(set, eDistHistogram);
@@ -148,7 +148,7 @@ void QVRuvaZoze::_DrawCurve(ECurveY form)
 	const bool probit = form == kCurveProbit;
 	PlotTo(1e10f, -1e10f);
 	for (long i = 0; i < fSets->NumSets(); i++) {
-		const QVDistData* set = fSets->DataSet(i);
+		const QVDistData* set = fSets->DisplayData(i);
 		if (set->DataPoints() < 1)
 			continue;
 		PlotSetDrawing group(this, int32(i));
@@ -226,7 +226,7 @@ std::vector<uint64> QVRuvaZoze::_CurveMoves(const QVDistData* set, bool probit)
 
 QVData* QVRuvaZoze::MarkingSet(long index) const
 {
-	return fSets->Data(index);
+	return fSets->DataSet(index);
 }
 
 bool QVRuvaZoze::Selects(const QVData* data, const SValueRange& range) const

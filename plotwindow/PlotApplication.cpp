@@ -205,12 +205,15 @@ void PlotApplication::MarkData(BMessage* message)
 	std::unique_ptr<BMessage> marks(message);
 	if (marks == nullptr || !fPlotWindow->AllowMarking())
 		return;
+	// Every set's records take their marks before any set is recalculated:
+	// a set's figures never come from marks only partly applied.
 	{
 		LooperLock lock(fPlotWindow);
-		ApplyMarks(marks.get());
+		for (long i = 0; i < fPlotWindow->CountSets(); i++)
+			fPlotWindow->DataSet(i)->MarkData(marks.get());
 		fPlotWindow->NoteChange();
 	}
-	MarksApplied();
+	RecalculateSets();
 }
 
 // A plot document from the desktop is taken as data sent by a program: it

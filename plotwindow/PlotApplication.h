@@ -39,8 +39,9 @@ public:
 	// the window's program tells in an alert.
 	const std::vector<std::string>& ExportDamage() const { return fExportDamage; }
 
-	// Applies a marks message to every set while the window allows marking,
-	// and notes the change; takes the message.
+	// While the window allows marking: applies a marks message to the data
+	// set of every set, notes the change, then has the sets recalculated and
+	// redrawn; takes the message.
 	void MarkData(BMessage* message);
 
 protected:
@@ -52,10 +53,9 @@ protected:
 	virtual void AddDisplaySet(QVData* data) = 0;
 	// The window title once the message's sets were added; empty keeps it.
 	virtual std::string TitleFor(const std::vector<QVData*>& added) const = 0;
-	// With the window locked: the marks applied to every set, recalculated.
-	virtual void ApplyMarks(BMessage* marks) = 0;
-	// After marks: what the window redraws.
-	virtual void MarksApplied() = 0;
+	// Once marks reached every set's data set: each set computed again from
+	// its records' statuses, and the window redrawn. Locks the window itself.
+	virtual void RecalculateSets() = 0;
 	virtual void SetDisplays(BMessage* message) = 0;
 
 private:

@@ -55,6 +55,10 @@ public:
 	KGStdGraph* PrintedPlot() const override;
 	std::vector<BView*> PrintedStatistics() const override;
 
+	// The sets the window shows, in order; the data set of each.
+	virtual long CountSets() const = 0;
+	virtual QVData* DataSet(long index) const = 0;
+
 	PlotChrome* Chrome() const { return fChrome.get(); }
 	PlotFileSide* FileSide() const { return fFiles.get(); }
 	BMenuBar* MenuBar() const;
@@ -64,8 +68,6 @@ protected:
 	// constructor calls it once it has made them.
 	void AttachPlot(PlotGraph* plot, PlotPanel* panel);
 
-	virtual long CountSets() const = 0;
-	virtual QVData* DataSet(long index) const = 0;
 	virtual bool HasStatus(EDataStatus status) const = 0;
 	// Every record of `status` becomes normal; the sets are recalculated
 	// and redrawn. Calls NoteChange when something changed.

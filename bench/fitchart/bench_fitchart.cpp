@@ -169,7 +169,9 @@ void BM_MarksRecalculatedAndRedrawn(benchmark::State& state)
 	for (long i = 0; i < kPoints; i += kPoints / 100000)
 		marks.AddInt64(kRecordKeysField, plotter.data->DataRecord(i)->Key());
 	for (auto _ : state) {
-		plotter.sets.MarkData(&marks);
+		for (long i = 0; i < plotter.sets.NumSets(); i++)
+			plotter.sets.DataSet(i)->MarkData(&marks);
+		plotter.sets.Recalculate();
 		plotter.window->ReDraw();
 		plotter.Draw();
 	}

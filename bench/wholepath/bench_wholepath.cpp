@@ -145,7 +145,7 @@ void SaveAndOpen(const char* folder, long records, bench::Plotter* shown, bench:
 	bench::Stopwatch clock;
 	std::vector<const QVData*> sets;
 	for (long i = 0; i < shown->sets.NumSets(); i++)
-		sets.push_back(shown->sets.Data(i));
+		sets.push_back(shown->sets.DataSet(i));
 	auto document = std::make_unique<BMessage>();
 	std::string whyNot;
 	status_t saved = ArchiveDataSets(sets, document.get(), &whyNot);

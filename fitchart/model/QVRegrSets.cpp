@@ -55,12 +55,10 @@ bool QVRegrSets::HasStatus(EDataStatus status) const
 	                   [status](const auto& set) { return HasRecordsOf(*set->Data(), status); });
 }
 
-void QVRegrSets::MarkData(BMessage* marks)
+void QVRegrSets::Recalculate()
 {
-	for (const auto& set : fSets) {
-		set->Data()->MarkData(marks);
+	for (const auto& set : fSets)
 		set->Recalculate();
-	}
 }
 
 bool QVRegrSets::ClearStatus(EDataStatus status)

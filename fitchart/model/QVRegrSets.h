@@ -9,8 +9,6 @@
 #include "EDataStatus.h"
 #include "QVRegrData.h"
 
-class BMessage;
-
 class QVRegrSets
 {
 public:
@@ -30,8 +28,8 @@ public:
 
 	// Whether any set's data set has records of that status.
 	bool HasStatus(EDataStatus status) const;
-	// Applies a marks message to every set and recalculates each.
-	void MarkData(BMessage* marks);
+	// Every set's regression computed again from its data set's records.
+	void Recalculate();
 	// Every record of `status` becomes normal in every set, which is
 	// recalculated; whether any set had such records.
 	bool ClearStatus(EDataStatus status);

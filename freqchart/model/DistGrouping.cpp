@@ -12,7 +12,7 @@ SDataRange RecalculateSets(QVDistSets& sets)
 {
 	SDataRange range;
 	for (long i = 0; i < sets.NumSets(); i++) {
-		QVDistData* set = sets.DataSet(i);
+		QVDistData* set = sets.DisplayData(i);
 		set->CalcDistribution();
 		range.maximum = std::max(range.maximum, set->Max());
 		range.minimum = std::min(range.minimum, set->Min());
@@ -35,7 +35,7 @@ float AutomaticGroupWidth(const QVDistSets& sets, const SDataRange& range)
 	long largest = 0;
 	for (int trials = 64; largest < 10 && trials > 0; trials /= 2) {
 		for (long i = 0; i < sets.NumSets(); i++)
-			largest = std::max(largest, sets.DataSet(i)->MaxGroupSize(width));
+			largest = std::max(largest, sets.DisplayData(i)->MaxGroupSize(width));
 		width = width * 2;
 	}
 	return width;
@@ -51,7 +51,7 @@ size_t HeldGroups(const QVDistSets& sets, float start, float width)
 {
 	std::set<long> held;
 	for (long i = 0; i < sets.NumSets() && held.size() < kFewestGroups; i++)
-		for (long k : sets.DataSet(i)->HeldGroups(start, width, kFewestGroups))
+		for (long k : sets.DisplayData(i)->HeldGroups(start, width, kFewestGroups))
 			held.insert(k);
 	return std::min(held.size(), kFewestGroups);
 }
@@ -60,7 +60,7 @@ size_t DistinctValues(const QVDistSets& sets)
 {
 	std::set<float> distinct;
 	for (long i = 0; i < sets.NumSets() && distinct.size() < kFewestGroups; i++)
-		for (float v : sets.DataSet(i)->DistinctValues(kFewestGroups))
+		for (float v : sets.DisplayData(i)->DistinctValues(kFewestGroups))
 			distinct.insert(v);
 	return std::min(distinct.size(), kFewestGroups);
 }
@@ -97,7 +97,7 @@ SGrouping RegroupSets(QVDistSets& sets, KGGraphAxis* xAxis, const SDataRange& da
 	sets.SetGroupWidth(grouping.width);
 	long largest = 0;
 	for (long i = 0; i < sets.NumSets(); i++) {
-		QVDistData* set = sets.DataSet(i);
+		QVDistData* set = sets.DisplayData(i);
 		set->CreateGroups(start, grouping.width);
 		largest = std::max(largest, set->MaxGroup());
 	}

@@ -9,17 +9,26 @@ QVDistData* QVDistSets::AddSet(QVData* data)
 	return fSets.back().get();
 }
 
-QVDistData* QVDistSets::DataSet(long index) const
+QVDistData* QVDistSets::DisplayData(long index) const
 {
 	if (index < 0 || index >= NumSets())
 		return nullptr;
 	return fSets[size_t(index)].get();
 }
 
-QVData* QVDistSets::Data(long index) const
+QVData* QVDistSets::DataSet(long index) const
 {
-	QVDistData* set = DataSet(index);
+	QVDistData* set = DisplayData(index);
 	return set != nullptr ? set->Data() : nullptr;
+}
+
+QVDistData* QVDistSets::FindSet(int64 key) const
+{
+	for (const auto& set : fSets) {
+		if (set->Data()->Key() == key)
+			return set.get();
+	}
+	return nullptr;
 }
 
 bool QVDistSets::HasStatus(EDataStatus status) const
@@ -34,4 +43,12 @@ bool QVDistSets::HasStatus(EDataStatus status) const
 			return true;
 	}
 	return false;
+}
+
+bool QVDistSets::ClearStatus(EDataStatus status)
+{
+	bool had = HasStatus(status);
+	for (const auto& set : fSets)
+		set->Data()->ClearStatus(status);
+	return had;
 }

@@ -23,8 +23,10 @@ public:
 
 	long NumSets() const { return long(fSets.size()); }
 	// nullptr out of range.
-	QVDistData* DataSet(long index) const;
-	QVData* Data(long index) const;
+	QVDistData* DisplayData(long index) const;
+	QVData* DataSet(long index) const;
+	// The first set whose data set has `key`; nullptr for none.
+	QVDistData* FindSet(int64 key) const;
 
 	EDistType DistType() const { return fDistType; }
 	void SetDistType(EDistType type) { fDistType = type; }
@@ -35,6 +37,9 @@ public:
 
 	// Whether any set's data set has records of that status.
 	bool HasStatus(EDataStatus status) const;
+	// Every record of `status` becomes normal in every set's data set;
+	// whether any set had such records. The window recalculates the sets.
+	bool ClearStatus(EDataStatus status);
 
 private:
 	std::vector<std::unique_ptr<QVDistData>> fSets;

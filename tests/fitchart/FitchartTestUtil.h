@@ -12,7 +12,7 @@
 #include "GraphWindow.h"
 #include "PlotMenus.h"
 #include "PlotAppFixture.h"
-#include "QVDisplayFrame.h"
+#include "QVRegrFrame.h"
 #include "QVRegrSets.h"
 #include "QVRegrWindow.h"
 #include "QVRegression.h"

@@ -14,7 +14,7 @@
 #include "KSRegressionView.h"
 #include "PlotPanel.h"
 #include "QVDataType.h"
-#include "QVDisplayFrame.h"
+#include "QVRegrFrame.h"
 #include "QVRegrView.h"
 
 namespace {
@@ -50,8 +50,8 @@ protected:
 
 	QVRegrSets sets;
 	BWindow* window = new BWindow(BRect(0, 0, 799, 799), "panel", B_TITLED_WINDOW, 0);
-	QVDisplayFrame* frame = new QVDisplayFrame(BRect(0, 0, 200, 100), "DispFrame",
-	                                           B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
+	QVRegrFrame* frame = new QVRegrFrame(BRect(0, 0, 200, 100), "DispFrame",
+	                                     B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
 };
 
 // The texts drawn for few points end where the figures end.

@@ -19,7 +19,7 @@
 #include "MenuTree.h"
 #include "PlotChrome.h"
 #include "PlotFileSide.h"
-#include "QVDisplayFrame.h"
+#include "QVRegrFrame.h"
 #include "QVRegrView.h"
 #include "Recorders.h"
 
@@ -75,7 +75,7 @@ TEST_F(WindowTest, TheMenusFollowWhatTheSetsHold)
 TEST_F(WindowTest, ThePanelKeepsItsBoxesAtTheTop)
 {
 	Send(DataSets({MakePairs(Line(4)), MakePairs(Line(5))}));
-	QVDisplayFrame* frame = window->DisplayFrame();
+	QVRegrFrame* frame = window->DisplayFrame();
 	const BRect before = frame->Frame();
 	window->Lock();
 	window->ResizeBy(200, 300);

@@ -13,5 +13,5 @@
 class AppTest : public PlotAppTest<QVDistribution, QVDistWindow>
 {
 protected:
-	long Samples(long set) { return app->Sets().DataSet(set)->DistributionData()->Points(); }
+	long Samples(long set) { return app->Sets().DisplayData(set)->DistributionData()->Points(); }
 };

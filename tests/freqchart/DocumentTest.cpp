@@ -83,7 +83,7 @@ protected:
 TEST_F(FileSideTest, SaveAsAndOpenRoundTripTheSetsWithTheirMarks)
 {
 	Send(DataSets({MakeSample({1, 2, 3, 4}), MakeSample({5, 6, 7})}));
-	QVData* first = app->Sets().Data(0);
+	QVData* first = app->Sets().DataSet(0);
 	BMessage marks('Mmrk');
 	marks.AddInt16("mkstat", eDataMarked);
 	marks.AddInt32("mkcolor", 0x0000FF00);
@@ -102,8 +102,8 @@ TEST_F(FileSideTest, SaveAsAndOpenRoundTripTheSetsWithTheirMarks)
 	ToWindow(Refs(folder.Path(), "two.qvdist"));
 	ASSERT_EQ(app->Sets().NumSets(), 4);
 	EXPECT_EQ(window->Title(), title);
-	EXPECT_EQ(app->Sets().DataSet(3)->DistributionData()->Points(), 3);
-	QVDataRec* record = app->Sets().Data(2)->DataRecord(1);
+	EXPECT_EQ(app->Sets().DisplayData(3)->DistributionData()->Points(), 3);
+	QVDataRec* record = app->Sets().DataSet(2)->DataRecord(1);
 	EXPECT_EQ(record->DataStatus(), eDataMarked);
 	EXPECT_EQ(record->MarkColor().blue, 255);
 }
@@ -139,7 +139,7 @@ TEST_F(FileSideTest, ADamagedDocumentSaysWhatCouldNotBeRead)
 	AlertRecorder alerts;
 	ToWindow(Refs(folder.Path(), "damaged.qvdist"));
 	ASSERT_EQ(app->Sets().NumSets(), 2);
-	EXPECT_EQ(app->Sets().Data(1)->NumRecords(), 3);
+	EXPECT_EQ(app->Sets().DataSet(1)->NumRecords(), 3);
 	ASSERT_EQ(alerts.alerts.size(), 1u);
 	EXPECT_EQ(alerts.alerts[0].title, "ReadError");
 	EXPECT_EQ(alerts.alerts[0].text.rfind("Not All Of The File Named damaged.qvdist Could Be "
@@ -416,8 +416,8 @@ TEST_F(FileSideTest, AVersion2DataFileOpensAsADocumentOfItsSets)
 	ASSERT_EQ(panels.size(), 1u);
 	EXPECT_EQ(panels[0].nameFilter, "freqchart plot documents and data files (*.qvdist *.qvd2)");
 	ASSERT_EQ(app->Sets().NumSets(), 2);
-	EXPECT_EQ(app->Sets().DataSet(1)->DistributionData()->Points(), 5);
-	EXPECT_EQ(app->Sets().Data(0)->DataRecord(4)->Key(), 104);
+	EXPECT_EQ(app->Sets().DisplayData(1)->DistributionData()->Points(), 5);
+	EXPECT_EQ(app->Sets().DataSet(0)->DataRecord(4)->Key(), 104);
 	EXPECT_STREQ(Files()->DocumentName(), "Untitled");
 
 	BMessage refs = Refs(folder.Path(), "converted.qvdata");

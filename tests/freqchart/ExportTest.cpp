@@ -95,8 +95,8 @@ protected:
 	{
 		Send(DataSets({MakeNamedSet({{{1}}, {{2}}, {{2}}, {{3}}, {{5}}, {{8}}}, "First"),
 		               MakeNamedSet({{{4}}, {{6}}, {{6}}, {{7}}, {{9}}}, "Second")}));
-		app->Sets().DataSet(0)->SetDataColor({200, 0, 0, 255});
-		app->Sets().DataSet(1)->SetDataColor({0, 0, 200, 255});
+		app->Sets().DisplayData(0)->SetDataColor({200, 0, 0, 255});
+		app->Sets().DisplayData(1)->SetDataColor({0, 0, 200, 255});
 		window->ReDraw();
 		ProcessEvents();
 	}

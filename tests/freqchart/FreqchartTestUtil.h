@@ -52,8 +52,8 @@ public:
 	void Group(float start, float width, float xMin, float xMax, float yMax)
 	{
 		for (long i = 0; i < sets.NumSets(); i++) {
-			sets.DataSet(i)->CalcDistribution();
-			sets.DataSet(i)->CreateGroups(start, width);
+			sets.DisplayData(i)->CalcDistribution();
+			sets.DisplayData(i)->CreateGroups(start, width);
 		}
 		Scale(xMin, xMax, 0, yMax);
 	}

@@ -20,7 +20,7 @@ TEST(PanelTest, TheStatisticsOfOneToFiveReadAsTheTableShowsThem)
 	KGGraphAxis axis;
 	// Grouped from the axis minimum 1 by 2: (1, 3] is the fullest, centred on 2.
 	RegroupSets(sets, &axis, RecalculateSets(sets), 2);
-	KSDistributionView view(sets.DataSet(0)->DistributionData());
+	KSDistributionView view(sets.DisplayData(0)->DistributionData());
 	KSDistributionView::SRowTexts rows = view.RowTexts();
 	const char* left[] = {"Distribution Data For Trial",
 	                      "Samples: 5",
@@ -73,7 +73,7 @@ TEST(PanelTest, TheTextsStayApartAndInsideWhateverTheValues)
 		sets.AddSet(MakeSet(1, rows, c.name));
 		KGGraphAxis axis;
 		RegroupSets(sets, &axis, RecalculateSets(sets), 0);
-		KSDistributionView view(sets.DataSet(0)->DistributionData());
+		KSDistributionView view(sets.DisplayData(0)->DistributionData());
 		view.ResizeToPreferred();
 		Render(&view);
 		const auto& drawn = view.DrawnTexts();
@@ -107,7 +107,7 @@ TEST(PanelTest, TooFewRecordsShowOnlyTheirNotice)
 	QVDistSets sets;
 	sets.AddSet(MakeSet(1, {{{1}}, {{2}}, {{3}, eDataSuppressed}}));
 	RecalculateSets(sets);
-	KSDistributionView view(sets.DataSet(0)->DistributionData());
+	KSDistributionView view(sets.DisplayData(0)->DistributionData());
 	EXPECT_TRUE(view.RowTexts().left[0].empty());
 	view.ResizeToPreferred();
 	QImage image = Render(&view);

@@ -182,7 +182,7 @@ TEST_F(PlotTest, TheFittedCurveIsDrawnOnlyWhenFittingIsOn)
 		rows.push_back({{float(50 + (i % 20) - (i % 7))}});
 	view.sets.AddSet(MakeSet(1, rows))->SetDataColor(kRed);
 	view.sets.SetDistType(eDistPercentile);
-	view.sets.DataSet(0)->CalcDistribution();
+	view.sets.DisplayData(0)->CalcDistribution();
 	view.Scale(0, 100, 0, 100);
 	view.Image();
 	size_t plain = view.plot->moves.size();

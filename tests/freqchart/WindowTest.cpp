@@ -102,7 +102,7 @@ TEST_F(AppTest, TwoMessagesOfSetsAddInOrderAndTheTitleIsTheFirstSets)
 	EXPECT_STREQ(window->Title(), "First:/");
 	Send(DataSets({MakeSet(1, {{{9}}, {{10}}, {{11}}}, "Third")}));
 	ASSERT_EQ(app->Sets().NumSets(), 3);
-	EXPECT_STREQ(app->Sets().Data(2)->SetName(), "Third");
+	EXPECT_STREQ(app->Sets().DataSet(2)->SetName(), "Third");
 	EXPECT_STREQ(window->Title(), "First:/");
 	EXPECT_EQ(window->DisplayFrame()->CountDisplays(), 3);
 	// Recalculated and grouped: every box has its figures, the panel shows.
@@ -139,10 +139,27 @@ BMessage Marks(QVData* data, EDataStatus status, int32 color, std::initializer_l
 	return marks;
 }
 
+// Marks reach every set before any is recalculated, and the figures are
+// the new ones as soon as the marks are handled: nothing waits in the
+// window's queue, as in fitchart.
+TEST_F(AppTest, MarksRecalculateEverySetBeforeTheyAreHandled)
+{
+	Send(DataSets({MakeSample({1, 2, 3, 4, 5}), MakeSample({6, 7, 8, 9, 10})}));
+	QVData* first = app->Sets().DataSet(0);
+	QVData* second = app->Sets().DataSet(1);
+	BMessage marks = Marks(first, eDataSuppressed, 0, {0, 1});
+	marks.AddInt64("reckeys", second->DataRecord(2)->Key());
+	app->MarkData(new BMessage(marks));
+	EXPECT_EQ(window->CountQueuedMessages(), 0);
+	EXPECT_EQ(Samples(0), 3);
+	EXPECT_EQ(Samples(1), 4);
+	EXPECT_TRUE(window->FileSide()->IsChanged());
+}
+
 TEST_F(AppTest, MarksChangeTheFiguresOnlyWhileMarkingIsAllowed)
 {
 	Send(DataSets({MakeSample({1, 2, 3, 4, 5})}));
-	QVData* data = app->Sets().Data(0);
+	QVData* data = app->Sets().DataSet(0);
 	Command(kMsgAllowMarking);
 	EXPECT_FALSE(Item("Allow Marking")->IsMarked());
 	Send(Marks(data, eDataSuppressed, 0, {0, 1}));
@@ -194,7 +211,7 @@ TEST_F(AppTest, SmallOddAndExtremeSetsAreShownWithoutHarm)
 		Send(DataSets({MakeSet(1, rows)}));
 		long last = app->Sets().NumSets() - 1;
 		EXPECT_EQ(Samples(last), c.samples);
-		EXPECT_EQ(app->Sets().DataSet(last)->DistributionData()->ValidDistribution(),
+		EXPECT_EQ(app->Sets().DisplayData(last)->DistributionData()->ValidDistribution(),
 		          c.samples > 2);
 		Command('fRst');
 		for (EDistType type : {eDistHistogram, eDistPercentile, eDistProbit}) {
@@ -209,7 +226,7 @@ TEST_F(AppTest, SmallOddAndExtremeSetsAreShownWithoutHarm)
 TEST_F(AppTest, ASetsColourComesFromItsBoxAndDefaultsToNone)
 {
 	Send(DataSets({MakeSample({1, 2, 3}), MakeSample({4, 5, 6})}));
-	QVDistData* second = app->Sets().DataSet(1);
+	QVDistData* second = app->Sets().DisplayData(1);
 	BMessage display('SDsp');
 	display.AddInt64("dispset", second->Data()->Key());
 	display.AddInt32("mkcolor", 0x0000FF00);
@@ -224,7 +241,7 @@ TEST_F(AppTest, ASetsColourComesFromItsBoxAndDefaultsToNone)
 	nobody.AddInt64("dispset", 12345);
 	nobody.AddInt32("mkcolor", 0x0000FF00);
 	Send(nobody);
-	EXPECT_EQ(app->Sets().DataSet(0)->Color().blue, 0);
+	EXPECT_EQ(app->Sets().DisplayData(0)->Color().blue, 0);
 }
 
 TEST_F(AppTest, SixtyFourValuesGroupByTenAndAGivenSizeRegroups)
@@ -260,7 +277,7 @@ TEST_F(AppTest, AChosenGroupSizeOutlastsMarks)
 	for (int v = 1; v <= 64; v++)
 		rows.push_back({{float(v)}});
 	Send(DataSets({MakeSet(1, rows)}));
-	QVData* data = app->Sets().Data(0);
+	QVData* data = app->Sets().DataSet(0);
 	auto choose = [&](float width) {
 		BMessage size('Gsiz');
 		size.AddFloat("gpwidth", width);
@@ -270,7 +287,7 @@ TEST_F(AppTest, AChosenGroupSizeOutlastsMarks)
 	Send(Marks(data, eDataMarked, 0x0000FF00, {0, 1}));
 	EXPECT_EQ(window->GroupWidth(), 2.5f) << "marks";
 	EXPECT_EQ(app->Sets().GroupWidth(), 2.5f);
-	EXPECT_EQ(app->Sets().DataSet(0)->GroupInfo(0)->End(), 2.5f);
+	EXPECT_EQ(app->Sets().DisplayData(0)->GroupInfo(0)->End(), 2.5f);
 	Send(Marks(data, eDataSuppressed, 0, {2, 3}));
 	EXPECT_EQ(Samples(0), 62);
 	EXPECT_EQ(window->GroupWidth(), 2.5f) << "suppressed";
@@ -504,10 +521,10 @@ TEST_F(LargeSetsTest, TheWindowAnswersWhileALargeSetIsBuiltAndTheSetsKeepTheirOr
 	Send(second);
 
 	ASSERT_TRUE(PumpUntil([&] { return app->Sets().NumSets() == 3; }));
-	EXPECT_STREQ(app->Sets().Data(0)->SetName(), "Large");
-	EXPECT_EQ(app->Sets().Data(0)->NumRecords(), 400000);
-	EXPECT_STREQ(app->Sets().Data(1)->SetName(), "Small");
-	EXPECT_STREQ(app->Sets().Data(2)->SetName(), "Later");
+	EXPECT_STREQ(app->Sets().DataSet(0)->SetName(), "Large");
+	EXPECT_EQ(app->Sets().DataSet(0)->NumRecords(), 400000);
+	EXPECT_STREQ(app->Sets().DataSet(1)->SetName(), "Small");
+	EXPECT_STREQ(app->Sets().DataSet(2)->SetName(), "Later");
 	EXPECT_STREQ(window->Title(), "Large:/");
 	EXPECT_EQ(window->DisplayFrame()->CountDisplays(), 3);
 }

@@ -36,7 +36,7 @@ TEST(DistGroupingTest, OneToSixtyFourGroupsByTen)
 	EXPECT_EQ(sets.GroupWidth(), 10);
 	EXPECT_EQ(axis.Min(), 0);
 	// Groups from the axis minimum: (0, 10] holds 1..10, the fullest.
-	QVDistData* set = sets.DataSet(0);
+	QVDistData* set = sets.DisplayData(0);
 	ASSERT_GT(set->NumGroups(), 0);
 	EXPECT_EQ(set->GroupInfo(0)->Beginning(), 0);
 	EXPECT_EQ(set->MaxGroup(), 10);
@@ -94,7 +94,7 @@ TEST(DistGroupingTest, TheAutomaticWidthMakesAtLeastFourBars)
 		QVDistSets sets;
 		for (QVData* data : c.sets)
 			sets.AddSet(data);
-		SCOPED_TRACE(std::string(c.what) + " " + sets.Data(0)->SetName());
+		SCOPED_TRACE(std::string(c.what) + " " + sets.DataSet(0)->SetName());
 		SDataRange range = RecalculateSets(sets);
 		KGGraphAxis axis;
 		SGrouping grouping = RegroupSets(sets, &axis, range, 0);
@@ -103,7 +103,7 @@ TEST(DistGroupingTest, TheAutomaticWidthMakesAtLeastFourBars)
 		}
 		std::set<long> held;
 		for (long i = 0; i < sets.NumSets(); i++) {
-			const QVDistData& set = *sets.DataSet(i);
+			const QVDistData& set = *sets.DisplayData(i);
 			for (long g = 0; g < set.NumGroups(); g++)
 				if (set.GroupInfo(g)->Points() > 0)
 					held.insert(g);
@@ -134,7 +134,7 @@ TEST(DistGroupingTest, AGivenWidthIsRoundedUpAndUsedForEverySet)
 	EXPECT_EQ(RegroupSets(sets, &axis, range, 2.5f).width, 2.5f);
 	SGrouping three = RegroupSets(sets, &axis, range, 3);
 	EXPECT_EQ(three.width, 5);
-	EXPECT_EQ(sets.DataSet(1)->GroupInfo(0)->End(), axis.Min() + 5);
+	EXPECT_EQ(sets.DisplayData(1)->GroupInfo(0)->End(), axis.Min() + 5);
 	// (5, 10] of the first set holds 6..10; ConvertUp keeps 5.
 	EXPECT_EQ(three.largestGroup, 5);
 }
@@ -153,7 +153,7 @@ TEST(DistGroupingTest, EqualValuesStillMakeOneBarOnAReadableAxis)
 		EXPECT_GT(grouping.width, 0);
 		EXPECT_LE(axis.Min(), value);
 		EXPECT_GT(axis.Max(), value);
-		EXPECT_EQ(sets.DataSet(0)->MaxGroup(), 4);
+		EXPECT_EQ(sets.DisplayData(0)->MaxGroup(), 4);
 	}
 }
 
@@ -182,8 +182,8 @@ TEST(DistGroupingTest, StatusesAreFoundInAnySet)
 	EXPECT_TRUE(sets.HasStatus(eDataSuppressed));
 	EXPECT_FALSE(sets.HasStatus(eDataMarked));
 	EXPECT_FALSE(sets.HasStatus(eDataDeleted));
-	EXPECT_EQ(sets.DataSet(2), nullptr);
-	EXPECT_EQ(sets.Data(-1), nullptr);
+	EXPECT_EQ(sets.DisplayData(2), nullptr);
+	EXPECT_EQ(sets.DataSet(-1), nullptr);
 }
 
 } // namespace

@@ -114,12 +114,12 @@ int main(int argc, char** argv)
 		QVDistWindow* window = application.Window();
 		Post(application, morley);
 		if (application.Sets().NumSets() == 1) {
-			BMessage marks = MarksFor(application.Sets().Data(0));
+			BMessage marks = MarksFor(application.Sets().DataSet(0));
 			WriteMessage(out + "/marks.msg", marks);
 			Post(application, marks);
 			// The set's colour, as its box's Apply sends it.
 			BMessage display(kMsgSetDisplay);
-			display.AddInt64(kDisplaySetField, application.Sets().Data(0)->Key());
+			display.AddInt64(kDisplaySetField, application.Sets().DataSet(0)->Key());
 			display.AddInt32(kMarkColorField, int32(0xB0000000));
 			WriteMessage(out + "/colour.msg", display);
 			Post(application, display);

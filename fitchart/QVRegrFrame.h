@@ -1,4 +1,4 @@
-// QVDisplayFrame: fitchart's side panel content, a box per set.
+// QVRegrFrame: fitchart's side panel content, a box per set.
 #pragma once
 
 #include "PlotPanel.h"
@@ -6,10 +6,10 @@
 class QVRegrData;
 class QVRegrView;
 
-class QVDisplayFrame : public PlotPanel
+class QVRegrFrame : public PlotPanel
 {
 public:
-	QVDisplayFrame(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+	QVRegrFrame(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
 
 	// A new box for the set, then the stack laid out again; locks the window.
 	void AddDisplay(QVRegrData* set);

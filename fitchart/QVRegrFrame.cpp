@@ -1,27 +1,27 @@
 // The stack of regression boxes.
-#include "QVDisplayFrame.h"
+#include "QVRegrFrame.h"
 
 #include "BWindow.h"
 #include "LooperLock.h"
 #include "QVRegrView.h"
 
-QVDisplayFrame::QVDisplayFrame(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
+QVRegrFrame::QVRegrFrame(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : PlotPanel(frame, name, resizingMode, flags)
 {
 }
 
-void QVDisplayFrame::AddDisplay(QVRegrData* set)
+void QVRegrFrame::AddDisplay(QVRegrData* set)
 {
 	AddBox(new QVRegrView(set, BRect(0, 0, 5, 5), "qvregrview", B_FOLLOW_LEFT | B_FOLLOW_TOP,
 	                      B_WILL_DRAW | B_FRAME_EVENTS | B_FULL_UPDATE_ON_RESIZE));
 }
 
-QVRegrView* QVDisplayFrame::DisplayView(long index) const
+QVRegrView* QVRegrFrame::DisplayView(long index) const
 {
 	return static_cast<QVRegrView*>(Box(index));
 }
 
-void QVDisplayFrame::RefreshDisplays()
+void QVRegrFrame::RefreshDisplays()
 {
 	LooperLock lock(Window());
 	for (long i = 0; i < CountDisplays(); i++) {
