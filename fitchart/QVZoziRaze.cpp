@@ -6,7 +6,7 @@
 #include "IdentityLine.h"
 #include "KGAbscissa.h"
 #include "KGOrdinate.h"
-#include "PlotExport.h"
+#include "PlotSetDrawing.h"
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"

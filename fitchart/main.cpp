@@ -7,7 +7,7 @@
 #include "DataModel.h"
 #include "GuardedMain.h"
 #include "PlotCommandLine.h"
-#include "PlotExport.h"
+#include "PlotExportCommand.h"
 #include "PlotImages.h"
 #include "QVRegrWindow.h"
 #include "QVRegression.h"

@@ -10,7 +10,7 @@
 #include "KGOrdinate.h"
 #include "KMProbits.h"
 #include "ParallelSlices.h"
-#include "PlotExport.h"
+#include "PlotSetDrawing.h"
 #include "QVData.h"
 #include "QVDistSets.h"
 #include "SuiteProtocol.h"

@@ -8,7 +8,7 @@
 #include "DataModel.h"
 #include "GuardedMain.h"
 #include "PlotCommandLine.h"
-#include "PlotExport.h"
+#include "PlotExportCommand.h"
 #include "PlotImages.h"
 #include "QVDistWindow.h"
 #include "QVDistribution.h"

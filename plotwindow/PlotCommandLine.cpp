@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "PlotExport.h"
+#include "PlotExportCommand.h"
 
 namespace {
 
