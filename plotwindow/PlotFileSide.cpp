@@ -1,10 +1,9 @@
-// Documents, the question before losing changes, and preferences.
+// Documents: saving and opening them, the question before losing changes.
 #include "PlotFileSide.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 
 #include "AppDefs.h"
@@ -14,39 +13,14 @@
 #include "BFilePanel.h"
 #include "BMessage.h"
 #include "BNodeInfo.h"
-#include "BPrintJob.h"
-#include "BStringView.h"
 #include "BWindow.h"
 #include "FindDirectory.h"
 #include "Formatting.h"
-#include "KGStdGraph.h"
-#include "KUPrefFile.h"
-#include "LooperLock.h"
 #include "PlotDataSets.h"
 #include "PlotDocument.h"
-#include "PlotExport.h"
-#include "PlotExportDialog.h"
 #include "PlotMenus.h"
+#include "PlotPreferences.h"
 #include "QVData.h"
-
-namespace {
-
-constexpr char kPrefsFolder[] = "Quorvel_Prefs";
-constexpr char kPositionField[] = "windposn";
-constexpr char kDataDirField[] = "datadir";
-constexpr char kExportSerialField[] = "serial";
-// The printed statistics start this far down a page and stand this far
-// apart; the last on a page ends at least kFooterGap above the footer.
-constexpr float kTablesTop = 50;
-constexpr float kTablesApart = 50;
-constexpr float kFooterGap = 10;
-
-void InfoAlert(const char* title, const char* text)
-{
-	(new BAlert(title, text, "OK"))->Go();
-}
-
-} // namespace
 
 void TellNotOpened(const char* title, const char* text, const entry_ref& ref,
                    const std::string& why)
@@ -54,39 +28,24 @@ void TellNotOpened(const char* title, const char* text, const entry_ref& ref,
 	fprintf(stderr, "%s: %s: not opened: %s\n", program_invocation_short_name, ref.Path().c_str(),
 	        why.c_str());
 	std::string shown = std::string(text) + ": " + ref.name + " (" + why + ")";
-	InfoAlert(title, shown.c_str());
+	show_info_alert(title, shown.c_str());
 }
-
-namespace {
-
-// "Old Faithful.qvdist" proposes "Old Faithful.png".
-std::string ExportName(const char* documentName)
-{
-	std::string name = documentName;
-	size_t dot = name.rfind('.');
-	if (dot != std::string::npos && dot > 0)
-		name.erase(dot);
-	return name + ".png";
-}
-
-} // namespace
 
 PlotFileSide::PlotFileSide(BWindow* window, const SPlotProgram& program)
-    : fWindow(window), fProgram(program)
+    : fWindow(window), fProgram(program), fExporter(window), fPrinter(window, program.jobName)
 {
 	find_directory(B_USER_DIRECTORY, &fDataDirectory);
-	_ReadPreferences();
+	SPlotPreferences prefs = ReadPlotPreferences(fProgram.prefsName);
+	if (prefs.hasPosition)
+		fWindow->MoveTo(prefs.position);
+	if (prefs.hasDataFolder)
+		fDataDirectory.SetTo(prefs.dataFolder.c_str());
 }
 
 PlotFileSide::~PlotFileSide()
 {
-	_CloseExportDialog();
-	KUPrefFile prefs(kPrefsFolder, fProgram.prefsName);
-	BMessage message;
-	message.AddPoint(kPositionField, fWindow->Frame().LeftTop());
-	if (fDataDirectory.Path() != nullptr)
-		message.AddString(kDataDirField, fDataDirectory.Path());
-	prefs.SetPrefData(&message);
+	fExporter.CloseDialog();
+	WritePlotPreferences(fProgram.prefsName, fWindow->Frame().LeftTop(), fDataDirectory.Path());
 }
 
 void PlotFileSide::ShowOpenPanel()
@@ -118,68 +77,9 @@ void PlotFileSide::ShowSavePanel(EAfterSave after)
 
 void PlotFileSide::ShowExportPanel()
 {
-	if (fExportPanel == nullptr) {
-		BMessenger target(fWindow);
-		fExportPanel = std::make_unique<BFilePanel>(B_SAVE_PANEL, &target, nullptr, 0, false,
-		                                            new BMessage(kMsgExportTo));
+	if (fExporter.MakePanel())
 		_UpdatePanels();
-	}
-	fExportPanel->Show();
-}
-
-bool PlotFileSide::AskExportSize(const BMessage* reply, KGStdGraph* plot)
-{
-	entry_ref directory;
-	const char* name = nullptr;
-	if (reply->FindRef("directory", &directory) != B_OK ||
-	    reply->FindString("name", &name) != B_OK || name == nullptr || name[0] == '\0')
-		return false;
-	_CloseExportDialog();
-	std::string path = directory.Path() + "/" + name;
-	if (ExportFormatOf(path) == kExportUnknown) {
-		std::string text = "The Plot Could Not Be Exported: " + UnknownExportFormat(path) + ".";
-		InfoAlert("ExportError", text.c_str());
-		return false;
-	}
-	fExportPath = path;
-	int32 width, height;
-	ExportSizeOf(plot, &width, &height);
-	auto* sized = new BMessage(kMsgExportSized);
-	sized->AddInt32(kExportSerialField, ++fExportSerial);
-	auto* dialog = new PlotExportDialog(fWindow->Frame().LeftTop() + BPoint(40, 40), width, height,
-	                                    BMessenger(fWindow), sized);
-	fExportDialog = BMessenger(dialog);
-	return true;
-}
-
-bool PlotFileSide::ExportTo(const BMessage* sized, KGStdGraph* plot)
-{
-	int32 serial = 0, width = 0, height = 0;
-	if (sized->FindInt32(kExportSerialField, &serial) != B_OK || serial != fExportSerial ||
-	    fExportPath.empty() || sized->FindInt32("width", &width) != B_OK ||
-	    sized->FindInt32("height", &height) != B_OK)
-		return false;
-	std::string path = fExportPath;
-	fExportPath.clear();
-	fExportDialog = BMessenger();
-	std::string error;
-	if (ExportPlot(plot, path, width, height, &error) == B_OK)
-		return true;
-	std::string text = "The Plot Could Not Be Exported: " + error + ".";
-	InfoAlert("ExportError", text.c_str());
-	return false;
-}
-
-// The dialog for an earlier name goes, and with it that export.
-void PlotFileSide::_CloseExportDialog()
-{
-	fExportPath.clear();
-	if (fExportDialog.LockTarget()) {
-		BLooper* dialog = nullptr;
-		fExportDialog.Target(&dialog);
-		dialog->Quit();
-	}
-	fExportDialog = BMessenger();
+	fExporter.ShowPanel();
 }
 
 void PlotFileSide::_UpdatePanels()
@@ -193,24 +93,7 @@ void PlotFileSide::_UpdatePanels()
 		fSavePanel->SetPanelDirectory(folder);
 		fSavePanel->SetSaveText(fDocumentName);
 	}
-	if (fExportPanel != nullptr) {
-		fExportPanel->SetPanelDirectory(folder);
-		fExportPanel->SetSaveText(ExportName(fDocumentName).c_str());
-	}
-}
-
-void PlotFileSide::_ReadPreferences()
-{
-	KUPrefFile prefs(kPrefsFolder, fProgram.prefsName);
-	std::unique_ptr<BMessage> message(prefs.GetPrefData());
-	if (message == nullptr)
-		return;
-	BPoint where;
-	if (message->FindPoint(kPositionField, &where) == B_OK)
-		fWindow->MoveTo(where);
-	const char* folder = nullptr;
-	if (message->FindString(kDataDirField, &folder) == B_OK && folder != nullptr)
-		fDataDirectory.SetTo(folder);
+	fExporter.UpdatePanel(folder, fDocumentName);
 }
 
 bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
@@ -257,19 +140,19 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 		ShowExportPanel();
 		return true;
 	case kMsgExportTo:
-		AskExportSize(message, client->PrintedPlot());
+		fExporter.AskExportSize(message, client->PrintedPlot());
 		return true;
 	case kMsgExportSized:
-		ExportTo(message, client->PrintedPlot());
+		fExporter.ExportTo(message, client->PrintedPlot());
 		return true;
 	case kMsgPrintSetup:
-		SetUpPage();
+		fPrinter.SetUpPage();
 		return true;
 	case kMsgPrint: {
 		std::vector<std::string> names;
 		for (const QVData* data : client->DocumentSets())
 			names.push_back(data->SetName());
-		Print(client->PrintedPlot(), client->PrintedStatistics(), names);
+		fPrinter.Print(client->PrintedPlot(), client->PrintedStatistics(), names);
 		return true;
 	}
 	default:
@@ -326,7 +209,7 @@ bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document,
 	if (!saved) {
 		std::string text = "The File Named " + shownName + " Could Not Be Saved" +
 		                   (whyNot.empty() ? "" : ": " + whyNot) + ".";
-		InfoAlert("FileError", text.c_str());
+		show_info_alert("FileError", text.c_str());
 	}
 	return saved;
 }
@@ -381,91 +264,4 @@ void PlotFileSide::_SetDocumentName(const char* name)
 	std::string text = name;
 	CenterTruncate(text.data(), int(kNameLength - 1));
 	snprintf(fDocumentName, sizeof(fDocumentName), "%s", text.c_str());
-}
-
-status_t PlotFileSide::SetUpPage()
-{
-	BPrintJob job(fProgram.jobName);
-	if (fPageSetup != nullptr)
-		job.SetSettings(new BMessage(*fPageSetup));
-	status_t status = job.ConfigPage();
-	if (status != B_OK)
-		return status;
-	fPageSetup.reset(job.Settings());
-	fPaperRect = job.PaperRect();
-	fPrintableRect = job.PrintableRect();
-	return B_OK;
-}
-
-void PlotFileSide::Print(KGStdGraph* plot, const std::vector<BView*>& statistics,
-                         const std::vector<std::string>& setNames)
-{
-	LooperLock lock(fWindow);
-	if (!lock.IsLocked())
-		return;
-	if (fPageSetup == nullptr && SetUpPage() != B_OK)
-		return;
-	BPrintJob job(fProgram.jobName);
-	job.SetSettings(new BMessage(*fPageSetup));
-	if (job.ConfigJob() != B_OK)
-		return;
-	job.BeginJob();
-	if (!job.CanContinue())
-		return;
-	const BRect page = job.PrintableRect();
-
-	// Page 1: the plot as a square in the middle.
-	const float side = std::min(page.Width(), page.Height());
-	const BRect before = plot->Bounds();
-	plot->ResizeTo(side, side);
-	plot->SetFrame();
-	job.DrawView(plot, plot->Bounds(),
-	             BPoint((page.Width() - side) / 2, (page.Height() - side) / 2));
-	plot->ResizeTo(before.Width(), before.Height());
-	plot->ForceReDraw();
-
-	auto* footer = new BStringView(BRect(0, 0, 200, 18), "title", FooterText(setNames).c_str(),
-	                               B_FOLLOW_LEFT | B_FOLLOW_TOP);
-	fWindow->AddChild(footer);
-	footer->ResizeToPreferred();
-	const BPoint footerAt(0, page.Height() - 20);
-	job.DrawView(footer, footer->Bounds(), footerAt);
-	job.SpoolPage();
-
-	// Page 2 and on: every set's statistics, 50 points apart. A table that
-	// would reach the footer starts the next page, which has the footer too.
-	const float tablesEnd = footerAt.y - kFooterGap;
-	float y = kTablesTop;
-	for (BView* view : statistics) {
-		float width, height;
-		view->GetPreferredSize(&width, &height);
-		if (y > kTablesTop && y + height > tablesEnd) {
-			job.DrawView(footer, footer->Bounds(), footerAt);
-			job.SpoolPage();
-			y = kTablesTop;
-		}
-		job.DrawView(view, view->Bounds(), BPoint((page.Width() - width) / 2, y));
-		y += height + kTablesApart;
-	}
-	job.DrawView(footer, footer->Bounds(), footerAt);
-	footer->RemoveSelf();
-	delete footer;
-	job.SpoolPage();
-	job.CommitJob();
-}
-
-std::string PlotFileSide::FooterText(const std::vector<std::string>& setNames)
-{
-	std::string text = "File: ";
-	for (size_t i = 0; i < setNames.size(); i++) {
-		if (i > 0)
-			text += " + ";
-		text += setNames[i].empty() ? "No Name" : setNames[i];
-	}
-	char when[32];
-	time_t now = time(nullptr);
-	struct tm local;
-	localtime_r(&now, &local);
-	strftime(when, sizeof(when), "%m/%d/%y @ %H:%M", &local);
-	return text + " - Printed: " + when;
 }

@@ -1,8 +1,10 @@
 // PlotFileSide: the file side of a plotter's main window, the same in both
 // plotters: the document (its name, the data folder, the changed flag, the
-// question before it would be lost), saving and opening plot documents, and
-// the preferences kept between runs (window position, data folder). The
-// window owns one and hands it the document message it builds.
+// question before it would be lost), saving and opening plot documents
+// through their panels, and the File menu's commands, the export's
+// (PlotExporter) and the printing's (PlotPrinter) handed on. It reads and
+// writes the preferences kept between runs (PlotPreferences). The window
+// owns one and hands it the document message it builds.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,8 @@
 #include "BPath.h"
 #include "BRect.h"
 #include "Generation.h"
+#include "PlotExporter.h"
+#include "PlotPrinter.h"
 #include "PlotProgram.h"
 #include "entry_ref.h"
 
@@ -106,32 +110,6 @@ public:
 	void ShowSavePanel(EAfterSave after = kStayOpen);
 	void ShowExportPanel();
 
-	// The export panel's reply: keeps the path and asks the size in the
-	// "Export Size" dialog, `plot`'s own size proposed; a dialog still open
-	// for an earlier name is closed. A name whose extension gives no format
-	// shows the "ExportError" alert at once and returns false.
-	bool AskExportSize(const BMessage* reply, KGStdGraph* plot);
-
-	// The size dialog's reply: `plot` as the window shows it, at that size,
-	// to the kept path in the format of its extension. Shows the
-	// "ExportError" alert and returns false when it could not be written;
-	// false too for a reply of a dialog that was closed for a later name.
-	bool ExportTo(const BMessage* sized, KGStdGraph* plot);
-
-	// The page setup, kept for the jobs that follow; B_CANCELED and nothing
-	// kept when the user cancels.
-	status_t SetUpPage();
-	// Pages each with the footer: the plot square and centred on the first
-	// (given back its size afterwards), the statistics views stacked and
-	// centred on the second, continued on further pages as many as they
-	// fill. Stops when a setup is cancelled. Locks the window.
-	void Print(KGStdGraph* plot, const std::vector<BView*>& statistics,
-	           const std::vector<std::string>& setNames);
-
-	// "File: A + No Name + C - Printed: 12/21/99 @ 14:05": the set names
-	// (an empty one as "No Name") and the local time now.
-	static std::string FooterText(const std::vector<std::string>& setNames);
-
 	bool IsChanged() const { return fChanged; }
 	void SetChanged(bool changed) { fChanged = changed; }
 	const char* DocumentName() const { return fDocumentName; }
@@ -143,24 +121,15 @@ public:
 	static constexpr size_t kNameLength = 64;
 
 private:
-	void _ReadPreferences();
 	void _SetDocumentName(const char* name);
 	void _UpdatePanels();
-	void _CloseExportDialog();
 
 	BWindow* fWindow;
 	SPlotProgram fProgram;
 	std::unique_ptr<BFilePanel> fOpenPanel;
 	std::unique_ptr<BFilePanel> fSavePanel;
-	std::unique_ptr<BFilePanel> fExportPanel;
-	// The export waiting for its size: the path, and the dialog asking it,
-	// whose replies carry the serial that tells them from a closed one's.
-	std::string fExportPath;
-	int32 fExportSerial = 0;
-	BMessenger fExportDialog;
-	std::unique_ptr<BMessage> fPageSetup;
-	BRect fPaperRect;
-	BRect fPrintableRect;
+	PlotExporter fExporter;
+	PlotPrinter fPrinter;
 	entry_ref fDocument;
 	BPath fDataDirectory;
 	char fDocumentName[kNameLength] = "Untitled";

@@ -565,7 +565,7 @@ TEST_F(FileSideTest, StatisticsThatFillAPageGoOnOverTheNext)
 
 TEST(FooterTest, NamesTheSetsAndTheTimeOfPrinting)
 {
-	std::string footer = PlotFileSide::FooterText({"A", "", "C"});
+	std::string footer = PlotPrinter::FooterText({"A", "", "C"});
 	EXPECT_TRUE(std::regex_match(
 	    footer, std::regex(R"(File: A \+ No Name \+ C - Printed: \d\d/\d\d/\d\d @ \d\d:\d\d)")))
 	    << footer;
