@@ -1,7 +1,7 @@
 // Laying out and drawing the statistics table.
 #include "KSDistributionView.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "Formatting.h"
@@ -10,24 +10,6 @@
 namespace {
 
 constexpr float kMargin = 4.5f;
-
-// Significant digits; a magnitude below a thousandth takes an exponent, as
-// one above 1e9 does, rather than a row of zeros: 0.00000158 is 1.58E-06.
-std::string Figure(float value, int precision = 3)
-{
-	char text[kMaxRealText + 1];
-	if (value != 0 && std::fabs(value) < 1e-3f)
-		FormatWithExponent(value, precision, true, text);
-	else
-		FormatReal(value, eFormatSigTrimmed, precision, text);
-	return text;
-}
-
-std::string Pair(const char* label, const KSDistribution& s, float low, float high, int digits)
-{
-	return std::string(label) + Figure(s.ValueAtPercentile(low), digits) + " / " +
-	       Figure(s.ValueAtPercentile(high), digits);
-}
 
 } // namespace
 
@@ -60,35 +42,6 @@ void KSDistributionView::GetPreferredSize(float* width, float* height)
 		_Measure();
 	*width = fPreferredWidth;
 	*height = fPreferredHeight;
-}
-
-KSDistributionView::SRowTexts KSDistributionView::RowTexts(int fewer) const
-{
-	SRowTexts rows;
-	auto digits = [fewer](int shown) { return std::max(1, shown - fewer); };
-	if (fStatistics == nullptr || !fStatistics->ValidDistribution())
-		return rows;
-	const KSDistribution& s = *fStatistics;
-	const float mean = s.MeanValue(), sd = s.StdDeviation();
-	char count[32];
-	snprintf(count, sizeof(count), "Samples: %ld", s.Points());
-	rows.left = {std::string(kHeader) + s.Title(),
-	             count,
-	             "Mean: " + Figure(mean, digits(4)) + "  ",
-	             kPercentiles,
-	             Pair("1/99: ", s, 1, 99, digits(3)),
-	             Pair("5/95: ", s, 5, 95, digits(3)),
-	             "Median Value: " + Figure(s.MedianValue(), digits(3))};
-	rows.right = {"",
-	              "Range: " + Figure(s.Min(), digits(3)) + "/" + Figure(s.Max(), digits(3)),
-	              "+/- 2SD: " + Figure(mean - 2 * sd, digits(3)) + " - " +
-	                  Figure(mean + 2 * sd, digits(3)),
-	              "",
-	              Pair("3/97: ", s, 3, 97, digits(3)),
-	              Pair("10/90: ", s, 10, 90, digits(3)),
-	              "Mode Value(Gp): " + Figure(s.ModalValue(), digits(3))};
-	rows.deviation = "SD: " + Figure(sd, digits(4));
-	return rows;
 }
 
 // The text as it fits `width`: whole, or cut in the middle with an ellipsis.
@@ -127,7 +80,7 @@ void KSDistributionView::Draw(BRect)
 	StrokeRect(bounds);
 	SetPenSize(1);
 	if (!fStatistics->ValidDistribution()) {
-		_Text(kTooFew, BPoint(5, fLineSpacing));
+		_Text(kDistributionTooFew, BPoint(5, fLineSpacing));
 		return;
 	}
 
@@ -146,11 +99,11 @@ void KSDistributionView::Draw(BRect)
 
 	// A text too wide for its cell is written with fewer digits, and only
 	// when even that does not fit, cut.
-	std::array<SRowTexts, kDigitsLess + 1> variants;
+	std::array<SDistributionTexts, kDigitsLess + 1> variants;
 	for (int fewer = 0; fewer <= kDigitsLess; fewer++)
-		variants[size_t(fewer)] = RowTexts(fewer);
+		variants[size_t(fewer)] = DistributionTexts(fStatistics, fewer);
 	auto cell = [&](bool left, int row, float width) {
-		for (const SRowTexts& rows : variants) {
+		for (const SDistributionTexts& rows : variants) {
 			const std::string& text = (left ? rows.left : rows.right)[size_t(row)];
 			if (StringWidth(text.c_str()) <= width)
 				return text;
@@ -174,7 +127,7 @@ void KSDistributionView::Draw(BRect)
 	_DrawDeviationRow(variants[fewer], r.right, mid, baseline(1) + fDescent, baseline(2));
 }
 
-bool KSDistributionView::_DeviationRowFits(const SRowTexts& rows, float right)
+bool KSDistributionView::_DeviationRowFits(const SDistributionTexts& rows, float right)
 {
 	return StringWidth(rows.left[2].c_str()) + StringWidth(rows.deviation.c_str()) +
 	           StringWidth(rows.right[2].c_str()) + 5 * kMargin <=
@@ -185,8 +138,8 @@ bool KSDistributionView::_DeviationRowFits(const SRowTexts& rows, float right)
 // before the right edge, with its own separator before it. When the three do
 // not fit side by side, the ±2SD text keeps the right half at most and the
 // mean and the deviation share the rest.
-void KSDistributionView::_DrawDeviationRow(const SRowTexts& rows, float right, float mid, float top,
-                                           float baseline)
+void KSDistributionView::_DrawDeviationRow(const SDistributionTexts& rows, float right, float mid,
+                                           float top, float baseline)
 {
 	const float bottom = baseline + fDescent;
 	const std::string& mean = rows.left[2];

@@ -1,5 +1,6 @@
 // KSDistributionView: the table of one set's descriptive statistics, seven
-// ruled rows in a thick frame; also printed on a printout's second page.
+// ruled rows in a thick frame, its texts from DistributionTexts; also printed
+// on a printout's second page.
 //
 //   Distribution Data For Trial
 //   Samples: 5           | Range: 1/5
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "BView.h"
+#include "DistributionTexts.h"
 #include "DrawnText.h"
 
 class KSDistribution;
@@ -31,24 +33,9 @@ public:
 	void GetPreferredSize(float* width, float* height) override;
 	void Draw(BRect updateRect) override;
 
-	// The texts Draw writes: rows 0 and 3 in `left` only, row 2's mean and
-	// standard deviation as two texts (left and middle); empty when the
-	// statistics are invalid, where Draw writes only kTooFew.
-	struct SRowTexts
-	{
-		std::array<std::string, 7> left;
-		std::array<std::string, 7> right;
-		std::string deviation;
-	};
-	// `fewer` digits less in every figure (down to one): what Draw writes in a
-	// cell that the texts with all their digits would not fit.
-	SRowTexts RowTexts(int fewer = 0) const;
 	// What the last Draw wrote, in order, as fitted to its cell.
 	const std::vector<SDrawnText>& DrawnTexts() const { return fDrawn; }
 
-	static constexpr char kHeader[] = "Distribution Data For ";
-	static constexpr char kPercentiles[] = "PERCENTILES";
-	static constexpr char kTooFew[] = "Too Few Data Points";
 	static constexpr char kSizingTemplate[] =
 	    " Mean: XXXXX | S.D: XXXXX | +/- 2SD: XXXXXX - XXXXXX";
 
@@ -59,8 +46,8 @@ private:
 	void _Measure();
 	std::string _Fitted(const std::string& text, float width);
 	void _Text(const std::string& text, BPoint where);
-	bool _DeviationRowFits(const SRowTexts& rows, float right);
-	void _DrawDeviationRow(const SRowTexts& rows, float right, float mid, float top,
+	bool _DeviationRowFits(const SDistributionTexts& rows, float right);
+	void _DrawDeviationRow(const SDistributionTexts& rows, float right, float mid, float top,
 	                       float baseline);
 
 	const KSDistribution* fStatistics;

@@ -20,8 +20,7 @@ TEST(PanelTest, TheStatisticsOfOneToFiveReadAsTheTableShowsThem)
 	KGGraphAxis axis;
 	// Grouped from the axis minimum 1 by 2: (1, 3] is the fullest, centred on 2.
 	RegroupSets(sets, &axis, RecalculateSets(sets), 2);
-	KSDistributionView view(sets.DisplayData(0)->DistributionData());
-	KSDistributionView::SRowTexts rows = view.RowTexts();
+	SDistributionTexts rows = DistributionTexts(sets.DisplayData(0)->DistributionData());
 	const char* left[] = {"Distribution Data For Trial",
 	                      "Samples: 5",
 	                      "Mean: 3  ",
@@ -108,7 +107,7 @@ TEST(PanelTest, TooFewRecordsShowOnlyTheirNotice)
 	sets.AddSet(MakeSet(1, {{{1}}, {{2}}, {{3}, eDataSuppressed}}));
 	RecalculateSets(sets);
 	KSDistributionView view(sets.DisplayData(0)->DistributionData());
-	EXPECT_TRUE(view.RowTexts().left[0].empty());
+	EXPECT_TRUE(DistributionTexts(sets.DisplayData(0)->DistributionData()).left[0].empty());
 	view.ResizeToPreferred();
 	QImage image = Render(&view);
 	// The frame and one line of text, nothing in the rows below it.
