@@ -199,13 +199,25 @@ def run_commands(commands, prefix, env, log):
             with open(log) as errors:
                 text = errors.read().strip()
             sys.stderr.write(f"{' '.join(argv)} failed ({process.returncode}): {text}\n")
-            return None
+            lines = text.splitlines()
+            return Failure(os.path.basename(argv[0]), lines[-1] if lines else
+                           f"exit status {process.returncode}")
     return Run(time.perf_counter() - started, peak, parts)
 
 
+class Failure:
+    """A command that did not do its work: which program, and its last word."""
+
+    def __init__(self, program, why):
+        self.program = program
+        self.why = why
+
+
 def _best(runs):
-    runs = [r for r in runs if r is not None]
-    return min(runs, key=lambda r: r.seconds) if runs else None
+    done = [r for r in runs if isinstance(r, Run)]
+    if done:
+        return min(done, key=lambda r: r.seconds)
+    return runs[0] if runs else None
 
 
 def measure(build, counts, folder=None, repeats=None):
@@ -277,17 +289,19 @@ def _peer_arguments(task, peer, script, csv, folder):
 
 
 def _seconds(run):
+    if isinstance(run, Failure):
+        return "failed¹"
     return "–" if run is None else f"{run.seconds:.2f} s, {run.peak / 1e6:,.0f} MB"
 
 
 def _ratio(ours, peer):
-    if ours is None or peer is None:
+    if not isinstance(ours, Run) or not isinstance(peer, Run):
         return "–"
     return f"{ours.seconds / peer.seconds:.2f}, {ours.peak / peer.peak:.2f}"
 
 
 def _parts(run):
-    if run is None or len(run.parts) < 2:
+    if not isinstance(run, Run) or len(run.parts) < 2:
         return ""
     return " + ".join(f"{name} {seconds:.2f}" for name, seconds in run.parts)
 
@@ -317,7 +331,15 @@ def tables(results, skipped, counts, cores):
                     cells.append(_seconds(run) if other not in skipped else "skipped")
                 cells.append(_parts(ours))
                 lines.append("| " + " | ".join(cells) + " |")
+        failures = {}
+        for (name, peer, count, cores_used), run in results.items():
+            if name == task.name and isinstance(run, Failure):
+                who = "Quorvel" if peer is None else peer
+                failures.setdefault((who, run.program, run.why), []).append(f"{count:,}")
         lines.append("")
+        for (who, program, why), counts_failed in failures.items():
+            rows = ", ".join(dict.fromkeys(counts_failed))
+            lines.append(f"¹ {who} at {rows} rows: {program} said “{why}”.\n")
     if "2" in cores:
         lines.append("### The suite on all cores against two\n")
         lines.append(f"Quorvel's time on 2 cores ÷ its time on {os.cpu_count()}: how much the "
@@ -329,7 +351,8 @@ def tables(results, skipped, counts, cores):
             for count in counts:
                 all_cores = results.get((task.name, None, count, "all"))
                 two = results.get((task.name, None, count, "2"))
-                cells.append("–" if all_cores is None or two is None else
+                done = isinstance(all_cores, Run) and isinstance(two, Run)
+                cells.append("–" if not done else
                              f"{two.seconds / all_cores.seconds:.2f}")
             lines.append(f"| {task.name} | " + " | ".join(cells) + " |")
         lines.append("")

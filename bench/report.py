@@ -197,6 +197,17 @@ ahead. The tables are normal values, written once under the build folder by
 bench/outside.py; the peers' scripts are in bench/peers/.
 
 {outside_tables}
+Before the record names stopped waiting on one lock, documents and
+qvstats's files were read straight into the bytes the message keeps, qvstats
+built each set once, qvimport built its records on several threads and a
+set freed its records on several threads, the same run gave, for
+10,000,000 rows on 15 cores: CSV → histogram PNG 12.08 s and 4,176 MB
+(qvimport 5.47 + freqchart 6.62), statistics of the values 15.40 s and
+6,205 MB, CSV → statistics 20.01 s (qvimport 5.55 + qvstats 14.46); for
+1,000,000 rows: CSV → histogram PNG 1.20 s, CSV → scatter + line PNG 1.13 s,
+statistics of the values 1.36 s. On 2 cores the suite took 0.92 to 1.08 times
+its time on 15 at 10,000,000 rows: the threads bought nothing.
+
 ## Inside: each step of a set's path
 
 Each step of a data set's path through freqchart, timed once per record count
