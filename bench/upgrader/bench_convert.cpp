@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "BenchSet.h"
@@ -21,8 +22,13 @@ int main(int argc, char** argv)
 	if (mkdtemp(folder) == nullptr)
 		return 1;
 	entry_ref ref(folder, "old.qvdata");
-	if (!WriteOldMessageFile(ref.Path(), 1, int(records)))
-		return 1;
+	// An old file is one message, which holds less than 2 GiB: no set of ten
+	// million records.
+	if (!WriteOldMessageFile(ref.Path(), 1, int(records))) {
+		rmdir(folder);
+		fprintf(stderr, "an old file holds no set of %ld records\n", records);
+		return 0;
+	}
 	bench::Stopwatch clock;
 	std::vector<std::unique_ptr<QVOldData>> sets;
 	std::string why;
@@ -35,11 +41,10 @@ int main(int argc, char** argv)
 		fprintf(stderr, "the conversion failed: %s\n", why.c_str());
 		return 1;
 	}
-	// An old file is one message, which holds less than 2 GiB: no set of ten
-	// million records.
 	if (sets.size() != 1 || sets[0]->NumRecords() != records) {
-		fprintf(stderr, "an old file holds no set of %ld records\n", records);
-		return 0;
+		fprintf(stderr, "the conversion read %zu sets, not one of %ld records\n", sets.size(),
+		        records);
+		return 1;
 	}
 	bench::Step("convert old file", records, converting);
 	return removed ? 0 : 1;

@@ -49,13 +49,15 @@ inline BMessage OldSetArchive(int records, int64 firstKey = 1000000)
 	return set;
 }
 
-// An old data file of `sets` sets of `records` records each.
+// An old data file of `sets` sets of `records` records each; false, with no
+// file written, when a set is more than one message holds.
 inline bool WriteOldMessageFile(const std::string& path, int sets, int records)
 {
 	BMessage file('QVda');
 	for (int s = 0; s < sets; s++) {
 		BMessage set = OldSetArchive(records);
-		file.AddMessage("qvdataset", &set);
+		if (file.AddMessage("qvdataset", &set) != B_OK)
+			return false;
 	}
 	std::vector<char> bytes(file.FlattenedSize());
 	if (file.Flatten(bytes.data(), bytes.size()) != B_OK)
