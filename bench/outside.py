@@ -199,7 +199,8 @@ def run_commands(commands, prefix, env, log):
             with open(log) as errors:
                 text = errors.read().strip()
             sys.stderr.write(f"{' '.join(argv)} failed ({process.returncode}): {text}\n")
-            lines = text.splitlines()
+            # The run's own folder means nothing in a table.
+            lines = text.replace(os.path.dirname(log) + "/", "").splitlines()
             return Failure(os.path.basename(argv[0]), lines[-1] if lines else
                            f"exit status {process.returncode}")
     return Run(time.perf_counter() - started, peak, parts)
