@@ -14,7 +14,7 @@
 
 QVGpSelect::QVGpSelect(float width, BRect frame, const char* title, window_look look,
                        window_feel feel, uint32 flags)
-    : BWindow(frame, title, look, feel, flags)
+    : BWindow(frame, title, look, feel, flags | B_CLOSE_ON_ESCAPE)
 {
 	auto* background = new BView(Bounds(), "", B_FOLLOW_ALL, B_WILL_DRAW);
 	background->SetViewColor(216, 216, 216);
@@ -41,6 +41,9 @@ QVGpSelect::QVGpSelect(float width, BRect frame, const char* title, window_look 
 	fApply->MoveTo(Bounds().right - 5 - button.Width(), Bounds().bottom - 5 - button.Height());
 	fAutomatic->MoveTo(fApply->Frame().left - 5 - automatic.Width(),
 	                   Bounds().bottom - 5 - automatic.Height());
+	// Return in the field applies the width typed; Escape closes without a change.
+	SetDefaultButton(fApply);
+	fText->MakeFocus();
 	Show();
 }
 

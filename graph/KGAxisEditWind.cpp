@@ -6,10 +6,12 @@
 
 KGAxisEditWind::KGAxisEditWind(BRect frame, bool plotOptions, const char* title, window_look look,
                                window_feel feel, uint32 flags)
-    : BWindow(frame, title, look, feel, flags, B_CURRENT_WORKSPACE)
+    : BWindow(frame, title, look, feel, flags | B_CLOSE_ON_ESCAPE, B_CURRENT_WORKSPACE)
 {
 	fPanel = new KGPanelView(Bounds(), plotOptions, "wgpanelview", B_FOLLOW_ALL, B_WILL_DRAW);
 	AddChild(fPanel);
+	// Return in a field applies the axes as Apply does; Escape closes the editor.
+	SetDefaultButton(fPanel->ApplyButton());
 }
 
 bool KGAxisEditWind::QuitRequested()

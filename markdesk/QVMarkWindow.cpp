@@ -49,6 +49,8 @@ QVMarkWindow::QVMarkWindow(const BMessage* message, BRect frame, const char* tit
 		view->ResizeToPreferred();
 	}
 	_LayoutViews();
+	// Return applies unless a choice or button has the focus; Escape closes.
+	SetDefaultButton(fApply);
 	fMark->SetValue(B_CONTROL_ON);
 	Show();
 }

@@ -12,7 +12,7 @@
 PlotExportDialog::PlotExportDialog(BPoint where, int32 width, int32 height, BMessenger target,
                                    BMessage* reply)
     : BWindow(BRect(where, where), "Export Size", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-              B_NOT_ZOOMABLE | B_NOT_RESIZABLE),
+              B_NOT_ZOOMABLE | B_NOT_RESIZABLE | B_CLOSE_ON_ESCAPE),
       fTarget(target), fReply(reply)
 {
 	auto* background = new BView(Bounds(), "", B_FOLLOW_ALL, B_WILL_DRAW);

@@ -114,13 +114,26 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 	case kMsgSaveDocumentAs:
 		ShowSavePanel();
 		return true;
+	case kMsgSaveDocument:
+		if (fDocument.name.empty()) {
+			ShowSavePanel();
+			return true;
+		}
+		[[fallthrough]];
 	case B_SAVE_REQUESTED:
 	case kMsgSaveThenQuit: {
 		BMessage document;
 		std::string whyNot;
 		if (ArchiveDataSets(client->DocumentSets(), &document, &whyNot) != B_OK)
 			document = BMessage();
-		if (SaveAsFile(message, document, whyNot) && message->what == kMsgSaveThenQuit)
+		BMessage reply(*message);
+		// Saving in place answers as the save panel would for the same file.
+		if (message->what == kMsgSaveDocument) {
+			const entry_ref folder(fDocument.directory.c_str(), nullptr);
+			reply.AddRef("directory", &folder);
+			reply.AddString("name", fDocument.name.c_str());
+		}
+		if (SaveAsFile(&reply, document, whyNot) && message->what == kMsgSaveThenQuit)
 			fWindow->PostMessage(B_QUIT_REQUESTED);
 		return true;
 	}

@@ -66,9 +66,9 @@ public:
 		kSaveFirst,
 	};
 	// The File menu's commands and the panels' replies: Open…, Save As…,
-	// Print Setup…, Print…, Export…, B_SAVE_REQUESTED, kMsgSaveThenQuit, the export panel's
-	// and the export size dialog's replies and B_REFS_RECEIVED. False for any
-	// other message.
+	// Print Setup…, Print…, Export…, B_SAVE_REQUESTED, kMsgSaveThenQuit, kMsgSaveDocument, the
+	// export panel's and the export size dialog's replies and B_REFS_RECEIVED. False for any other
+	// message.
 	bool HandleCommand(BMessage* message, PlotFileClient* client);
 
 	// Asks "Save Changes To The Data?" while the changed flag is set.

@@ -50,6 +50,8 @@ enum : uint32
 {
 	kMsgOpenDocument = 'BMop',
 	kMsgSaveDocumentAs = 'BMsa',
+	// Ctrl+S: into the document last saved or opened, else as Save As….
+	kMsgSaveDocument = 'BMsv',
 	kMsgPrintSetup = 'PrnS',
 	kMsgPrint = 'Prnt',
 	kMsgExport = 'Expt',

@@ -25,6 +25,9 @@ PlotWindow::PlotWindow(BRect frame, const char* title, const SPlotProgram& progr
 	fUnsuppressItem = fBar->FindItem(kMsgUnsuppress);
 	fUndeleteItem = fBar->FindItem(kMsgUndelete);
 	fFiles = std::make_unique<PlotFileSide>(this, program);
+	AddShortcut('S', 0, new BMessage(kMsgSaveDocument));
+	AddShortcut('P', 0, new BMessage(kMsgPrint));
+	AddShortcut('E', 0, new BMessage(kMsgExport));
 }
 
 PlotWindow::~PlotWindow() = default;
@@ -76,6 +79,10 @@ void PlotWindow::MenusBeginning()
 
 void PlotWindow::MessageReceived(BMessage* message)
 {
+	// The keys reach what the menu offers only while it offers it.
+	const bool needsSets = message->what == kMsgSaveDocument || message->what == kMsgPrint;
+	if (needsSets && CountSets() == 0)
+		return;
 	if (fFiles->HandleCommand(message, this))
 		return;
 	switch (message->what) {

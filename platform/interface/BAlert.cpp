@@ -50,8 +50,14 @@ QMessageBox* MakeBox(const alert_record& record, std::vector<QAbstractButton*>* 
 	for (const std::string& label : record.buttons)
 		buttons->push_back(
 		    box->addButton(QString::fromUtf8(label.c_str()), QMessageBox::AcceptRole));
-	if (!buttons->empty())
-		box->setDefaultButton(static_cast<QPushButton*>(buttons->back()));
+	if (buttons->empty())
+		return box;
+	// Return presses the last button; Escape presses "Cancel", or the only
+	// button there is.
+	box->setDefaultButton(static_cast<QPushButton*>(buttons->back()));
+	for (size_t i = 0; i < record.buttons.size(); i++)
+		if (record.buttons[i] == "Cancel" || record.buttons.size() == 1)
+			box->setEscapeButton((*buttons)[i]);
 	return box;
 }
 

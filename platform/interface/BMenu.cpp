@@ -2,19 +2,18 @@
 #include "BMenu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
 #include <QActionGroup>
 #include <QIcon>
 #include <QImage>
-#include <QKeySequence>
 #include <QMenu>
 #include <QPixmap>
 
 #include "BMenuItem.h"
 #include "BSeparatorItem.h"
+#include "ViewWidget.h"
 
 namespace {
 
@@ -22,19 +21,6 @@ namespace {
 QString ToolkitLabel(const char* label)
 {
 	return QString::fromUtf8(label).replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-// A shortcut is taken with the command key, which is Ctrl here.
-QKeySequence ToolkitShortcut(char shortcut, uint32 modifiers)
-{
-	if (shortcut == 0)
-		return QKeySequence();
-	int key = Qt::CTRL | std::toupper(static_cast<unsigned char>(shortcut));
-	if (modifiers & B_SHIFT_KEY)
-		key |= Qt::SHIFT;
-	if (modifiers & B_OPTION_KEY)
-		key |= Qt::ALT;
-	return QKeySequence(key);
 }
 
 } // namespace
@@ -203,7 +189,7 @@ void BMenu::_UpdateAction(QAction* action, const BMenuItem* item)
 	action->setChecked(item->IsMarked());
 	uint32 modifiers = 0;
 	char shortcut = item->Shortcut(&modifiers);
-	action->setShortcut(ToolkitShortcut(shortcut, modifiers));
+	action->setShortcut(shortcut_to_qt(shortcut, modifiers));
 }
 
 BMenuItem* BMenu::_ItemOf(const QAction* action)

@@ -3,13 +3,17 @@
 #include "BMenuBar.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 
 #include "BMenuItem.h"
@@ -46,6 +50,28 @@ void CollectActions(const QMenu* menu, std::vector<QAction*>* actions)
 	}
 }
 
+// The title as the toolkit shows it: "&" doubled so that it shows as written,
+// and one put before the first letter not in `taken` (which then takes it),
+// the title's mnemonic.
+QString TitleWithMnemonic(const char* label, std::set<char>* taken)
+{
+	std::string text;
+	bool marked = false;
+	for (const char* c = label; *c != '\0'; c++) {
+		const unsigned char byte = static_cast<unsigned char>(*c);
+		const char lower = char(std::tolower(byte));
+		if (!marked && byte < 0x80 && std::isalnum(byte) && taken->count(lower) == 0) {
+			taken->insert(lower);
+			text += '&';
+			marked = true;
+		}
+		if (*c == '&')
+			text += '&';
+		text += *c;
+	}
+	return QString::fromUtf8(text.c_str());
+}
+
 } // namespace
 
 BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout,
@@ -79,6 +105,15 @@ void BMenuBar::AttachedToWindow()
 {
 	BMenu::AttachedToWindow();
 	_Rebuild();
+	if (!fKeyboardWired && Window() != nullptr) {
+		fKeyboardWired = true;
+		auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), Window()->Widget());
+		QObject::connect(f10, &QShortcut::activated, fBar, [this] {
+			const QList<QAction*> titles = fBar->actions();
+			if (!titles.isEmpty())
+				fBar->setActiveAction(titles.first());
+		});
+	}
 	if (!fResizeToFit)
 		return;
 	float width = 0, height = 0;
@@ -118,6 +153,7 @@ void BMenuBar::_Rebuild()
 	fActions->byItem.clear();
 	fBar->clear();
 	_WatchMenus(this);
+	std::set<char> mnemonics;
 	for (int32 i = 0; i < CountItems(); i++) {
 		BMenuItem* item = ItemAt(i);
 		BMenu* source = item->Submenu();
@@ -133,7 +169,7 @@ void BMenuBar::_Rebuild()
 		QAction* title = fBar->addMenu(menu);
 		title->setData(QVariant::fromValue(reinterpret_cast<quintptr>(item)));
 		_UpdateAction(title, item);
-		title->setText(QString::fromUtf8(item->Label()).replace('&', QStringLiteral("&&")));
+		title->setText(TitleWithMnemonic(item->Label(), &mnemonics));
 		fActions->byItem[item] = title;
 		_FillMenu(menu, source);
 		QObject::connect(menu, &QMenu::aboutToShow,

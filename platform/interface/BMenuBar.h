@@ -4,6 +4,9 @@
 // shows the items as it left them; the items' shortcuts (Ctrl with the key)
 // work while the window is active. Resized to fit, the bar spans its parent's
 // width at the toolkit's menu bar height, whatever frame it was given.
+// The keyboard reaches the menus as the desktop's do: F10 opens the first,
+// Alt with a title's underlined letter (the first of its letters that no
+// title before it took) opens that one, and the arrows walk them.
 //
 // Items in a column are not offered: a bar always lays its items in a row.
 #pragma once
@@ -41,5 +44,6 @@ private:
 	QMenuBar* fBar;
 	bool fResizeToFit;
 	bool fRebuildPending = false;
+	bool fKeyboardWired = false;
 	std::unique_ptr<MenuBarActions> fActions;
 };

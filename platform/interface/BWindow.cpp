@@ -10,9 +10,12 @@
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QWidget>
 
 #include "BButton.h"
+#include "BControl.h"
+#include "BTextControl.h"
 #include "BView.h"
 #include "InterfaceKit.h"
 #include "LooperLock.h"
@@ -285,12 +288,26 @@ bool BWindow::_HandleWindowKey(const BMessage* message, BView* view)
 		_CloseRequested();
 		return true;
 	}
-	if (bytes[0] == B_ENTER && fDefaultButton != nullptr &&
-	    dynamic_cast<BButton*>(view) == nullptr) {
+	if (bytes[0] == B_ESCAPE && (fFlags & B_CLOSE_ON_ESCAPE)) {
+		_CloseRequested();
+		return true;
+	}
+	// A button or a choice with the focus takes Return itself; a text field
+	// hands it on.
+	bool takesReturn =
+	    dynamic_cast<BControl*>(view) != nullptr && dynamic_cast<BTextControl*>(view) == nullptr;
+	if (bytes[0] == B_ENTER && fDefaultButton != nullptr && !takesReturn) {
 		fDefaultButton->Click();
 		return true;
 	}
 	return false;
+}
+
+void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
+{
+	fShortcuts.emplace_back(message);
+	auto* shortcut = new QShortcut(shortcut_to_qt(char(key), modifiers), fWidget);
+	QObject::connect(shortcut, &QShortcut::activated, [this, message] { PostMessage(message); });
 }
 
 void BWindow::SetDefaultButton(BButton* button)

@@ -7,7 +7,9 @@
 // frame (100, 100, 150, 150) shows 51 x 51 pixels of content at (100, 100).
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "BLooper.h"
 #include "BRect.h"
@@ -69,8 +71,12 @@ public:
 	BView* ChildAt(int32 index) const;
 	BView* FindView(const char* name) const;
 	BView* CurrentFocus() const;
-	// Return in any view but a button presses the default button.
+	// Return in any view but a button or a choice presses the default button.
 	void SetDefaultButton(BButton* button);
+	// The command key (Ctrl) with `key` and `modifiers` (B_SHIFT_KEY) posts a
+	// copy of `message` (owned by the window) to the window, wherever the
+	// focus is in it; for keys that no menu item shows.
+	void AddShortcut(uint32 key, uint32 modifiers, BMessage* message);
 	BButton* DefaultButton() const { return fDefaultButton; }
 
 	void SetTitle(const char* title);
@@ -109,7 +115,8 @@ private:
 	// Hands a mouse or key event to `view`: queued when the loop runs, else at once.
 	void _DeliverEvent(BMessage* message, BView* view);
 	// The keys the window takes before the focused view: Control+W closes it as
-	// its close box does, Return goes to the default button.
+	// its close box does, and so does Escape with B_CLOSE_ON_ESCAPE; Return
+	// goes to the default button.
 	bool _HandleWindowKey(const BMessage* message, BView* view);
 
 	std::string fTitle;
@@ -121,6 +128,7 @@ private:
 	WindowWidget* fWidget = nullptr;
 	BView* fTopView = nullptr;
 	BButton* fDefaultButton = nullptr;
+	std::vector<std::unique_ptr<BMessage>> fShortcuts;
 	bool fShownOnce = false;
 	bool fQuitting = false;
 	bool fApplyingGeometry = false;

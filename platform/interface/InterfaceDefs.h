@@ -132,6 +132,8 @@ enum : uint32
 	B_NOT_ANCHORED_ON_ACTIVATE = 0x00020000,
 	B_ASYNCHRONOUS_CONTROLS = 0x00080000,
 	B_QUIT_ON_WINDOW_CLOSE = 0x00100000,
+	// Escape asks the window to close, as its close box does: a dialog's Cancel.
+	B_CLOSE_ON_ESCAPE = 0x00800000,
 };
 
 // Mouse buttons, as in a message's "buttons".

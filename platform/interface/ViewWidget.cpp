@@ -1,6 +1,7 @@
 // Toolkit events turned into the view's mouse and key events.
 #include "ViewWidget.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,18 @@ uint32_t buttons_from_qt(Qt::MouseButtons buttons)
 	if (buttons & Qt::MiddleButton)
 		result |= B_TERTIARY_MOUSE_BUTTON;
 	return result;
+}
+
+QKeySequence shortcut_to_qt(char shortcut, uint32_t modifiers)
+{
+	if (shortcut == 0)
+		return QKeySequence();
+	int key = Qt::CTRL | std::toupper(static_cast<unsigned char>(shortcut));
+	if (modifiers & B_SHIFT_KEY)
+		key |= Qt::SHIFT;
+	if (modifiers & B_OPTION_KEY)
+		key |= Qt::ALT;
+	return QKeySequence(key);
 }
 
 uint32_t modifiers_from_qt(Qt::KeyboardModifiers modifiers)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QKeySequence>
 #include <QWidget>
 
 class BView;
@@ -64,6 +65,8 @@ public:
 // letter itself, so that shortcuts read as "w" and the modifier. Empty for a
 // key the views do not take (Tab, Shift alone).
 QByteArray key_bytes_from_qt(const QKeyEvent* event);
+// A shortcut taken with the command key, which is Ctrl here; none for 0.
+QKeySequence shortcut_to_qt(char shortcut, uint32_t modifiers);
 
 // Buttons and modifier keys of a toolkit event, in the framework's bits.
 uint32_t buttons_from_qt(Qt::MouseButtons buttons);

@@ -223,10 +223,12 @@ TEST_F(AxisEditTest, ApplySendsBothAxesWithTheirLabels)
 	plot->Show();
 	window->SetTarget(new BMessenger(plot));
 	window->SetYLabel("Height");
+	// Return in a field applies, as the button does.
 	Type("maxval", "50");
+	ASSERT_EQ(plot->received.size(), 1u);
 	dynamic_cast<BButton*>(window->FindView("apply"))->Click();
 	ProcessEvents();
-	ASSERT_EQ(plot->received.size(), 1u);
+	ASSERT_EQ(plot->received.size(), 2u);
 	const BMessage& reply = plot->received[0];
 	BMessage x, y;
 	ASSERT_EQ(reply.FindMessage("KGAExax", &x), B_OK);

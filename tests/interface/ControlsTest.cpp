@@ -14,6 +14,7 @@
 #include "BListView.h"
 #include "BRadioButton.h"
 #include "BStringView.h"
+#include "BTextControl.h"
 #include "BWindow.h"
 #include "EventLoop.h"
 #include "GuiTestUtil.h"
@@ -79,6 +80,59 @@ TEST_F(ControlsTest, ReturnPressesTheFocusedButtonElseTheDefaultOne)
 	apply->RemoveSelf();
 	EXPECT_EQ(window->DefaultButton(), cancel);
 	delete apply;
+}
+
+// A shortcut of the window reaches it wherever the focus is, a text field's
+// among them; Shift tells two apart.
+TEST_F(ControlsTest, ShortcutsPostToTheWindowFromAnyFocus)
+{
+	auto* text = new BTextControl(BRect(10, 10, 100, 30), "text", "Text:", "1", nullptr);
+	background->AddChild(text);
+	window->AddShortcut('Z', 0, new BMessage('Undo'));
+	window->AddShortcut('Z', B_SHIFT_KEY, new BMessage('Redo'));
+	window->Widget()->activateWindow();
+	ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+	text->MakeFocus();
+	QTest::keyClick(window->Widget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+	QTest::keyClick(window->Widget(), Qt::Key_Z, Qt::ControlModifier);
+	ProcessEvents();
+	ASSERT_EQ(window->received.size(), 2u);
+	EXPECT_EQ(window->received[0].what, uint32('Redo'));
+	EXPECT_EQ(window->received[1].what, uint32('Undo'));
+}
+
+// Escape asks a dialog to close, as its close box does, from its text field
+// too; a window without B_CLOSE_ON_ESCAPE keeps it for its views.
+TEST(WindowKeysTest, EscapeAsksToCloseOnlyWhenTheWindowSaysSo)
+{
+	class AskedWindow : public BWindow
+	{
+	public:
+		explicit AskedWindow(uint32 flags)
+		    : BWindow(BRect(0, 0, 199, 99), "asked", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+		              flags)
+		{
+		}
+		bool QuitRequested() override
+		{
+			asked++;
+			return false;
+		}
+		int asked = 0;
+	};
+	for (uint32 flags : {uint32(B_CLOSE_ON_ESCAPE), uint32(0)}) {
+		auto* window = new AskedWindow(flags);
+		auto* text = new BTextControl(BRect(10, 10, 100, 30), "text", "Text:", "1", nullptr);
+		window->AddChild(text);
+		window->Show();
+		window->Widget()->activateWindow();
+		ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+		text->MakeFocus();
+		QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+		ProcessEvents();
+		EXPECT_EQ(window->asked, flags != 0 ? 1 : 0) << "flags " << flags;
+		CloseWindow(window);
+	}
 }
 
 TEST_F(ControlsTest, RadioButtonsOfOneParentAreOneGroup)

@@ -107,7 +107,7 @@ TEST_F(MenuBarTest, SpansTheWindowAtTheToolkitsHeight)
 TEST_F(MenuBarTest, MenusShowTheItemsInOrderWithSeparatorsAndSubmenus)
 {
 	ASSERT_EQ(toolkitBar->actions().size(), 2);
-	EXPECT_EQ(toolkitBar->actions()[1]->text().toStdString(), "Data");
+	EXPECT_EQ(toolkitBar->actions()[1]->text().toStdString(), "&Data");
 	QMenu* file = Open(0);
 	ASSERT_TRUE(file->isVisible());
 	EXPECT_EQ(Labels(file), (std::vector<std::string>{"Open\xE2\x80\xA6", "--", "Save && Close"}));
@@ -170,6 +170,33 @@ TEST_F(MenuBarTest, DisabledItemsSendNothingAndShortcutsTakeCtrl)
 	QTest::keyClick(window->Widget(), Qt::Key_O, Qt::ControlModifier);
 	ProcessEvents();
 	EXPECT_EQ(window->received.size(), 1u);
+}
+
+// Each title is underlined at its first letter no title before it took, and
+// shows as written; F10 and Alt with that letter open a menu.
+TEST_F(MenuBarTest, TheKeyboardOpensTheMenus)
+{
+	window->Lock();
+	window->menus->AddItem(new BMenu("Display & Fit"));
+	window->menus->AddItem(new BMenu("FD"));
+	window->Unlock();
+	ProcessEvents();
+	std::vector<std::string> titles;
+	for (const QAction* title : toolkitBar->actions())
+		titles.push_back(title->text().toStdString());
+	EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Data", "D&isplay && Fit", "FD"}));
+
+	window->Activate();
+	ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+	QTest::keyClick(window->Widget(), Qt::Key_F10);
+	ProcessEvents();
+	EXPECT_TRUE(toolkitBar->actions()[0]->menu()->isVisible());
+	toolkitBar->actions()[0]->menu()->hide();
+	ProcessEvents();
+	QTest::keyClick(window->Widget(), Qt::Key_D, Qt::AltModifier);
+	ProcessEvents();
+	EXPECT_TRUE(toolkitBar->actions()[1]->menu()->isVisible());
+	toolkitBar->actions()[1]->menu()->hide();
 }
 
 TEST_F(MenuBarTest, ItemsAddedLaterJoinTheMenu)
