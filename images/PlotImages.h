@@ -5,8 +5,8 @@
 
 // fitchart's images (library qv_plot_images): the three disclosure pictures
 // 'Popn', 'Pclo', 'Pcds', the document bitmaps 'DRiL' (32 x 32) and 'DRiS'
-// (16 x 16), and the eleven-by-eleven plot-mark bitmaps 'mFLC', 'mFSC',
-// 'mFSD', 'mFDo', 'mLCr', 'mPlu', 'mScr', 'mDia', 'mDot', 'mNon'.
+// (16 x 16), and the eleven-by-eleven bitmaps of every mark the plot-mark
+// menu offers (graph/PlotMarks.def: 'mNon', 'mDot', 'mPlu', …) and 'mFSD'.
 void register_plot_images();
 
 // freqchart's images (library qv_freqchart_images): only the three disclosure

@@ -13,6 +13,7 @@
 
 #include "BMessage.h"
 #include "CommandLine.h"
+#include "EPlotMark.h"
 #include "ImageDrawings.h"
 
 namespace {
@@ -23,6 +24,26 @@ uint32 CodeFromText(const char* text)
 		return 0;
 	return uint32(uint8(text[0])) << 24 | uint32(uint8(text[1])) << 16 |
 	       uint32(uint8(text[2])) << 8 | uint32(uint8(text[3]));
+}
+
+std::string TextFromCode(uint32 code)
+{
+	return {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+}
+
+// The ids with "marks" replaced by the marks' codes, in menu order.
+std::vector<std::string> WithMarks(const std::vector<std::string>& ids)
+{
+	std::vector<std::string> expanded;
+	for (const std::string& id : ids) {
+		if (id != "marks") {
+			expanded.push_back(id);
+			continue;
+		}
+		for (const SPlotMarkEntry& mark : kPlotMarks)
+			expanded.push_back(TextFromCode(mark.code));
+	}
+	return expanded;
 }
 
 const image_drawing* FindDrawing(uint32 id)
@@ -66,9 +87,14 @@ int main(int argc, char** argv)
 	line.Options()
 	    .add_option("FUNCTION", function, "the function that registers the images")
 	    ->required();
-	line.Options().add_option("ID", ids, "the images, by their four-character codes")->required();
+	line.Options()
+	    .add_option("ID", ids,
+	                "the images, by their four-character codes; \"marks\" for every plot "
+	                "mark the plot-mark menu offers")
+	    ->required();
 	if (int status = line.Parse(argc, argv); status >= 0)
 		return status;
+	ids = WithMarks(ids);
 	setenv("QT_QPA_PLATFORM", "offscreen", 1);
 	QApplication application(argc, argv);
 	std::ostringstream entries;
