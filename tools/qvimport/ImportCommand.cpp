@@ -31,6 +31,50 @@ bool SetOutput(SImportCommand* command)
 	return true;
 }
 
+bool ReadTextTable(const SImportCommand& command, bool quiet, STable* table)
+{
+	const std::string name = InputName(command.table);
+	ByteBuffer bytes;
+	std::string whyNot;
+	if (!ReadInput(command.table, &bytes, &whyNot)) {
+		ImportError(name + ": cannot be read: " + whyNot);
+		return false;
+	}
+	STableError error;
+	if (ParseTable(bytes.data(), bytes.size(), command.badRows, table, &error))
+		return true;
+	if (!quiet)
+		ImportError(FormatTableError(name, *table, error));
+	return false;
+}
+
+// Exactly one of TABLE, --sqlite and --postgres; a query for a database
+// only.
+int SetSource(const CommandLine& line, const std::string& sqlite, const std::string& postgres,
+              SImportCommand* command)
+{
+	STableSource& source = command->source;
+	int given = !command->table.empty() + !sqlite.empty() + !postgres.empty();
+	if (given != 1)
+		return line.Refuse(given == 0 ? "give a TABLE, --sqlite FILE or --postgres CONNINFO"
+		                              : "give one of TABLE, --sqlite and --postgres");
+	bool database = command->table.empty();
+	if (database && source.query.empty())
+		return line.Refuse(std::string(sqlite.empty() ? "--postgres" : "--sqlite") +
+		                   " needs --query, the query whose rows are the table");
+	if (!database && !source.query.empty())
+		return line.Refuse("--query reads from --sqlite or --postgres, not from a TABLE");
+	if (!source.passwordFile.empty() && postgres.empty())
+		return line.Refuse("--password-file is for --postgres");
+	source.kind = !sqlite.empty()     ? kSourceSqlite
+	              : !postgres.empty() ? kSourcePostgres
+	                                  : SourceKindOf(command->table);
+	source.path = database ? sqlite + postgres : command->table;
+	if (database)
+		command->table = DescribeSource(source);
+	return -1;
+}
+
 } // namespace
 
 int RunImportProgram(int (*run)(int, char**), int argc, char** argv)
@@ -52,11 +96,13 @@ void ImportError(const std::string& text)
 
 int ParseImportCommand(const char* program, int argc, char** argv, SImportCommand* command)
 {
-	CommandLine line(program, "Turns a table of text (CSV, TSV, or columns separated by spaces) "
-	                          "into data sets, hands them to freqchart and fitchart, or writes "
-	                          "them as a plot document or a version-2 data file.");
+	CommandLine line(program, "Turns a table of text (CSV, TSV, or columns separated by spaces), "
+	                          "a statistics file (.sav, .dta, .sas7bdat) or the result of an SQL "
+	                          "query into data sets, hands them to freqchart and fitchart, or "
+	                          "writes them as a plot document or a version-2 data file.");
 	CLI::App& options = line.Options();
-	options.footer("COL is a column's name from the header or its number from 1.");
+	options.footer("COL is a column's name from the header or its number from 1; a statistics "
+	               "file's columns are its variables, a query's the columns of its result.");
 	SImportChoice& choice = command->choice;
 	options
 	    .add_option("--x", choice.x, "the column plotted as X; else the first column of numbers")
@@ -83,9 +129,29 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	    ->type_name("FILE");
 	bool skipBad = false;
 	options.add_flag("--skip-bad", skipBad, "skips malformed rows and says at the end how many");
-	options.add_option("TABLE", command->table, "the table read; - reads standard input")
-	    ->required();
+	std::string sqlite, postgres;
+	STableSource& source = command->source;
+	options.add_option("--sqlite", sqlite, "reads the result of --query on this SQLite file")
+	    ->type_name("FILE");
+	options
+	    .add_option("--postgres", postgres,
+	                "reads the result of --query on this PostgreSQL database: key=value pairs "
+	                "or a postgresql:// URI, without the password")
+	    ->type_name("CONNINFO");
+	options.add_option("--query", source.query, "the query whose rows are the table")
+	    ->type_name("SQL");
+	options
+	    .add_option("--password-file", source.passwordFile,
+	                "a file only its owner may read, whose first line is the database's "
+	                "password (else PGPASSFILE, ~/.pgpass or PGPASSWORD give it)")
+	    ->type_name("FILE");
+	options
+	    .add_option("TABLE", command->table,
+	                "the table of text or statistics file read; - reads standard input")
+	    ->type_name("TABLE");
 	if (int status = line.Parse(argc, argv); status >= 0)
+		return status;
+	if (int status = SetSource(line, sqlite, postgres, command); status >= 0)
 		return status;
 	command->badRows = skipBad ? kSkipBadRows : kStopAtBadRow;
 	if (!command->send.empty() && command->send != "freqchart" && command->send != "fitchart" &&
@@ -101,20 +167,18 @@ bool ReadImport(const SImportCommand& command, EImportMessages messages, STable*
 {
 	bool quiet = messages == kQuietMessages;
 	const std::string name = InputName(command.table);
-	ByteBuffer bytes;
 	std::string whyNot;
-	if (!ReadInput(command.table, &bytes, &whyNot)) {
-		ImportError(name + ": cannot be read: " + whyNot);
-		return false;
-	}
-	STableError error;
-	if (!ParseTable(bytes.data(), bytes.size(), command.badRows, table, &error)) {
-		if (!quiet)
-			ImportError(FormatTableError(name, *table, error));
+	if (command.source.kind != kSourceText) {
+		if (!ReadTableSource(command.source, table, &whyNot)) {
+			if (!quiet)
+				ImportError(name + ": " + whyNot);
+			return false;
+		}
+	} else if (!ReadTextTable(command, quiet, table)) {
 		return false;
 	}
 	std::vector<std::string> notes;
-	if (!PlanImport(*table, command.choice, name, plan, &notes, &whyNot)) {
+	if (!PlanImport(*table, command.choice, SourceSetName(command.source), plan, &notes, &whyNot)) {
 		if (!quiet)
 			ImportError(name + ": " + whyNot);
 		return false;
@@ -123,6 +187,8 @@ bool ReadImport(const SImportCommand& command, EImportMessages messages, STable*
 		return true;
 	std::vector<std::string> tableNotes = DescribeTableNotes(*table);
 	notes.insert(notes.end(), tableNotes.begin(), tableNotes.end());
+	std::vector<std::string> sourceNotes = DescribeSourceNotes(*table);
+	notes.insert(notes.end(), sourceNotes.begin(), sourceNotes.end());
 	ReportNotes(command, notes);
 	return true;
 }

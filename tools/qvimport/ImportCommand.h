@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ImportPlan.h"
+#include "TableSource.h"
 #include "TableText.h"
 
 enum EImportOutput
@@ -18,7 +19,12 @@ enum EImportOutput
 
 struct SImportCommand
 {
+	// The table read, as messages name it: a file's path, "-" for standard
+	// input, or a database's parameters without its password.
 	std::string table;
+	// What is read: the table of text or statistics file `table` names, or a
+	// query on a database.
+	STableSource source;
 	SImportChoice choice;
 	EBadRows badRows = kStopAtBadRow;
 	// "freqchart", "fitchart" or "both"; empty for none.

@@ -61,11 +61,15 @@ bool CountGroups(const STable& table, int32 by, std::string* whyNot)
 
 std::string CellText(const STableColumn& column, size_t row)
 {
-	if (column.kind == kColumnText)
-		return column.texts[row];
+	if (column.kind == kColumnText) {
+		auto label = column.textLabels.find(column.texts[row]);
+		return label != column.textLabels.end() ? label->second : column.texts[row];
+	}
 	float value = column.numbers[row];
 	if (std::isnan(value))
 		return "NA";
+	if (auto label = column.numberLabels.find(value); label != column.numberLabels.end())
+		return label->second;
 	// The shortest text that reads back as the value: the IDs 1234567 and
 	// 1234568 name two records, not both "1.23457e+06".
 	char text[32];

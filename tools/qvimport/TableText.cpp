@@ -279,19 +279,6 @@ void ReadRows(std::string_view text, SReader* reader)
 	csv_free(&parser);
 }
 
-enum ECell
-{
-	kCellMissing,
-	kCellNumber,
-	kCellText,
-	// A number beyond the range of a float.
-	kCellTooLarge,
-	// "inf", "-Infinity": stored as a missing value.
-	kCellInfinite,
-	// A number the float holds only approximately: 123456789 as 123456792.
-	kCellChanged,
-};
-
 bool IsMissingCell(ECell kind)
 {
 	return kind == kCellMissing || kind == kCellInfinite;
@@ -381,7 +368,8 @@ ECell ParseNumber(const char* begin, const char* end, float* value)
 	return KeptByFloat(begin, end, *value) ? kCellNumber : kCellChanged;
 }
 
-// With a decimal comma the cell's one comma is the point.
+} // namespace
+
 ECell ClassifyCell(std::string_view cell, bool decimalComma, float* value)
 {
 	cell = Trimmed(cell);
@@ -393,6 +381,8 @@ ECell ClassifyCell(std::string_view cell, bool decimalComma, float* value)
 	copy[copy.find(',')] = '.';
 	return ParseNumber(copy.data(), copy.data() + copy.size(), value);
 }
+
+namespace {
 
 struct SColumnCensus
 {
@@ -458,34 +448,18 @@ std::string Latin1ToUtf8(std::string_view text)
 	return converted;
 }
 
-// A name the header repeats gets the first free ".1", ".2", … after it,
-// counted per name as data frame readers count: x, x, x.1 give x, x.1, x.1.1.
+// The header's names, read as Latin-1 when they are not UTF-8.
 void NameColumns(const SRawRows& rows, STable* table)
 {
-	std::unordered_map<std::string, size_t> counts;
-	std::unordered_map<std::string, int32> owners;
-	for (size_t column = 0; column < table->columns.size(); column++) {
-		std::string written = table->header ? std::string(rows.Field(0, column)) : "";
-		if (!IsValidUtf8(written.data(), written.size())) {
-			written = Latin1ToUtf8(written);
+	std::vector<std::string> names(table->columns.size());
+	for (size_t column = 0; table->header && column < names.size(); column++) {
+		names[column] = std::string(rows.Field(0, column));
+		if (!IsValidUtf8(names[column].data(), names[column].size())) {
+			names[column] = Latin1ToUtf8(names[column]);
 			table->latin1Header = true;
 		}
-		if (written.empty())
-			written = "Column " + std::to_string(column + 1);
-		std::string name = written;
-		size_t count = counts[name];
-		while (count > 0) {
-			counts[name] = count + 1;
-			name.append(".").append(std::to_string(count));
-			count = counts[name];
-		}
-		counts[name] = count + 1;
-		STableColumn& into = table->columns[column];
-		into.name = name;
-		if (name != written)
-			into.sameNameAs = owners[written];
-		owners.emplace(name, int32(column));
 	}
+	NameTableColumns(names, table);
 }
 
 // The cells of text that are not UTF-8, in the rows kept, read as Latin-1.
@@ -536,20 +510,6 @@ void FillColumn(const SRawRows& rows, size_t column, size_t firstRow, bool decim
 			                        Quoted(rows.Field(row + firstRow, column)) + why};
 		}
 	}
-}
-
-void AddMissing(std::string_view cell, bool infinite, STableColumn* into)
-{
-	for (SMissingKind& kind : into->missing) {
-		if (kind.text == cell) {
-			kind.count++;
-			return;
-		}
-	}
-	if (into->missing.size() < kMaxMissingKinds)
-		into->missing.push_back(SMissingKind{std::string(cell), 1, infinite});
-	else
-		into->otherMissing++;
 }
 
 // Counts, in the rows that are kept, the missing values of a column of
@@ -671,6 +631,46 @@ bool IsMissingValue(const char* text, size_t length)
 			return true;
 	}
 	return false;
+}
+
+// A name given twice gets the first free ".1", ".2", … after it, counted per
+// name as data frame readers count: x, x, x.1 give x, x.1, x.1.1.
+void NameTableColumns(const std::vector<std::string>& names, STable* table)
+{
+	std::unordered_map<std::string, size_t> counts;
+	std::unordered_map<std::string, int32> owners;
+	for (size_t column = 0; column < table->columns.size(); column++) {
+		std::string written = column < names.size() ? names[column] : "";
+		if (written.empty())
+			written = "Column " + std::to_string(column + 1);
+		std::string name = written;
+		size_t count = counts[name];
+		while (count > 0) {
+			counts[name] = count + 1;
+			name.append(".").append(std::to_string(count));
+			count = counts[name];
+		}
+		counts[name] = count + 1;
+		STableColumn& into = table->columns[column];
+		into.name = name;
+		if (name != written)
+			into.sameNameAs = owners[written];
+		owners.emplace(name, int32(column));
+	}
+}
+
+void AddMissing(std::string_view cell, bool infinite, STableColumn* into)
+{
+	for (SMissingKind& kind : into->missing) {
+		if (kind.text == cell) {
+			kind.count++;
+			return;
+		}
+	}
+	if (into->missing.size() < kMaxMissingKinds)
+		into->missing.push_back(SMissingKind{std::string(cell), 1, infinite});
+	else
+		into->otherMissing++;
 }
 
 bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table, STableError* error)

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SupportDefs.h"
@@ -53,6 +55,12 @@ struct STableColumn
 	int64 changedValues = 0;
 	std::string changedText;
 	float changedValue = 0;
+	// From a statistics file: what the variable holds, in words, and the
+	// names its value labels give to values; a grouping or record-name
+	// column shows a value by its name.
+	std::string label;
+	std::map<float, std::string> numberLabels;
+	std::map<std::string, std::string> textLabels;
 };
 
 struct STable
@@ -116,6 +124,32 @@ std::string FormatTableError(const std::string& file, const STable& table,
 // values of each column of numbers by spelling, and the columns whose values
 // the float does not keep. One line each, without the file's name.
 std::vector<std::string> DescribeTableNotes(const STable& table);
+
+// What a cell of text holds, as the reader takes it.
+enum ECell
+{
+	kCellMissing,
+	kCellNumber,
+	kCellText,
+	// A number beyond the range of a float.
+	kCellTooLarge,
+	// "inf", "-Infinity": stored as a missing value.
+	kCellInfinite,
+	// A number the float holds only approximately: 123456789 as 123456792.
+	kCellChanged,
+};
+
+// Reads one cell, without the spaces around it; `value` is set for a number
+// (NaN for an infinite one). With a decimal comma the cell's one comma is the
+// point.
+ECell ClassifyCell(std::string_view cell, bool decimalComma, float* value);
+
+// Counts a missing value of a column of numbers under its spelling.
+void AddMissing(std::string_view cell, bool infinite, STableColumn* into);
+
+// Names the columns from `names`, one per column: an empty or absent name is
+// "Column N", and a name given twice is taken as "x.1" with `sameNameAs` set.
+void NameTableColumns(const std::vector<std::string>& names, STable* table);
 
 // Whether the cell is a spelling of a missing value, in any case: empty, NA,
 // NaN, N/A, null, None, <NA>, "-", ".", and a spreadsheet's error values
