@@ -299,6 +299,9 @@ bool ReadStatisticsFile(const char* bytes, size_t size, EStatisticsFormat format
 		read = false;
 	}
 	if (!read) {
+		if (why.empty() && status == READSTAT_ERROR_READ)
+			why = std::string("the file ends too soon: it is cut short, or is not ") +
+			      FormatName(format);
 		if (why.empty())
 			why = !reader.stopped.empty() ? reader.stopped
 			      : !reader.libraryError.empty()
