@@ -169,6 +169,22 @@ TEST(TableSourceTest, ACutOrDamagedFileIsRefused)
 	}
 }
 
+// Files that once broke the reader, read as each format.
+TEST(TableSourceTest, FilesThatOnceBrokeTheReaderAreRefused)
+{
+	for (const char* name :
+	     {"statistics-read-of-nothing.sas7bdat", "statistics-label-slot-without-end.dta"}) {
+		std::string bytes = ReadFile(QV_SOURCE_DIR "/tests/data/malformed/" + std::string(name));
+		ASSERT_FALSE(bytes.empty()) << name;
+		for (EStatisticsFormat format : kFormats) {
+			STable table;
+			std::string whyNot;
+			EXPECT_FALSE(Read(format, bytes, &table, &whyNot)) << name;
+			EXPECT_EQ(whyNot.find_first_of("\r\n"), std::string::npos) << whyNot;
+		}
+	}
+}
+
 // A database for the SQLite cases: typed columns, NULLs, numbers kept as
 // text (as a table imported from a CSV holds them), and a column of mixed
 // values.

@@ -55,6 +55,11 @@ ssize_t ReadMemory(void* buffer, size_t count, void* context)
 {
 	SMemoryFile* file = static_cast<SMemoryFile*>(context);
 	count = std::min(count, file->size - file->position);
+	// The library asks for nothing into no buffer at times.
+	if (count == 0)
+		return 0;
+	if (buffer == nullptr)
+		return -1;
 	memcpy(buffer, file->bytes + file->position, count);
 	file->position += count;
 	return ssize_t(count);
@@ -83,6 +88,8 @@ struct SStatisticsReader
 	std::vector<std::string> labelSetNames;
 	std::map<std::string, SLabelSet> labelSets;
 	int64 rowCount = -1;
+	int64 version = 0;
+	EStatisticsFormat format = kFormatSav;
 	int currentRow = -1;
 	uint64 maxValues = 0;
 	// The reason the reading stopped, when a callback stopped it.
@@ -93,8 +100,24 @@ struct SStatisticsReader
 
 int OnMetadata(readstat_metadata_t* metadata, void* context)
 {
-	static_cast<SStatisticsReader*>(context)->rowCount = readstat_get_row_count(metadata);
+	SStatisticsReader* reader = static_cast<SStatisticsReader*>(context);
+	reader->rowCount = readstat_get_row_count(metadata);
+	reader->version = readstat_get_file_format_version(metadata);
 	return READSTAT_HANDLER_OK;
+}
+
+// A Stata file's variable names its value labels in a slot of fixed width
+// that the library hands over as it is, without an end when the slot is full:
+// the name is read to the slot's width only (129 bytes from format 118 on, 33
+// from 110, 9 before).
+std::string LabelSetName(const SStatisticsReader& reader, const char* name)
+{
+	if (name == nullptr)
+		return "";
+	if (reader.format != kFormatDta)
+		return name;
+	size_t width = reader.version >= 118 ? 129 : reader.version >= 110 ? 33 : 9;
+	return std::string(name, strnlen(name, width));
 }
 
 int OnVariable(int index, readstat_variable_t* variable, const char* labelSet, void* context)
@@ -110,7 +133,7 @@ int OnVariable(int index, readstat_variable_t* variable, const char* labelSet, v
 	const char* label = readstat_variable_get_label(variable);
 	reader->names.emplace_back(name != nullptr ? name : "");
 	reader->labels.emplace_back(label != nullptr ? label : "");
-	reader->labelSetNames.emplace_back(labelSet != nullptr ? labelSet : "");
+	reader->labelSetNames.push_back(LabelSetName(*reader, labelSet));
 	bool numeric = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_NUMERIC;
 	reader->types.push_back(numeric ? SourceColumns::kTypeNumbers : SourceColumns::kTypeText);
 	return READSTAT_HANDLER_OK;
@@ -179,9 +202,10 @@ void OnError(const char* message, void* context)
 	std::string& error = static_cast<SStatisticsReader*>(context)->libraryError;
 	if (message == nullptr || !error.empty())
 		return;
-	error = message;
-	std::replace(error.begin(), error.end(), '\n', ' ');
-	while (!error.empty() && error.back() == ' ')
+	// It may quote the file's own bytes.
+	for (const char* c = message; *c != '\0' && error.size() < 200; c++)
+		error += uint8(*c) >= 0x20 && uint8(*c) < 0x7F ? *c : '?';
+	while (!error.empty() && (error.back() == ' ' || error.back() == ':' || error.back() == '?'))
 		error.pop_back();
 }
 
@@ -286,6 +310,7 @@ bool ReadStatisticsFile(const char* bytes, size_t size, EStatisticsFormat format
 	*table = STable();
 	SMemoryFile file{bytes, size, 0};
 	SStatisticsReader reader(table);
+	reader.format = format;
 	reader.maxValues = kValuesPerByte * size + kValuesBeyond;
 	readstat_parser_t* parser = NewParser(&file);
 	readstat_error_t status = Parse(parser, format, &reader);
