@@ -135,7 +135,7 @@ TEST(TableSourceTest, NumbersTheFloatDoesNotHoldAreNoted)
 	std::string whyNot;
 	ASSERT_TRUE(Read(kFormatSav, bytes, &table, &whyNot)) << whyNot;
 	EXPECT_EQ(Kinds(table), "NNN");
-	EXPECT_EQ(Cells(table), "1.23457e+08;NA;NA|5;2.5;NA");
+	EXPECT_EQ(Cells(table), "123456792;NA;NA|5;2.5;NA");
 	EXPECT_EQ(DescribeTableNotes(table),
 	          (std::vector<std::string>{
 	              "column 1 (\"id\"): 1 value keeps only the 7 or so digits a float holds: "
