@@ -97,7 +97,7 @@ std::string DescribeSource(const STableSource& source)
 std::string SourceSetName(const STableSource& source)
 {
 	if (source.kind != kSourcePostgres)
-		return source.path;
+		return InputName(source.path);
 	std::string database;
 	DescribePostgres(source.path, &database);
 	return database;
