@@ -54,7 +54,7 @@ std::string FieldNames(const QVData& set)
 {
 	std::string names;
 	for (short field = 0; field < set.NumFields(); field++)
-		names += (field > 0 ? "," : "") + std::string(set.FieldType(field)->FieldName());
+		names.append(field > 0 ? "," : "").append(set.FieldType(field)->FieldName());
 	return names;
 }
 
@@ -65,13 +65,13 @@ std::string Records(const QVData& set)
 	std::string text;
 	for (long i = 0; i < set.NumRecords(); i++) {
 		QVDataRec* record = set.DataRecord(i);
-		text += (i > 0 ? " " : "") + std::string(record->RecordName()) + ":";
+		text.append(i > 0 ? " " : "").append(record->RecordName()).append(":");
 		for (short field : {set.XField(), set.YField()}) {
 			float value = 0;
 			char number[32] = "-";
 			if (record->Value(field, value))
 				snprintf(number, sizeof(number), "%g", double(value));
-			text += (field == set.YField() ? "/" : "") + std::string(number);
+			text.append(field == set.YField() ? "/" : "").append(number);
 		}
 	}
 	return text;

@@ -55,17 +55,20 @@ bool ReadStatisticsSource(const STableSource& source, STable* table, std::string
 std::string DescribeLabels(const STable& table, int32 index)
 {
 	const STableColumn& column = table.columns[size_t(index)];
-	std::string note = DescribeColumn(table, index) + ":";
+	std::string note = DescribeColumn(table, index);
+	note.append(":");
 	if (!column.label.empty())
-		note += " " + Quoted(column.label);
+		note.append(" ").append(Quoted(column.label));
 	size_t named = column.numberLabels.size() + column.textLabels.size();
 	if (named == 0)
 		return note;
 	std::string examples;
 	size_t shown = 0;
 	auto show = [&](const std::string& value, const std::string& label) {
-		if (shown++ < 3)
-			examples += (examples.empty() ? "" : ", ") + value + " " + Quoted(label);
+		if (shown++ >= 3)
+			return;
+		examples.append(examples.empty() ? "" : ", ").append(value).append(" ");
+		examples.append(Quoted(label));
 	};
 	for (const auto& [value, label] : column.numberLabels) {
 		char text[32];
@@ -75,10 +78,10 @@ std::string DescribeLabels(const STable& table, int32 index)
 	for (const auto& [value, label] : column.textLabels)
 		show(Quoted(value), label);
 	if (named > 3)
-		examples += ", …";
-	note += column.label.empty() ? " " : "; ";
-	note += std::to_string(named) + (named == 1 ? " value named (" : " values named (") + examples +
-	        "), which --by and --label show";
+		examples.append(", …");
+	note.append(column.label.empty() ? " " : "; ").append(std::to_string(named));
+	note.append(named == 1 ? " value named (" : " values named (").append(examples);
+	note.append("), which --by and --label show");
 	return note;
 }
 
