@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "AppServices.h"
 #include "KSRegressionView.h"
 #include "LooperLock.h"
 #include "PlotChrome.h"
@@ -81,9 +82,11 @@ void QVRegrWindow::AddDisplay(QVRegrData* set)
 	PanelInUse();
 }
 
-void QVRegrWindow::AddDocumentSet(QVData* data)
+void QVRegrWindow::AddDocumentSet(QVData* data, const SSetLook& look)
 {
-	AddDisplay(fSets->AddSet(data));
+	QVRegrData* set = fSets->AddSet(data);
+	ApplyLook(set, look);
+	AddDisplay(set);
 }
 
 void QVRegrWindow::DocumentOpened()
@@ -132,4 +135,24 @@ void QVRegrWindow::_Rescale()
 		return;
 	fPlot->Rescale();
 	Chrome()->PositionOdometer();
+}
+
+SSetLook QVRegrWindow::SetLook(long index) const
+{
+	const QVRegrData* set = fSets->DisplayData(index);
+	SSetLook look;
+	look.color = int32(ColorToValue(set->DataColor()));
+	look.mark = int16(set->PlotMark());
+	look.line = int16(set->LineType());
+	return look;
+}
+
+void QVRegrWindow::ApplyLook(QVRegrData* set, const SSetLook& look)
+{
+	if (look.color.has_value())
+		set->SetDataColor(ValueToColor(*look.color));
+	if (look.mark.has_value())
+		set->SetPlotMark(EPlotMark(*look.mark));
+	if (look.line.has_value())
+		set->SetLineType(LineTypeOf(*look.line));
 }

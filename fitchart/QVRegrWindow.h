@@ -37,6 +37,8 @@ public:
 
 	// Each locks the window itself.
 	void AddDisplay(QVRegrData* set);
+	// The parts of `look` that are given replace the set's own.
+	static void ApplyLook(QVRegrData* set, const SSetLook& look);
 	void ReDraw();
 	// The points move; the axes keep their spans and captions until Reset
 	// Axes.
@@ -50,7 +52,8 @@ protected:
 	long CountSets() const override;
 	QVData* DataSet(long index) const override;
 	bool HasStatus(EDataStatus status) const override;
-	void AddDocumentSet(QVData* data) override;
+	SSetLook SetLook(long index) const override;
+	void AddDocumentSet(QVData* data, const SSetLook& look) override;
 	void DocumentOpened() override;
 	BView* StatisticsView(long index) const override;
 

@@ -26,12 +26,13 @@ void QVRegression::MessageReceived(BMessage* message)
 	}
 }
 
-void QVRegression::AddDisplaySet(QVData* data)
+void QVRegression::AddDisplaySet(QVData* data, const SSetLook& look)
 {
 	QVRegrData* set;
 	{
 		LooperLock lock(fWindow);
 		set = fSets.AddSet(data);
+		QVRegrWindow::ApplyLook(set, look);
 	}
 	fWindow->AddDisplay(set);
 }

@@ -27,7 +27,7 @@ public:
 	QVRegrWindow* Window() const { return fWindow; }
 
 protected:
-	void AddDisplaySet(QVData* data) override;
+	void AddDisplaySet(QVData* data, const SSetLook& look) override;
 	// The names of the message's sets joined by "+".
 	std::string TitleFor(const std::vector<QVData*>& added) const override;
 	void RecalculateSets() override;

@@ -19,6 +19,8 @@ namespace {
 constexpr rgb_color kBlack = {0, 0, 0, 0};
 // Lies off every axis: plotting to it lifts the pen.
 constexpr float kOffAxes = 1e10f;
+// At most this many points of each set are weighed where the legend goes.
+constexpr long kLegendSample = 20000;
 
 // The field's name, or nullptr when the role has no field or it has no name.
 const char* FieldName(const QVData* data, short field)
@@ -44,7 +46,31 @@ void QVZoziRaze::Draw(BRect updateRect)
 		PlotSetDrawing group(this, int32(i));
 		_DrawSet(fSets->DisplayData(i));
 	}
+	_DrawLegend();
 	SetHighColor(kBlack);
+}
+
+void QVZoziRaze::_DrawLegend()
+{
+	std::vector<SLegendEntry> entries;
+	std::vector<BRect> drawn;
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		QVRegrData* set = fSets->DisplayData(i);
+		const QVData* data = set->Data();
+		entries.push_back(
+		    {data->SetName(), set->DataColor(), set->PlotMark(), set->LineType() != eNoLine});
+		const short xField = data->XField(), yField = data->YField();
+		const long count = data->NumRecords();
+		const long step = std::max(1L, count / kLegendSample);
+		for (long index = 0; index < count; index += step) {
+			const QVDataRec* record = data->DataRecord(index);
+			float x, y, px, py;
+			if (record->DataStatus() <= eDataSuppressed && record->Value(xField, x) &&
+			    record->Value(yField, y) && PosnX(x, px) && PosnY(y, py))
+				drawn.push_back(BRect(px - 2, py - 2, px + 2, py + 2));
+		}
+	}
+	DrawLegend(entries, drawn);
 }
 
 void QVZoziRaze::_DrawSet(QVRegrData* set)
@@ -88,7 +114,7 @@ void QVZoziRaze::_DrawPoints(QVRegrData* set)
 			*point = {point->x, point->y, mark, record->MarkColor()};
 			return true;
 		case eDataSuppressed:
-			*point = {point->x, point->y, eMarkFilledBox, color};
+			*point = {point->x, point->y, eMarkSuppressedBox, color};
 			return true;
 		default:
 			return false;
@@ -119,7 +145,7 @@ void QVZoziRaze::_DrawJoinedPoints(QVRegrData* set)
 			SetPlotColor(color);
 			break;
 		case eDataSuppressed:
-			SetPlotMark(eMarkFilledBox);
+			SetPlotMark(eMarkSuppressedBox);
 			PlotPoint(x, y);
 			SetPlotMark(set->PlotMark());
 			break;

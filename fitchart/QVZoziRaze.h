@@ -1,6 +1,6 @@
 // QVZoziRaze: fitchart's plot. A standard graph that draws every displayed
 // set's points by their status (normal in the set's colour and mark, marked in
-// the record's mark colour, suppressed as filled squares, deleted not at all)
+// the record's mark colour, suppressed as wide outlined squares, deleted not at all)
 // with the set's line: its regression, the identity or point to point. It
 // scales its axes to the data only when asked (Rescale).
 #pragma once
@@ -31,6 +31,7 @@ protected:
 
 private:
 	void _DrawSet(QVRegrData* set);
+	void _DrawLegend();
 	void _DrawPoints(QVRegrData* set);
 	void _DrawJoinedPoints(QVRegrData* set);
 

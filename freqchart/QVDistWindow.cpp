@@ -246,13 +246,28 @@ BView* QVDistWindow::StatisticsView(long index) const
 	return fDisplays->DisplayView(index)->DisplayView();
 }
 
-void QVDistWindow::AddDocumentSet(QVData* data)
+void QVDistWindow::AddDocumentSet(QVData* data, const SSetLook& look)
 {
-	AddDisplay(fSets->AddSet(data));
+	QVDistData* set = fSets->AddSet(data);
+	ApplyLook(set, look);
+	AddDisplay(set);
 }
 
 void QVDistWindow::DocumentOpened()
 {
 	Recalculate();
 	RecalcGroups();
+}
+
+SSetLook QVDistWindow::SetLook(long index) const
+{
+	SSetLook look;
+	look.color = int32(ColorToValue(fSets->DataSet(index)->Color()));
+	return look;
+}
+
+void QVDistWindow::ApplyLook(QVDistData* set, const SSetLook& look)
+{
+	if (look.color.has_value())
+		set->SetDataColor(ValueToColor(*look.color));
 }

@@ -56,6 +56,8 @@ public:
 
 	// Each locks the window itself.
 	void AddDisplay(QVDistData* set);
+	// The parts of `look` that are given replace the set's own.
+	static void ApplyLook(QVDistData* set, const SSetLook& look);
 	void ReDraw();
 	void Recalculate();
 	void RecalcGroups();
@@ -74,7 +76,8 @@ protected:
 	long CountSets() const override;
 	QVData* DataSet(long index) const override;
 	bool HasStatus(EDataStatus status) const override;
-	void AddDocumentSet(QVData* data) override;
+	SSetLook SetLook(long index) const override;
+	void AddDocumentSet(QVData* data, const SSetLook& look) override;
 	void DocumentOpened() override;
 	BView* StatisticsView(long index) const override;
 

@@ -37,12 +37,13 @@ void QVDistribution::MessageReceived(BMessage* message)
 	}
 }
 
-void QVDistribution::AddDisplaySet(QVData* data)
+void QVDistribution::AddDisplaySet(QVData* data, const SSetLook& look)
 {
 	QVDistData* set;
 	{
 		LooperLock lock(fWindow);
 		set = fSets.AddSet(data);
+		QVDistWindow::ApplyLook(set, look);
 	}
 	fWindow->AddDisplay(set);
 }

@@ -26,7 +26,7 @@ public:
 	static constexpr char kDocumentType[] = "application/x-ruvazoze-native";
 
 protected:
-	void AddDisplaySet(QVData* data) override;
+	void AddDisplaySet(QVData* data, const SSetLook& look) override;
 	// The first set's title string, whichever message brought it.
 	std::string TitleFor(const std::vector<QVData*>& added) const override;
 	void RecalculateSets() override;

@@ -22,6 +22,8 @@ constexpr rgb_color kWhite = {255, 255, 255, 255};
 constexpr long kNoPixel = LONG_MIN;
 // Fewer values than this per thread do not pay for starting one.
 constexpr long kCurveGrain = 1 << 15;
+// At most this many values of each curve are weighed where the legend goes.
+constexpr long kLegendSample = 20000;
 
 // Value `index` of a curve and its y: the percentile, or its probit − 5;
 // false when the probit has none.
@@ -65,6 +67,57 @@ void QVRuvaZoze::Draw(BRect updateRect)
 	case eDistProbit:
 		DrawProbit();
 		break;
+	}
+	_DrawLegend();
+}
+
+// Bars as patches of their colour, curves as lines; the legend weighs the
+// bars it would cover, or a sample of each curve's values.
+void QVRuvaZoze::_DrawLegend()
+{
+	const bool bars = fSets->DistType() == eDistHistogram;
+	const bool probit = fSets->DistType() == eDistProbit;
+	std::vector<SLegendEntry> entries;
+	std::vector<BRect> drawn;
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		const QVDistData* set = fSets->DataSet(i);
+		entries.push_back({set->Data()->SetName(), set->Color(), eMarkNone, !bars, bars});
+		if (bars) {
+			_BarRects(set, &drawn);
+			continue;
+		}
+		const long count = set->DataPoints();
+		const long step = std::max(1L, count / kLegendSample);
+		for (long index = 0; index < count; index += step) {
+			float value, y, px, py;
+			bool marked;
+			rgb_color mark;
+			if (CurvePoint(set, index, probit, value, y, marked, mark) && PosnX(value, px) &&
+			    PosnY(y, py))
+				drawn.push_back(BRect(px - 1, py - 1, px + 1, py + 1));
+		}
+	}
+	DrawLegend(entries, drawn);
+}
+
+void QVRuvaZoze::_BarRects(const QVDistData* set, std::vector<BRect>* drawn)
+{
+	const KGOrdinate* yAxis = YAxis();
+	const float xMin = XAxis()->Min(), xMax = XAxis()->Max();
+	const float yBase = std::clamp(0.0f, yAxis->Min(), yAxis->Max());
+	float zero;
+	PosnY(yBase, zero);
+	for (long g = 0; g < set->NumGroups(); g++) {
+		const DistGroup* group = set->GroupInfo(g);
+		if (group->Points() == 0 || !(group->Beginning() < xMax && group->End() > xMin))
+			continue;
+		float left, right, top;
+		PosnX(std::max(group->Beginning(), xMin), left);
+		PosnX(std::min(group->End(), xMax), right);
+		float height = std::min(float(group->Points()), std::trunc(yAxis->Max()));
+		if (!PosnY(std::max(height, yBase), top))
+			top = zero;
+		drawn->push_back(BRect(left, top, right, zero));
 	}
 }
 

@@ -39,6 +39,9 @@ protected:
 
 private:
 	void _DrawBars(const QVDistData* set);
+	void _DrawLegend();
+	// Each bar of the set as _DrawBars draws it, in the view's coordinates.
+	void _BarRects(const QVDistData* set, std::vector<BRect>* drawn);
 	enum ECurveY
 	{
 		kCurvePercentile,

@@ -10,8 +10,10 @@ enum EPlotMark : int32
 #define QV_PLOT_MARK(name, number, code, picture) eMark##name = number,
 #include "PlotMarks.def"
 #undef QV_PLOT_MARK
-	// Not offered in the menu; fitchart draws suppressed records with it.
-	eMarkFilledBox = -1,
+	// Not offered in the menu; fitchart draws suppressed records with it: a
+	// 7 × 7 outlined square, which stays visible in a dense cloud of marks
+	// and does not hide those under it.
+	eMarkSuppressedBox = -1,
 	// eMarkDot is also drawn for any value not listed.
 };
 

@@ -35,7 +35,7 @@ EPlotMark KnownMark(EPlotMark mark)
 int32 MarkReach(EPlotMark mark)
 {
 	switch (mark) {
-	case eMarkFilledBox:
+	case eMarkSuppressedBox:
 		return 3;
 	case eMarkLargeCircle:
 	case eMarkFilledLargeCircle:
@@ -326,8 +326,8 @@ void KGStdGraph::_DrawMark(float px, float py)
 	switch (fPlotMark) {
 	case eMarkNone:
 		break;
-	case eMarkFilledBox:
-		FillRect(box(3));
+	case eMarkSuppressedBox:
+		StrokeRect(box(3));
 		break;
 	case eMarkPlus:
 		SetPenSize(1);
@@ -360,6 +360,15 @@ void KGStdGraph::_DrawMark(float px, float py)
 		StrokeRect(box(2));
 		break;
 	}
+}
+
+void KGStdGraph::DrawMarkAt(BPoint centre, EPlotMark mark, rgb_color color)
+{
+	const EPlotMark plotMark = fPlotMark;
+	fPlotMark = KnownMark(mark);
+	SetHighColor(color);
+	_DrawMark(centre.x, centre.y);
+	fPlotMark = plotMark;
 }
 
 void KGStdGraph::PlotPoints(long count, const PlotPointSource& source)

@@ -73,6 +73,9 @@ public:
 	// (ShapeStamps), `source` being read on several threads; anywhere else
 	// each is drawn in turn.
 	virtual void PlotPoints(long count, const PlotPointSource& source);
+	// The shape of `mark` centred on a pixel of the view in `color`, as a
+	// point of that mark is drawn; the pen, plot mark and colour stay.
+	void DrawMarkAt(BPoint centre, EPlotMark mark, rgb_color color);
 
 	// Both coordinates inside their axes; y is converted only when x is.
 	virtual bool PosnToValue(BPoint point, float& x, float& y);

@@ -112,7 +112,7 @@ void PlotApplication::_ReceiveDataSets(BMessage* message)
 	if (!IsRunning() || (inTurn && !IsLargeDataSets(*message, nullptr))) {
 		std::vector<std::string> damage;
 		std::vector<std::unique_ptr<QVData>> sets = DataSetsOf(*message, kSkipUnknown, &damage);
-		_AddDataSets(std::move(sets), damage, fSource);
+		_AddDataSets(std::move(sets), SetLooksOf(*message), damage, fSource);
 		return;
 	}
 	// As with marks, a message handed over directly is copied.
@@ -134,10 +134,11 @@ void PlotApplication::_StartWaitingBuilds()
 			std::vector<std::string> damage;
 			std::vector<std::unique_ptr<QVData>> sets =
 			    DataSetsOf(*next.message, kSkipUnknown, &damage);
-			_AddDataSets(std::move(sets), damage, next.source);
+			_AddDataSets(std::move(sets), SetLooksOf(*next.message), damage, next.source);
 			continue;
 		}
 		fBuildSource = next.source;
+		fBuildLooks = SetLooksOf(*next.message);
 		fBuild = std::make_unique<DataSetsBuild>(std::move(next.message), this, kMsgSetsBuilt);
 		fProgressTitle = ProgressTitle(records);
 		LooperLock lock(fPlotWindow);
@@ -164,20 +165,21 @@ void PlotApplication::_BuildDone()
 		if (fProgressTitle == fPlotWindow->Title())
 			fPlotWindow->SetTitle(fTitleBeforeBuild.c_str());
 	}
-	_AddDataSets(std::move(sets), damage, fBuildSource);
+	_AddDataSets(std::move(sets), fBuildLooks, damage, fBuildSource);
 	_StartWaitingBuilds();
 }
 
 // What the sets did not take is told, and makes the window's document changed:
 // a save would keep only what was read. An export says it on its own.
 void PlotApplication::_AddDataSets(std::vector<std::unique_ptr<QVData>> sets,
+                                   const std::vector<SSetLook>& looks,
                                    const std::vector<std::string>& damage,
                                    const std::string& source)
 {
 	std::vector<QVData*> added;
-	for (std::unique_ptr<QVData>& data : sets) {
-		added.push_back(data.get());
-		AddDisplaySet(data.release());
+	for (size_t i = 0; i < sets.size(); i++) {
+		added.push_back(sets[i].get());
+		AddDisplaySet(sets[i].release(), i < looks.size() ? looks[i] : SSetLook());
 	}
 	std::string title = TitleFor(added);
 	if (!title.empty()) {

@@ -13,6 +13,7 @@
 #include "BApplication.h"
 #include "BMessenger.h"
 #include "Generation.h"
+#include "PlotDataSets.h"
 #include "PlotProgram.h"
 
 class DataSetsBuild;
@@ -48,9 +49,9 @@ protected:
 	// The main window, made by the derived constructor.
 	void SetPlotWindow(PlotWindow* window);
 
-	// A data set that arrived (ownership passes), added with the window
-	// locked by the derived application.
-	virtual void AddDisplaySet(QVData* data) = 0;
+	// A data set that arrived (ownership passes), drawn as `look` says,
+	// added with the window locked by the derived application.
+	virtual void AddDisplaySet(QVData* data, const SSetLook& look) = 0;
 	// The window title once the message's sets were added; empty keeps it.
 	virtual std::string TitleFor(const std::vector<QVData*>& added) const = 0;
 	// Once marks reached every set's data set: each set computed again from
@@ -65,7 +66,7 @@ private:
 	void _ReceiveDataSets(BMessage* message);
 	void _StartWaitingBuilds();
 	void _BuildDone();
-	void _AddDataSets(std::vector<std::unique_ptr<QVData>> sets,
+	void _AddDataSets(std::vector<std::unique_ptr<QVData>> sets, const std::vector<SSetLook>& looks,
 	                  const std::vector<std::string>& damage, const std::string& source);
 
 	// A message waiting for its sets to be built, and the name of the file
@@ -83,6 +84,7 @@ private:
 	std::deque<SWaitingSets> fWaiting;
 	std::unique_ptr<DataSetsBuild> fBuild;
 	std::string fBuildSource;
+	std::vector<SSetLook> fBuildLooks;
 	// The file whose sets are being received, while RefsReceived hands them on.
 	std::string fSource;
 	std::vector<std::string> fExportDamage;

@@ -81,3 +81,40 @@ bool IsLargeDataSets(const BMessage& message, long* records)
 		*records = estimate;
 	return estimate >= kLargeRecords;
 }
+
+std::vector<SSetLook> SetLooksOf(const BMessage& message)
+{
+	std::vector<SSetLook> looks;
+	BMessage item;
+	for (int32 i = 0; message.FindMessage(kSetLookField, i, &item) == B_OK; i++) {
+		SSetLook& look = looks.emplace_back();
+		int32 color;
+		int16 value;
+		if (item.FindInt32(kMarkColorField, &color) == B_OK)
+			look.color = color;
+		if (item.FindInt16(kDisplayMarkField, &value) == B_OK)
+			look.mark = value;
+		if (item.FindInt16(kLineKindField, &value) == B_OK)
+			look.line = value;
+	}
+	return looks;
+}
+
+status_t AddSetLooks(const std::vector<SSetLook>& looks, BMessage* message)
+{
+	for (const SSetLook& look : looks) {
+		BMessage item;
+		status_t added = B_OK;
+		if (look.color.has_value())
+			added = item.AddInt32(kMarkColorField, *look.color);
+		if (added == B_OK && look.mark.has_value())
+			added = item.AddInt16(kDisplayMarkField, *look.mark);
+		if (added == B_OK && look.line.has_value())
+			added = item.AddInt16(kLineKindField, *look.line);
+		if (added == B_OK)
+			added = message->AddMessage(kSetLookField, &item);
+		if (added != B_OK)
+			return added;
+	}
+	return B_OK;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,3 +34,20 @@ std::string DamageText(const std::vector<std::string>& damage, const char* separ
 // judged from the flattened size alone. `records` (may be nullptr) is the
 // estimate.
 bool IsLargeDataSets(const BMessage& message, long* records);
+
+// How a set is drawn, as a document or a sender gives it: each part that is
+// missing is left to the palette. The colour is packed by ColorToValue.
+struct SSetLook
+{
+	std::optional<int32> color;
+	std::optional<int16> mark;
+	std::optional<int16> line;
+};
+
+// The looks of a 'QVda', one per kSetLookField item: the nth belongs to the
+// nth set DataSetsOf gives. A set past the last look keeps the palette's; an
+// item that is no message, or a part of the wrong type, counts as missing.
+std::vector<SSetLook> SetLooksOf(const BMessage& message);
+
+// Adds the looks to a 'QVda', one item per set, in the sets' order.
+status_t AddSetLooks(const std::vector<SSetLook>& looks, BMessage* message);

@@ -124,7 +124,7 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 	case kMsgSaveThenQuit: {
 		BMessage document;
 		std::string whyNot;
-		if (ArchiveDataSets(client->DocumentSets(), &document, &whyNot) != B_OK)
+		if (client->ArchiveDocument(&document, &whyNot) != B_OK)
 			document = BMessage();
 		BMessage reply(*message);
 		// Saving in place answers as the save panel would for the same file.
@@ -141,7 +141,8 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 		BMessage document;
 		std::vector<std::string> damage;
 		if (OpenFile(message, &document))
-			client->AddDocumentSets(DataSetsOf(document, kStopAtUnknown, &damage));
+			client->AddDocumentSets(DataSetsOf(document, kStopAtUnknown, &damage),
+			                        SetLooksOf(document));
 		// What the document lost is lost for good on the next save: asked for.
 		if (!damage.empty()) {
 			fChanged = true;

@@ -15,6 +15,7 @@
 #include "BPath.h"
 #include "BRect.h"
 #include "Generation.h"
+#include "PlotDataSets.h"
 #include "PlotExporter.h"
 #include "PlotPrinter.h"
 #include "PlotProgram.h"
@@ -39,8 +40,13 @@ public:
 	virtual ~PlotFileClient() = default;
 	// The sets shown, in order, for a document.
 	virtual std::vector<const QVData*> DocumentSets() const = 0;
-	// A document's sets join those shown (the client takes them).
-	virtual void AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets) = 0;
+	// The document of the sets shown and how each is drawn; why not when one
+	// message would not hold them.
+	virtual status_t ArchiveDocument(BMessage* document, std::string* whyNot) const = 0;
+	// A document's sets join those shown (the client takes them), each drawn
+	// as its look says (SetLooksOf).
+	virtual void AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets,
+	                             const std::vector<SSetLook>& looks) = 0;
 	// What a printout shows: the plot and each set's statistics view.
 	virtual KGStdGraph* PrintedPlot() const = 0;
 	virtual std::vector<BView*> PrintedStatistics() const = 0;

@@ -1,7 +1,9 @@
 // Zooming and marking drags on a plotter's graph.
 #include "PlotGraph.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "BAlert.h"
 #include "BApplication.h"
@@ -108,4 +110,56 @@ void PlotGraph::_Mark()
 		return;
 	}
 	be_roster->Launch(kMarkerLaunchSignature, request.get());
+}
+
+// #pragma mark - legend
+
+namespace {
+
+constexpr rgb_color kLegendFill = {255, 255, 255, 255};
+constexpr rgb_color kLegendEdge = {128, 128, 128, 255};
+constexpr rgb_color kLegendText = {0, 0, 0, 255};
+// The sample column: a line 18 pixels long with the mark on its middle,
+// then the name.
+constexpr float kSampleWidth = 24;
+constexpr float kPadding = 4;
+
+} // namespace
+
+void PlotGraph::DrawLegend(const std::vector<SLegendEntry>& entries,
+                           const std::vector<BRect>& drawn)
+{
+	if (entries.empty())
+		return;
+	font_height height;
+	GetFontHeight(&height);
+	const float row = std::max(11.0f, std::ceil(height.ascent + height.descent + 2));
+	float names = 0;
+	for (const SLegendEntry& entry : entries)
+		names = std::max(names, StringWidth(entry.name.c_str()));
+	const float width = std::ceil(kPadding + kSampleWidth + names + kPadding);
+	const float tall = std::ceil(kPadding + row * float(entries.size()) + kPadding);
+	const BRect area = PlotFrame();
+	const BRect box = LegendBox(area, width, tall, LegendCorner(area, width, tall, drawn));
+	SetDrawingMode(B_OP_COPY);
+	SetHighColor(kLegendFill);
+	FillRect(box);
+	SetHighColor(kLegendEdge);
+	StrokeRect(box);
+	float top = box.top + kPadding;
+	for (const SLegendEntry& entry : entries) {
+		const float middle = std::floor(top + row / 2);
+		const float sample = box.left + kPadding;
+		SetHighColor(entry.color);
+		if (entry.line)
+			StrokeLine(BPoint(sample + 3, middle), BPoint(sample + 21, middle));
+		if (entry.patch)
+			FillRect(BRect(sample + 7, middle - 3, sample + 17, middle + 3));
+		else
+			DrawMarkAt(BPoint(sample + 12, middle), entry.mark, entry.color);
+		SetHighColor(kLegendText);
+		DrawString(entry.name.c_str(),
+		           BPoint(sample + kSampleWidth, middle + (height.ascent - height.descent) / 2));
+		top += row;
+	}
 }

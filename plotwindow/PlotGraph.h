@@ -6,10 +6,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "BCursor.h"
 #include "Generation.h"
 #include "KGStdGraph.h"
+#include "PlotLegend.h"
 
 class BMessage;
 
@@ -34,6 +36,11 @@ public:
 	// A drag that marks or zooms is larger than these in both directions.
 	static constexpr float kMarkingDrag = 10;
 	static constexpr float kZoomDrag = 50;
+
+	// The legend of `entries` in the corner of the plot area where it covers
+	// the least of `drawn` (rectangles in the view's coordinates); nothing
+	// without entries. Call from Draw, after the sets.
+	void DrawLegend(const std::vector<SLegendEntry>& entries, const std::vector<BRect>& drawn);
 
 protected:
 	// The values under a selection, its edges included.

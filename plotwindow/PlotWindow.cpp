@@ -134,9 +134,23 @@ BMessage* PlotWindow::ArchiveAll() const
 {
 	auto document = std::make_unique<BMessage>();
 	std::string whyNot;
-	if (ArchiveDataSets(DocumentSets(), document.get(), &whyNot) != B_OK)
+	if (ArchiveDocument(document.get(), &whyNot) != B_OK)
 		return nullptr;
 	return document.release();
+}
+
+status_t PlotWindow::ArchiveDocument(BMessage* document, std::string* whyNot) const
+{
+	status_t archived = ArchiveDataSets(DocumentSets(), document, whyNot);
+	if (archived != B_OK)
+		return archived;
+	std::vector<SSetLook> looks;
+	for (long i = 0; i < CountSets(); i++)
+		looks.push_back(SetLook(i));
+	archived = AddSetLooks(looks, document);
+	if (archived != B_OK)
+		*whyNot = "the sets' looks could not be added";
+	return archived;
 }
 
 std::vector<const QVData*> PlotWindow::DocumentSets() const
@@ -148,10 +162,11 @@ std::vector<const QVData*> PlotWindow::DocumentSets() const
 }
 
 // A document's sets join those shown; the title stays.
-void PlotWindow::AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets)
+void PlotWindow::AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets,
+                                 const std::vector<SSetLook>& looks)
 {
-	for (std::unique_ptr<QVData>& data : sets)
-		AddDocumentSet(data.release());
+	for (size_t i = 0; i < sets.size(); i++)
+		AddDocumentSet(sets[i].release(), i < looks.size() ? looks[i] : SSetLook());
 	DocumentOpened();
 }
 

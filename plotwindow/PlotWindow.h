@@ -50,8 +50,10 @@ public:
 	BMessage* ArchiveAll() const;
 
 	std::vector<const QVData*> DocumentSets() const override;
+	status_t ArchiveDocument(BMessage* document, std::string* whyNot) const override;
 	// Each set as the window adds one, then DocumentOpened.
-	void AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets) override;
+	void AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets,
+	                     const std::vector<SSetLook>& looks) override;
 	KGStdGraph* PrintedPlot() const override;
 	std::vector<BView*> PrintedStatistics() const override;
 
@@ -72,9 +74,11 @@ protected:
 	// Every record of `status` becomes normal; the sets are recalculated
 	// and redrawn. Calls NoteChange when something changed.
 	virtual void ClearStatus(EDataStatus status) = 0;
-	// A set from an opened document (ownership passes), and after the last
-	// of them the plot rescaled.
-	virtual void AddDocumentSet(QVData* data) = 0;
+	// How the set is drawn, as a document keeps it.
+	virtual SSetLook SetLook(long index) const = 0;
+	// A set from an opened document (ownership passes) drawn as `look` says,
+	// and after the last of them the plot rescaled.
+	virtual void AddDocumentSet(QVData* data, const SSetLook& look) = 0;
 	virtual void DocumentOpened() = 0;
 	// The table the second printed page shows for the set.
 	virtual BView* StatisticsView(long index) const = 0;

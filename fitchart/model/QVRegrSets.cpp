@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "QVData.h"
+#include "SetPalette.h"
 
 namespace {
 
@@ -25,7 +26,11 @@ bool HasRecordsOf(const QVData& data, EDataStatus status)
 
 QVRegrData* QVRegrSets::AddSet(QVData* data)
 {
-	fSets.push_back(std::make_unique<QVRegrData>(data));
+	auto set = std::make_unique<QVRegrData>(data);
+	set->SetDataColor(SetPalette::Color(fAdded));
+	set->SetPlotMark(SetPalette::Mark(fAdded));
+	fAdded++;
+	fSets.push_back(std::move(set));
 	return fSets.back().get();
 }
 

@@ -16,7 +16,8 @@ public:
 	QVRegrSets(const QVRegrSets&) = delete;
 	QVRegrSets& operator=(const QVRegrSets&) = delete;
 
-	// Wraps the data set (taking it) in a new displayed set at the end.
+	// Wraps the data set (taking it) in a new displayed set at the end,
+	// drawn in the next colour and mark of the palette (SetPalette).
 	QVRegrData* AddSet(QVData* data);
 
 	long NumSets() const { return long(fSets.size()); }
@@ -37,4 +38,6 @@ public:
 
 private:
 	std::vector<std::unique_ptr<QVRegrData>> fSets;
+	// Sets added so far, whose looks the palette has given out.
+	long fAdded = 0;
 };

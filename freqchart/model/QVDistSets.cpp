@@ -2,10 +2,13 @@
 #include "QVDistSets.h"
 
 #include "QVData.h"
+#include "SetPalette.h"
 
 QVDistData* QVDistSets::AddSet(QVData* data)
 {
-	fSets.push_back(std::make_unique<QVDistData>(data));
+	auto set = std::make_unique<QVDistData>(data);
+	set->SetDataColor(SetPalette::Color(fAdded++));
+	fSets.push_back(std::move(set));
 	return fSets.back().get();
 }
 

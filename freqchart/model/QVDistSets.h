@@ -18,7 +18,8 @@ public:
 	QVDistSets(const QVDistSets&) = delete;
 	QVDistSets& operator=(const QVDistSets&) = delete;
 
-	// Wraps the data set (taking it) in a new displayed set at the end.
+	// Wraps the data set (taking it) in a new displayed set at the end,
+	// drawn in the next colour of the palette (SetPalette).
 	QVDistData* AddSet(QVData* data);
 
 	long NumSets() const { return long(fSets.size()); }
@@ -43,6 +44,8 @@ public:
 
 private:
 	std::vector<std::unique_ptr<QVDistData>> fSets;
+	// Sets added so far, whose looks the palette has given out.
+	long fAdded = 0;
 	float fGroupWidth = 0;
 	EDistType fDistType = eDistHistogram;
 	bool fFitted = false;

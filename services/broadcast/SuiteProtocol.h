@@ -42,6 +42,10 @@ enum : uint32
 
 // Message, repeated: the archive of one data set.
 inline constexpr char kDataSetField[] = "qvdataset";
+// Message, repeated, in a 'QVda': how the set of the same place among the
+// kDataSetField items is drawn, with any of kMarkColorField, kDisplayMarkField
+// and kLineKindField. Readers that do not know it pass it over.
+inline constexpr char kSetLookField[] = "qvlook";
 // Message, repeated: the archive of one record list item.
 inline constexpr char kDataItemField[] = "QVDataItem";
 // Int32: a colour packed by ColorToValue (a mark colour, or a set's colour).

@@ -15,10 +15,14 @@
 #include "MessageFiles.h"
 #include "PanelReplies.h"
 #include "PdfPages.h"
+#include "AppServices.h"
+#include "PlotDataSets.h"
 #include "PlotDocument.h"
 #include "PlotFileSide.h"
 #include "PlotMenus.h"
 #include "Recorders.h"
+#include "SetPalette.h"
+#include "SuiteProtocol.h"
 #include "TempFolder.h"
 
 namespace {
@@ -181,3 +185,58 @@ TEST_F(DocumentTest, TheWindowPlaceAndDataFolderOutliveTheProgram)
 }
 
 } // namespace
+
+// Each set takes the next colour and mark of the palette unless its sender
+// gave a look; what the user chose in a box is saved beside the sets and
+// comes back on opening, while a document without looks (as older ones are)
+// opens with the palette's.
+TEST_F(DocumentTest, SetsTakeThePalettesLooksAndDocumentsKeepTheChosenOnes)
+{
+	BMessage sent = DataSets({MakePairs(Line(5), "A"), MakePairs(Line(6), "B")});
+	AddSetLooks({SSetLook(), {0x11223344, std::nullopt, std::nullopt}}, &sent);
+	Send(sent);
+	Send(DataSets({MakePairs(Line(7), "C")}));
+	ASSERT_EQ(app->NumSets(), 3);
+	EXPECT_EQ(app->DisplayData(0)->DataColor(), SetPalette::Color(0));
+	EXPECT_EQ(app->DisplayData(0)->PlotMark(), SetPalette::Mark(0));
+	// The sender's colour, the palette's mark.
+	EXPECT_EQ(ColorToValue(app->DisplayData(1)->DataColor()), 0x11223344);
+	EXPECT_EQ(app->DisplayData(1)->PlotMark(), SetPalette::Mark(1));
+	EXPECT_EQ(app->DisplayData(2)->DataColor(), SetPalette::Color(2));
+	EXPECT_NE(SetPalette::Mark(2), SetPalette::Mark(0));
+
+	BMessage chosen(kMsgSetDisplay);
+	chosen.AddInt64(kDisplaySetField, app->DataSet(2)->Key());
+	chosen.AddInt32(kMarkColorField, 0x00FF00FF);
+	chosen.AddInt16(kDisplayMarkField, eMarkLargeCircle);
+	chosen.AddInt16(kLineKindField, ePointToPoint);
+	Send(chosen);
+	ToWindow(SaveReply(folder.Path(), "looks.qvregr"));
+	BMessage saved;
+	ASSERT_TRUE(ReadMessageFile(folder / "looks.qvregr", &saved));
+	ASSERT_EQ(SetLooksOf(saved).size(), 3u);
+
+	auto reopen = [&](const char* name) {
+		CloseWindow(window);
+		delete app;
+		app = new QVRegression;
+		window = app->Window();
+		ToWindow(Refs(folder.Path(), {name}));
+	};
+	reopen("looks.qvregr");
+	ASSERT_EQ(app->NumSets(), 3);
+	EXPECT_EQ(ColorToValue(app->DisplayData(1)->DataColor()), 0x11223344);
+	QVRegrData* third = app->DisplayData(2);
+	EXPECT_EQ(ColorToValue(third->DataColor()), 0x00FF00FF);
+	EXPECT_EQ(third->PlotMark(), eMarkLargeCircle);
+	EXPECT_EQ(third->LineType(), ePointToPoint);
+
+	saved.RemoveName(kSetLookField);
+	ASSERT_TRUE(WriteMessageFile(folder / "older.qvregr", saved));
+	reopen("older.qvregr");
+	ASSERT_EQ(app->NumSets(), 3);
+	for (long i = 0; i < 3; i++) {
+		EXPECT_EQ(app->DisplayData(int16(i))->DataColor(), SetPalette::Color(i)) << i;
+		EXPECT_EQ(app->DisplayData(int16(i))->LineType(), eRegressionLine) << i;
+	}
+}

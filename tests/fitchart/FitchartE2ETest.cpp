@@ -14,8 +14,12 @@
 #include "PrivateDisplay.h"
 #include "PrivateUserFolders.h"
 #include "QVDataRec.h"
+#include "SetPalette.h"
 #include "ScopedVariable.h"
 #include "TempFolder.h"
+
+// After the data model, whose records use the word Qt takes for a keyword.
+#include <QImage>
 
 namespace {
 
@@ -245,9 +249,14 @@ TEST_F(FitchartE2ETest, SwapAxesKeepsTheScalingUntilReset)
 {
 	std::string window = SendAndWait("Plot.2D", {kAnscombe}, kQuartet);
 	ASSERT_FALSE(window.empty());
-	// The plot page without its last line, the footer with the time printed.
+	// The plot page without its last line, the footer with the time printed,
+	// and without the legend, which moves off the points (and moves the
+	// spacing of the text read back around it).
 	auto plotText = [](const std::string& page) {
-		return page.substr(0, page.find(" - Printed: "));
+		static const std::regex legend("[ ]{2,}Anscombe [IV]+"), spaces("[ ]+");
+		std::string text =
+		    std::regex_replace(page.substr(0, page.find(" - Printed: ")), legend, "");
+		return std::regex_replace(text, spaces, " ");
 	};
 	// The field under the first box's "X-Axis".
 	auto firstXField = [](const std::string& page) {
@@ -276,3 +285,64 @@ TEST_F(FitchartE2ETest, SwapAxesKeepsTheScalingUntilReset)
 }
 
 } // namespace
+
+// The quartet as the window shows it: each set in its own palette colour,
+// and a legend (a grey-edged box) with a row per set in the colour of its
+// set, off the points: the box holds no colour of a set outside its sample
+// column.
+TEST_F(FitchartE2ETest, TheQuartetsSetsLookDifferentAndALegendNamesThem)
+{
+	std::string window = SendAndWait("Plot.2D", {kAnscombe}, kQuartet);
+	ASSERT_FALSE(window.empty());
+	const std::string path = home / "shown.png";
+	QImage shot;
+	ASSERT_TRUE(WaitUntil([&] {
+		Capture({QV_BINARY_DIR "/tools/qvshot/qvshot", path, window});
+		shot = QImage(QString::fromStdString(path));
+		return !shot.isNull();
+	}));
+	shot = shot.convertToFormat(QImage::Format_RGB32);
+	auto count = [](const QImage& image, QRgb color) {
+		int n = 0;
+		for (int y = 0; y < image.height(); y++)
+			for (int x = 0; x < image.width(); x++)
+				n += image.pixel(x, y) == color ? 1 : 0;
+		return n;
+	};
+	auto pixel = [](long set) {
+		const rgb_color c = SetPalette::Color(set);
+		return qRgb(c.red, c.green, c.blue);
+	};
+	// The legend's top edge: the first run of its grey 30 pixels long on the
+	// plot, well left of the panel (text has grey pixels too, never so many
+	// in a row); its left edge goes down from the run's start.
+	const QRgb edge = qRgb(128, 128, 128);
+	int left = 0, top = -1, right = -1, bottom = -1;
+	for (int y = 20; y < shot.height() && top < 0; y++) {
+		for (int x = 0, run = 0; x < shot.width() * 2 / 5; x++) {
+			run = shot.pixel(x, y) == edge ? run + 1 : 0;
+			if (run == 30) {
+				top = y;
+				left = x - 29;
+			}
+			if (top >= 0 && run > 0)
+				right = x;
+			if (top >= 0 && run == 0)
+				break;
+		}
+	}
+	ASSERT_GE(top, 0) << "no legend";
+	for (bottom = top; bottom + 1 < shot.height() && shot.pixel(left, bottom + 1) == edge;)
+		bottom++;
+	ASSERT_GT(right, left) << "no legend";
+	ASSERT_GT(bottom - top, 4 * 11) << "a row for each of four sets";
+	const QImage legend = shot.copy(left, top, right - left + 1, bottom - top + 1);
+	const QImage plot = shot.copy(0, 20, shot.width() * 2 / 5, shot.height() - 20);
+	const int row = (legend.height() - 8) / 4;
+	for (long set = 0; set < 4; set++) {
+		SCOPED_TRACE("set " + std::to_string(set));
+		EXPECT_GT(count(plot, pixel(set)), 40);
+		EXPECT_GT(count(legend.copy(0, 4 + int(set) * row, 28, row), pixel(set)), 3);
+		EXPECT_EQ(count(legend.copy(28, 0, legend.width() - 28, legend.height()), pixel(set)), 0);
+	}
+}

@@ -16,6 +16,7 @@
 #include "QVDataType.h"
 #include "QVRegrFrame.h"
 #include "QVRegrView.h"
+#include "SetPalette.h"
 
 namespace {
 
@@ -207,8 +208,8 @@ TEST_F(PanelTest, AddingABoxMeasuresOnlyIt)
 	EXPECT_EQ(frame->Frame(), boxes.back());
 }
 
-// Untouched controls send how the set is drawn: a new set's dot, colour 0
-// and regression line, or what a set was given before its box was made; the
+// Untouched controls send how the set is drawn: a new set's mark and colour
+// from the palette and its regression line, or what a set was given before its box was made; the
 // line menu's choice goes as its index.
 TEST_F(PanelTest, ApplySendsTheControlsChoices)
 {
@@ -218,8 +219,8 @@ TEST_F(PanelTest, ApplySendsTheControlsChoices)
 	int64 key = 0;
 	EXPECT_EQ(untouched->FindInt64("dispset", &key), B_OK);
 	EXPECT_EQ(key, box->Data()->Data()->Key());
-	EXPECT_EQ(untouched->FindInt16("dismark", 0), eMarkDot);
-	EXPECT_EQ(untouched->FindInt32("mkcolor", 0), 0);
+	EXPECT_EQ(untouched->FindInt16("dismark", 0), SetPalette::Mark(0));
+	EXPECT_EQ(untouched->FindInt32("mkcolor", 0), ColorToValue(SetPalette::Color(0)));
 	EXPECT_EQ(untouched->FindInt16("qvline", 0), eRegressionLine);
 
 	QVRegrData* drawn = sets.AddSet(MakePairs(Rows(4)));

@@ -1,5 +1,6 @@
 // fitchart's plot: points by status, the sets' lines, scaling to the data, and
 // what drags do.
+#include <climits>
 #include <cmath>
 #include <random>
 #include <set>
@@ -9,7 +10,9 @@
 #include "FitchartTestUtil.h"
 #include "QVDataItem.h"
 #include "QVDataType.h"
+#include "PlotLegend.h"
 #include "Recorders.h"
+#include "SetPalette.h"
 
 namespace {
 
@@ -25,7 +28,8 @@ protected:
 };
 
 // Normal in the set's colour and mark, marked in the record's colour,
-// suppressed as a filled 7 x 7 square in the set's colour, deleted not at all.
+// suppressed as an outlined 7 x 7 square in the set's colour (so that it shows
+// in a dense cloud and hides nothing under it), deleted not at all.
 TEST_F(PlotTest, EachStatusIsDrawnItsOwnWay)
 {
 	QVRegrData* set = view.sets.AddSet(MakePairs({{{1, 1}},
@@ -45,15 +49,17 @@ TEST_F(PlotTest, EachStatusIsDrawnItsOwnWay)
 	EXPECT_EQ(points[1].x, 2);
 	EXPECT_EQ(points[1].color, kBlue);
 	EXPECT_EQ(points[2].x, 3);
-	EXPECT_EQ(points[2].mark, eMarkFilledBox);
+	EXPECT_EQ(points[2].mark, eMarkSuppressedBox);
 	EXPECT_EQ(points[2].color, kRed);
 	// The plot mark is the set's again after the square.
 	EXPECT_EQ(view.plot->PlotMark(), eMarkPlus);
 
 	BPoint at = view.At(3, 3);
 	int cx = Pixel(at.x), cy = Pixel(at.y);
-	EXPECT_TRUE(PixelsAre(image.copy(cx - 5, cy - 5, 11, 11), kRedPixel,
-	                      [](int x, int y) { return x >= 2 && x <= 8 && y >= 2 && y <= 8; }));
+	EXPECT_TRUE(PixelsAre(image.copy(cx - 5, cy - 5, 11, 11), kRedPixel, [](int x, int y) {
+		bool inside = x >= 2 && x <= 8 && y >= 2 && y <= 8;
+		return inside && (x == 2 || x == 8 || y == 2 || y == 8);
+	}));
 	BPoint deleted = view.At(4, 4);
 	EXPECT_EQ(CountPixels(image.copy(Pixel(deleted.x) - 3, Pixel(deleted.y) - 3, 7, 7), kRedPixel),
 	          0);
@@ -264,6 +270,93 @@ TEST_F(PlotTest, DragsMarkOrZoomOnlyWhenLargeEnough)
 			EXPECT_EQ(recorder.alerts[0].text, "No Data Items Were Selected.");
 		}
 		EXPECT_FALSE(view.plot->IsMarking());
+	}
+}
+
+// The legend's box: white inside a grey edge of (128, 128, 128).
+QRect LegendIn(const QImage& image, QRect area)
+{
+	constexpr QRgb kEdge = 0xff808080;
+	int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+	for (int y = area.top(); y <= area.bottom(); y++) {
+		for (int x = area.left(); x <= area.right(); x++) {
+			if (image.pixel(x, y) != kEdge)
+				continue;
+			left = std::min(left, x);
+			top = std::min(top, y);
+			right = std::max(right, x);
+			bottom = std::max(bottom, y);
+		}
+	}
+	return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Two sets drawn in the palette's first two colours and marks, with a
+// legend of a row each (the set's mark in its colour) in the corner that
+// holds no points: the points fill the other three corners in turn.
+TEST(PlotLegendTest, TheLegendNamesEachSetInACornerOffThePoints)
+{
+	const struct
+	{
+		std::vector<Row> points;
+		bool right, top;
+	} cases[] = {
+	    {{{{1, 9}}, {{9, 9}}, {{1, 1}}}, true, false},
+	    {{{{9, 9}}, {{9, 1}}, {{1, 1}}}, false, true},
+	    {{{{1, 9}}, {{1, 1}}, {{9, 1}}}, true, true},
+	    {{{{1, 9}}, {{9, 9}}, {{9, 1}}}, false, false},
+	};
+	for (const auto& c : cases) {
+		PlotInWindow view;
+		view.sets.AddSet(MakePairs(c.points, "First"));
+		view.sets.AddSet(MakePairs({{{5, 5}}}, "Second"));
+		view.Scale(0, 10, 0, 10);
+		QImage image = view.Image();
+		const BRect frame = view.plot->PlotFrame();
+		const QRect area(QPoint(int(frame.left), int(frame.top)),
+		                 QPoint(int(frame.right), int(frame.bottom)));
+		const QRect legend = LegendIn(image, area);
+		ASSERT_FALSE(legend.isNull());
+		SCOPED_TRACE(std::to_string(legend.left()) + "," + std::to_string(legend.top()));
+		EXPECT_EQ(legend.center().x() > area.center().x(), c.right);
+		EXPECT_EQ(legend.center().y() < area.center().y(), c.top);
+		// A row per set, each with the set's colour in its sample column.
+		for (long i = 0; i < 2; i++) {
+			const rgb_color color = SetPalette::Color(i);
+			const QRgb pixel = qRgb(color.red, color.green, color.blue);
+			const int row = legend.height() / 2;
+			EXPECT_GT(
+			    CountPixels(image.copy(legend.left(), legend.top() + int(i) * row, 28, row), pixel),
+			    3)
+			    << "set " << i;
+			EXPECT_EQ(view.sets.DisplayData(i)->DataColor(), color);
+		}
+		EXPECT_NE(view.sets.DisplayData(0)->PlotMark(), view.sets.DisplayData(1)->PlotMark());
+	}
+}
+
+// The corner that covers the least of what was drawn, the first in the
+// order top right, top left, bottom right, bottom left on a tie.
+TEST(PlotLegendTest, TheCornerCoveringLeastWins)
+{
+	const BRect area(0, 0, 99, 99);
+	const struct
+	{
+		std::vector<BRect> drawn;
+		ELegendCorner corner;
+	} cases[] = {
+	    {{}, kLegendTopRight},
+	    {{BRect(90, 5, 90, 5)}, kLegendTopLeft},
+	    {{BRect(90, 5, 90, 5), BRect(5, 5, 5, 5)}, kLegendBottomRight},
+	    {{BRect(90, 5, 90, 5), BRect(5, 5, 5, 5), BRect(90, 90, 90, 90)}, kLegendBottomLeft},
+	    // A wide bar under three corners' boxes, a point under the fourth.
+	    {{BRect(0, 0, 99, 30), BRect(50, 90, 95, 99), BRect(10, 90, 10, 90)}, kLegendBottomLeft},
+	};
+	for (const auto& c : cases) {
+		EXPECT_EQ(LegendCorner(area, 40, 20, c.drawn), c.corner) << c.drawn.size();
+		BRect box = LegendBox(area, 40, 20, c.corner);
+		EXPECT_EQ(box.Width(), 40);
+		EXPECT_TRUE(box.left >= area.left + 4 && box.right <= area.right - 4);
 	}
 }
 

@@ -193,8 +193,9 @@ TEST_F(ExportCommandTest, AConvertedOldFileExportsAsADocumentOfItsTableDoes)
 	for (const auto& plotter : plotters) {
 		SCOPED_TRACE(plotter.name);
 		const std::string document = folder / plotter.document;
-		ASSERT_EQ(RunProgram({kQvimport, "--x", "eruptions", "--y", "waiting", "--out", document,
-		                      kFaithfulTable}),
+		// The legend names the set: named as the converted file's is.
+		ASSERT_EQ(RunProgram({kQvimport, "--x", "eruptions", "--y", "waiting", "--name",
+		                      "Untitled Set", "--out", document, kFaithfulTable}),
 		          0);
 		std::string errors;
 		EXPECT_EQ(

@@ -17,6 +17,7 @@
 #include "KGAxisEditWind.h"
 #include "KGOdometer.h"
 #include "KGPanelView.h"
+#include "SetPalette.h"
 #include "PlotAxes.h"
 #include "PlotChrome.h"
 #include "PlotFileSide.h"
@@ -241,7 +242,7 @@ TEST_F(AppTest, ASetsColourComesFromItsBoxAndDefaultsToNone)
 	nobody.AddInt64("dispset", 12345);
 	nobody.AddInt32("mkcolor", 0x0000FF00);
 	Send(nobody);
-	EXPECT_EQ(app->Sets().DisplayData(0)->Color().blue, 0);
+	EXPECT_EQ(app->Sets().DisplayData(0)->Color(), SetPalette::Color(0));
 }
 
 TEST_F(AppTest, SixtyFourValuesGroupByTenAndAGivenSizeRegroups)

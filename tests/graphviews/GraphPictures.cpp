@@ -61,7 +61,7 @@ public:
 		                             {160, 0, 160, 255},
 		                             {0, 130, 130, 255}};
 		int i = 0;
-		for (int32 mark = eMarkFilledBox; mark <= eMarkFilledLargeCircle; mark++, i++) {
+		for (int32 mark = eMarkSuppressedBox; mark <= eMarkFilledLargeCircle; mark++, i++) {
 			SetPlotMark(EPlotMark(mark));
 			SetPlotColor(colours[i % 5]);
 			PlotPoint(8 + 9 * i, 300);

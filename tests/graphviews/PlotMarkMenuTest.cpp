@@ -76,7 +76,7 @@ TEST_F(PlotMarkMenuTest, EachItemGivesItsMark)
 		EXPECT_EQ(menu.Menu()->FindMarkedIndex(), index) << "mark " << marks[index];
 	}
 	// Marks without an item, and a click beside the box, change nothing.
-	menu.SetDefaultMark(eMarkFilledBox);
+	menu.SetDefaultMark(eMarkSuppressedBox);
 	menu.SetDefaultMark(EPlotMark(9));
 	EXPECT_EQ(menu.PlotMark(), eMarkFilledLargeCircle);
 	PopUpRecorder popups;

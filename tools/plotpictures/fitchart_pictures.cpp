@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "AppServices.h"
 #include "BMessage.h"
 #include "CommandLine.h"
 #include "DataModel.h"
@@ -31,27 +32,17 @@
 
 namespace {
 
-// How each set of the quartet is drawn: its colour, mark and line.
-struct SLook
-{
-	int32 color;
-	EPlotMark mark;
-	ERegrLineType line;
-};
-constexpr SLook kLooks[] = {
-    {int32(0xC0000000), eMarkFilledDot, eRegressionLine},
-    {int32(0x0000D000), eMarkPlus, eNoLine},
-    {int32(0x00A00000), eMarkDiamond, eRegressionLine},
-    {int32(0xD0700000), eMarkSmallCircle, eIdentityLine},
-};
+// The line each set of the quartet is drawn with; colour and mark stay the
+// palette's, which every new set takes.
+constexpr ERegrLineType kLines[] = {eRegressionLine, eNoLine, eRegressionLine, eIdentityLine};
 
-BMessage LookFor(const QVData* data, const SLook& look)
+BMessage LookFor(const QVRegrData* set, ERegrLineType line)
 {
 	BMessage display(kMsgSetDisplay);
-	display.AddInt64(kDisplaySetField, data->Key());
-	display.AddInt16(kDisplayMarkField, int16(look.mark));
-	display.AddInt32(kMarkColorField, look.color);
-	display.AddInt16(kLineKindField, int16(look.line));
+	display.AddInt64(kDisplaySetField, set->Data()->Key());
+	display.AddInt16(kDisplayMarkField, int16(set->PlotMark()));
+	display.AddInt32(kMarkColorField, int32(ColorToValue(set->DataColor())));
+	display.AddInt16(kLineKindField, int16(line));
 	return display;
 }
 
@@ -112,7 +103,7 @@ int main(int argc, char** argv)
 		}
 		if (status == 0 && application.NumSets() == 4) {
 			for (int16 i = 0; i < 4; i++) {
-				BMessage look = LookFor(application.DataSet(i), kLooks[i]);
+				BMessage look = LookFor(application.DisplayData(i), kLines[i]);
 				WriteMessage(out + "/look-" + std::to_string(i + 1) + ".msg", look);
 				Post(application, look);
 			}
