@@ -262,7 +262,7 @@ void QVDistWindow::DocumentOpened()
 SSetLook QVDistWindow::SetLook(long index) const
 {
 	SSetLook look;
-	look.color = int32(ColorToValue(fSets->DataSet(index)->Color()));
+	look.color = int32(ColorToValue(fSets->DisplayData(index)->Color()));
 	return look;
 }
 

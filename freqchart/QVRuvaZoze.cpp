@@ -80,7 +80,7 @@ void QVRuvaZoze::_DrawLegend()
 	std::vector<SLegendEntry> entries;
 	std::vector<BRect> drawn;
 	for (long i = 0; i < fSets->NumSets(); i++) {
-		const QVDistData* set = fSets->DataSet(i);
+		const QVDistData* set = fSets->DisplayData(i);
 		entries.push_back({set->Data()->SetName(), set->Color(), eMarkNone, !bars, bars});
 		if (bars) {
 			_BarRects(set, &drawn);
