@@ -29,15 +29,12 @@ const size_t kPlotFileMenuCount = sizeof(kPlotFileMenu) / sizeof(kPlotFileMenu[0
 namespace {
 
 const SMenuEntry kMarkingItems[] = {
-    {kMenuBegin, "Data"},
-    {kMenuItem, "Allow Marking", kMsgAllowMarking, 0, true},
-    {kMenuSeparator},
-    {kSubmenuBegin, "Unselect"},
-    {kMenuItem, "Unmark", kMsgUnmark},
-    {kMenuItem, "Unsuppress", kMsgUnsuppress},
-    {kMenuItem, "Undelete", kMsgUndelete},
-    {kSubmenuEnd},
-    {kMenuSeparator},
+    {kMenuBegin, "Data"}, {kMenuItem, "Allow Marking", kMsgAllowMarking, 0, true},
+    {kMenuSeparator},     {kSubmenuBegin, "Unselect"},
+#define QV_CLEAR_STATUS(name, code, status, item) {kMenuItem, item, code},
+#include "ClearStatuses.def"
+#undef QV_CLEAR_STATUS
+    {kSubmenuEnd},        {kMenuSeparator},
 };
 
 } // namespace

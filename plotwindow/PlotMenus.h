@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 
+#include "EDataStatus.h"
 #include "SupportDefs.h"
 
 class BHandler;
@@ -45,6 +47,20 @@ extern const size_t kPlotFileMenuCount;
 // separator and the program's own `dataItems`.
 BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* window);
 
+// An "Unselect" item: its command and the status it clears.
+struct SClearStatusEntry
+{
+	uint32 command;
+	EDataStatus status;
+};
+
+// Every "Unselect" item in menu order.
+constexpr SClearStatusEntry kClearStatuses[] = {
+#define QV_CLEAR_STATUS(name, code, status, item) {code, status},
+#include "ClearStatuses.def"
+#undef QV_CLEAR_STATUS
+};
+
 // The File and Data menus' messages to the window.
 enum : uint32
 {
@@ -63,8 +79,8 @@ enum : uint32
 	// "directory" and "name"; the window quits once the document is saved.
 	kMsgSaveThenQuit = 'SvQt',
 	kMsgAllowMarking = 'Damk',
-	kMsgUnmark = 'Dumk',
-	kMsgUnsuppress = 'Duns',
-	kMsgUndelete = 'Dudl',
+#define QV_CLEAR_STATUS(name, code, status, item) kMsg##name = code,
+#include "ClearStatuses.def"
+#undef QV_CLEAR_STATUS
 	kMsgSetAxes = 'Aset',
 };

@@ -1,6 +1,8 @@
 // The commands both plotters' main windows share.
 #include "PlotWindow.h"
 
+#include <iterator>
+
 #include "AppDefs.h"
 #include "AxisReply.h"
 #include "BApplication.h"
@@ -21,9 +23,8 @@ PlotWindow::PlotWindow(BRect frame, const char* title, const SPlotProgram& progr
 	fSaveAsItem = fBar->FindItem(kMsgSaveDocumentAs);
 	fPrintItem = fBar->FindItem(kMsgPrint);
 	fAllowMarkingItem = fBar->FindItem(kMsgAllowMarking);
-	fUnmarkItem = fBar->FindItem(kMsgUnmark);
-	fUnsuppressItem = fBar->FindItem(kMsgUnsuppress);
-	fUndeleteItem = fBar->FindItem(kMsgUndelete);
+	for (size_t i = 0; i < std::size(kClearStatuses); i++)
+		fClearItems[i] = fBar->FindItem(kClearStatuses[i].command);
 	fFiles = std::make_unique<PlotFileSide>(this, program);
 	AddShortcut('S', 0, new BMessage(kMsgSaveDocument));
 	AddShortcut('P', 0, new BMessage(kMsgPrint));
@@ -72,9 +73,8 @@ void PlotWindow::MenusBeginning()
 	bool any = CountSets() > 0;
 	fSaveAsItem->SetEnabled(any);
 	fPrintItem->SetEnabled(any);
-	fUnmarkItem->SetEnabled(HasStatus(eDataMarked));
-	fUnsuppressItem->SetEnabled(HasStatus(eDataSuppressed));
-	fUndeleteItem->SetEnabled(HasStatus(eDataDeleted));
+	for (size_t i = 0; i < std::size(kClearStatuses); i++)
+		fClearItems[i]->SetEnabled(HasStatus(kClearStatuses[i].status));
 }
 
 void PlotWindow::MessageReceived(BMessage* message)
@@ -90,15 +90,12 @@ void PlotWindow::MessageReceived(BMessage* message)
 		fAllowMarking = !fAllowMarkingItem->IsMarked();
 		fAllowMarkingItem->SetMarked(fAllowMarking);
 		break;
-	case kMsgUnmark:
-		ClearStatus(eDataMarked);
+#define QV_CLEAR_STATUS(name, code, status, item)                                                  \
+	case code:                                                                                     \
+		ClearStatus(status);                                                                       \
 		break;
-	case kMsgUnsuppress:
-		ClearStatus(eDataSuppressed);
-		break;
-	case kMsgUndelete:
-		ClearStatus(eDataDeleted);
-		break;
+#include "ClearStatuses.def"
+#undef QV_CLEAR_STATUS
 	case kMsgSetAxes:
 		OpenAxisEditor(this, fPlot);
 		break;

@@ -6,6 +6,7 @@
 // Data menu items and commands, and answers for its sets.
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,8 +92,7 @@ private:
 	BMenuItem* fSaveAsItem;
 	BMenuItem* fPrintItem;
 	BMenuItem* fAllowMarkingItem;
-	BMenuItem* fUnmarkItem;
-	BMenuItem* fUnsuppressItem;
-	BMenuItem* fUndeleteItem;
+	// The "Unselect" items, in the order of kClearStatuses.
+	BMenuItem* fClearItems[std::size(kClearStatuses)] = {};
 	bool fAllowMarking = true;
 };
