@@ -148,7 +148,7 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	options
 	    .add_option("TABLE", command->table,
 	                "the table of text or statistics file read; - reads standard input")
-	    ->type_name("TABLE");
+	    ->type_name("");
 	if (int status = line.Parse(argc, argv); status >= 0)
 		return status;
 	if (int status = SetSource(line, sqlite, postgres, command); status >= 0)
