@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "BRoster.h"
-#include "BroadcastToClients.h"
 #include "DataFileOutput.h"
 #include "DataModel.h"
 #include "ImportCommand.h"
 #include "MessageFrame.h"
 #include "OS.h"
 #include "PlotDocument.h"
+#include "PlotterSend.h"
 #include "QVData.h"
 #include "SuiteProtocol.h"
 #include "TableSets.h"
@@ -40,48 +39,19 @@ bool SaveDistributionOrRegression(const SImportCommand& command, const BMessage&
 	return false;
 }
 
-// To every running instance of the plotter, as a broadcast reaches them; the
-// plotters launch one instance per call, so only when none runs is one started.
-bool Send(const char* signature, const char* program, const BMessage* sets)
-{
-	if (be_roster->IsRunning(signature)) {
-		std::vector<BroadcastFailure> failures = BroadcastToClients(signature, {sets});
-		for (const BroadcastFailure& failure : failures) {
-			const char* what = failure.status == B_DELIVERED_LATE ? "the sets came late to "
-			                                                      : "cannot hand the sets to ";
-			ImportError(what + std::string(program) + " (team " + std::to_string(failure.team) +
-			            "): " + strerror_status(failure.status));
-		}
-		return failures.empty();
-	}
-	status_t status = be_roster->Launch(signature, sets);
-	if (status == B_OK)
-		return true;
-	ImportError(std::string("cannot start ") + program +
-	            " with the sets: " + strerror_status(status));
-	return false;
-}
-
 // A message larger than one between programs may be is not sent in part.
 bool SendAll(const SImportCommand& command, const BMessage* sets)
 {
-	const std::string& plotter = command.send;
 	uint64 size = uint64(sets->FlattenedSize());
 	if (size > MessageFrame::kMaxMessageSize) {
 		ImportError(InputName(command.table) + ": the sets cannot be sent: " +
 		            MessageTooBig(size, MessageFrame::kMaxMessageSize));
 		return false;
 	}
-	std::string folder, whyNot;
-	if (BRoster::RosterDirectory(&folder, &whyNot) != B_OK) {
-		ImportError(whyNot);
-		return false;
-	}
-	bool sent = true;
-	if (plotter != "fitchart")
-		sent = Send(kFreqchartSignature, "freqchart", sets);
-	if (plotter != "freqchart")
-		sent = Send(kFitchartSignature, "fitchart", sets) && sent;
+	std::vector<std::string> errors;
+	bool sent = SendToPlotters(command.send, sets, &errors);
+	for (const std::string& error : errors)
+		ImportError(error);
 	return sent;
 }
 
