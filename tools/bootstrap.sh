@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool libx11-dev libxtst-dev fonts-dejavu-core poppler-utils
   desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
   python3-pandas python3-matplotlib python3-scipy
+  python3-dev python3-numpy pybind11-dev
 )
 
 missing=()

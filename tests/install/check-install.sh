@@ -25,6 +25,21 @@ for helper in qvtestapp mkimages iconsizes gen1_item_archive example_archive; do
 done
 [ -f "$prefix/share/mime/packages/quorvel.xml" ] || fail "the mime package is missing"
 
+# The Python module (QV_PYTHON names its interpreter when it is built): in the
+# prefix's site-packages, importable from there, and finding the plotters in
+# the prefix's bin/.
+if [ -n "${QV_PYTHON:-}" ]; then
+	site=$("$QV_PYTHON" -c 'import sys; print("lib/python%d.%d/site-packages" % sys.version_info[:2])')
+	if [ -f "$prefix/$site/quorvel/__init__.py" ]; then
+		PYTHONPATH="$prefix/$site" PATH=/usr/bin:/bin "$QV_PYTHON" -c '
+import os, sys, quorvel
+sys.exit(0 if sys.argv[1] + "/bin" in os.environ["PATH"].split(os.pathsep) else 1)' "$prefix" ||
+			fail "the Python module does not import from $site, or finds no plotters"
+	else
+		fail "$site/quorvel is missing"
+	fi
+fi
+
 # The width and height a PNG file's header gives, as "WxH".
 png_size() {
 	local bytes

@@ -1,0 +1,98 @@
+// Data sets from a table handed over from Python.
+#include "FrameSets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numeric>
+
+#include "MessageFrame.h"
+#include "PlotterSend.h"
+#include "QVData.h"
+#include "QVDataRec.h"
+#include "TableSets.h"
+
+namespace {
+
+// The plan's messages name the importer's options; a Python caller knows
+// send()'s arguments.
+std::string InPythonTerms(std::string text)
+{
+	struct STerm
+	{
+		const char* option;
+		const char* argument;
+	};
+	for (STerm term :
+	     {STerm{"--label", "key"}, STerm{"--by", "by"}, STerm{"--x", "x"}, STerm{"--y", "y"}}) {
+		size_t at = text.find(term.option);
+		if (at != std::string::npos)
+			text.replace(at, strlen(term.option), term.argument);
+	}
+	return text;
+}
+
+} // namespace
+
+void SetNumberColumn(STableColumn* column, const float* values, size_t rows)
+{
+	column->numbers.assign(values, values + rows);
+	const bool any = std::any_of(column->numbers.begin(), column->numbers.end(),
+	                             [](float value) { return !std::isnan(value); });
+	column->kind = any ? kColumnNumbers : kColumnEmpty;
+}
+
+void SetTableRows(STable* table, size_t rows)
+{
+	table->lines.resize(rows);
+	std::iota(table->lines.begin(), table->lines.end(), int64(1));
+	table->header = true;
+}
+
+status_t BuildFrameSets(const STable& table, const SFrameSend& send, BMessage* message,
+                        std::vector<int64>* keys, std::vector<std::string>* notes,
+                        std::string* whyNot)
+{
+	if (table.CountRows() == 0) {
+		*whyNot = "the table has no rows";
+		return B_BAD_VALUE;
+	}
+	SImportPlan plan;
+	std::vector<std::string> planNotes;
+	if (!PlanImport(table, send.choice, send.choice.name, &plan, &planNotes, whyNot)) {
+		*whyNot = InPythonTerms(*whyNot);
+		return B_BAD_VALUE;
+	}
+	std::vector<std::string> setNotes;
+	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan, &setNotes);
+	BMessage built;
+	if (ArchiveDataSets(sets, &built, whyNot) != B_OK)
+		return B_BAD_VALUE;
+	uint64 size = uint64(built.FlattenedSize());
+	if (size > MessageFrame::kMaxMessageSize) {
+		*whyNot = "the sets cannot be sent: " + MessageTooBig(size, MessageFrame::kMaxMessageSize);
+		return B_BAD_VALUE;
+	}
+	// The records take their keys in the order of the rows, one after the other.
+	int64 first = INT64_MAX;
+	for (const auto& set : sets)
+		for (long i = 0; i < set->NumRecords(); i++)
+			first = std::min(first, set->DataRecord(i)->Key());
+	keys->resize(table.CountRows());
+	std::iota(keys->begin(), keys->end(), first);
+	*message = std::move(built);
+	*notes = std::move(planNotes);
+	notes->insert(notes->end(), setNotes.begin(), setNotes.end());
+	return B_OK;
+}
+
+bool SendFrameSets(const SFrameSend& send, const BMessage& message, std::string* whyNot)
+{
+	std::vector<std::string> errors;
+	if (SendToPlotters(send.to, &message, &errors))
+		return true;
+	whyNot->clear();
+	for (const std::string& error : errors)
+		*whyNot += (whyNot->empty() ? "" : "\n") + error;
+	return false;
+}
