@@ -57,10 +57,13 @@ BLooper::~BLooper()
 		std::lock_guard<std::mutex> registry(sRegistryLock);
 		sLoopers.erase(fToken);
 	}
-	for (BHandler* handler : fHandlers) {
-		handler->fLooper = nullptr;
-		if (handler->fNextHandler == this)
-			handler->fNextHandler = nullptr;
+	{
+		std::lock_guard<std::mutex> handlers(fHandlersLock);
+		for (BHandler* handler : fHandlers) {
+			handler->fLooper = nullptr;
+			if (handler->fNextHandler == this)
+				handler->fNextHandler = nullptr;
+		}
 	}
 	std::lock_guard<std::mutex> queue(fQueueLock);
 	for (const Queued& queued : fQueue)
@@ -129,7 +132,12 @@ status_t BLooper::PostOwnedMessage(BMessage* message, BHandler* target)
 {
 	if (target == nullptr)
 		target = this;
-	if (target->fLooper != this) {
+	bool ours = false;
+	{
+		std::lock_guard<std::mutex> handlers(fHandlersLock);
+		ours = target->fLooper == this;
+	}
+	if (!ours) {
 		delete message;
 		return B_MISMATCHED_VALUES;
 	}
@@ -160,6 +168,7 @@ void BLooper::AddHandler(BHandler* handler)
 		return;
 	if (handler->fLooper != nullptr)
 		handler->fLooper->RemoveHandler(handler);
+	std::lock_guard<std::mutex> handlers(fHandlersLock);
 	handler->fLooper = this;
 	if (handler->fNextHandler == nullptr)
 		handler->fNextHandler = this;
@@ -168,6 +177,7 @@ void BLooper::AddHandler(BHandler* handler)
 
 bool BLooper::RemoveHandler(BHandler* handler)
 {
+	std::lock_guard<std::mutex> handlers(fHandlersLock);
 	auto found = std::find(fHandlers.begin(), fHandlers.end(), handler);
 	if (found == fHandlers.end())
 		return false;
@@ -250,13 +260,17 @@ status_t BLooper::PostToToken(int32 token, BMessage* message, BHandler* target)
 		return B_BAD_PORT_ID;
 	}
 	BLooper* looper = found->second;
-	if (target != nullptr && target != looper &&
-	    std::find(looper->fHandlers.begin(), looper->fHandlers.end(), target) ==
-	        looper->fHandlers.end()) {
+	if (target != nullptr && target != looper && !looper->_HasHandler(target)) {
 		delete message;
 		return B_MISMATCHED_VALUES;
 	}
 	return looper->PostOwnedMessage(message, target);
+}
+
+bool BLooper::_HasHandler(const BHandler* handler) const
+{
+	std::lock_guard<std::mutex> handlers(fHandlersLock);
+	return std::find(fHandlers.begin(), fHandlers.end(), handler) != fHandlers.end();
 }
 
 BLooper* BLooper::_LooperForToken(int32 token)

@@ -113,7 +113,15 @@ private:
 	bool _TakeNext(Queued* next);
 	void _DispatchOne(const Queued& queued);
 
+	// Is `handler` one of this looper's, asked from any thread.
+	bool _HasHandler(const BHandler* handler) const;
+
+	// The handlers change on the thread that holds the looper's lock, but
+	// messengers on other threads look a target up among them (and read its
+	// looper) without that lock: the changes and those looks are made under
+	// fHandlersLock.
 	std::vector<BHandler*> fHandlers;
+	mutable std::mutex fHandlersLock;
 	mutable std::mutex fQueueLock;
 	std::deque<Queued> fQueue;
 	std::unique_ptr<LooperDispatcher> fDispatcher;
