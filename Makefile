@@ -3,12 +3,13 @@
 BUILD ?= build
 SANBUILD ?= build-san
 RELBUILD ?= build-release
+TSANBUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 # Where `make install` puts the suite: the user's own folders, which the
 # desktop searches for programs, menu entries, icons and file types.
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all bootstrap configure build demo test test-main test-san test-release format-check \
+.PHONY: all bootstrap configure build demo test test-main test-san test-tsan test-release format-check \
         bench bench-report install uninstall clean
 
 all: build
@@ -36,6 +37,18 @@ test-san: bootstrap
 	@cmake --build $(SANBUILD) -j $(JOBS)
 	@cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|fuzz'
 
+# The whole tree under ThreadSanitizer (g++), for the threads: the loopers'
+# queues fed from other threads, the roster's listener, the set builder, the
+# broadcast's senders, the parallel passes. Its unit and gui tests run there;
+# qvimport_tests, which time whole runs of qvimport on tables of megabytes, are
+# left to the other builds. tools/tsan-suppressions.txt names and explains
+# what the detector is told to leave alone (Qt is not instrumented).
+test-tsan: bootstrap
+	@cmake -S . -B $(TSANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQV_TSAN=ON -DQV_WERROR=ON >/dev/null
+	@cmake --build $(TSANBUILD) -j $(JOBS)
+	@cd $(TSANBUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|gui' -E '^qvimport_tests\.'
+
 # The whole tree built once more as Release, where g++ inlines more and warns
 # about things the other builds never see; its unit tests run there too.
 test-release: bootstrap
@@ -43,7 +56,7 @@ test-release: bootstrap
 	@cmake --build $(RELBUILD) -j $(JOBS)
 	@cd $(RELBUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
-test: format-check test-main test-san test-release
+test: format-check test-main test-san test-tsan test-release
 
 # The tracked C++ files against .clang-format, changing nothing.
 format-check: bootstrap
@@ -71,4 +84,4 @@ uninstall:
 	@cmake "-DPREFIX=$(PREFIX)" -P share/Uninstall.cmake
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(RELBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(TSANBUILD) $(RELBUILD)
