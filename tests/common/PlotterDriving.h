@@ -120,16 +120,27 @@ inline bool SaveAs(const std::string& window, const std::string& path, BMessage*
 	return SaveAsTyped(window, path) && WaitUntil([&] { return ReadMessageFile(path, document); });
 }
 
-// File ▸ Print… into "JOB.pdf" in `folder` (the home folder, where a printout
-// goes without a printer), answering the page setup (which comes before the
-// first job only; `pageSetup` says whether it came) and the job's dialog; the
-// printout's two pages' texts, none when it did not come.
+// How a command is given: from its menu with the mouse, or by its Ctrl key.
+enum ECommandBy
+{
+	kByMenu,
+	kByKey,
+};
+
+// File ▸ Print… (or Ctrl+P) into "JOB.pdf" in `folder` (the home folder,
+// where a printout goes without a printer), answering the page setup (which
+// comes before the first job only; `pageSetup` says whether it came) and the
+// job's dialog; the printout's two pages' texts, none when it did not come.
 inline std::vector<std::string> Print(const std::string& window, const std::string& folder,
-                                      const std::string& job, bool* pageSetup = nullptr)
+                                      const std::string& job, bool* pageSetup = nullptr,
+                                      ECommandBy by = kByMenu)
 {
 	const std::string pdf = folder + "/" + job + ".pdf";
 	unlink(pdf.c_str());
-	OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Down", "Return"});
+	if (by == kByKey)
+		Type(window, {"ctrl+p"});
+	else
+		OpenMenu(window, 18, {"Down", "Down", "Down", "Down", "Down", "Return"});
 	std::vector<std::string> dialogs;
 	if (!WaitUntil(
 	        [&] { return (dialogs = WindowsNamed("^(Page Setup|" + job + ")$")).size() == 1; }))

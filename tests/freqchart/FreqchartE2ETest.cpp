@@ -55,9 +55,10 @@ protected:
 		EXPECT_TRUE(::SaveAs(window, path, &document));
 		return document;
 	}
-	std::vector<std::string> Print(const std::string& window, bool* pageSetup = nullptr)
+	std::vector<std::string> Print(const std::string& window, bool* pageSetup = nullptr,
+	                               ECommandBy by = kByMenu)
 	{
-		return ::Print(window, home.Path(), "Dist Plot", pageSetup);
+		return ::Print(window, home.Path(), "Dist Plot", pageSetup, by);
 	}
 
 	// The plot as the window shows it now: the window grabbed from the screen
@@ -492,3 +493,104 @@ TEST_F(FreqchartE2ETest, ThePageChosenInPrintSetupIsThePagePrinted)
 }
 
 } // namespace
+
+// Without the mouse: F10 opens the File menu and the arrows walk to Data ▸
+// Group Size…, whose field applies on Return; Alt+D opens the Data menu, and
+// Escape leaves the dialog without a change; Ctrl+P prints; Set Axes…'s
+// editor closes on Escape.
+TEST_F(FreqchartE2ETest, TheKeyboardReachesTheMenusAndTheDialogs)
+{
+	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
+	ASSERT_FALSE(window.empty());
+	// A menu opened from the keyboard shows with its first item chosen.
+	Type(window, {"F10", "Right", "Down", "Down", "Down", "Return"});
+	std::vector<std::string> dialogs;
+	ASSERT_TRUE(
+	    WaitUntil([&] { return (dialogs = WindowsNamed("^Set Group Size$")).size() == 1; }));
+	Type(dialogs[0], {"ctrl+a"});
+	Capture({"xdotool", "type", "50"});
+	Capture({"xdotool", "key", "Return"});
+	ASSERT_TRUE(WaitUntil([] { return WindowsNamed("^Set Group Size$").empty(); }));
+	bool pageSetup = false;
+	std::vector<std::string> pages = Print(window, &pageSetup, kByKey);
+	ASSERT_EQ(pages.size(), 2u) << "no printout";
+	EXPECT_NE(pages[1].find("Mode Value(Gp): 825"), std::string::npos) << pages[1];
+
+	Type(window, {"alt+d", "Down", "Down", "Down", "Return"});
+	ASSERT_TRUE(
+	    WaitUntil([&] { return (dialogs = WindowsNamed("^Set Group Size$")).size() == 1; }));
+	Type(dialogs[0], {"ctrl+a"});
+	Capture({"xdotool", "type", "7"});
+	Capture({"xdotool", "key", "Escape"});
+	ASSERT_TRUE(WaitUntil([] { return WindowsNamed("^Set Group Size$").empty(); }));
+	pages = Print(window, &pageSetup, kByKey);
+	ASSERT_EQ(pages.size(), 2u) << "no printout";
+	EXPECT_FALSE(pageSetup);
+	EXPECT_NE(pages[1].find("Mode Value(Gp): 825"), std::string::npos) << pages[1];
+
+	// Up from the first item wraps to the last, Set Axes….
+	Type(window, {"alt+d", "Up", "Return"});
+	ASSERT_TRUE(WaitUntil([&] { return (dialogs = WindowsNamed("^Change Axes$")).size() == 1; }));
+	Type(dialogs[0], {"Escape"});
+	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Change Axes$").empty(); }));
+}
+
+// Ctrl+S on an untitled plot is Save As; once the document has a file it
+// writes there without asking. Escape answers the question before Open with
+// Cancel. Ctrl+E's size dialog cancels on Escape and exports on Return.
+TEST_F(FreqchartE2ETest, TheFileCommandsHaveTheirKeys)
+{
+	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
+	ASSERT_FALSE(window.empty());
+	const std::string path = files / "keys.qvdist";
+	Type(window, {"ctrl+s"});
+	std::vector<std::string> dialogs;
+	ASSERT_TRUE(WaitUntil([&] { return (dialogs = WindowsNamed("^Save$")).size() == 1; }));
+	Type(dialogs[0], {"ctrl+a"});
+	Capture({"xdotool", "type", "--delay", "5", path});
+	Capture({"xdotool", "key", "Return"});
+	BMessage document;
+	ASSERT_TRUE(WaitUntil([&] { return ReadMessageFile(path, &document); }));
+
+	BMessage morley;
+	ASSERT_TRUE(ReadMessageFile(kExamples + "morley.qvdata", &morley));
+	std::vector<std::unique_ptr<QVData>> original = SetsOf(morley);
+	ASSERT_EQ(original.size(), 1u);
+	const std::set<int64> keys =
+	    SendMarks("Plot.Dist", files.Path(), *original[0], eDataSuppressed, 0, 20, 3);
+	ASSERT_FALSE(keys.empty()) << "the marks were not sent";
+	// The marks have come once the question before Open is asked.
+	ASSERT_TRUE(WaitUntil([&] {
+		Type(window, {"ctrl+o"});
+		return WaitUntil([&] { return (dialogs = WindowsNamed("^ChkSave$")).size() == 1; }, 1);
+	}));
+	Type(dialogs[0], {"Escape"});
+	ASSERT_TRUE(WaitUntil([] { return WindowsNamed("^ChkSave$").empty(); }));
+	EXPECT_FALSE(WaitUntil([] { return !WindowsNamed("^Open$").empty(); }, 1));
+
+	Type(window, {"ctrl+s"});
+	ASSERT_TRUE(WaitUntil([&] {
+		std::vector<std::unique_ptr<QVData>> sets;
+		if (ReadMessageFile(path, &document))
+			sets = SetsOf(document);
+		return sets.size() == 1 && KeysWithStatus(*sets[0], eDataSuppressed) == keys;
+	})) << "Ctrl+S did not write the marks into the document";
+	EXPECT_TRUE(WindowsNamed("^Save$").empty());
+
+	const std::string png = files / "keys.png";
+	for (const char* answer : {"Escape", "Return"}) {
+		Type(window, {"ctrl+e"});
+		ASSERT_TRUE(WaitUntil([&] { return (dialogs = WindowsNamed("^Save$")).size() == 1; }));
+		Type(dialogs[0], {"ctrl+a"});
+		Capture({"xdotool", "type", "--delay", "5", png});
+		Capture({"xdotool", "key", "Return"});
+		ASSERT_TRUE(
+		    WaitUntil([&] { return (dialogs = WindowsNamed("^Export Size$")).size() == 1; }));
+		Type(dialogs[0], {answer});
+		ASSERT_TRUE(WaitUntil([] { return WindowsNamed("^Export Size$").empty(); }));
+		const bool written =
+		    WaitUntil([&] { return !QImage(QString::fromStdString(png)).isNull(); },
+		              std::string(answer) == "Escape" ? 1 : 15);
+		EXPECT_EQ(written, std::string(answer) == "Return") << answer;
+	}
+}
