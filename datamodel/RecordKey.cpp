@@ -29,3 +29,13 @@ int64 MakeRecordKeys(int64 count)
 	sLastKey = first + std::max<int64>(count, 1) - 1;
 	return first;
 }
+
+int64 MakeValueKey(std::string_view value)
+{
+	uint64 hash = 0xcbf29ce484222325ull;
+	for (char c : value) {
+		hash ^= uint8(c);
+		hash *= 0x100000001b3ull;
+	}
+	return int64(hash | (uint64(1) << 63));
+}

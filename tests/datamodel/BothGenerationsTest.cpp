@@ -8,6 +8,7 @@
 #include "Gen2Side.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
+#include "RecordKey.h"
 #include "TempFolder.h"
 
 namespace {
@@ -37,6 +38,29 @@ TEST(BothGenerations, ShareOneKeyClock)
 	int64 third = QVDataRec(short(0)).Key();
 	EXPECT_LT(first, second);
 	EXPECT_LT(second, third);
+}
+
+// Keys made from values are the same wherever they are made, one per value,
+// and negative, where no key of the clock ever is.
+TEST(BothGenerations, KeysFromValuesNeverMeetTheClocks)
+{
+	const struct
+	{
+		const char* value;
+		uint64 key;
+	} cases[] = {
+	    // The FNV-1a hashes of the bytes with the sign bit set.
+	    {"", 0xcbf29ce484222325ull},
+	    {"a", 0xaf63dc4c8601ec8cull},
+	    {"7", 0xaf63aa4c86019796ull},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(uint64(MakeValueKey(c.value)), c.key) << '"' << c.value << '"';
+	EXPECT_NE(MakeValueKey("12"), MakeValueKey("21"));
+	EXPECT_EQ(MakeValueKey(std::string("12")), MakeValueKey("12"));
+	const int64 clock = QVDataRec(short(0)).Key();
+	EXPECT_GT(clock, 0);
+	EXPECT_LT(MakeValueKey("12"), 0);
 }
 
 TEST(BothGenerations, ShareOneAlertSeam)

@@ -346,3 +346,55 @@ TEST_F(FitchartE2ETest, TheQuartetsSetsLookDifferentAndALegendNamesThem)
 		EXPECT_EQ(count(legend.copy(28, 0, legend.width() - 28, legend.height()), pixel(set)), 0);
 	}
 }
+
+// Three imports into one fitchart: a table and its database copy, both keyed
+// by their "id" column, and the table again without a key. The marks sent for
+// three records of the table's own document reach both keyed imports, whose
+// keys are the same, and miss the one with keys of its own.
+TEST_F(FitchartE2ETest, ImportsKeyedByAColumnShareTheirMarks)
+{
+	const std::string kQvimport = QV_BINARY_DIR "/tools/qvimport/qvimport";
+	const std::string table = files / "runs.csv";
+	ASSERT_TRUE(WriteFile(table, "id,speed,load\n"
+	                             "101,850,1.5\n102,740,2.5\n103,900,2\n"
+	                             "104,1070,3.5\n105,930,3\n106,850,4.5\n"));
+	const std::string database = files / "runs.db";
+	int status = -1;
+	Capture({"sqlite3", database,
+	         "CREATE TABLE runs (id INTEGER, speed REAL, load REAL);"
+	         "INSERT INTO runs VALUES (101, 850, 1.5), (102, 740, 2.5), (103, 900, 2),"
+	         " (104, 1070, 3.5), (105, 930, 3), (106, 850, 4.5);"},
+	        &status);
+	ASSERT_EQ(status, 0) << "sqlite3 did not make the database";
+	const std::string document = files / "runs.qvregr";
+	for (const std::vector<std::string>& import : std::vector<std::vector<std::string>>{
+	         {kQvimport, "--key", "id", "--out", document, table},
+	         {kQvimport, "--key", "id", "--name", "Table", "--send", "fitchart", table},
+	         {kQvimport, "--key", "id", "--name", "Database", "--send", "fitchart", "--sqlite",
+	          database, "--query", "SELECT * FROM runs"},
+	         {kQvimport, "--name", "Unkeyed", "--send", "fitchart", table}}) {
+		std::string errors;
+		ASSERT_EQ(RunProgram(import, &errors), 0) << errors;
+	}
+	std::vector<std::string> windows;
+	ASSERT_TRUE(WaitUntil([&] { return (windows = WindowsNamed("^Unkeyed$")).size() == 1; }));
+	BMessage written;
+	ASSERT_TRUE(ReadMessageFile(document, &written));
+	std::vector<std::unique_ptr<QVData>> imported = SetsOf(written);
+	ASSERT_EQ(imported.size(), 1u);
+	const std::set<int64> sent =
+	    SendMarks("Plot.2D", files.Path(), *imported[0], eDataMarked, int32(0xE000E000), 1, 3);
+	ASSERT_EQ(sent.size(), 3u);
+
+	BMessage saved;
+	ASSERT_TRUE(SaveAs(windows[0], files / "marked.qvregr", &saved));
+	std::vector<std::unique_ptr<QVData>> sets = SetsOf(saved);
+	ASSERT_EQ(sets.size(), 3u);
+	EXPECT_EQ(KeysWithStatus(*sets[0], eDataMarked), sent);
+	EXPECT_EQ(KeysWithStatus(*sets[1], eDataMarked), sent);
+	EXPECT_TRUE(KeysWithStatus(*sets[2], eDataMarked).empty());
+	for (long i = 0; i < sets[0]->NumRecords(); i++) {
+		EXPECT_EQ(sets[0]->DataRecord(i)->Key(), sets[1]->DataRecord(i)->Key()) << i;
+		EXPECT_NE(sets[0]->DataRecord(i)->Key(), sets[2]->DataRecord(i)->Key()) << i;
+	}
+}

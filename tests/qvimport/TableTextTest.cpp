@@ -382,3 +382,41 @@ TEST(TableTextTest, PlansFieldsFromTheChoices)
 }
 
 } // namespace
+
+// A key column is no field, and needs a value in every row, each different:
+// the number 7 written "7.0" in one row and "7" in another is the same value.
+TEST(TableTextTest, AKeyColumnNeedsADifferentValueInEveryRow)
+{
+	const struct
+	{
+		const char* text;
+		const char* key;
+		const char* whyNot;
+	} cases[] = {
+	    {"id,x\n7,1\n8,2\n", "id", ""},
+	    {"name,x\nab,1\ncd,2\n", "name", ""},
+	    {"id,x\n7.0,1\n8,2\n7,3\n", "id",
+	     "--key names column 1 (\"id\"), whose value \"7\" is in row 1 and row 3: a key column "
+	     "needs a different value in every row"},
+	    {"id,x\n7,1\nNA,2\n", "id", "--key names column 1 (\"id\"), which has no value in row 2"},
+	    {"id,x\n7,1\n", "name", "--key \"name\" names no column (the table has 2)"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.text);
+		STable table;
+		STableError error;
+		ASSERT_TRUE(ParseTable(c.text, strlen(c.text), kStopAtBadRow, &table, &error))
+		    << error.text;
+		SImportChoice choice;
+		choice.key = c.key;
+		SImportPlan plan;
+		std::vector<std::string> notes;
+		std::string whyNot;
+		EXPECT_EQ(PlanImport(table, choice, "t.csv", &plan, &notes, &whyNot), *c.whyNot == 0);
+		EXPECT_EQ(whyNot, c.whyNot);
+		if (*c.whyNot == 0) {
+			EXPECT_EQ(plan.key, 0);
+			EXPECT_EQ(plan.fields, std::vector<int32>{1});
+		}
+	}
+}

@@ -115,6 +115,12 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	options.add_option("--by", choice.by, "one set per value of this column")->type_name("COL");
 	options.add_option("--label", choice.label, "the column whose cells name the records")
 	    ->type_name("COL");
+	options
+	    .add_option("--key", choice.key,
+	                "the column whose values make the records' keys, the same in every "
+	                "import, so that marks reach every copy of a record; else each import "
+	                "has keys of its own")
+	    ->type_name("COL");
 	options.add_option("--name", choice.name, "the set's name; else the file's name")
 	    ->type_name("NAME");
 	options

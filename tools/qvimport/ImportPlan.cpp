@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -57,6 +58,29 @@ bool CountGroups(const STable& table, int32 by, std::string* whyNot)
 	return true;
 }
 
+// Every row of the key column has a value, each different.
+bool CheckKeys(const STable& table, int32 key, std::string* whyNot)
+{
+	const STableColumn& column = table.columns[size_t(key)];
+	std::unordered_map<std::string, size_t> rows;
+	for (size_t row = 0; row < table.CountRows(); row++) {
+		const std::string text = CellText(column, row);
+		if (text.empty() || text == "NA") {
+			*whyNot = "--key names " + DescribeColumn(table, key) + ", which has no value in row " +
+			          std::to_string(row + 1);
+			return false;
+		}
+		auto [first, added] = rows.emplace(text, row);
+		if (added)
+			continue;
+		*whyNot = "--key names " + DescribeColumn(table, key) + ", whose value \"" + text +
+		          "\" is in row " + std::to_string(first->second + 1) + " and row " +
+		          std::to_string(row + 1) + ": a key column needs a different value in every row";
+		return false;
+	}
+	return true;
+}
+
 } // namespace
 
 std::string CellText(const STableColumn& column, size_t row)
@@ -85,7 +109,10 @@ bool PlanImport(const STable& table, const SImportChoice& choice, const std::str
 	if (!Resolve(table, choice.x, "--x", true, &x, whyNot) ||
 	    !Resolve(table, choice.y, "--y", true, &y, whyNot) ||
 	    !Resolve(table, choice.by, "--by", false, &plan->by, whyNot) ||
-	    !Resolve(table, choice.label, "--label", false, &plan->label, whyNot))
+	    !Resolve(table, choice.label, "--label", false, &plan->label, whyNot) ||
+	    !Resolve(table, choice.key, "--key", false, &plan->key, whyNot))
+		return false;
+	if (plan->key >= 0 && !CheckKeys(table, plan->key, whyNot))
 		return false;
 	if (plan->by >= 0 && !CountGroups(table, plan->by, whyNot))
 		return false;
@@ -95,7 +122,7 @@ bool PlanImport(const STable& table, const SImportChoice& choice, const std::str
 		plan->fields.push_back(y);
 	for (int32 i = 0; i < int32(table.columns.size()); i++) {
 		const STableColumn& column = table.columns[size_t(i)];
-		bool chosen = i == x || i == y || i == plan->by || i == plan->label;
+		bool chosen = i == x || i == y || i == plan->by || i == plan->label || i == plan->key;
 		if (chosen)
 			continue;
 		if (column.kind == kColumnEmpty) {

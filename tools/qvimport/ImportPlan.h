@@ -17,6 +17,8 @@ struct SImportChoice
 	std::string label;
 	// The set's name; with a grouping column, put before each group's value.
 	std::string name;
+	// The column whose values make the records' keys (MakeValueKey).
+	std::string key = {};
 };
 
 struct SImportPlan
@@ -29,6 +31,7 @@ struct SImportPlan
 	// Table columns; -1 for none.
 	int32 by = -1;
 	int32 label = -1;
+	int32 key = -1;
 	std::string name;
 	bool named = false;
 };
@@ -37,7 +40,8 @@ struct SImportPlan
 constexpr size_t kMaxImportGroups = 64;
 
 // False with `whyNot` when a choice names no column, or a column that cannot
-// play its part; `notes` says which columns are left out.
+// play its part (a key column needs a value in every row, each different); `notes` says which
+// columns are left out.
 bool PlanImport(const STable& table, const SImportChoice& choice, const std::string& fileName,
                 SImportPlan* plan, std::vector<std::string>* notes, std::string* whyNot);
 

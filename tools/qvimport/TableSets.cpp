@@ -10,6 +10,7 @@
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "QVDataType.h"
+#include "RecordKey.h"
 
 namespace QV_GENERATION {
 
@@ -84,6 +85,8 @@ void FillRecords(const STable& table, const SImportPlan& plan, long from, long t
 		                       ? CellText(table.columns[size_t(plan.label)], size_t(row))
 		                       : "Row " + std::to_string(row + 1);
 		record->SetRecordName(name.c_str());
+		if (plan.key >= 0)
+			record->SetKey(MakeValueKey(CellText(table.columns[size_t(plan.key)], size_t(row))));
 		if (name != record->RecordName() && names->shortened++ == 0) {
 			names->first = name;
 			names->firstAs = record->RecordName();
