@@ -6,6 +6,9 @@
 
 #include "AppDefs.h"
 #include "BAlert.h"
+#include "BFile.h"
+#include "ByteBuffer.h"
+#include "FileContents.h"
 #include "DataSetsBuild.h"
 #include "LooperLock.h"
 #include "PlotDataSets.h"
@@ -14,6 +17,7 @@
 #include "PlotWindow.h"
 #include "QVData.h"
 #include "SuiteProtocol.h"
+#include "TextTableSets.h"
 
 namespace {
 
@@ -97,6 +101,9 @@ void PlotApplication::MessageReceived(BMessage* message)
 	}
 	case kMsgSetDisplay:
 		SetDisplays(message);
+		break;
+	case B_SIMPLE_DATA:
+		_ReceiveDropped(message);
 		break;
 	default:
 		BApplication::MessageReceived(message);
@@ -231,4 +238,65 @@ void PlotApplication::RefsReceived(BMessage* message)
 	fSource = ref.name;
 	MessageReceived(&document);
 	fSource.clear();
+}
+
+void PlotApplication::_ReceiveDropped(const BMessage* message)
+{
+	entry_ref ref;
+	for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++) {
+		// A file that cannot be read is told as the desktop's would be.
+		std::string type;
+		status_t typed = GetDocumentType(ref, &type);
+		if (typed != B_OK)
+			type.clear();
+		if (typed == B_ENTRY_NOT_FOUND || IsDocumentOf(type, fProgram) || !MayBeTextTable(type)) {
+			BMessage refs(B_REFS_RECEIVED);
+			refs.AddRef("refs", &ref);
+			RefsReceived(&refs);
+			continue;
+		}
+		_ReceiveTableFile(ref);
+	}
+}
+
+void PlotApplication::_ReceiveTableFile(const entry_ref& ref)
+{
+	BFile file(&ref, B_READ_ONLY);
+	ByteBuffer bytes;
+	status_t read = file.InitCheck();
+	if (read == B_OK)
+		read = ReadFileContents(&file, &bytes);
+	if (read != B_OK) {
+		TellNotOpened("OFile", "Can't Open This File", ref, strerror_status(read));
+		return;
+	}
+	ReceiveTableText(bytes.data(), bytes.size(), ref.name, ref.Path());
+}
+
+bool PlotApplication::ReceiveTableText(const char* bytes, size_t size, const std::string& name,
+                                       const std::string& path)
+{
+	const std::string shown = path.empty() ? name : path;
+	BMessage sets;
+	std::vector<std::string> notes;
+	std::string whyNot;
+	if (!ReadTextTableSets(bytes, size, name, &sets, &notes, &whyNot)) {
+		fprintf(stderr, "%s: %s: not opened: %s\n", program_invocation_short_name, shown.c_str(),
+		        whyNot.c_str());
+		std::string text = "Can't Open This Table: " + name + " (" + whyNot + ")";
+		show_info_alert("OFile", text.c_str());
+		return false;
+	}
+	fSource = name;
+	MessageReceived(&sets);
+	fSource.clear();
+	if (notes.empty())
+		return true;
+	std::string text = "The Table Named " + name + " Was Added:";
+	for (const std::string& note : notes) {
+		fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, shown.c_str(), note.c_str());
+		text += "\n" + note;
+	}
+	show_info_alert("TableRead", text.c_str());
+	return true;
 }

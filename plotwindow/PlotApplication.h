@@ -45,6 +45,14 @@ public:
 	// redrawn; takes the message.
 	void MarkData(BMessage* message);
 
+	// A table of text (TextTableSets) added as the sets a program sends are:
+	// `name` names the set and the table in the alerts. A table that cannot
+	// be read is told in the "OFile" alert, and what the reading guessed or
+	// left out in the "TableRead" one, each with a line on stderr naming
+	// `path` (the name when empty). False when nothing was added.
+	bool ReceiveTableText(const char* bytes, size_t size, const std::string& name,
+	                      const std::string& path = "");
+
 protected:
 	// The main window, made by the derived constructor.
 	void SetPlotWindow(PlotWindow* window);
@@ -64,6 +72,11 @@ private:
 	// goes on answering; the messages after it wait their turn, so that the
 	// sets are added in the order the messages came.
 	void _ReceiveDataSets(BMessage* message);
+	// Files dropped on the window (B_SIMPLE_DATA): a plot document or a data
+	// file opens as one from the desktop does, anything else that may be text
+	// is read as a table.
+	void _ReceiveDropped(const BMessage* message);
+	void _ReceiveTableFile(const entry_ref& ref);
 	void _StartWaitingBuilds();
 	void _BuildDone();
 	void _AddDataSets(std::vector<std::unique_ptr<QVData>> sets, const std::vector<SSetLook>& looks,

@@ -36,6 +36,9 @@ PlotWindow::~PlotWindow() = default;
 void PlotWindow::AttachPlot(PlotGraph* plot, PlotPanel* panel)
 {
 	fPlot = plot;
+	// Files dropped on the plot come to the window (its next handler) and go
+	// on to the application, which adds their sets.
+	fPlot->SetAcceptsDroppedFiles(true);
 	fChrome = std::make_unique<PlotChrome>(this, fBar, plot, panel);
 }
 
@@ -96,6 +99,9 @@ void PlotWindow::MessageReceived(BMessage* message)
 		break;
 #include "ClearStatuses.def"
 #undef QV_CLEAR_STATUS
+	case B_SIMPLE_DATA:
+		be_app->PostMessage(message);
+		break;
 	case kMsgSetAxes:
 		OpenAxisEditor(this, fPlot);
 		break;
