@@ -256,7 +256,7 @@ def measure(build, counts, folder=None, repeats=None):
                                                                             smallest), work)],
                                  [], env, log)
         for count in counts:
-            times = repeats or (3 if count <= 1000000 else 1)
+            times = repeats or (3 if count <= 1000000 else 2 if count <= 10000000 else 1)
             for task in TASKS:
                 csv = _table_path(folder, task.table, count)
                 if task.ours is _stats:

@@ -190,7 +190,7 @@ def main():
 The whole commands a user runs, each process timed from its start to its
 end, beside the tools a user would pick instead, on the same CSV tables in
 the same run: {os.cpu_count()} cores, and 2 (`taskset -c 0,1`). Each figure is
-the fastest of three runs (one at 10,000,000 rows and more) with the peak
+the fastest of three runs (two at 10,000,000 rows, one above) with the peak
 resident memory of that run's largest process; the suite's programs draw on
 Qt's offscreen platform, matplotlib on Agg. A ratio below 1 is the suite
 ahead. The tables are normal values, written once under the build folder by
