@@ -1,5 +1,6 @@
 // Version-2 data files as plot documents.
 #include "DataFileDocument.h"
+#include "DataFileSets.h"
 
 #include <cstring>
 #include <memory>
@@ -79,16 +80,29 @@ bool IsDataFileHead(const void* data, size_t size)
 	return size >= 4 && memcmp(data, "2vFD", 4) == 0;
 }
 
-status_t ReadDataFileDocument(const void* data, size_t size, BMessage* document,
-                              std::string* whyNot)
+status_t ReadDataFileSets(const void* data, size_t size, std::vector<std::unique_ptr<QVData>>* sets,
+                          std::string* whyNot)
 {
 	std::vector<SSetContents> contents;
 	status_t status = ReadDataFileContents(data, size, &contents, whyNot);
 	if (status != B_OK)
 		return status;
+	sets->clear();
+	for (SSetContents& set : contents) {
+		sets->push_back(SetOf(set));
+		// Each set's contents go as soon as it is built.
+		set = SSetContents();
+	}
+	return B_OK;
+}
+
+status_t ReadDataFileDocument(const void* data, size_t size, BMessage* document,
+                              std::string* whyNot)
+{
 	std::vector<std::unique_ptr<QVData>> sets;
-	for (const SSetContents& set : contents)
-		sets.push_back(SetOf(set));
+	status_t status = ReadDataFileSets(data, size, &sets, whyNot);
+	if (status != B_OK)
+		return status;
 	BMessage message;
 	status = ArchiveDataSets(sets, &message, whyNot);
 	if (status == B_OK)

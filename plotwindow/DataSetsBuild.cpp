@@ -8,7 +8,19 @@
 #include "QVData.h"
 
 DataSetsBuild::DataSetsBuild(std::unique_ptr<BMessage> message, BLooper* looper, uint32 done)
-    : fMessage(std::move(message)), fLooper(looper)
+    : DataSetsBuild(
+          [taken = std::shared_ptr<BMessage>(std::move(message))](
+              std::vector<std::unique_ptr<QVData>>* sets, std::vector<std::string>* damage,
+              std::string*) mutable {
+	          *sets = DataSetsOf(*taken, kSkipUnknown, damage);
+	          taken.reset();
+          },
+          looper, done)
+{
+}
+
+DataSetsBuild::DataSetsBuild(Builder build, BLooper* looper, uint32 done)
+    : fBuilder(std::move(build)), fLooper(looper)
 {
 	fThread = std::thread(&DataSetsBuild::_Build, this, done);
 }
@@ -23,19 +35,23 @@ DataSetsBuild::~DataSetsBuild()
 		fThread.join();
 }
 
-std::vector<std::unique_ptr<QVData>> DataSetsBuild::TakeSets(std::vector<std::string>* damage)
+std::vector<std::unique_ptr<QVData>> DataSetsBuild::TakeSets(std::vector<std::string>* damage,
+                                                             std::string* failure)
 {
 	// The thread posted `done` as its last act: it ends at once.
 	if (fThread.joinable())
 		fThread.join();
 	*damage = std::move(fDamage);
+	if (failure != nullptr)
+		*failure = std::move(fFailure);
 	return std::move(fSets);
 }
 
 void DataSetsBuild::_Build(uint32 done)
 {
-	fSets = DataSetsOf(*fMessage, kSkipUnknown, &fDamage);
-	fMessage.reset();
+	fBuilder(&fSets, &fDamage, &fFailure);
+	// What the builder holds (the message) goes now, not with the build.
+	fBuilder = nullptr;
 	malloc_trim(0);
 	std::lock_guard<std::mutex> lock(fLock);
 	if (fLooper != nullptr)

@@ -1,14 +1,19 @@
 // The messages both plotters' application objects take.
 #include "PlotApplication.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <unistd.h>
 
 #include "AppDefs.h"
 #include "BAlert.h"
 #include "BFile.h"
 #include "ByteBuffer.h"
 #include "FileContents.h"
+#include "DataCache.h"
 #include "DataSetsBuild.h"
 #include "LooperLock.h"
 #include "PlotDataSets.h"
@@ -16,6 +21,7 @@
 #include "PlotFileSide.h"
 #include "PlotWindow.h"
 #include "QVData.h"
+#include "ReferencedSets.h"
 #include "SuiteProtocol.h"
 #include "TextTableSets.h"
 
@@ -70,7 +76,18 @@ PlotApplication::PlotApplication(const SPlotProgram& program)
 {
 }
 
-PlotApplication::~PlotApplication() = default;
+// The files received go back to the cache's sweep, which removes those that
+// nobody else holds.
+PlotApplication::~PlotApplication()
+{
+	fBuild.reset();
+	fWaiting.clear();
+	for (int fd : fHeldFiles)
+		close(fd);
+	std::string cache;
+	if (!fHeldFiles.empty() && DataCacheFolder(&cache, nullptr) == B_OK)
+		RemoveUnusedCacheFiles(cache, time(nullptr));
+}
 
 void PlotApplication::SetPlotWindow(PlotWindow* window)
 {
@@ -136,6 +153,10 @@ void PlotApplication::_StartWaitingBuilds()
 	while (fBuild == nullptr && !fWaiting.empty()) {
 		SWaitingSets next = std::move(fWaiting.front());
 		fWaiting.pop_front();
+		if (next.held >= 0) {
+			_StartDataFileBuild(std::move(next));
+			continue;
+		}
 		long records = 0;
 		if (!IsLargeDataSets(*next.message, &records)) {
 			std::vector<std::string> damage;
@@ -154,12 +175,32 @@ void PlotApplication::_StartWaitingBuilds()
 	}
 }
 
+void PlotApplication::_StartDataFileBuild(SWaitingSets next)
+{
+	fBuildFile = entry_ref();
+	next.message->FindRef("refs", &fBuildFile);
+	fBuildSource = next.source;
+	// A data file keeps no looks: its sets take the next ones.
+	fBuildLooks.clear();
+	int fd = next.held;
+	std::shared_ptr<BMessage> refs(std::move(next.message));
+	fBuild = std::make_unique<DataSetsBuild>(
+	    [fd, refs](std::vector<std::unique_ptr<QVData>>* sets, std::vector<std::string>*,
+	               std::string* failure) { ReadReferencedSets(fd, *refs, sets, failure); },
+	    this, kMsgSetsBuilt);
+	fProgressTitle = "Opening " + fBuildFile.name + "\u2026";
+	LooperLock lock(fPlotWindow);
+	fTitleBeforeBuild = fPlotWindow->Title();
+	fPlotWindow->SetTitle(fProgressTitle.c_str());
+}
+
 void PlotApplication::_BuildDone()
 {
 	if (fBuild == nullptr)
 		return;
 	std::vector<std::string> damage;
-	std::vector<std::unique_ptr<QVData>> sets = fBuild->TakeSets(&damage);
+	std::string failure;
+	std::vector<std::unique_ptr<QVData>> sets = fBuild->TakeSets(&damage, &failure);
 	fBuild.reset();
 	// The window closed while the sets were built: the program is quitting.
 	if (!fWindowMessenger.IsValid()) {
@@ -172,7 +213,11 @@ void PlotApplication::_BuildDone()
 		if (fProgressTitle == fPlotWindow->Title())
 			fPlotWindow->SetTitle(fTitleBeforeBuild.c_str());
 	}
-	_AddDataSets(std::move(sets), fBuildLooks, damage, fBuildSource);
+	if (!failure.empty())
+		TellNotOpened("OFile", "Can't Open This File", fBuildFile, failure);
+	else
+		_AddDataSets(std::move(sets), fBuildLooks, damage, fBuildSource);
+	fBuildFile = entry_ref();
 	_StartWaitingBuilds();
 }
 
@@ -229,6 +274,10 @@ void PlotApplication::MarkData(BMessage* message)
 // sets the title and does not become the window's document.
 void PlotApplication::RefsReceived(BMessage* message)
 {
+	if (IsDataFileReference(*message)) {
+		_ReceiveDataFile(message);
+		return;
+	}
 	BMessage document;
 	if (!ReadDesktopDocument(message, fProgram, &document))
 		return;
@@ -299,4 +348,28 @@ bool PlotApplication::ReceiveTableText(const char* bytes, size_t size, const std
 	}
 	show_info_alert("TableRead", text.c_str());
 	return true;
+}
+
+void PlotApplication::_ReceiveDataFile(BMessage* refs)
+{
+	entry_ref ref;
+	refs->FindRef("refs", &ref);
+	int fd = HoldFile(ref.Path());
+	if (fd < 0) {
+		TellNotOpened("OFile", "Can't Open This File", ref, strerror(errno));
+		return;
+	}
+	fHeldFiles.push_back(fd);
+	// An export reads at once: it has no loop to come back through.
+	if (!IsRunning()) {
+		std::vector<std::unique_ptr<QVData>> sets;
+		std::string why;
+		if (ReadReferencedSets(fd, *refs, &sets, &why) != B_OK)
+			TellNotOpened("OFile", "Can't Open This File", ref, why);
+		else
+			_AddDataSets(std::move(sets), {}, {}, ref.name);
+		return;
+	}
+	fWaiting.push_back({std::make_unique<BMessage>(*refs), ref.name, fd});
+	_StartWaitingBuilds();
 }

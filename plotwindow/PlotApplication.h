@@ -15,6 +15,7 @@
 #include "Generation.h"
 #include "PlotDataSets.h"
 #include "PlotProgram.h"
+#include "entry_ref.h"
 
 class DataSetsBuild;
 class PlotWindow;
@@ -68,10 +69,24 @@ protected:
 	virtual void SetDisplays(BMessage* message) = 0;
 
 private:
+	// A message waiting for its sets to be built, and the name of the file
+	// it was read from (empty for one a program sent).
+	struct SWaitingSets
+	{
+		std::unique_ptr<BMessage> message;
+		std::string source;
+		// For a data file's refs message: the descriptor that holds it.
+		int held = -1;
+	};
+
 	// A large message's sets are built on another thread while the window
 	// goes on answering; the messages after it wait their turn, so that the
 	// sets are added in the order the messages came.
 	void _ReceiveDataSets(BMessage* message);
+	// A data file sent by reference is held from its arrival and read on
+	// another thread, in turn with the messages.
+	void _ReceiveDataFile(BMessage* refs);
+	void _StartDataFileBuild(SWaitingSets next);
 	// Files dropped on the window (B_SIMPLE_DATA): a plot document or a data
 	// file opens as one from the desktop does, anything else that may be text
 	// is read as a table.
@@ -82,14 +97,6 @@ private:
 	void _AddDataSets(std::vector<std::unique_ptr<QVData>> sets, const std::vector<SSetLook>& looks,
 	                  const std::vector<std::string>& damage, const std::string& source);
 
-	// A message waiting for its sets to be built, and the name of the file
-	// it was read from (empty for one a program sent).
-	struct SWaitingSets
-	{
-		std::unique_ptr<BMessage> message;
-		std::string source;
-	};
-
 	SPlotProgram fProgram;
 	PlotWindow* fPlotWindow = nullptr;
 	// Whether the window is still there when a build ends.
@@ -98,6 +105,10 @@ private:
 	std::unique_ptr<DataSetsBuild> fBuild;
 	std::string fBuildSource;
 	std::vector<SSetLook> fBuildLooks;
+	// The data file being read, when the build is one's.
+	entry_ref fBuildFile;
+	// The data files received, held while the program shows their sets.
+	std::vector<int> fHeldFiles;
 	// The file whose sets are being received, while RefsReceived hands them on.
 	std::string fSource;
 	std::vector<std::string> fExportDamage;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "MessageWire.h"
+#include "PrivateFolder.h"
 
 namespace {
 
@@ -120,33 +121,10 @@ uint64 Fnv1a(const char* text)
 status_t RosterFolder::Path(std::string* path, std::string* whyNot)
 {
 	std::string folder = BaseFolder();
-	if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-		if (whyNot != nullptr)
-			*whyNot = "cannot make " + folder + ": " + strerror(errno);
-		return B_NOT_ALLOWED;
-	}
-	struct stat info
-	{
-	};
-	std::string problem;
-	if (lstat(folder.c_str(), &info) != 0)
-		problem = std::string("cannot examine it: ") + strerror(errno);
-	else if (!S_ISDIR(info.st_mode))
-		problem = "it is not a directory";
-	else if (info.st_uid != geteuid())
-		problem = "it belongs to user " + std::to_string(info.st_uid);
-	else if ((info.st_mode & 077) != 0) {
-		char mode[8];
-		snprintf(mode, sizeof(mode), "%04o", unsigned(info.st_mode & 07777));
-		problem = std::string("it is open to other users (mode ") + mode + ")";
-	}
-	if (!problem.empty()) {
-		if (whyNot != nullptr)
-			*whyNot = folder + " is not a private roster folder: " + problem;
-		return B_NOT_ALLOWED;
-	}
-	*path = folder;
-	return B_OK;
+	status_t status = MakePrivateFolder(folder, "roster folder", whyNot);
+	if (status == B_OK)
+		*path = folder;
+	return status;
 }
 
 std::vector<RosterEntry> RosterFolder::Entries()

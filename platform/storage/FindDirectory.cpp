@@ -42,6 +42,9 @@ status_t find_directory(directory_which which, BPath* path, bool create)
 	case B_USER_DATA_DIRECTORY:
 		folder = XdgFolder("XDG_DATA_HOME", ".local/share");
 		break;
+	case B_USER_CACHE_DIRECTORY:
+		folder = XdgFolder("XDG_CACHE_HOME", ".cache");
+		break;
 	}
 	if (folder.empty()) {
 		path->Unset();

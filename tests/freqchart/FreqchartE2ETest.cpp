@@ -5,6 +5,9 @@
 // own Save As, as the documents it writes, from its printout, and from the
 // screen.
 #include <csignal>
+#include <functional>
+#include <set>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "ScopedVariable.h"
+#include "SetsByReference.h"
 #include "SuiteProtocol.h"
 #include "TempFolder.h"
 #include "Waiting.h"
@@ -489,6 +493,107 @@ TEST_F(FreqchartE2ETest, ThePageChosenInPrintSetupIsThePagePrinted)
 			EXPECT_EQ(width, 595) << "printout " << job << ", page " << page;
 			EXPECT_EQ(height, 420) << "printout " << job << ", page " << page;
 		}
+	}
+}
+
+// A table sent by reference (every size goes so here): the window shows the
+// file's records under the keys the file gives them, and marks sent back for
+// some of those keys suppress exactly those records.
+TEST_F(FreqchartE2ETest, MarksReachTheRecordsOfASetSentByReference)
+{
+	std::string errors;
+	ASSERT_EQ(RunProgram({QV_BINARY_DIR "/tools/qvimport/qvimport", "--reference-above", "0",
+	                      "--send", "freqchart", "--x", "Speed", kExamples + "morley.csv"},
+	                     &errors),
+	          0)
+	    << errors;
+	std::vector<std::string> cached = EntriesIn(userFolders.DataCacheFolder());
+	ASSERT_EQ(cached.size(), 1u) << "no file was sent by reference";
+	std::string window;
+	ASSERT_TRUE(WaitUntil([&] {
+		std::vector<std::string> found = WindowsNamed("^morley:Speed/Expt$");
+		return found.size() == 1 && !(window = found[0]).empty();
+	}));
+	std::vector<std::unique_ptr<QVData>> shown = SetsOf(SaveAs(window, files / "shown.qvdist"));
+	ASSERT_EQ(shown.size(), 1u);
+	ASSERT_EQ(shown[0]->NumRecords(), 100);
+	std::string file = Capture({QV_BINARY_DIR "/tools/qvmsg/qvmsg", "json",
+	                            userFolders.DataCacheFolder() + "/" + cached[0]});
+	for (long i = 0; i < shown[0]->NumRecords(); i++)
+		ASSERT_NE(file.find("\"key\": " + std::to_string(shown[0]->DataRecord(i)->Key()) + ","),
+		          std::string::npos)
+		    << "record " << i << " has a key the file does not give";
+
+	const std::set<int64> keys =
+	    SendMarks("Plot.Dist", files.Path(), *shown[0], eDataSuppressed, 0, 20, 5);
+	ASSERT_EQ(keys.size(), 5u) << "the marks were not sent";
+	std::set<int64> suppressed;
+	EXPECT_TRUE(WaitUntil([&] {
+		std::vector<std::unique_ptr<QVData>> sets = SetsOf(SaveAs(window, files / "marked.qvdist"));
+		return sets.size() == 1 && (suppressed = KeysWithStatus(*sets[0], eDataSuppressed)) == keys;
+	}));
+	EXPECT_EQ(suppressed, keys);
+}
+
+// A reference to a data file that is gone, changed or cut short since it was
+// sent, or that is no version-2 data file, is named in the alert of a file
+// that cannot be opened and on stderr; the plotter goes on.
+TEST_F(FreqchartE2ETest, AReferenceToAFileThatDoesNotReadIsNamedInAnAlert)
+{
+	kill(freqchart, SIGTERM);
+	ExitCode(freqchart);
+	programs.Forget(freqchart);
+	std::string output = files / "said.txt";
+	pid_t plotter = Spawn({"sh", "-c", "exec \"$0\" 2>&1", kFreqchart}, {}, "", output);
+	programs.Adopt(plotter);
+	ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kFreqchartSignature); }));
+
+	std::string data = files / "data.qvd2";
+	ASSERT_EQ(RunProgram({QV_BINARY_DIR "/tools/qvimport/qvimport", "--out", data,
+	                      kExamples + "morley.csv"}),
+	          0);
+	const std::string whole = ReadFile(data);
+	const struct
+	{
+		const char* what;
+		// Made before the reference, then after it.
+		std::string before;
+		std::function<void(const std::string&)> after;
+		std::string said;
+	} cases[] = {
+	    {"gone", whole, [](const std::string& path) { unlink(path.c_str()); },
+	     "No such file or directory"},
+	    {"changed", whole,
+	     [&](const std::string& path) { WriteFile(path, whole.substr(0, 40) + whole); },
+	     "it changed after it was sent"},
+	    {"cut short", whole, [&](const std::string& path) { truncate(path.c_str(), 300); },
+	     "it is shorter than when it was sent"},
+	    {"not a data file", "a line of text, no data file at all\n", nullptr,
+	     "it is not a version-2 data file"},
+	    {"damaged", whole.substr(0, whole.size() / 2), nullptr,
+	     "it does not read as a version-2 data file: "},
+	};
+	int sent = 0;
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		std::string path = files / ("sent-" + std::to_string(sent) + ".qvd2");
+		ASSERT_TRUE(WriteFile(path, c.before));
+		BMessage refs;
+		std::string whyNot;
+		ASSERT_EQ(MakeFileReference(path, &refs, &whyNot), B_OK) << whyNot;
+		if (c.after)
+			c.after(path);
+		std::string message = files / ("refs-" + std::to_string(sent++) + ".msg");
+		ASSERT_TRUE(WriteMessageFile(message, refs));
+		ASSERT_EQ(RunProgram({kQvsendProgram, "Plot.Dist", message}), 0);
+		std::vector<std::string> alert;
+		ASSERT_TRUE(WaitUntil([&] { return !(alert = WindowsNamed("^OFile$")).empty(); }));
+		std::string said = ReadFile(output);
+		std::string line = "freqchart: " + path + ": not opened: " + c.said;
+		EXPECT_NE(said.find(line), std::string::npos) << said;
+		Capture({"xdotool", "windowfocus", "--sync", alert[0], "key", "Return"});
+		EXPECT_TRUE(WaitUntil([&] { return WindowsNamed("^OFile$").empty(); }));
+		EXPECT_TRUE(ProcessAlive(plotter));
 	}
 }
 

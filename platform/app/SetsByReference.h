@@ -1,0 +1,40 @@
+// Sets that travel by reference: whether a sender hands the sets themselves
+// or the name of a version-2 data file holding them, and the message that
+// names the file. One decision for every sender (the importer, qvsend, the
+// scripting module), so that they agree on where the line lies.
+#pragma once
+
+#include <string>
+
+#include "BMessage.h"
+#include "SupportDefs.h"
+
+enum ESetsTransfer
+{
+	kSendInline,
+	kSendByReference,
+};
+
+// The message size above which sets go by reference unless the sender picks
+// another.
+constexpr uint64 kDefaultReferenceSize = uint64(256) << 20;
+
+// The fields a reference adds to "refs": the file's size and last change (in
+// nanoseconds) as the sender left it.
+extern const char* const kReferenceSizeField;
+extern const char* const kReferenceChangeField;
+
+// Inline when the message is at most `referenceSize` bytes and a message
+// between programs holds it; by reference otherwise.
+ESetsTransfer ChooseSetsTransfer(uint64 messageSize, uint64 referenceSize = kDefaultReferenceSize);
+
+// A B_REFS_RECEIVED message naming the file at `path` (made absolute) with its
+// size and last change now. B_ENTRY_NOT_FOUND with `whyNot` when it cannot be
+// examined.
+status_t MakeFileReference(const std::string& path, BMessage* message, std::string* whyNot);
+
+// Whether the open file `fd` is still the one the reference was made for:
+// B_OK, or B_BAD_DATA with `whyNot` saying how it differs ("it changed after
+// it was sent"). A reference without the fields (a file opened from the
+// desktop) is taken as it is.
+status_t CheckFileReference(const BMessage& message, int fd, std::string* whyNot);

@@ -1,0 +1,85 @@
+// Data files sent by reference, read from the descriptor that holds them.
+#include "ReferencedSets.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "BDataIO.h"
+#include "BNodeInfo.h"
+#include "DataFileDocument.h"
+#include "DataFileSets.h"
+#include "FileContents.h"
+#include "PlotDocument.h"
+#include "SetsByReference.h"
+#include "StorageDefs.h"
+#include "entry_ref.h"
+
+namespace {
+
+// An open descriptor as the whole-file reader takes it: reads only.
+class HeldFileIO : public BPositionIO
+{
+public:
+	explicit HeldFileIO(int fd) : fFD(fd) {}
+
+	ssize_t ReadAt(off_t position, void* buffer, size_t size) override
+	{
+		ssize_t got = pread(fFD, buffer, size, position);
+		return got >= 0 ? got : status_from_errno(errno);
+	}
+	ssize_t WriteAt(off_t, const void*, size_t) override { return B_NOT_ALLOWED; }
+	off_t Seek(off_t position, uint32) override { return fPosition = position; }
+	off_t Position() const override { return fPosition; }
+	status_t GetSize(off_t* size) const override
+	{
+		struct stat info;
+		if (fstat(fFD, &info) != 0)
+			return status_from_errno(errno);
+		*size = info.st_size;
+		return B_OK;
+	}
+
+private:
+	int fFD;
+	off_t fPosition = 0;
+};
+
+} // namespace
+
+bool IsDataFileReference(const BMessage& refs)
+{
+	entry_ref ref;
+	std::string type;
+	return refs.FindRef("refs", &ref) == B_OK && GetDocumentType(ref, &type) == B_OK &&
+	       type == kDataFileType;
+}
+
+status_t ReadReferencedSets(int fd, const BMessage& refs,
+                            std::vector<std::unique_ptr<QVData>>* sets, std::string* whyNot)
+{
+	sets->clear();
+	if (CheckFileReference(refs, fd, whyNot) != B_OK)
+		return B_BAD_DATA;
+	HeldFileIO file(fd);
+	ByteBuffer bytes;
+	status_t status = ReadFileContents(&file, &bytes);
+	if (status != B_OK) {
+		*whyNot = strerror_status(status);
+		return status;
+	}
+	if (!IsDataFileHead(bytes.data(), bytes.size())) {
+		*whyNot = "it is not a version-2 data file";
+		return B_BAD_DATA;
+	}
+	std::string why;
+	status = ReadDataFileSets(bytes.data(), bytes.size(), sets, &why);
+	if (status != B_OK)
+		*whyNot = "it does not read as a version-2 data file: " + why;
+	else if (sets->empty()) {
+		*whyNot = "it holds no data set";
+		status = B_BAD_DATA;
+	}
+	return status;
+}
