@@ -64,9 +64,9 @@ bool IsLink(const std::string& path)
 }
 
 // Ten million records of two fields make a message of more than 2 GB: the old
-// document stays, nothing is sent, and the one line says how large it would
-// be. (Making such sets travel is another matter.)
-TEST(OutputTest, SetsTooLargeForOneMessageAreNeitherWrittenNorSent)
+// document stays and the one line says how large it would be. (Sent, such
+// sets travel by reference.)
+TEST(OutputTest, SetsTooLargeForOneMessageAreNotWrittenAsADocument)
 {
 	PrivateUserFolders userFolders;
 	TempFolder folder;
@@ -79,8 +79,6 @@ TEST(OutputTest, SetsTooLargeForOneMessageAreNeitherWrittenNorSent)
 	} cases[] = {
 	    {{"--out", folder / "big.qvdist", folder / "big.csv"},
 	     folder / "big.qvdist" + ": cannot be written: the message would be "},
-	    {{"--send", "freqchart", folder / "big.csv"},
-	     folder / "big.csv" + ": the sets cannot be sent: the message would be "},
 	};
 	for (const auto& c : cases) {
 		std::string errors;

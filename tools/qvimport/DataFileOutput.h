@@ -2,6 +2,8 @@
 // generation for a program of the first: nothing of either shows here.
 #pragma once
 
+#include <string>
+
 #include "ImportCommand.h"
 #include "ImportPlan.h"
 #include "TableText.h"
@@ -11,3 +13,10 @@
 // failure leaves no file behind; the notes on shortened names are printed as
 // the sets are built. False after one line on stderr.
 bool WriteDataFile(const SImportCommand& command, const STable& table, const SImportPlan& plan);
+
+// Writes the table's sets as a new version-2 data file in the user's cache
+// folder (readable by the user alone), to be sent by reference: its path in
+// `path`. The folder's unused files are swept first. The sender holds the file
+// while it runs. False after one line on stderr.
+bool WriteCachedDataFile(const SImportCommand& command, const STable& table,
+                         const SImportPlan& plan, std::string* path);

@@ -1,6 +1,7 @@
 // The importers' command line and reading.
 #include "ImportCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -133,6 +134,14 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	                "writes a freqchart document (.qvdist), a fitchart "
 	                "document (.qvregr) or a version-2 data file (.qvd2)")
 	    ->type_name("FILE");
+	uint64 referenceMB = command->referenceSize >> 20;
+	options
+	    .add_option("--reference-above", referenceMB,
+	                "sends sets whose message would pass MB megabytes as a reference to a "
+	                "version-2 data file in the cache folder (0: always); larger than a "
+	                "message holds, they always go so")
+	    ->type_name("MB")
+	    ->default_val(referenceMB);
 	bool skipBad = false;
 	options.add_flag("--skip-bad", skipBad, "skips malformed rows and says at the end how many");
 	std::string sqlite, postgres;
@@ -160,6 +169,7 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	if (int status = SetSource(line, sqlite, postgres, command); status >= 0)
 		return status;
 	command->badRows = skipBad ? kSkipBadRows : kStopAtBadRow;
+	command->referenceSize = std::min(referenceMB, uint64(1) << 40) << 20;
 	if (!command->send.empty() && command->send != "freqchart" && command->send != "fitchart" &&
 	    command->send != "both")
 		return line.Refuse("--send takes freqchart, fitchart or both, not " + command->send);

@@ -31,6 +31,9 @@ struct SImportCommand
 	std::string send;
 	std::string out;
 	EImportOutput output = kOutputNone;
+	// Sets whose message would pass this many bytes are sent as a reference
+	// to a version-2 data file.
+	uint64 referenceSize = uint64(256) << 20;
 };
 
 // -1 to go on, else the exit status: 0 after --help or --version, 1 after a
