@@ -610,6 +610,8 @@ void QVData::_AddFlatRecords(const std::vector<FlatRecordArchive>& archives,
 	// Each record is owned here until the set takes it.
 	std::vector<std::unique_ptr<QVDataRec>> records(built.begin(), built.end());
 	built = {};
+	fKeys.reserve(fKeys.size() + records.size());
+	fRecordBlocks.reserve(fRecordBlocks.size() + records.size() / size_t(kRecordBlock) + 1);
 	BMessage item;
 	for (size_t i = 0; i < records.size(); i++) {
 		std::unique_ptr<QVDataRec> record = std::move(records[i]);
