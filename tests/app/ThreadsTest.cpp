@@ -1,6 +1,6 @@
 // Loopers fed from other threads, as the roster's listener, the set builder and
-// the broadcast's senders feed them, while the GUI thread goes on changing what
-// the loopers hold. Meant above all for the ThreadSanitizer build, where an
+// the broadcast's senders feed them, while the GUI thread goes on dispatching
+// and changing what the loopers hold. Meant above all for the ThreadSanitizer build, where an
 // unguarded access fails the test; every build checks that nothing is lost.
 #include <atomic>
 #include <memory>
@@ -11,9 +11,13 @@
 
 #include <QCoreApplication>
 
+#include "BApplication.h"
 #include "BLooper.h"
 #include "BMessenger.h"
+#include "BroadcastToClients.h"
 #include "EventLoop.h"
+#include "MessageWire.h"
+#include "PrivateUserFolders.h"
 
 namespace {
 
@@ -118,6 +122,82 @@ TEST_F(ThreadsTest, MessagesToAHandlerFromOtherThreadsArriveWhileHandlersComeAnd
 		looper->RemoveHandler(handler.get());
 	looper->RemoveHandler(&tally);
 	looper->Quit();
+}
+
+// The application counts each sender's messages, as Tally does.
+class TallyApplication : public BApplication
+{
+public:
+	explicit TallyApplication(size_t senders)
+	    : BApplication("application/x-QV.Test.Threads", B_MULTIPLE_LAUNCH | B_ARGV_ONLY),
+	      fTally(senders)
+	{
+	}
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what == kMsgCount)
+			fTally.MessageReceived(message);
+	}
+	const Tally& Received() const { return fTally; }
+
+private:
+	Tally fTally;
+};
+
+BMessage Numbered(int32 sender, int32 n)
+{
+	BMessage message(kMsgCount);
+	message.AddInt32("sender", sender);
+	message.AddInt32("n", n);
+	return message;
+}
+
+// Other programs' messages come in through the roster's listener thread while
+// broadcasts to the program itself are posted from the broadcast's sender
+// threads: all of them reach the application, each sender's in its order.
+TEST_F(ThreadsTest, PeersAndBroadcastsAtOnceReachTheApplicationInTheirOrder)
+{
+	constexpr size_t kPeers = 3;
+	constexpr int32 kEach = 40;
+	PrivateUserFolders roster;
+	TallyApplication application(kPeers + 1);
+	ASSERT_TRUE(application.IsRegistered());
+	application.BLooper::Run();
+	const std::string socket = roster.RosterFolder() + "/" + std::to_string(getpid()) + ".sock";
+
+	std::atomic<int> failures{0};
+	std::vector<std::thread> peers;
+	for (size_t p = 0; p < kPeers; p++) {
+		peers.emplace_back([&, p] {
+			for (int32 n = 0; n < kEach; n++) {
+				if (MessageWire::Send(socket, Numbered(int32(p), n), 5'000'000) != B_OK)
+					++failures;
+			}
+		});
+	}
+	std::thread broadcaster([&] {
+		for (int32 n = 0; n < kEach; n++) {
+			BMessage message = Numbered(int32(kPeers), n);
+			std::vector<const BMessage*> messages = {&message};
+			if (!BroadcastToClients("application/x-QV.Test.Threads", messages).empty())
+				++failures;
+		}
+	});
+	const size_t all = (kPeers + 1) * size_t(kEach);
+	bool arrived = PumpUntil([&] { return application.Received().Count() == all; }, 60);
+	for (std::thread& peer : peers)
+		peer.join();
+	broadcaster.join();
+
+	EXPECT_TRUE(arrived) << application.Received().Count() << " of " << all << " arrived";
+	EXPECT_EQ(failures.load(), 0);
+	for (size_t s = 0; s <= kPeers; s++) {
+		const std::vector<int32>& seen = application.Received().Seen(s);
+		bool inOrder = seen.size() == size_t(kEach);
+		for (size_t i = 0; inOrder && i < seen.size(); i++)
+			inOrder = seen[i] == int32(i);
+		EXPECT_TRUE(inOrder) << "sender " << s << "'s messages are missing or out of order";
+	}
 }
 
 } // namespace
