@@ -12,13 +12,14 @@
 
 namespace QV_GENERATION {
 
-QVDataItem::QVDataItem(QVData* set, long index) : fName{}, fXText{}, fYText{}, fKey(0)
+QVDataItem::QVDataItem(QVData* set, long index) : fName{}, fXText{}, fYText{}, fSetName{}, fKey(0)
 {
 	QVDataRec* record = set != nullptr ? set->DataRecord(index) : nullptr;
 	if (record == nullptr)
 		return;
 	fKey = record->Key();
 	_SetText(fName, sizeof(fName), record->RecordName(), 15);
+	CopyText(fSetName, sizeof(fSetName), set->SetName());
 	if (QVDataType* type = set->FieldType(set->XField()))
 		_SetText(fXText, sizeof(fXText), type->DataString(record, set->XField()), 11);
 	if (QVDataType* type = set->FieldType(set->YField()))
@@ -26,7 +27,7 @@ QVDataItem::QVDataItem(QVData* set, long index) : fName{}, fXText{}, fYText{}, f
 }
 
 // An archive without "qvkey" gives key 0, which no record has.
-QVDataItem::QVDataItem(BMessage* archive) : fName{}, fXText{}, fYText{}, fKey(0)
+QVDataItem::QVDataItem(BMessage* archive) : fName{}, fXText{}, fYText{}, fSetName{}, fKey(0)
 {
 	archive->FindInt64("qvkey", &fKey);
 	const char* text;
@@ -36,6 +37,8 @@ QVDataItem::QVDataItem(BMessage* archive) : fName{}, fXText{}, fYText{}, fKey(0)
 		CopyText(fXText, sizeof(fXText), text);
 	if (archive->FindString("qvitemy", &text) == B_OK)
 		CopyText(fYText, sizeof(fYText), text);
+	if (archive->FindString("qvset", &text) == B_OK)
+		CopyText(fSetName, sizeof(fSetName), text);
 }
 
 BArchivable* QVDataItem::Instantiate(BMessage* archive)
@@ -54,7 +57,10 @@ status_t QVDataItem::Archive(BMessage* into, bool deep) const
 	into->AddInt64("qvkey", fKey);
 	into->AddString("qvname", fName);
 	into->AddString("qvitemx", fXText);
-	return into->AddString("qvitemy", fYText);
+	status = into->AddString("qvitemy", fYText);
+	if (status != B_OK)
+		return status;
+	return into->AddString("qvset", fSetName);
 }
 
 void QVDataItem::_SetText(char* field, size_t size, const char* text, int width)

@@ -1,11 +1,16 @@
 // Drawing a record list item.
 #include "QVDataItemRow.h"
 
-#include <string>
-
 #include "BView.h"
 
-QVDataItemRow::QVDataItemRow(QVDataItem* item) : fItem(item)
+namespace {
+
+// Columns as a list without room for set names draws them.
+const SRowColumns kPlainColumns;
+
+} // namespace
+
+QVDataItemRow::QVDataItemRow(QVDataItem* item) : fItem(item), fColumns(&kPlainColumns)
 {
 }
 
@@ -19,12 +24,17 @@ void QVDataItemRow::DrawItem(BView* owner, BRect frame, bool)
 		font.GetHeight(&fFontHeight);
 	}
 	float y = frame.bottom - (fFontHeight.descent + 1);
-	owner->MovePenTo(frame.left + 5, y);
+	if (fColumns->set < fColumns->name) {
+		owner->MovePenTo(frame.left + fColumns->set, y);
+		owner->SetHighColor(96, 96, 96, 255);
+		owner->DrawString(fItem->SetName());
+	}
+	owner->MovePenTo(frame.left + fColumns->name, y);
 	owner->SetHighColor(255, 0, 0, 255);
 	owner->DrawString(fItem->ItemName());
 	owner->SetHighColor(0, 0, 0, 255);
-	owner->MovePenTo(frame.left + 110, y);
-	owner->DrawString((std::string(" ") + fItem->XText()).c_str());
-	owner->MovePenTo(frame.left + 140, y);
-	owner->DrawString((std::string(" ") + fItem->YText()).c_str());
+	owner->MovePenTo(frame.left + fColumns->x, y);
+	owner->DrawString(fItem->XText());
+	owner->MovePenTo(frame.left + fColumns->y, y);
+	owner->DrawString(fItem->YText());
 }

@@ -11,7 +11,6 @@
 #include "BApplication.h"
 #include "BButton.h"
 #include "BRadioButton.h"
-#include "BTextView.h"
 #include "BroadcastToClients.h"
 #include "KColorControl.h"
 #include "QVDataItemRow.h"
@@ -21,7 +20,6 @@
 namespace {
 
 constexpr uint32 kFollowLeftTop = B_FOLLOW_LEFT | B_FOLLOW_TOP;
-const char* const kHeadingText = "Record                        X-val  Y-val";
 
 } // namespace
 
@@ -55,8 +53,9 @@ QVMarkWindow::QVMarkWindow(const BMessage* message, BRect frame, const char* tit
 	Show();
 }
 
-// Heading, list, the three choices and the colour control stacked at x = 5;
-// Apply centred in the room right of the choices.
+// Heading, list (with its scroll bar on the right when the rows pass it), the
+// three choices and the colour control stacked at x = 5; Apply centred in the
+// room right of the choices.
 void QVMarkWindow::_LayoutViews()
 {
 	// A list without rows has no preferred size: it keeps the size of twelve
@@ -68,12 +67,19 @@ void QVMarkWindow::_LayoutViews()
 	    (std::ceil(height.ascent + height.descent + height.leading) + 1) * QVDataList::kVisibleRows;
 	fList->GetPreferredSize(&listWidth, &listHeight);
 	fList->ResizeTo(listWidth, listHeight);
+	const float rowsWidth = listWidth;
+	if (fList->NeedsScrollBar()) {
+		fScrollBar = new QVListScrollBar(BRect(0, 0, 10, listHeight), fList);
+		float barWidth = 0, barHeight = 0;
+		fScrollBar->GetPreferredSize(&barWidth, &barHeight);
+		fScrollBar->ResizeTo(barWidth, listHeight);
+		fScrollBar->SetResizingMode(kFollowLeftTop);
+		fBackground->AddChild(fScrollBar);
+		listWidth += barWidth + 1;
+	}
 
-	fHeading = new BTextView(BRect(5, 0, listWidth + 5, 23), "", BRect(0, 0, listWidth, 23),
-	                         kFollowLeftTop, B_WILL_DRAW);
-	fHeading->SetText(kHeadingText);
-	fHeading->MakeEditable(false);
-	fHeading->MakeSelectable(false);
+	fHeading = new QVListHeading(BRect(5, 0, rowsWidth + 5, 23), fList);
+	fHeading->SetViewColor(fBackground->ViewColor());
 	fBackground->AddChild(fHeading);
 
 	float radioHeight = fSuppress->Frame().Height();
@@ -81,6 +87,10 @@ void QVMarkWindow::_LayoutViews()
 	ResizeTo(listWidth + 10, listHeight + 18 + 3 * radioHeight + colorHeight + 35);
 
 	fList->MoveTo(5, fHeading->Frame().bottom + 5);
+	if (fScrollBar != nullptr) {
+		fScrollBar->MoveTo(fList->Frame().right + 1, fList->Frame().top);
+		fList->AttachScrollBar(fScrollBar);
+	}
 	fMark->MoveTo(5, fList->Frame().bottom + 5);
 	fSuppress->MoveTo(5, fMark->Frame().bottom + 5);
 	fDelete->MoveTo(5, fSuppress->Frame().bottom + 5);

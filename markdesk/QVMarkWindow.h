@@ -7,7 +7,8 @@
 
 class BButton;
 class BRadioButton;
-class BTextView;
+class QVListHeading;
+class QVListScrollBar;
 class KColorControl;
 class QVDataList;
 
@@ -39,14 +40,17 @@ public:
 	BRadioButton* DeleteButton() const { return fDelete; }
 	KColorControl* ColorControl() const { return fColor; }
 	BButton* ApplyButton() const { return fApply; }
-	BTextView* Heading() const { return fHeading; }
+	QVListHeading* Heading() const { return fHeading; }
+	// nullptr while the rows fit the list.
+	QVListScrollBar* ScrollBar() const { return fScrollBar; }
 
 private:
 	void _LayoutViews();
 	void _Apply();
 
 	BView* fBackground;
-	BTextView* fHeading = nullptr;
+	QVListHeading* fHeading = nullptr;
+	QVListScrollBar* fScrollBar = nullptr;
 	QVDataList* fList;
 	BRadioButton* fMark;
 	BRadioButton* fSuppress;

@@ -398,3 +398,48 @@ TEST_F(FitchartE2ETest, ImportsKeyedByAColumnShareTheirMarks)
 		EXPECT_NE(sets[0]->DataRecord(i)->Key(), sets[2]->DataRecord(i)->Key()) << i;
 	}
 }
+
+// A drag over the quartet's upper middle sends markdesk records of several
+// sets: its rows name their sets in grey before the records' names in red,
+// and with more rows than it shows it has a scroll bar on the right.
+TEST_F(FitchartE2ETest, MarkdeskNamesEachRowsSetAndScrollsItsRows)
+{
+	std::string regression = SendAndWait("Plot.2D", {kAnscombe}, kQuartet);
+	ASSERT_FALSE(regression.empty());
+	Geometry g = WindowGeometry(regression);
+	ShiftDrag(g.x + 60, g.y + 40, g.x + 330, g.y + 300);
+	std::vector<std::string> markers;
+	ASSERT_TRUE(WaitUntil([&] { return (markers = WindowsNamed("^Selected Data$")).size() == 1; }));
+	programs.Adopt(BRoster().TeamFor(kMarkerSignature));
+	const std::string path = files / "markdesk.png";
+	QImage shot;
+	ASSERT_TRUE(WaitUntil([&] {
+		Capture({QV_BINARY_DIR "/tools/qvshot/qvshot", path, markers[0]});
+		shot = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+		return !shot.isNull();
+	}));
+	// The red of the record names, and the grey of the set names left of it,
+	// in the rows below the heading (twelve rows of about 13 pixels).
+	const int rowsBottom = std::min(shot.height(), 180);
+	int redLeft = shot.width(), grey = 0;
+	for (int y = 25; y < rowsBottom; y++)
+		for (int x = 0; x < shot.width(); x++) {
+			const QRgb pixel = shot.pixel(x, y);
+			if (qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80)
+				redLeft = std::min(redLeft, x);
+		}
+	ASSERT_LT(redLeft, shot.width()) << "no record names";
+	for (int y = 25; y < rowsBottom; y++)
+		for (int x = 0; x < redLeft - 2; x++) {
+			const QRgb pixel = shot.pixel(x, y);
+			grey +=
+			    qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && qGray(pixel) < 160
+			        ? 1
+			        : 0;
+		}
+	EXPECT_GT(grey, 100) << "no set names";
+	// Past twelve rows the window is wider than the list by a scroll bar.
+	const Geometry m = WindowGeometry(markers[0]);
+	EXPECT_GT(m.width, 170 + 10);
+	Type(markers[0], {"Escape"});
+}

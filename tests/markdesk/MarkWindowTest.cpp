@@ -18,6 +18,7 @@
 #include "KColorControl.h"
 #include "MarkdeskTestUtil.h"
 #include "QVDataItemRow.h"
+#include "BScrollBar.h"
 #include "QVDataList.h"
 #include "QVMarkWindow.h"
 #include "SuiteProtocol.h"
@@ -75,6 +76,16 @@ protected:
 	}
 };
 
+// Pixels of text (dark) in the columns from `left` up to `right`.
+int CountDark(const QImage& image, int left, int right)
+{
+	int dark = 0;
+	for (int y = 0; y < image.height(); y++)
+		for (int x = left; x < std::min(right, image.width()); x++)
+			dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+	return dark;
+}
+
 // The rows `first` … `first + count - 1` of SelectionMessage(30), on their own.
 BMessage SelectionRows(int first, int count)
 {
@@ -91,15 +102,21 @@ TEST_F(MarkWindowTest, ThirtyRowsShowTwelveHighAndLayOutAsStacked)
 	QVDataList* list = window->List();
 	ASSERT_EQ(list->CountItems(), 30);
 	float rowHeight = list->RowAt(0)->Height();
-	EXPECT_EQ(list->Frame().Width(), 170);
+	const float width = list->Columns().width;
+	EXPECT_EQ(list->Frame().Width(), width);
 	EXPECT_EQ(list->Frame().Height(), 12 * rowHeight);
 	EXPECT_EQ(list->Frame().top, 28);
-	EXPECT_EQ(window->Heading()->Frame(), BRect(5, 0, 175, 23));
-	EXPECT_STREQ(window->Heading()->Text(), "Record                        X-val  Y-val");
+	EXPECT_EQ(window->Heading()->Frame(), BRect(5, 0, width + 5, 23));
+	// Thirty rows pass the twelve shown: the scroll bar stands beside them.
+	ASSERT_NE(window->ScrollBar(), nullptr);
+	BRect bar = window->ScrollBar()->Frame();
+	EXPECT_EQ(bar.left, list->Frame().right + 1);
+	EXPECT_EQ(bar.top, list->Frame().top);
+	EXPECT_EQ(bar.Height(), list->Frame().Height());
 
 	float rh = window->SuppressButton()->Frame().Height();
 	float ch = window->ColorControl()->Frame().Height();
-	EXPECT_EQ(window->Bounds(), BRect(0, 0, 180, 12 * rowHeight + 18 + 3 * rh + ch + 35));
+	EXPECT_EQ(window->Bounds(), BRect(0, 0, bar.right + 5, 12 * rowHeight + 18 + 3 * rh + ch + 35));
 	EXPECT_EQ(window->MarkButton()->Frame().top, list->Frame().bottom + 5);
 	EXPECT_EQ(window->DeleteButton()->Frame().top, window->SuppressButton()->Frame().bottom + 5);
 	EXPECT_EQ(window->ColorControl()->Frame().top, window->DeleteButton()->Frame().bottom + 2.5f);
@@ -154,11 +171,12 @@ TEST_F(MarkWindowTest, OtherArchivesAreSkippedAndAnEmptyListKeepsASize)
 	QVMarkWindow* empty = Open(BMessage('Mmrk'));
 	EXPECT_EQ(empty->List()->CountItems(), 0);
 	EXPECT_EQ(empty->Bounds().Width(), 180);
+	EXPECT_EQ(empty->ScrollBar(), nullptr);
 	EXPECT_GT(empty->List()->Frame().Height(), 100);
 }
 
-// The name in red from x + 5, the value texts in black after x + 110; nothing
-// marks the selected row.
+// The name in red from x + 5 (no set column when no row names its set), the
+// value texts in black from their column on; nothing marks the selected row.
 TEST_F(MarkWindowTest, RowsDrawNameInRedAndValuesInBlack)
 {
 	QVMarkWindow* window = Open(SelectionMessage(3));
@@ -182,7 +200,8 @@ TEST_F(MarkWindowTest, RowsDrawNameInRedAndValuesInBlack)
 	EXPECT_GT(red, 10);
 	EXPECT_GE(redLeft, 5);
 	EXPECT_LE(redLeft, 7);
-	EXPECT_GE(darkLeft, 110);
+	EXPECT_GE(darkLeft, int(list->Columns().x));
+	EXPECT_EQ(window->ScrollBar(), nullptr);
 	EXPECT_EQ(nonWhiteOutsideText, 0);
 }
 
@@ -276,17 +295,83 @@ TEST_F(MarkWindowKeysTest, ReturnChoosesTheFocusedChoiceAndTheHeadingTakesNoKeys
 	EXPECT_EQ(window->SuppressButton()->Value(), B_CONTROL_ON);
 	EXPECT_EQ(window->MarkButton()->Value(), B_CONTROL_OFF);
 
-	// A click on the heading leaves the focus where it was, and typing there
-	// changes nothing.
-	BTextView* heading = window->Heading();
-	auto* editor = heading->Widget()->findChild<QPlainTextEdit*>();
-	ASSERT_NE(editor, nullptr);
-	QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+	// A click on the heading leaves the focus where it was.
+	QTest::mouseClick(window->Heading()->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
 	ProcessEvents();
 	EXPECT_EQ(window->CurrentFocus(), window->SuppressButton());
-	QTest::keyClicks(editor, "typed");
-	ProcessEvents();
-	EXPECT_STREQ(heading->Text(), "Record                        X-val  Y-val");
+}
+
+// Rows from several sets name their set in grey before the record's name,
+// and each column is as wide as its widest text: an X text of "InvalFld"
+// ends before the Y column starts. The heading names the four columns.
+TEST_F(MarkWindowTest, ColumnsFitTheirTextsAndNameEachRowsSet)
+{
+	BMessage selection(kMsgMarks);
+	const char* sets[] = {"Anscombe I", "Anscombe III"};
+	for (int i = 0; i < 2; i++) {
+		BMessage item;
+		item.AddString("class", "QVDataItem");
+		item.AddInt64("qvkey", 1000 + i);
+		item.AddString("qvname", i == 0 ? "Rec 1" : "A longer name");
+		item.AddString("qvitemx", "InvalFld");
+		item.AddString("qvitemy", "12345.678");
+		item.AddString("qvset", sets[i]);
+		selection.AddMessage(kDataItemField, &item);
+	}
+	QVMarkWindow* window = Open(selection);
+	QVDataList* list = window->List();
+	const SRowColumns& columns = list->Columns();
+	EXPECT_STREQ(list->RowAt(1)->Item()->SetName(), "Anscombe III");
+	EXPECT_GE(columns.name, columns.set + list->StringWidth("Anscombe III"));
+	EXPECT_GE(columns.x, columns.name + list->StringWidth("A longer name"));
+	EXPECT_GE(columns.y, columns.x + list->StringWidth("InvalFld"));
+	EXPECT_GE(columns.width, columns.y + list->StringWidth("12345.678"));
+	EXPECT_EQ(list->Frame().Width(), columns.width);
+
+	QImage image = Render(list);
+	BRect row = list->ItemFrame(1);
+	int grey = 0, redLeft = 1000, redRight = -1, darkBetween = 0;
+	for (int y = int(row.top); y <= int(row.bottom); y++)
+		for (int x = 0; x < image.width(); x++) {
+			QColor c = image.pixelColor(x, y);
+			if (c.red() > 200 && c.green() < 100) {
+				redLeft = std::min(redLeft, x);
+				redRight = std::max(redRight, x);
+			} else if (x < columns.name && qGray(c.rgb()) < 200) {
+				grey += c.red() == c.green() && c.green() == c.blue() ? 1 : 0;
+			} else if (c.red() < 60 && x >= columns.x && x < columns.y) {
+				darkBetween++;
+			}
+		}
+	EXPECT_GT(grey, 10) << "no set name";
+	EXPECT_GE(redLeft, int(columns.name));
+	EXPECT_LT(redRight, int(columns.x));
+	EXPECT_GT(darkBetween, 10) << "the whole X text shows";
+
+	QImage heading = Render(window->Heading());
+	EXPECT_GT(CountDark(heading, 0, int(columns.name)), 5) << "no \"Set\"";
+	EXPECT_GT(CountDark(heading, int(columns.y), heading.width()), 5) << "no \"Y-val\"";
+}
+
+// The scroll bar follows the rows however they scroll, and scrolls them.
+TEST_F(MarkWindowTest, TheScrollBarAndTheRowsMoveTogether)
+{
+	QVMarkWindow* window = Open(SelectionMessage(30));
+	QVDataList* list = window->List();
+	BScrollBar* bar = window->ScrollBar();
+	ASSERT_NE(bar, nullptr);
+	float min = -1, max = -1;
+	bar->GetRange(&min, &max);
+	const float rowHeight = list->RowAt(0)->Height();
+	const float last = list->ItemFrame(29).bottom - list->Bounds().Height();
+	EXPECT_EQ(min, 0);
+	EXPECT_EQ(max, last);
+	bar->SetValue(5 * rowHeight);
+	EXPECT_EQ(list->Bounds().top, 5 * rowHeight);
+	list->Select(29);
+	list->ScrollToSelection();
+	Render(list);
+	EXPECT_EQ(bar->Value(), last);
 }
 
 TEST_F(MarkWindowKeysTest, EscapeAndControlWCloseTheWindowAsItsCloseBoxDoes)
