@@ -10,6 +10,7 @@
 #include "PlotterSend.h"
 #include "QVData.h"
 #include "QVDataRec.h"
+#include "RecordKey.h"
 #include "TableSets.h"
 
 namespace {
@@ -49,8 +50,7 @@ void SetTableRows(STable* table, size_t rows)
 	table->header = true;
 }
 
-status_t BuildFrameSets(const STable& table, const SFrameSend& send, BMessage* message,
-                        std::vector<int64>* keys, std::vector<std::string>* notes,
+status_t BuildFrameSets(const STable& table, const SFrameSend& send, SFrameSets* built,
                         std::string* whyNot)
 {
 	if (table.CountRows() == 0) {
@@ -58,31 +58,37 @@ status_t BuildFrameSets(const STable& table, const SFrameSend& send, BMessage* m
 		return B_BAD_VALUE;
 	}
 	SImportPlan plan;
-	std::vector<std::string> planNotes;
-	if (!PlanImport(table, send.choice, send.choice.name, &plan, &planNotes, whyNot)) {
+	std::vector<std::string> notes;
+	if (!PlanImport(table, send.choice, send.choice.name, &plan, &notes, whyNot)) {
 		*whyNot = InPythonTerms(*whyNot);
 		return B_BAD_VALUE;
 	}
 	std::vector<std::string> setNotes;
 	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan, &setNotes);
-	BMessage built;
-	if (ArchiveDataSets(sets, &built, whyNot) != B_OK)
+	BMessage message;
+	if (ArchiveDataSets(sets, &message, whyNot) != B_OK)
 		return B_BAD_VALUE;
-	uint64 size = uint64(built.FlattenedSize());
+	uint64 size = uint64(message.FlattenedSize());
 	if (size > MessageFrame::kMaxMessageSize) {
 		*whyNot = "the sets cannot be sent: " + MessageTooBig(size, MessageFrame::kMaxMessageSize);
 		return B_BAD_VALUE;
 	}
-	// The records take their keys in the order of the rows, one after the other.
-	int64 first = INT64_MAX;
-	for (const auto& set : sets)
-		for (long i = 0; i < set->NumRecords(); i++)
-			first = std::min(first, set->DataRecord(i)->Key());
-	keys->resize(table.CountRows());
-	std::iota(keys->begin(), keys->end(), first);
-	*message = std::move(built);
-	*notes = std::move(planNotes);
-	notes->insert(notes->end(), setNotes.begin(), setNotes.end());
+	built->keys.resize(table.CountRows());
+	if (plan.key >= 0) {
+		for (size_t row = 0; row < table.CountRows(); row++)
+			built->keys[row] = MakeValueKey(CellText(table.columns[size_t(plan.key)], row));
+	} else {
+		// Keys from the clock, taken in the order of the rows one after the other.
+		int64 first = INT64_MAX;
+		for (const auto& set : sets)
+			for (long i = 0; i < set->NumRecords(); i++)
+				first = std::min(first, set->DataRecord(i)->Key());
+		std::iota(built->keys.begin(), built->keys.end(), first);
+	}
+	built->sets = std::move(sets);
+	built->message = std::move(message);
+	built->notes = std::move(notes);
+	built->notes.insert(built->notes.end(), setNotes.begin(), setNotes.end());
 	return B_OK;
 }
 

@@ -3,15 +3,18 @@
 // and a CSV of it make the same sets.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BMessage.h"
 #include "ImportPlan.h"
+#include "QVData.h"
 #include "TableText.h"
 
-// What send() was asked, in the importer's terms: `choice.label` is the
-// column that names the records (send's `key`).
+// What send() was asked, in the importer's terms: send's `key` is the column
+// whose values make the records' keys (as qvimport --key makes them, so that
+// the frame and an import of its table share their marks) and names them.
 struct SFrameSend
 {
 	SImportChoice choice;
@@ -19,12 +22,22 @@ struct SFrameSend
 	std::string to = "both";
 };
 
-// Builds the sets of `table`'s rows. B_OK with the flattened-ready message,
-// the record key of each row in the table's order, and the notes on columns
-// left out and names shortened; else B_BAD_VALUE with `whyNot`, and nothing
-// filled.
-status_t BuildFrameSets(const STable& table, const SFrameSend& send, BMessage* message,
-                        std::vector<int64>* keys, std::vector<std::string>* notes,
+// The sets of a table and the message that carries them.
+struct SFrameSets
+{
+	// Kept until the message is sent: freeing a million records takes a
+	// while, better spent while the plotter reads them.
+	std::vector<std::unique_ptr<QVData>> sets;
+	BMessage message;
+	// The record key of each row, in the table's order.
+	std::vector<int64> keys;
+	// On columns left out and names shortened.
+	std::vector<std::string> notes;
+};
+
+// Builds the sets of `table`'s rows: B_OK with `built` filled; else
+// B_BAD_VALUE with `whyNot`, and nothing filled.
+status_t BuildFrameSets(const STable& table, const SFrameSend& send, SFrameSets* built,
                         std::string* whyNot);
 
 // Hands the message to the plotters `send.to` names, starting one when none

@@ -64,18 +64,16 @@ py::tuple Send(const std::vector<std::string>& names, const std::vector<py::obje
 {
 	STable table = TableOf(names, columns);
 	SFrameSend send;
-	send.choice = {x, y, by, key, name};
+	send.choice = {x, y, by, key, name, key};
 	send.to = to;
-	BMessage message;
-	std::vector<int64> keys;
-	std::vector<std::string> notes;
+	SFrameSets built;
 	std::string whyNot;
-	status_t built;
+	status_t status;
 	{
 		py::gil_scoped_release released;
-		built = BuildFrameSets(table, send, &message, &keys, &notes, &whyNot);
+		status = BuildFrameSets(table, send, &built, &whyNot);
 	}
-	if (built != B_OK)
+	if (status != B_OK)
 		return py::make_tuple(whyNot, false, py::none(), py::none());
 	// The marker's broadcast reaches the process from now on; without the
 	// roster, the sets could not go either.
@@ -84,11 +82,12 @@ py::tuple Send(const std::vector<std::string>& names, const std::vector<py::obje
 	bool sent;
 	{
 		py::gil_scoped_release released;
-		sent = SendFrameSets(send, message, &whyNot);
+		sent = SendFrameSets(send, built.message, &whyNot);
+		built.sets.clear();
 	}
 	if (!sent)
 		return py::make_tuple(whyNot, true, py::none(), py::none());
-	return py::make_tuple(py::none(), false, ArrayOf(keys), notes);
+	return py::make_tuple(py::none(), false, ArrayOf(built.keys), built.notes);
 }
 
 // None once the process is in the roster, else why not.

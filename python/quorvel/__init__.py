@@ -119,9 +119,13 @@ def _check_choice(columns, argument, name, numbers):
 def send(df, x="eruptions", y="waiting", by=None, to="both", name=None, key=None):
     """Sends the rows of `df` (a pandas DataFrame or a dict of arrays) to the
     plotters as data sets: fields `x` and `y` first, then every other column
-    of numbers; one set per value of column `by`, else one set named `name`;
-    each record named from column `key`, else "Row 1", "Row 2", ....  `to` is
-    "freqchart", "fitchart" or "both"; a plotter that does not run is started.
+    of numbers; one set per value of column `by`, else one set named `name`.
+    With `key`, each record's key is made from its value in that column (a
+    value in every row, each different) and names the record, as qvimport
+    --key makes keys: a frame and an import of the same table share their
+    marks. Else the keys are new and the records are "Row 1", "Row 2", ....
+    `to` is "freqchart", "fitchart" or "both"; a plotter that does not run is
+    started.
 
     Nothing is sent when a column mixes numbers and text, when there is no
     column of numbers, or when an argument names no usable column: ValueError

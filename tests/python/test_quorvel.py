@@ -139,6 +139,23 @@ class SendTest(unittest.TestCase):
         self.assertEqual(list(back.columns)[3:5], ["v", "w"])
         self.assertTrue(np.isnan(back["w"][1]))
 
+        # Keys from the key column's values, as qvimport --key makes them:
+        # the same table sent again, or imported, has the same keys.
+        table = os.path.join(self.listener.folder, "table.csv")
+        df.to_csv(table, index=False)
+        subprocess.run([QVIMPORT, "--x", "v", "--y", "w", "--by", "g", "--key", "id",
+                        "--send", "fitchart", table], check=True, stdout=subprocess.DEVNULL)
+        imported = self.received(2)
+        self.assertEqual(sorted(imported["key"]), sorted(keys))
+        np.testing.assert_array_equal(q.send(df, x="v", y="w", key="id", to="fitchart"), keys)
+
+    def test_a_key_column_with_a_value_twice_is_refused(self):
+        df = pd.DataFrame({"id": ["a", "b", "a"], "eruptions": [1.0, 2.0, 3.0],
+                           "waiting": [4.0, 5.0, 6.0]})
+        with self.assertRaisesRegex(ValueError, "key names column 1 .*, whose value .a. "):
+            q.send(df, key="id", to="fitchart")
+        self.assertEqual(self.listener.messages(), [])
+
     def test_a_dict_of_arrays_is_sent_as_a_frame_is(self):
         data = {"x": np.arange(5, dtype=np.int64), "y": np.linspace(0, 1, 5)}
         q.send(data, x="x", y="y", to="fitchart")
