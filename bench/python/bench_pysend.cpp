@@ -78,8 +78,11 @@ bool Run(long rows)
 	                     {"PYTHONPATH=" QV_BINARY_DIR "/python"}, "", output);
 	programs.Adopt(python);
 	const std::string id = std::to_string(window);
-	if (!WaitUntil([&] { return Capture({"xdotool", "getwindowname", id}) == "Bench\n"; },
-	               kLongWait))
+	if (!WaitUntil(
+	        [&] {
+		        return Capture({"xdotool", "getwindowname", id}) == "Bench\n";
+	        },
+	        kLongWait))
 		return Fail("fitchart did not show the set");
 	const Clock::time_point titled = Clock::now();
 	if (!screen.WaitUntilSettled({window}, kQuiet, kLongWait, &shown, &drawn))
