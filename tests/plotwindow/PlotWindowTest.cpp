@@ -9,7 +9,9 @@
 #include "EventLoop.h"
 #include "MessageFiles.h"
 #include "BFilePanel.h"
+#include "BPrintJob.h"
 #include "PanelReplies.h"
+#include "PdfPages.h"
 #include "PlotAppFixture.h"
 #include "PlotChrome.h"
 #include "PlotExport.h"
@@ -202,6 +204,45 @@ TEST_F(PlotWindowTest, ChangesAreAskedAboutBeforeAnotherDocumentOpensOrTheWindow
 	EXPECT_EQ(alerts.alerts.size(), 1u);
 	EXPECT_EQ(shown, 1);
 	EXPECT_EQ(Sets().NumSets(), 2) << "Don't Save did not open the document";
+}
+
+// A print cancelled in either dialog prints nothing and leaves the window
+// unlocked; a printout is the plot on one page and the sets' statistics after
+// it, each page with the footer naming the sets.
+TEST_F(PlotWindowTest, ACancelPrintsNothingAndAPrintoutHasThePlotThenTheStatistics)
+{
+	TempFolder folder;
+	Send(DataSets({MakeSet(1, {{{1}}, {{2}}}, "A"), MakeSet(1, {{{3}}}, "")}));
+	for (print_dialog cancelled : {B_PAGE_SETUP_DIALOG, B_JOB_SETUP_DIALOG}) {
+		SCOPED_TRACE(cancelled == B_PAGE_SETUP_DIALOG ? "page setup" : "job setup");
+		std::string unprinted = folder / "cancelled.pdf";
+		int asked = 0;
+		set_print_hook([&](const print_dialog_record& dialog) {
+			asked++;
+			return print_dialog_answer{dialog.dialog != cancelled, unprinted};
+		});
+		Command(kMsgPrint);
+		set_print_hook(nullptr);
+		EXPECT_GT(asked, 0);
+		EXPECT_EQ(window->CountLocks(), 0);
+		EXPECT_FALSE(Exists(unprinted));
+	}
+
+	std::string pdf = folder / "print.pdf";
+	std::vector<print_dialog> dialogs;
+	set_print_hook([&](const print_dialog_record& dialog) {
+		dialogs.push_back(dialog.dialog);
+		return print_dialog_answer{true, pdf};
+	});
+	Command(kMsgPrint);
+	set_print_hook(nullptr);
+	ASSERT_FALSE(dialogs.empty());
+	EXPECT_EQ(dialogs.back(), B_JOB_SETUP_DIALOG);
+	EXPECT_EQ(window->CountLocks(), 0);
+	ASSERT_EQ(PdfPageCount(pdf), 2);
+	for (int page : {1, 2})
+		EXPECT_NE(PdfText(pdf, page).find("File: A + No Name - Printed: "), std::string::npos)
+		    << PdfText(pdf, page);
 }
 
 // The export writes the plot at the size asked, or fails with one line and
