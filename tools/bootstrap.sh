@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev nlohmann-json3-dev libcsv-dev libcli11-dev
   libreadstat-dev libsqlite3-dev libpq-dev postgresql
+  clickhouse-server clickhouse-client libcurl4-openssl-dev
   xvfb xauth xdotool libx11-dev libxtst-dev fonts-dejavu-core poppler-utils
   desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
   python3-pandas python3-matplotlib python3-scipy

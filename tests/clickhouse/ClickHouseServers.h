@@ -1,0 +1,54 @@
+// Two servers of the test program's own, started once for all its tests:
+// the first names both as the shards of the cluster "shards".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ClickHouseServer.h"
+#include "TempFolder.h"
+
+class ClickHouseServers
+{
+public:
+	// The servers, started at the first call; a test fails at once when they
+	// cannot be.
+	static ClickHouseServers& Get()
+	{
+		static ClickHouseServers sServers;
+		return sServers;
+	}
+
+	ClickHouseServer& First() { return *fFirst; }
+	ClickHouseServer& Second() { return *fSecond; }
+	bool Started() const { return fStarted; }
+	const std::string& WhyNot() const { return fWhyNot; }
+
+	// Runs SQL on the first server, failing the test with its reason.
+	void Run(const std::string& sql, ClickHouseServer* server = nullptr)
+	{
+		std::string whyNot;
+		EXPECT_TRUE((server != nullptr ? server : fFirst.get())->Execute(sql, &whyNot))
+		    << sql << ": " << whyNot;
+	}
+
+private:
+	ClickHouseServers()
+	    : fFirst(std::make_unique<ClickHouseServer>(fFolder.Path(), "first")),
+	      fSecond(std::make_unique<ClickHouseServer>(fFolder.Path(), "second"))
+	{
+		fFirst->SetShards({fFirst->TcpPort(), fSecond->TcpPort()});
+		fStarted = fFirst->Start(&fWhyNot) && fSecond->Start(&fWhyNot);
+	}
+
+	TempFolder fFolder;
+	std::unique_ptr<ClickHouseServer> fFirst;
+	std::unique_ptr<ClickHouseServer> fSecond;
+	bool fStarted = false;
+	std::string fWhyNot;
+};
+
+#define ASSERT_SERVERS_STARTED()                                                                   \
+	ASSERT_TRUE(ClickHouseServers::Get().Started()) << ClickHouseServers::Get().WhyNot()
