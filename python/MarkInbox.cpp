@@ -11,18 +11,30 @@
 
 MarkInbox& MarkInbox::Shared()
 {
-	// Never destroyed: the listener's thread would be joined while the
-	// interpreter is already gone. The roster skips the entry once the process
-	// has ended.
+	// Never destroyed: the module leaves the roster at the interpreter's exit
+	// (Unregister), and the roster skips the entry of a process that ended
+	// without.
 	static MarkInbox* inbox = new MarkInbox();
 	return *inbox;
 }
 
 MarkInbox::~MarkInbox()
 {
-	fListener.reset();
-	if (!fFolder.empty())
-		RosterFolder::Remove(fFolder, team_id(getpid()));
+	Unregister();
+}
+
+void MarkInbox::Unregister()
+{
+	std::unique_ptr<RosterListener> listener;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		listener = std::move(fListener);
+		if (!fFolder.empty())
+			RosterFolder::Remove(fFolder, team_id(getpid()));
+		fFolder.clear();
+	}
+	// Its thread may be handing over a message, which takes the lock.
+	listener.reset();
 }
 
 status_t MarkInbox::Register(std::string* whyNot)

@@ -42,6 +42,9 @@ public:
 	// Registers once; B_OK when the process is in the roster, else the
 	// failure with `whyNot` filled (tried again on the next call).
 	status_t Register(std::string* whyNot);
+	// Leaves the roster and stops listening, as the process ends; what came
+	// is kept.
+	void Unregister();
 
 	// Marks message `index` (from 0, in the order they came), waiting up to
 	// `timeout` microseconds (negative: as long as it takes) for it to come;

@@ -156,6 +156,8 @@ PYBIND11_MODULE(_quorvel, module)
 	RegisterDataModelClasses();
 	module.def("send", &Send, "Sends columns as data sets: (why not, keys of the rows, notes)");
 	module.def("register", &Register, "Puts the process in the roster to receive marks; why not");
+	module.def(
+	    "unregister", [] { MarkInbox::Shared().Unregister(); }, "Leaves the roster");
 	module.def("marks_at", &MarksAt, py::arg("index"), py::arg("timeout"),
 	           "Marks message INDEX as received: (keys, status, (r, g, b)), or None");
 	module.def("statuses", &Statuses, "The latest status the marks gave each key");

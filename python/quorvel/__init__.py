@@ -211,6 +211,7 @@ def _stop_callbacks():
     _stopping.set()
     for thread in _callbacks:
         thread.join()
+    _quorvel.unregister()
 
 
 atexit.register(_stop_callbacks)

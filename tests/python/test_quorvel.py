@@ -237,6 +237,15 @@ class MarksTest(unittest.TestCase):
         self.assertEqual(got[0].status, "deleted")
         np.testing.assert_array_equal(got[0].keys, self.keys[:3])
 
+    def test_a_process_that_ends_leaves_the_roster(self):
+        folder = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvel")
+        ended = subprocess.run([sys.executable, "-c", "import os, quorvel as q\n"
+                                "q.marks(timeout=0)\nprint(os.getpid())"],
+                               check=True, capture_output=True, text=True)
+        pid = ended.stdout.strip()
+        self.assertTrue(pid.isdigit())
+        self.assertEqual(glob.glob(os.path.join(folder, pid + ".*")), [])
+
     def test_a_frame_not_sent_is_refused(self):
         with self.assertRaisesRegex(ValueError, "was not sent"):
             q.marked(self.df.copy())
