@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QDragEnterEvent>
+#include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
@@ -227,20 +228,29 @@ std::vector<std::string> DraggedFiles(const QMimeData* data)
 
 void ViewWidget::dragEnterEvent(QDragEnterEvent* event)
 {
-	if (fView != nullptr && !DraggedFiles(event->mimeData()).empty())
+	fDraggedFiles = DraggedFiles(event->mimeData());
+	if (fView != nullptr && !fDraggedFiles.empty())
 		event->acceptProposedAction();
 }
 
 void ViewWidget::dragMoveEvent(QDragMoveEvent* event)
 {
-	if (fView != nullptr && !DraggedFiles(event->mimeData()).empty())
+	if (fView != nullptr && !fDraggedFiles.empty())
 		event->acceptProposedAction();
+}
+
+void ViewWidget::dragLeaveEvent(QDragLeaveEvent*)
+{
+	fDraggedFiles.clear();
 }
 
 // The files go through the window's loop, as a message to the view.
 void ViewWidget::dropEvent(QDropEvent* event)
 {
 	std::vector<std::string> paths = DraggedFiles(event->mimeData());
+	if (paths.empty())
+		paths = fDraggedFiles;
+	fDraggedFiles.clear();
 	if (fView == nullptr || paths.empty() || fView->Looper() == nullptr)
 		return;
 	BMessage dropped(B_SIMPLE_DATA);

@@ -2,6 +2,9 @@
 // to its view. Private to the interface kit.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <QByteArray>
 #include <QKeySequence>
 #include <QWidget>
@@ -39,6 +42,7 @@ protected:
 	void resizeEvent(QResizeEvent* event) override;
 	void dragEnterEvent(QDragEnterEvent* event) override;
 	void dragMoveEvent(QDragMoveEvent* event) override;
+	void dragLeaveEvent(QDragLeaveEvent* event) override;
 	void dropEvent(QDropEvent* event) override;
 
 private:
@@ -47,6 +51,9 @@ private:
 
 	BView* fView;
 	bool fInside = false;
+	// The files of the drag over the widget, read as it entered: a source
+	// may no longer hand them over at the drop itself.
+	std::vector<std::string> fDraggedFiles;
 };
 
 // While one lives, modifiers() answers with the keys of the toolkit event

@@ -1,0 +1,152 @@
+// freqchart given data from the desktop as a user gives it: files dragged
+// from another program and dropped on the plot through the display's own
+// drag and drop, and tables pasted from the clipboard. What the window took
+// is read from its title, its alerts, its stderr and the screen.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "DataFileBytes.h"
+#include "DataModel.h"
+#include "MessageFiles.h"
+#include "PlotterDriving.h"
+
+// After the records, whose "slots" Qt would otherwise replace.
+#include <QImage>
+#include <QString>
+
+namespace {
+
+const std::string kFreqchart = QV_BINARY_DIR "/freqchart/freqchart";
+const std::string kDesk = QV_BINARY_DIR "/tests/common/qvdesk";
+constexpr int kMenuBarBottom = 20;
+
+class TransferE2ETest : public ::testing::Test, protected PlotterSurroundings
+{
+protected:
+	void SetUp() override
+	{
+		RegisterDataModelClasses();
+		ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start";
+		said = files / "said.txt";
+		freqchart = Spawn({"sh", "-c", "exec \"$0\" 2>&1", kFreqchart}, {}, "", said);
+		programs.Adopt(freqchart);
+		ASSERT_TRUE(
+		    WaitUntil([&] { return (window = WindowsNamed("^Distribution$")).size() == 1; }));
+	}
+
+	// Drags `paths` from qvdesk's window to the middle of the plot and lets
+	// go; whether the plotter took the drop.
+	bool DropOnPlot(std::vector<std::string> paths)
+	{
+		paths.insert(paths.begin(), {kDesk, "drag"});
+		const std::string answer = files / "drag.txt";
+		pid_t drag = Spawn(paths, {}, "", answer);
+		programs.Adopt(drag);
+		std::vector<std::string> source;
+		if (!WaitUntil([&] { return (source = WindowsNamed("^qvdesk$")).size() == 1; }))
+			return false;
+		Geometry from = WindowGeometry(source[0]);
+		Geometry to = WindowGeometry(window[0]);
+		MoveMouse(from.x + from.width / 2, from.y + from.height / 2);
+		Capture({"xdotool", "mousedown", "1"});
+		// In steps, as a hand moves: the drag follows the pointer's motion.
+		const int x = to.x + to.width / 3, y = to.y + to.height / 2;
+		for (int step = 1; step <= 8; step++) {
+			MoveMouse(from.x + (x - from.x) * step / 8, from.y + (y - from.y) * step / 8);
+			usleep(30000);
+		}
+		Capture({"xdotool", "mouseup", "1"});
+		ExitCode(drag, 10);
+		programs.Forget(drag);
+		return ReadFile(answer) == "dropped\n";
+	}
+
+	// The alert titled `title` once it shows, answered with Return.
+	bool AnswerAlert(const std::string& title)
+	{
+		std::vector<std::string> alert;
+		if (!WaitUntil([&] { return !(alert = WindowsNamed("^" + title + "$")).empty(); }))
+			return false;
+		Capture({"xdotool", "windowfocus", "--sync", alert[0], "key", "Return"});
+		return WaitUntil([&] { return WindowsNamed("^" + title + "$").empty(); });
+	}
+
+	// How many pixels of the window's plot (left of the panel, below the
+	// menu bar) have the colour.
+	int PixelsOf(rgb_color color)
+	{
+		const std::string path = files / "shown.png";
+		unlink(path.c_str());
+		Capture({QV_BINARY_DIR "/tools/qvshot/qvshot", path, window[0]});
+		QImage shot(QString::fromStdString(path));
+		int count = 0;
+		for (int y = kMenuBarBottom; y < shot.height(); y++)
+			for (int x = 0; x < shot.width() / 2; x++) {
+				QRgb pixel = shot.pixel(x, y);
+				count += qRed(pixel) == color.red && qGreen(pixel) == color.green &&
+				         qBlue(pixel) == color.blue;
+			}
+		return count;
+	}
+
+	std::string said;
+	pid_t freqchart = -1;
+	std::vector<std::string> window;
+};
+
+// The first set's colour, and the bars' fill: that colour blended half and
+// half with the white behind.
+constexpr rgb_color kBlue = {0, 114, 178, 255};
+constexpr rgb_color kBlueFill = {127, 184, 216, 255};
+
+// A CSV dragged onto the plot is read with the importer's detection: the
+// semicolons and decimal commas it guessed are said in an alert and on
+// stderr, and the set is drawn in the first set's colour.
+TEST_F(TransferE2ETest, ATableDroppedOnThePlotIsAddedWithANoteOnWhatWasGuessed)
+{
+	const std::string table = files / "rain.csv";
+	std::string text = "mm;day\n";
+	for (int i = 0; i < 40; i++)
+		text +=
+		    std::to_string(i % 7) + "," + std::to_string(i % 3) + ";" + std::to_string(i) + "\n";
+	ASSERT_TRUE(WriteFile(table, text));
+	ASSERT_EQ(PixelsOf(kBlueFill), 0);
+	ASSERT_TRUE(DropOnPlot({table}));
+	ASSERT_TRUE(AnswerAlert("TableRead")) << ReadFile(said);
+	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^rain:mm/day$").size() == 1; }));
+	EXPECT_NE(ReadFile(said).find("freqchart: " + table +
+	                              ": read as separated by ';' and with decimal commas\n"),
+	          std::string::npos)
+	    << ReadFile(said);
+	EXPECT_TRUE(WaitUntil([&] { return PixelsOf(kBlueFill) > 5000 && PixelsOf(kBlue) > 0; }))
+	    << "no bars in the set's colour";
+}
+
+// A version-2 data file and a plot document dropped together both open, as
+// from the desktop, without a note.
+TEST_F(TransferE2ETest, ADataFileAndADocumentDroppedTogetherBothOpen)
+{
+	SDataFileSet set{"Geyser", -1, -1, -1, {{"eruptions"}, {"waiting"}}, {}};
+	for (int i = 0; i < 30; i++)
+		set.records.push_back(
+		    {100 + i, "", 0, {255, 0, 0, 0}, {FloatSlot(float(i % 9)), FloatSlot(1)}});
+	ASSERT_TRUE(WriteFile(files / "geyser.qvd2", DataFileBytes({set})));
+	ASSERT_TRUE(
+	    WriteFile(files / "runs.qvdist", ReadFile(QV_SOURCE_DIR "/examples/morley.qvdata")));
+	ASSERT_TRUE(DropOnPlot({files / "geyser.qvd2", files / "runs.qvdist"}));
+	// The title is the window's first set's.
+	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Geyser:eruptions/waiting$").size() == 1; }));
+	BMessage document = [&] {
+		BMessage saved;
+		EXPECT_TRUE(SaveAs(window[0], files / "both.qvdist", &saved));
+		return saved;
+	}();
+	std::vector<std::unique_ptr<QVData>> sets = SetsOf(document);
+	ASSERT_EQ(sets.size(), 2u);
+	EXPECT_STREQ(sets[0]->SetName(), "Geyser");
+	EXPECT_EQ(sets[1]->NumRecords(), 100);
+	EXPECT_TRUE(WindowsNamed("^TableRead$").empty());
+}
+
+} // namespace
