@@ -10,11 +10,13 @@
 #include "BAlert.h"
 #include "BApplication.h"
 #include "BButton.h"
+#include "BClipboard.h"
 #include "BRadioButton.h"
 #include "BroadcastToClients.h"
 #include "KColorControl.h"
 #include "QVDataItemRow.h"
 #include "QVDataList.h"
+#include "RecordsText.h"
 #include "SuiteProtocol.h"
 
 namespace {
@@ -49,6 +51,7 @@ QVMarkWindow::QVMarkWindow(const BMessage* message, BRect frame, const char* tit
 	_LayoutViews();
 	// Return applies unless a choice or button has the focus; Escape closes.
 	SetDefaultButton(fApply);
+	AddShortcut('C', 0, new BMessage(B_COPY));
 	fMark->SetValue(B_CONTROL_ON);
 	Show();
 }
@@ -120,6 +123,9 @@ void QVMarkWindow::MessageReceived(BMessage* message)
 	case kMsgApply:
 		_Apply();
 		break;
+	case B_COPY:
+		_Copy();
+		break;
 	default:
 		BWindow::MessageReceived(message);
 		break;
@@ -144,6 +150,19 @@ BMessage* QVMarkWindow::MakeMarksMessage() const
 		}
 	}
 	return marks;
+}
+
+// Every listed record, as a table a spreadsheet or a plotter pastes.
+void QVMarkWindow::_Copy()
+{
+	if (!be_clipboard->Lock())
+		return;
+	std::string text = RecordsAsText(fList);
+	be_clipboard->Clear();
+	for (const char* type : {"text/plain", "text/tab-separated-values"})
+		be_clipboard->Data()->AddData(type, B_MIME_TYPE, text.data(), ssize_t(text.size()), false);
+	be_clipboard->Commit();
+	be_clipboard->Unlock();
 }
 
 // Every listed record goes, selected or not; then the whole program ends,

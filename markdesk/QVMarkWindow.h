@@ -47,6 +47,8 @@ public:
 private:
 	void _LayoutViews();
 	void _Apply();
+	// Ctrl+C: the listed records on the clipboard as tab-separated text.
+	void _Copy();
 
 	BView* fBackground;
 	QVListHeading* fHeading = nullptr;

@@ -122,6 +122,13 @@ void PlotApplication::MessageReceived(BMessage* message)
 	case B_SIMPLE_DATA:
 		_ReceiveDropped(message);
 		break;
+	case kMsgTableText: {
+		const void* text = nullptr;
+		ssize_t size = 0;
+		if (message->FindData("text", B_RAW_TYPE, &text, &size) == B_OK)
+			ReceiveTableText(static_cast<const char*>(text), size_t(size), "Pasted");
+		break;
+	}
 	default:
 		BApplication::MessageReceived(message);
 		break;

@@ -29,6 +29,13 @@ public:
 	// A build still running is given up and waited for.
 	~PlotApplication() override;
 
+	enum : uint32
+	{
+		// A table of text pasted in the window: "text" (raw bytes), added as
+		// the set "Pasted".
+		kMsgTableText = 'PAtt',
+	};
+
 	void MessageReceived(BMessage* message) override;
 	void RefsReceived(BMessage* message) override;
 

@@ -176,6 +176,17 @@ status_t ExportPlot(KGStdGraph* plot, const std::string& path, int32 width, int3
 	return status;
 }
 
+bool DrawPlot(KGStdGraph* plot, EExportFormat format, std::string* bytes)
+{
+	int32 width, height;
+	ExportSizeOf(plot, &width, &height);
+	QByteArray drawn;
+	if (format == kExportPDF || !DrawFormat(plot, format, &drawn, width, height))
+		return false;
+	bytes->assign(drawn.constData(), size_t(drawn.size()));
+	return true;
+}
+
 void ExportSizeOf(const KGStdGraph* plot, int32* width, int32* height)
 {
 	*width = int32(plot->Bounds().Width()) + 1;

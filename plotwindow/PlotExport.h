@@ -35,5 +35,9 @@ constexpr int32 kMaxExportSide = 8192;
 // `error`. Locks the plot's window.
 status_t ExportPlot(KGStdGraph* plot, const std::string& path, int32 width, int32 height,
                     std::string* error);
+// The plot at its own size in `format`, PNG or SVG, into `bytes` as
+// ExportPlot would write it; false when it cannot be drawn. The caller holds
+// the lock of the plot's window.
+bool DrawPlot(KGStdGraph* plot, EExportFormat format, std::string* bytes);
 // The size ExportPlot writes at for 0 x 0: the plot's own in pixels.
 void ExportSizeOf(const KGStdGraph* plot, int32* width, int32* height);

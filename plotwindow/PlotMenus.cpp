@@ -37,6 +37,13 @@ const SMenuEntry kMarkingItems[] = {
     {kSubmenuEnd},        {kMenuSeparator},
 };
 
+// After the menus the plotters always had, so that theirs keep their places.
+const SMenuEntry kEditMenu[] = {
+    {kMenuBegin, "Edit"},
+    {kMenuItem, "Copy", B_COPY, 'C'},
+    {kMenuItem, "Paste", B_PASTE, 'V'},
+};
+
 } // namespace
 
 BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* window)
@@ -44,6 +51,7 @@ BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* 
 	std::vector<SMenuEntry> entries(kPlotFileMenu, kPlotFileMenu + kPlotFileMenuCount);
 	entries.insert(entries.end(), std::begin(kMarkingItems), std::end(kMarkingItems));
 	entries.insert(entries.end(), dataItems, dataItems + count);
+	entries.insert(entries.end(), std::begin(kEditMenu), std::end(kEditMenu));
 	return BuildMenuBar(entries.data(), entries.size(), window);
 }
 

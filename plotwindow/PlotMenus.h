@@ -44,7 +44,8 @@ extern const size_t kPlotFileMenuCount;
 
 // The bar with the File menu, then the Data menu: "Allow Marking" (marked), a
 // separator, the "Unselect" submenu (Unmark, Unsuppress, Undelete), a
-// separator and the program's own `dataItems`.
+// separator and the program's own `dataItems`; then the Edit menu: Copy (C)
+// and Paste (V).
 BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* window);
 
 // An "Unselect" item: its command and the status it clears.

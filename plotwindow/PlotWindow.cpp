@@ -5,12 +5,15 @@
 
 #include "AppDefs.h"
 #include "AxisReply.h"
+#include "BAlert.h"
 #include "BApplication.h"
 #include "BMenuBar.h"
 #include "BMenuItem.h"
 #include "BPictureButton.h"
 #include "PlotAxes.h"
+#include "PlotApplication.h"
 #include "PlotChrome.h"
+#include "PlotClipboard.h"
 #include "PlotDataSets.h"
 #include "PlotGraph.h"
 #include "PlotPanel.h"
@@ -102,6 +105,12 @@ void PlotWindow::MessageReceived(BMessage* message)
 	case B_SIMPLE_DATA:
 		be_app->PostMessage(message);
 		break;
+	case B_COPY:
+		_Copy();
+		break;
+	case B_PASTE:
+		_Paste();
+		break;
 	case kMsgSetAxes:
 		OpenAxisEditor(this, fPlot);
 		break;
@@ -116,6 +125,26 @@ void PlotWindow::MessageReceived(BMessage* message)
 		BWindow::MessageReceived(message);
 		break;
 	}
+}
+
+void PlotWindow::_Copy()
+{
+	std::string whyNot;
+	if (!CopyPlot(fPlot, &whyNot))
+		show_info_alert("CopyError", ("The Plot Could Not Be Copied: " + whyNot + ".").c_str());
+}
+
+// The table goes to the application, which adds its sets as a program's.
+void PlotWindow::_Paste()
+{
+	std::string text;
+	if (!ClipboardTable(&text)) {
+		show_info_alert("PasteError", "The Clipboard Holds No Table Of Text.");
+		return;
+	}
+	BMessage table(PlotApplication::kMsgTableText);
+	table.AddData("text", B_RAW_TYPE, text.data(), ssize_t(text.size()), false);
+	be_app->PostMessage(&table);
 }
 
 void PlotWindow::PanelInUse()

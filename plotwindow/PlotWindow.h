@@ -85,6 +85,10 @@ protected:
 	virtual BView* StatisticsView(long index) const = 0;
 
 private:
+	// Edit ▸ Copy: the plot as pictures; Edit ▸ Paste: a table of text as sets.
+	void _Copy();
+	void _Paste();
+
 	PlotGraph* fPlot = nullptr;
 	std::unique_ptr<PlotChrome> fChrome;
 	std::unique_ptr<PlotFileSide> fFiles;

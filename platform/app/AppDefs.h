@@ -19,6 +19,9 @@ enum : uint32
 	B_REFS_RECEIVED = '_RRC',
 	// Files dropped on a view, as "refs" entries, to its MessageReceived.
 	B_SIMPLE_DATA = 'DATA',
+	// The Edit menu's Copy and Paste.
+	B_COPY = 'COPY',
+	B_PASTE = 'PSTE',
 	B_NO_REPLY = '_NRP',
 };
 

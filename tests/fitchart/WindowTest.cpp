@@ -49,7 +49,9 @@ TEST_F(WindowTest, TheMenusAreFileAndData)
 	                                           "    Unmark",   "    Unsuppress",
 	                                           "    Undelete", "  -",
 	                                           "  Reset Axes", "  Swap Axes",
-	                                           "  -",          "  Set Axes…"};
+	                                           "  -",          "  Set Axes…",
+	                                           "Edit",         "  Copy [C]",
+	                                           "  Paste [V]"};
 	EXPECT_EQ(items, expected);
 	EXPECT_STREQ(window->Title(), "Regression");
 	EXPECT_FALSE(window->Chrome()->PanelButton()->IsEnabled());

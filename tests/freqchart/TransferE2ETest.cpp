@@ -149,4 +149,86 @@ TEST_F(TransferE2ETest, ADataFileAndADocumentDroppedTogetherBothOpen)
 	EXPECT_TRUE(WindowsNamed("^TableRead$").empty());
 }
 
+// Ctrl+C in the window puts the plot on the desktop's clipboard, where
+// another program finds it as a PNG of the plot, with its bars, and as an SVG.
+TEST_F(TransferE2ETest, CtrlCCopiesThePlotForOtherPrograms)
+{
+	ASSERT_FALSE(
+	    ::SendAndWait("Plot.Dist", {QV_SOURCE_DIR "/examples/morley.qvdata"}, "Morley 1879:Speed/")
+	        .empty());
+	Capture({"xdotool", "windowfocus", "--sync", window[0], "key", "ctrl+c"});
+	std::string formats;
+	EXPECT_TRUE(WaitUntil([&] {
+		formats = Capture({kDesk, "formats"});
+		return formats.find("image/svg+xml\n") != std::string::npos;
+	})) << formats;
+	EXPECT_NE(formats.find("image/png\n"), std::string::npos) << formats;
+	const std::string png = files / "copied.png", svg = files / "copied.svg";
+	ASSERT_EQ(RunProgram({kDesk, "get", "image/png", png}), 0);
+	ASSERT_EQ(RunProgram({kDesk, "get", "image/svg+xml", svg}), 0);
+	EXPECT_NE(ReadFile(svg).find("<svg"), std::string::npos);
+	QImage image(QString::fromStdString(png));
+	ASSERT_FALSE(image.isNull());
+	Geometry g = WindowGeometry(window[0]);
+	EXPECT_LT(image.width(), g.width);
+	EXPECT_GT(image.width(), g.width / 3);
+	int fill = 0;
+	for (int y = 0; y < image.height(); y++)
+		for (int x = 0; x < image.width(); x++)
+			fill +=
+			    image.pixelColor(x, y) == QColor(kBlueFill.red, kBlueFill.green, kBlueFill.blue);
+	EXPECT_GT(fill, 1000) << "no bars in the copied picture";
+}
+
+// A table another program put on the clipboard is pasted with Ctrl+V as the
+// set "Pasted", drawn at once.
+TEST_F(TransferE2ETest, CtrlVPastesATableFromTheClipboard)
+{
+	std::string table = "speed\tdistance\n";
+	for (int i = 0; i < 50; i++)
+		table += std::to_string(4 + i % 20) + "\t" + std::to_string(2 + i) + "\n";
+	const std::string in = files / "cars.tsv", ready = files / "ready.txt";
+	ASSERT_TRUE(WriteFile(in, table));
+	programs.Start({"sh", "-c", "exec \"$0\" put text/plain \"$1\" > \"$2\"", kDesk, in, ready});
+	ASSERT_TRUE(WaitUntil([&] { return ReadFile(ready) == "ready\n"; }));
+	Capture({"xdotool", "windowfocus", "--sync", window[0], "key", "ctrl+v"});
+	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Pasted:speed/distance$").size() == 1; }));
+	EXPECT_TRUE(WaitUntil([&] { return PixelsOf(kBlueFill) > 5000; })) << "no bars";
+	EXPECT_TRUE(WindowsNamed("^TableRead$").empty());
+}
+
+// In markdesk, Ctrl+C puts the listed records on the clipboard as
+// tab-separated text with a header, which pastes into a plotter (the names'
+// column of text left out, as the note says).
+TEST_F(TransferE2ETest, MarkdesksRecordsAreCopiedAsTabSeparatedText)
+{
+	BMessage selection(kMsgMarks);
+	for (int i = 0; i < 3; i++) {
+		BMessage item;
+		item.AddString("class", "QVDataItem");
+		item.AddInt64("qvkey", 500 + i);
+		item.AddString("qvname", ("Run " + std::to_string(i + 1)).c_str());
+		item.AddString("qvitemx", std::to_string(850 + 10 * i).c_str());
+		item.AddString("qvitemy", std::to_string(3 - i).c_str());
+		selection.AddMessage(kDataItemField, &item);
+	}
+	const std::string message = files / "selection.msg";
+	ASSERT_TRUE(WriteMessageFile(message, selection));
+	ASSERT_EQ(RunProgram({kQvsendProgram, "--launch", kMarkerLaunchSignature, message}), 0);
+	std::vector<std::string> marker;
+	ASSERT_TRUE(WaitUntil([&] { return (marker = WindowsNamed("^Selected Data$")).size() == 1; }));
+	Capture({"xdotool", "windowfocus", "--sync", marker[0], "key", "ctrl+c"});
+	const std::string out = files / "records.tsv";
+	EXPECT_TRUE(WaitUntil([&] {
+		return RunProgram({kDesk, "get", "text/plain", out}) == 0 &&
+		       ReadFile(out).starts_with("Record\t");
+	}));
+	EXPECT_EQ(ReadFile(out),
+	          "Record\tX\tY\tKey\nRun 1\t850\t3\t500\nRun 2\t860\t2\t501\nRun 3\t870\t1\t502\n");
+	// While markdesk holds the clipboard: a program's clipboard goes with it.
+	Capture({"xdotool", "windowfocus", "--sync", window[0], "key", "ctrl+v"});
+	EXPECT_TRUE(AnswerAlert("TableRead"));
+	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Pasted:X/Y$").size() == 1; }));
+}
+
 } // namespace

@@ -8,10 +8,17 @@
 #include "DataFileBytes.h"
 #include "MessageFiles.h"
 #include "PanelReplies.h"
+#include "PlotApplication.h"
 #include "PlotGraph.h"
 #include "QVDataType.h"
 #include "TempFolder.h"
 #include "TextTableSets.h"
+
+// After the records, whose "slots" Qt would otherwise replace.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 
 namespace {
 
@@ -122,6 +129,54 @@ TEST_F(DropTest, WhatCannotBeReadIsNamedAndAddsNothing)
 	                     "fAlert: Can't Open This Type Of File: lines.qvregr (its type is "
 	                     "application/x-zoziraze-native, not a document this program opens)",
 	                 }));
+}
+
+// Edit ▸ Copy puts the plot on the clipboard as a PNG of the plot's own size
+// and as an SVG, the two drawn as Export… draws them.
+TEST_F(AppTest, CopyPutsThePlotOnTheClipboardAsPngAndSvg)
+{
+	Send(DataSets({MakeSample({1, 2, 2, 3, 3, 3, 4})}));
+	QGuiApplication::clipboard()->clear();
+	Command(B_COPY);
+	const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+	ASSERT_NE(data, nullptr);
+	QImage image = QImage::fromData(data->data("image/png"), "PNG");
+	BRect bounds = window->Plot()->Bounds();
+	EXPECT_EQ(image.width(), int(bounds.Width()) + 1);
+	EXPECT_EQ(image.height(), int(bounds.Height()) + 1);
+	const QByteArray svg = data->data("image/svg+xml");
+	EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
+	// The picture is the plot's: the first set's bars, its blue blended
+	// half and half with the white, are in it.
+	int fill = 0;
+	for (int y = 0; y < image.height(); y++)
+		for (int x = 0; x < image.width(); x++)
+			fill += image.pixelColor(x, y) == QColor(127, 184, 216);
+	EXPECT_GT(fill, 1000);
+}
+
+// A table pasted in the window reaches the application, which adds it as the
+// set "Pasted" with what the reader guessed said; a clipboard without text
+// says so and adds nothing.
+TEST_F(AppTest, APastedTableIsAddedAsASet)
+{
+	AlertRecorder alerts;
+	QGuiApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32));
+	Command(B_PASTE);
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts[0].title, "PasteError");
+
+	BMessage pasted(PlotApplication::kMsgTableText);
+	const std::string text = "1;2,5\n2;3,5\n4;1\n";
+	pasted.AddData("text", B_RAW_TYPE, text.data(), ssize_t(text.size()), false);
+	Send(pasted);
+	ASSERT_EQ(app->Sets().NumSets(), 1);
+	EXPECT_STREQ(app->Sets().DataSet(0)->SetName(), "Pasted");
+	EXPECT_EQ(Samples(0), 3);
+	ASSERT_EQ(alerts.alerts.size(), 2u);
+	EXPECT_EQ(alerts.alerts[1].text,
+	          "The Table Named Pasted Was Added:\nread as separated by ';', with decimal commas "
+	          "and no header row (the columns are named Column 1, Column 2, \u2026)");
 }
 
 } // namespace

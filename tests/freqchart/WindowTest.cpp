@@ -58,7 +58,10 @@ TEST_F(AppTest, TheMenusAreExactlyTheTable)
 	                                           "  -",
 	                                           "  Reset Axes",
 	                                           "  -",
-	                                           "  Set Axes…"};
+	                                           "  Set Axes…",
+	                                           "Edit",
+	                                           "  Copy [C]",
+	                                           "  Paste [V]"};
 	EXPECT_EQ(lines, expected);
 	// "…" is the one ellipsis character.
 	EXPECT_STREQ(Item("Open…")->Label(), "Open\u2026");

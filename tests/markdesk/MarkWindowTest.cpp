@@ -3,6 +3,9 @@
 #include <memory>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -207,6 +210,30 @@ TEST_F(MarkWindowTest, RowsDrawNameInRedAndValuesInBlack)
 
 // Tab goes round the list, the three choices and Apply; the heading and the
 // colour control are not in the round.
+// Ctrl+C puts every listed record on the clipboard as tab-separated text
+// with a header, as a spreadsheet pastes it; a tab in a name would split its
+// row and becomes a space.
+TEST_F(MarkWindowKeysTest, CtrlCCopiesTheListedRecordsAsTabSeparatedText)
+{
+	BMessage selection = SelectionMessage(2);
+	BMessage item;
+	item.AddString("class", "QVDataItem");
+	item.AddInt64("qvkey", 77);
+	item.AddString("qvname", "a\tb");
+	item.AddString("qvitemx", "1.5");
+	item.AddString("qvitemy", "");
+	selection.AddMessage(kDataItemField, &item);
+	QVMarkWindow* window = OpenActive(selection);
+	QGuiApplication::clipboard()->clear();
+	Press(window, Qt::Key_C, Qt::ControlModifier);
+	const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+	ASSERT_NE(data, nullptr);
+	const std::string expected =
+	    "Record\tX\tY\tKey\nRec 1\t0\t100\t1000\nRec 2\t1\t99\t1001\na b\t1.5\t\t77\n";
+	EXPECT_EQ(data->data("text/plain").toStdString(), expected);
+	EXPECT_EQ(data->data("text/tab-separated-values").toStdString(), expected);
+}
+
 TEST_F(MarkWindowKeysTest, TabGoesRoundTheListAndTheButtons)
 {
 	QVMarkWindow* window = OpenActive(SelectionMessage(3));
