@@ -197,6 +197,28 @@ TEST_F(QvimportE2ETest, SetsTooLargeForAMessageTravelByReference)
 	EXPECT_EQ(std::string(magic, 4), "2vFD");
 }
 
+// qvsend hands a version-2 data file over as a reference to it, whatever its
+// size: the plotter reads the file itself.
+TEST_F(QvimportE2ETest, QvsendHandsADataFileByReference)
+{
+	TempFolder received;
+	std::string data = received / "iris.qvd2";
+	ASSERT_EQ(RunProgram({kQvimport, "--by", "Species", "--out", data, kExamples + "iris.csv"}), 0);
+	std::string inbox = received / "inbox";
+	ASSERT_EQ(mkdir(inbox.c_str(), 0700), 0);
+	pid_t listener = programs.Start({kQvsend, "--listen", kFreqchartSignature, inbox});
+	ASSERT_TRUE(WaitUntil([&] { return BRoster().TeamFor(kFreqchartSignature) == listener; }));
+	std::string errors;
+	ASSERT_EQ(RunProgram({kQvsend, "Plot.Dist", data}, &errors), 0) << errors;
+	ASSERT_TRUE(WaitUntil([&] { return Exists(inbox + "/0001.msg"); }));
+	BMessage refs;
+	ASSERT_TRUE(ReadMessageFile(inbox + "/0001.msg", &refs));
+	EXPECT_EQ(refs.what, uint32(B_REFS_RECEIVED));
+	entry_ref ref;
+	ASSERT_EQ(refs.FindRef("refs", &ref), B_OK);
+	EXPECT_EQ(ref.Path(), data);
+}
+
 // A cache folder others may enter is refused as the roster folder is, and
 // nothing is sent.
 TEST_F(QvimportE2ETest, ACacheFolderThatIsNotTheUsersOwnIsRefused)

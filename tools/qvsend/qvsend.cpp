@@ -4,7 +4,8 @@
 //   qvsend PATTERN FILE…           broadcast each file to every program whose
 //                                  signature contains PATTERN; exits 1 naming
 //                                  each program that did not take them all;
-//                                  FILE "-" is standard input
+//                                  FILE "-" is standard input; a version-2
+//                                  data file goes as a reference to it
 //   qvsend --launch SIGNATURE FILE launch SIGNATURE with the file as its message
 //   qvsend --listen SIGNATURE DIR  write every message received into DIR as
 //                                  0001.msg, 0002.msg, … until told to quit
@@ -22,15 +23,36 @@
 #include "GuardedMain.h"
 #include "MessageFrame.h"
 #include "RecordingApplication.h"
+#include "SetsByReference.h"
 #include "ToolInput.h"
 
 namespace {
 
+// Whether the file starts as a version-2 data file does ('DFv2').
+bool IsDataFile(const char* path)
+{
+	char magic[4] = {};
+	FILE* file = strcmp(path, "-") == 0 ? nullptr : fopen(path, "rb");
+	if (file == nullptr)
+		return false;
+	bool read = fread(magic, 1, sizeof(magic), file) == sizeof(magic);
+	fclose(file);
+	return read && memcmp(magic, "2vFD", 4) == 0;
+}
+
+// A version-2 data file, of any size, is sent as a reference to it, as a
+// plotter opens one from the desktop.
 bool ReadMessageFile(const char* path, BMessage* message)
 {
 	ByteBuffer bytes;
 	std::string whyNot;
 	std::string name = InputName(path);
+	if (IsDataFile(path)) {
+		if (MakeFileReference(path, message, &whyNot) == B_OK)
+			return true;
+		fprintf(stderr, "qvsend: %s\n", whyNot.c_str());
+		return false;
+	}
 	if (!ReadInput(path, &bytes, &whyNot)) {
 		fprintf(stderr, "qvsend: %s: cannot be read: %s\n", name.c_str(), whyNot.c_str());
 		return false;
@@ -144,7 +166,8 @@ int Run(int argc, char** argv)
 	    ->excludes(launching);
 	options.add_option("ARGUMENTS", arguments,
 	                   "PATTERN FILE…: each file to every running program whose signature "
-	                   "contains PATTERN (FILE - is standard input); FILE after --launch; DIR "
+	                   "contains PATTERN (FILE - is standard input; a version-2 data file goes "
+	                   "as a reference to it); FILE after --launch; DIR "
 	                   "after --listen");
 	if (int status = line.Parse(argc, argv); status >= 0)
 		return status;
