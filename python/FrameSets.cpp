@@ -8,6 +8,8 @@
 
 #include "MessageFrame.h"
 #include "PlotterSend.h"
+#include "SetsByReference.h"
+#include "SetsToSend.h"
 #include "QVData.h"
 #include "QVDataRec.h"
 #include "RecordKey.h"
@@ -65,24 +67,18 @@ status_t BuildFrameSets(const STable& table, const SFrameSend& send, SFrameSets*
 	}
 	std::vector<std::string> setNotes;
 	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan, &setNotes);
+	// Too large for a message, the sets go by reference to a data file.
 	BMessage message;
-	if (ArchiveDataSets(sets, &message, whyNot) != B_OK)
+	int64 first = 0;
+	if (MakeSetsMessage(sets, table, plan, kDefaultReferenceSize, &message, &first, whyNot) != B_OK)
 		return B_BAD_VALUE;
-	uint64 size = uint64(message.FlattenedSize());
-	if (size > MessageFrame::kMaxMessageSize) {
-		*whyNot = "the sets cannot be sent: " + MessageTooBig(size, MessageFrame::kMaxMessageSize);
-		return B_BAD_VALUE;
-	}
 	built->keys.resize(table.CountRows());
 	if (plan.key >= 0) {
 		for (size_t row = 0; row < table.CountRows(); row++)
 			built->keys[row] = MakeValueKey(CellText(table.columns[size_t(plan.key)], row));
 	} else {
-		// Keys from the clock, taken in the order of the rows one after the other.
-		int64 first = INT64_MAX;
-		for (const auto& set : sets)
-			for (long i = 0; i < set->NumRecords(); i++)
-				first = std::min(first, set->DataRecord(i)->Key());
+		// Keys from the clock, taken in the order of the rows one after the other,
+		// from the first of the sets the plotters are sent.
 		std::iota(built->keys.begin(), built->keys.end(), first);
 	}
 	built->sets = std::move(sets);

@@ -3,7 +3,9 @@
 // once complete, so a failure leaves no file behind.
 #include "DataFileOutput.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "DataCache.h"
 #include "QVData.h"
 #include "QVDataFile.h"
+#include "QVDataRec.h"
 #include "TableSets.h"
 #include "TemporaryFile.h"
 #include "ToolInput.h"
@@ -34,11 +37,11 @@ status_t WriteSets(const std::string& path, const std::vector<std::unique_ptr<QV
 // The data reaches the disk before the name does; the type is an attribute
 // the file system may not keep, and the file's magic types it then.
 bool WriteSetsFile(const std::string& out, TemporaryFile& file,
-                   const std::vector<std::unique_ptr<QVData>>& sets)
+                   const std::vector<std::unique_ptr<QVData>>& sets, std::string* whyNot)
 {
 	if (sets.size() > size_t(QVDataFile::kMaxSets)) {
-		ImportError(out + ": " + std::to_string(sets.size()) + " sets, more than the " +
-		            std::to_string(int(QVDataFile::kMaxSets)) + " a version-2 data file holds");
+		*whyNot = out + ": " + std::to_string(sets.size()) + " sets, more than the " +
+		          std::to_string(int(QVDataFile::kMaxSets)) + " a version-2 data file holds";
 		return false;
 	}
 	status_t status = file.InitCheck();
@@ -54,8 +57,17 @@ bool WriteSetsFile(const std::string& out, TemporaryFile& file,
 	}
 	if (status == B_OK)
 		return true;
-	ImportError(out + ": cannot be written: " + strerror_status(status));
+	*whyNot = out + ": cannot be written: " + strerror_status(status);
 	return false;
+}
+
+int64 FirstKey(const std::vector<std::unique_ptr<QVData>>& sets)
+{
+	int64 first = INT64_MAX;
+	for (const auto& set : sets)
+		for (long i = 0; i < set->NumRecords(); i++)
+			first = std::min(first, set->DataRecord(i)->Key());
+	return first;
 }
 
 } // namespace
@@ -66,30 +78,33 @@ bool WriteDataFile(const SImportCommand& command, const STable& table, const SIm
 	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan, &notes);
 	ReportNotes(command, notes);
 	TemporaryFile file(command.out);
-	return WriteSetsFile(command.out, file, sets);
+	std::string whyNot;
+	if (WriteSetsFile(command.out, file, sets, &whyNot))
+		return true;
+	ImportError(whyNot);
+	return false;
 }
 
-bool WriteCachedDataFile(const SImportCommand& command, const STable& table,
-                         const SImportPlan& plan, std::string* path)
+status_t WriteCachedSets(const STable& table, const SImportPlan& plan, std::string* path,
+                         int64* firstKey, std::string* whyNot)
 {
-	std::string folder, whyNot;
-	if (DataCacheFolder(&folder, &whyNot) != B_OK) {
-		ImportError(InputName(command.table) + ": the sets cannot be sent: " + whyNot);
-		return false;
-	}
+	std::string folder;
+	status_t status = DataCacheFolder(&folder, whyNot);
+	if (status != B_OK)
+		return status;
 	RemoveUnusedCacheFiles(folder, time(nullptr));
-	// The notes were given as the sets to send were built.
 	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan, nullptr);
+	*firstKey = FirstKey(sets);
 	*path = NewCacheFilePath(folder);
 	{
 		TemporaryFile file(folder, 0600);
-		if (!WriteSetsFile(*path, file, sets))
-			return false;
+		if (!WriteSetsFile(*path, file, sets, whyNot))
+			return B_ERROR;
 	}
 	// Held until the program ends, when the receivers hold it themselves.
 	if (HoldFile(*path) < 0) {
-		ImportError(*path + ": cannot be opened: " + strerror(errno));
-		return false;
+		*whyNot = *path + ": cannot be opened: " + strerror(errno);
+		return B_ERROR;
 	}
-	return true;
+	return B_OK;
 }

@@ -16,7 +16,8 @@ bool WriteDataFile(const SImportCommand& command, const STable& table, const SIm
 
 // Writes the table's sets as a new version-2 data file in the user's cache
 // folder (readable by the user alone), to be sent by reference: its path in
-// `path`. The folder's unused files are swept first. The sender holds the file
-// while it runs. False after one line on stderr.
-bool WriteCachedDataFile(const SImportCommand& command, const STable& table,
-                         const SImportPlan& plan, std::string* path);
+// `path` and the key of its first record in `firstKey`. The folder's unused
+// files are swept first; this process holds the file while it runs. B_OK, or
+// `whyNot` naming the folder or the file and the reason.
+status_t WriteCachedSets(const STable& table, const SImportPlan& plan, std::string* path,
+                         int64* firstKey, std::string* whyNot);

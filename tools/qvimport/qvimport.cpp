@@ -14,7 +14,7 @@
 #include "PlotDocument.h"
 #include "PlotterSend.h"
 #include "QVData.h"
-#include "SetsByReference.h"
+#include "SetsToSend.h"
 #include "SuiteProtocol.h"
 #include "TableSets.h"
 #include "ToolInput.h"
@@ -56,22 +56,6 @@ bool SendAll(const SImportCommand& command, const BMessage* sets)
 	return sent;
 }
 
-// Sets too large for a message, or larger than the command wants one, go as
-// a version-2 data file: the one written, else a new one in the cache folder.
-bool SendByReference(const SImportCommand& command, const STable& table, const SImportPlan& plan)
-{
-	std::string path = command.out;
-	if (command.output != kOutputVersion2 && !WriteCachedDataFile(command, table, plan, &path))
-		return false;
-	BMessage refs;
-	std::string whyNot;
-	if (MakeFileReference(path, &refs, &whyNot) != B_OK) {
-		ImportError(whyNot);
-		return false;
-	}
-	return SendAll(command, &refs);
-}
-
 void PrintSets(const std::vector<std::unique_ptr<QVData>>& sets)
 {
 	for (const auto& set : sets) {
@@ -101,22 +85,28 @@ int Run(int argc, char** argv)
 		// A data file's notes were given as it was written.
 		if (!dataFile)
 			ReportNotes(command, notes);
-		BMessage message;
-		std::string whyNot;
-		bool archived = ArchiveDataSets(sets, &message, &whyNot) == B_OK;
 		bool document =
 		    command.output == kOutputDistribution || command.output == kOutputRegression;
-		if (!archived && (document || command.send.empty())) {
-			// Nothing is written: the message would not hold the sets.
-			ImportError(command.out + ": cannot be written: " + whyNot);
-			return 1;
-		}
-		if (document)
+		if (document) {
+			BMessage message;
+			std::string whyNot;
+			if (ArchiveDataSets(sets, &message, &whyNot) != B_OK) {
+				// Nothing is written: the message would not hold the sets.
+				ImportError(command.out + ": cannot be written: " + whyNot);
+				return 1;
+			}
 			done = SaveDistributionOrRegression(command, message);
+		}
 		if (done && !command.send.empty()) {
-			bool sendInline = archived && ChooseSetsTransfer(uint64(message.FlattenedSize()),
-			                                                 command.referenceSize) == kSendInline;
-			done = sendInline ? SendAll(command, &message) : SendByReference(command, table, plan);
+			BMessage message;
+			std::string whyNot;
+			int64 firstKey = 0;
+			done = MakeSetsMessage(sets, table, plan, command.referenceSize, &message, &firstKey,
+			                       &whyNot) == B_OK;
+			if (!done)
+				ImportError(InputName(command.table) + ": " + whyNot);
+			else
+				done = SendAll(command, &message);
 		}
 		// A data file's sets are not listed.
 		if (!dataFile)
