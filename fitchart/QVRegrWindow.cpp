@@ -122,6 +122,7 @@ void QVRegrWindow::SwapAxes()
 	if (!lock.IsLocked())
 		return;
 	fSets->SwapAxes();
+	fSwapped = !fSwapped;
 	// A document keeps which field is X.
 	NoteChange();
 	fPlot->Invalidate();
@@ -155,4 +156,34 @@ void QVRegrWindow::ApplyLook(QVRegrData* set, const SSetLook& look)
 		set->SetPlotMark(EPlotMark(*look.mark));
 	if (look.line.has_value())
 		set->SetLineType(LineTypeOf(*look.line));
+}
+
+// #pragma mark - undo
+
+bool QVRegrWindow::IsUndoable(const BMessage* message) const
+{
+	return message->what == kMsgSwapAxes || PlotWindow::IsUndoable(message);
+}
+
+void QVRegrWindow::WriteChoices(BMessage* choices) const
+{
+	BMessage kept;
+	kept.AddBool("swapped", fSwapped);
+	choices->AddMessage(kKeptChoicesField, &kept);
+	PlotWindow::WriteChoices(choices);
+}
+
+void QVRegrWindow::ReadChoices(const BMessage& choices)
+{
+	BMessage kept;
+	if (choices.FindMessage(kKeptChoicesField, &kept) == B_OK &&
+	    kept.FindBool("swapped", 0) != fSwapped)
+		SwapAxes();
+	PlotWindow::ReadChoices(choices);
+	ReDraw();
+}
+
+void QVRegrWindow::RestoreSetLook(long index, const SSetLook& look)
+{
+	ApplyLook(fSets->DisplayData(index), look);
 }

@@ -56,6 +56,10 @@ protected:
 	void AddDocumentSet(QVData* data, const SSetLook& look) override;
 	void DocumentOpened() override;
 	BView* StatisticsView(long index) const override;
+	bool IsUndoable(const BMessage* message) const override;
+	void WriteChoices(BMessage* choices) const override;
+	void ReadChoices(const BMessage& choices) override;
+	void RestoreSetLook(long index, const SSetLook& look) override;
 
 private:
 	void _Rescale();
@@ -63,4 +67,7 @@ private:
 	QVRegrSets* fSets;
 	QVZoziRaze* fPlot;
 	QVRegrFrame* fDisplays;
+	// Whether X and Y are swapped from how the sets came, as an undo
+	// gives it back.
+	bool fSwapped = false;
 };

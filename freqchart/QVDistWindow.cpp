@@ -271,3 +271,51 @@ void QVDistWindow::ApplyLook(QVDistData* set, const SSetLook& look)
 	if (look.color.has_value())
 		set->SetDataColor(ValueToColor(*look.color));
 }
+
+// #pragma mark - undo
+
+bool QVDistWindow::IsUndoable(const BMessage* message) const
+{
+	for (const SDistTypeEntry& entry : kDistTypes)
+		if (message->what == entry.command)
+			return true;
+	return message->what == kMsgFit || message->what == kMsgGroupSize ||
+	       PlotWindow::IsUndoable(message);
+}
+
+void QVDistWindow::WriteChoices(BMessage* choices) const
+{
+	choices->AddInt32("undo:type", int32(fSets->DistType()));
+	choices->AddBool("undo:fit", fFitItem->IsMarked());
+	choices->AddFloat("undo:width", fChosenWidth);
+	PlotWindow::WriteChoices(choices);
+}
+
+// The plot type, fit and group width first, with the groups and axes they
+// give; then the axes and looks as they were.
+void QVDistWindow::ReadChoices(const BMessage& choices)
+{
+	int32 type = 0;
+	if (choices.FindInt32("undo:type", &type) == B_OK)
+		fSets->SetDistType(EDistType(type));
+	bool fit = false;
+	if (choices.FindBool("undo:fit", &fit) == B_OK) {
+		fFitItem->SetMarked(fit);
+		fSets->SetFitFlag(fit);
+	}
+	float width = 0;
+	if (choices.FindFloat("undo:width", &width) == B_OK) {
+		fChosenWidth = width;
+		fGroupWidth = width;
+		fSets->SetGroupWidth(width);
+	}
+	Recalculate();
+	RecalcGroups();
+	PlotWindow::ReadChoices(choices);
+	ReDraw();
+}
+
+void QVDistWindow::RestoreSetLook(long index, const SSetLook& look)
+{
+	ApplyLook(fSets->DisplayData(index), look);
+}

@@ -80,6 +80,10 @@ protected:
 	void AddDocumentSet(QVData* data, const SSetLook& look) override;
 	void DocumentOpened() override;
 	BView* StatisticsView(long index) const override;
+	bool IsUndoable(const BMessage* message) const override;
+	void WriteChoices(BMessage* choices) const override;
+	void ReadChoices(const BMessage& choices) override;
+	void RestoreSetLook(long index, const SSetLook& look) override;
 
 private:
 	void _SetDistType(uint32 command);

@@ -116,9 +116,20 @@ void PlotApplication::MessageReceived(BMessage* message)
 		MarkData(marks != nullptr ? marks : new BMessage(*message));
 		break;
 	}
-	case kMsgSetDisplay:
+	case kMsgSetDisplay: {
+		if (fPlotWindow == nullptr) {
+			SetDisplays(message);
+			break;
+		}
+		{
+			LooperLock lock(fPlotWindow);
+			fPlotWindow->BeginUndoStep();
+		}
 		SetDisplays(message);
+		LooperLock lock(fPlotWindow);
+		fPlotWindow->EndUndoStep();
 		break;
+	}
 	case B_SIMPLE_DATA:
 		_ReceiveDropped(message);
 		break;
@@ -270,11 +281,14 @@ void PlotApplication::MarkData(BMessage* message)
 	// a set's figures never come from marks only partly applied.
 	{
 		LooperLock lock(fPlotWindow);
+		fPlotWindow->BeginUndoStep();
 		for (long i = 0; i < fPlotWindow->CountSets(); i++)
 			fPlotWindow->DataSet(i)->MarkData(marks.get());
 		fPlotWindow->NoteChange();
 	}
 	RecalculateSets();
+	LooperLock lock(fPlotWindow);
+	fPlotWindow->EndUndoStep();
 }
 
 // A plot document from the desktop is taken as data sent by a program: it

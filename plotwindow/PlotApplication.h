@@ -52,6 +52,9 @@ public:
 	// set of every set, notes the change, then has the sets recalculated and
 	// redrawn; takes the message.
 	void MarkData(BMessage* message);
+	// Once marks reached every set's data set: each set computed again from
+	// its records' statuses, and the window redrawn. Locks the window itself.
+	virtual void RecalculateSets() = 0;
 
 	// A table of text (TextTableSets) added as the sets a program sends are:
 	// `name` names the set and the table in the alerts. A table that cannot
@@ -70,9 +73,6 @@ protected:
 	virtual void AddDisplaySet(QVData* data, const SSetLook& look) = 0;
 	// The window title once the message's sets were added; empty keeps it.
 	virtual std::string TitleFor(const std::vector<QVData*>& added) const = 0;
-	// Once marks reached every set's data set: each set computed again from
-	// its records' statuses, and the window redrawn. Locks the window itself.
-	virtual void RecalculateSets() = 0;
 	virtual void SetDisplays(BMessage* message) = 0;
 
 private:

@@ -40,6 +40,9 @@ const SMenuEntry kMarkingItems[] = {
 // After the menus the plotters always had, so that theirs keep their places.
 const SMenuEntry kEditMenu[] = {
     {kMenuBegin, "Edit"},
+    {kMenuItem, "Undo", kMsgUndo, 'Z'},
+    {kMenuItem, "Redo", kMsgRedo, 'Z', false, false, B_SHIFT_KEY},
+    {kMenuSeparator},
     {kMenuItem, "Copy", B_COPY, 'C'},
     {kMenuItem, "Paste", B_PASTE, 'V'},
 };
@@ -81,7 +84,8 @@ BMenuBar* BuildMenuBar(const SMenuEntry* entries, size_t count, BHandler* window
 			open.back()->AddItem(new BSeparatorItem);
 			break;
 		case kMenuItem: {
-			auto* item = new BMenuItem(entry.label, new BMessage(entry.what), entry.shortcut);
+			auto* item = new BMenuItem(entry.label, new BMessage(entry.what), entry.shortcut,
+			                           entry.modifiers);
 			item->SetMarked(entry.marked);
 			if (entry.toApplication)
 				item->SetTarget(be_app_messenger);

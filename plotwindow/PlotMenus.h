@@ -30,6 +30,8 @@ struct SMenuEntry
 	bool marked = false;
 	// The application receives the item's message instead of the window.
 	bool toApplication = false;
+	// Held with the command key for the shortcut (B_SHIFT_KEY).
+	uint32 modifiers = 0;
 };
 
 // The bar "MB" (0, 0, 1000, 17; follows left, right and top; items in a row;
@@ -44,8 +46,8 @@ extern const size_t kPlotFileMenuCount;
 
 // The bar with the File menu, then the Data menu: "Allow Marking" (marked), a
 // separator, the "Unselect" submenu (Unmark, Unsuppress, Undelete), a
-// separator and the program's own `dataItems`; then the Edit menu: Copy (C)
-// and Paste (V).
+// separator and the program's own `dataItems`; then the Edit menu: Undo (Z),
+// Redo (Shift Z), a separator, Copy (C) and Paste (V).
 BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* window);
 
 // An "Unselect" item: its command and the status it clears.
@@ -84,4 +86,7 @@ enum : uint32
 #include "ClearStatuses.def"
 #undef QV_CLEAR_STATUS
 	kMsgSetAxes = 'Aset',
+	// The Edit menu's, after the Parts' menus: Ctrl+Z and Ctrl+Shift+Z.
+	kMsgUndo = 'Undo',
+	kMsgRedo = 'Redo',
 };

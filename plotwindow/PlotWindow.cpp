@@ -2,6 +2,7 @@
 #include "PlotWindow.h"
 
 #include <iterator>
+#include <vector>
 
 #include "AppDefs.h"
 #include "AxisReply.h"
@@ -10,6 +11,12 @@
 #include "BMenuBar.h"
 #include "BMenuItem.h"
 #include "BPictureButton.h"
+#include "KGAbscissa.h"
+#include "KGGraphAxis.h"
+#include "KGOrdinate.h"
+#include "KGStdGraph.h"
+#include "LooperLock.h"
+#include "PlotApplication.h"
 #include "PlotAxes.h"
 #include "PlotApplication.h"
 #include "PlotChrome.h"
@@ -18,6 +25,7 @@
 #include "PlotGraph.h"
 #include "PlotPanel.h"
 #include "QVData.h"
+#include "SuiteProtocol.h"
 
 PlotWindow::PlotWindow(BRect frame, const char* title, const SPlotProgram& program,
                        const SMenuEntry* dataItems, size_t count)
@@ -32,6 +40,9 @@ PlotWindow::PlotWindow(BRect frame, const char* title, const SPlotProgram& progr
 	AddShortcut('S', 0, new BMessage(kMsgSaveDocument));
 	AddShortcut('P', 0, new BMessage(kMsgPrint));
 	AddShortcut('E', 0, new BMessage(kMsgExport));
+	fUndoItem = fBar->FindItem(kMsgUndo);
+	fRedoItem = fBar->FindItem(kMsgRedo);
+	_UpdateUndoItems();
 }
 
 PlotWindow::~PlotWindow() = default;
@@ -81,6 +92,160 @@ void PlotWindow::MenusBeginning()
 	fPrintItem->SetEnabled(any);
 	for (size_t i = 0; i < std::size(kClearStatuses); i++)
 		fClearItems[i]->SetEnabled(HasStatus(kClearStatuses[i].status));
+	_UpdateUndoItems();
+}
+
+// At once, not only before a menu opens: a disabled item's shortcut does
+// nothing.
+void PlotWindow::_UpdateUndoItems()
+{
+	fUndoItem->SetEnabled(fUndo.CanUndo());
+	fRedoItem->SetEnabled(fUndo.CanRedo());
+}
+
+void PlotWindow::DispatchMessage(BMessage* message, BHandler* target)
+{
+	const bool undoable = (target == this || target == nullptr) && IsUndoable(message);
+	if (undoable)
+		BeginUndoStep();
+	BWindow::DispatchMessage(message, target);
+	if (undoable)
+		EndUndoStep();
+}
+
+bool PlotWindow::IsUndoable(const BMessage* message) const
+{
+	for (const SClearStatusEntry& entry : kClearStatuses)
+		if (message->what == entry.command)
+			return true;
+	// The reset after new data came is no step of the user's.
+	const char* source = nullptr;
+	if (message->what == kMsgResetAxes)
+		return message->FindString("source", &source) == B_OK;
+	return message->what == kMsgAxisReply;
+}
+
+std::vector<QVData*> PlotWindow::_ShownSets() const
+{
+	std::vector<QVData*> sets;
+	for (long i = 0; i < CountSets(); i++)
+		sets.push_back(DataSet(i));
+	return sets;
+}
+
+void PlotWindow::BeginUndoStep()
+{
+	if (fStepDepth++ > 0)
+		return;
+	fStepLooks.Take(_ShownSets());
+	fStepChoices.MakeEmpty();
+	WriteChoices(&fStepChoices);
+}
+
+namespace {
+
+bool SameMessage(const BMessage& a, const BMessage& b)
+{
+	const ssize_t size = a.FlattenedSize();
+	if (size != b.FlattenedSize() || size < 0)
+		return false;
+	std::vector<char> first(static_cast<size_t>(size)), second(static_cast<size_t>(size));
+	return a.Flatten(first.data(), size) == B_OK && b.Flatten(second.data(), size) == B_OK &&
+	       first == second;
+}
+
+// What of the choices a document keeps: the sets' looks and what a plotter
+// writes under kKeptChoicesField.
+BMessage KeptChoices(const BMessage& choices)
+{
+	BMessage kept;
+	AddSetLooks(SetLooksOf(choices), &kept);
+	BMessage own;
+	if (choices.FindMessage(PlotWindow::kKeptChoicesField, &own) == B_OK)
+		kept.AddMessage(PlotWindow::kKeptChoicesField, &own);
+	return kept;
+}
+
+} // namespace
+
+void PlotWindow::EndUndoStep()
+{
+	if (fStepDepth == 0 || --fStepDepth > 0)
+		return;
+	SUndoStep step;
+	step.records = fStepLooks.Changes(_ShownSets());
+	BMessage after;
+	WriteChoices(&after);
+	if (!SameMessage(fStepChoices, after)) {
+		step.changesDocument = !SameMessage(KeptChoices(fStepChoices), KeptChoices(after));
+		step.choicesBefore = fStepChoices;
+		step.choicesAfter = after;
+	}
+	step.changesDocument = step.changesDocument || !step.records.empty();
+	const bool changesDocument = step.changesDocument;
+	fUndo.Push(std::move(step));
+	_UpdateUndoItems();
+	if (changesDocument)
+		NoteChange();
+}
+
+void PlotWindow::WriteChoices(BMessage* choices) const
+{
+	if (fPlot == nullptr)
+		return;
+	BMessage x, y;
+	static_cast<const KGGraphAxis*>(fPlot->XAxis())->Archive(&x);
+	static_cast<const KGGraphAxis*>(fPlot->YAxis())->Archive(&y);
+	choices->AddMessage("undo:xaxis", &x);
+	choices->AddMessage("undo:yaxis", &y);
+	choices->AddString("undo:xlabel", fPlot->GetXLabel());
+	choices->AddString("undo:ylabel", fPlot->GetYLabel());
+	std::vector<SSetLook> looks;
+	for (long i = 0; i < CountSets(); i++)
+		looks.push_back(SetLook(i));
+	AddSetLooks(looks, choices);
+}
+
+void PlotWindow::ReadChoices(const BMessage& choices)
+{
+	const std::vector<SSetLook> looks = SetLooksOf(choices);
+	for (long i = 0; i < CountSets() && size_t(i) < looks.size(); i++)
+		RestoreSetLook(i, looks[size_t(i)]);
+	if (fPlot == nullptr)
+		return;
+	BMessage axis;
+	const char* label = nullptr;
+	if (choices.FindMessage("undo:xaxis", &axis) == B_OK)
+		fPlot->XAxis()->SetValues(&axis);
+	if (choices.FindMessage("undo:yaxis", &axis) == B_OK)
+		fPlot->YAxis()->SetValues(&axis);
+	if (choices.FindString("undo:xlabel", &label) == B_OK)
+		fPlot->SetXLabel(label);
+	if (choices.FindString("undo:ylabel", &label) == B_OK)
+		fPlot->SetYLabel(label);
+	fChrome->PositionOdometer();
+	fPlot->ForceReDraw();
+}
+
+void PlotWindow::RestoreSetLook(long, const SSetLook&)
+{
+}
+
+// Records first, recalculated as marks are; then the choices, which a
+// plotter reads after the records it regroups.
+void PlotWindow::_UndoOrRedo(EStepDirection direction)
+{
+	const SUndoStep* step = direction == kBackward ? fUndo.Undo() : fUndo.Redo();
+	_UpdateUndoItems();
+	if (step == nullptr)
+		return;
+	if (ApplyRecordChanges(*step, direction, _ShownSets()))
+		if (auto* application = dynamic_cast<PlotApplication*>(be_app))
+			application->RecalculateSets();
+	const BMessage& choices = direction == kBackward ? step->choicesBefore : step->choicesAfter;
+	if (!choices.IsEmpty())
+		ReadChoices(choices);
+	fFiles->SetChanged(!fUndo.AtSaved());
 }
 
 void PlotWindow::MessageReceived(BMessage* message)
@@ -89,8 +254,12 @@ void PlotWindow::MessageReceived(BMessage* message)
 	const bool needsSets = message->what == kMsgSaveDocument || message->what == kMsgPrint;
 	if (needsSets && CountSets() == 0)
 		return;
-	if (fFiles->HandleCommand(message, this))
+	if (fFiles->HandleCommand(message, this)) {
+		// Saved or opened: the document is as the current step leaves it.
+		if (!fFiles->IsChanged())
+			fUndo.MarkSaved();
 		return;
+	}
 	switch (message->what) {
 	case kMsgAllowMarking:
 		fAllowMarking = !fAllowMarkingItem->IsMarked();
@@ -113,6 +282,12 @@ void PlotWindow::MessageReceived(BMessage* message)
 		break;
 	case kMsgSetAxes:
 		OpenAxisEditor(this, fPlot);
+		break;
+	case kMsgUndo:
+		_UndoOrRedo(kBackward);
+		break;
+	case kMsgRedo:
+		_UndoOrRedo(kForward);
 		break;
 	case kMsgAxisReply:
 		ApplyAxisReply(fPlot, message);

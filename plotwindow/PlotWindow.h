@@ -16,6 +16,7 @@
 #include "Generation.h"
 #include "PlotFileSide.h"
 #include "PlotMenus.h"
+#include "PlotUndo.h"
 
 class BMenuItem;
 class PlotChrome;
@@ -31,6 +32,9 @@ public:
 	           const SMenuEntry* dataItems, size_t count);
 	~PlotWindow() override;
 
+	// A command the window can undo is one undo step: what it changed of the
+	// records and of the choices (IsUndoable).
+	void DispatchMessage(BMessage* message, BHandler* target) override;
 	void MessageReceived(BMessage* message) override;
 	void MenusBeginning() override;
 	void FrameResized(float width, float height) override;
@@ -46,6 +50,14 @@ public:
 	bool AllowMarking() const { return fAllowMarking; }
 	// Marks or statuses the user applied that a document would keep.
 	void NoteChange();
+	// Around a command from elsewhere (marks, a set box's choice): what it
+	// changes between the two calls becomes one undo step. Lock the window.
+	void BeginUndoStep();
+	void EndUndoStep();
+	const PlotUndoStack& UndoStack() const { return fUndo; }
+	// The message of the choices into which a plotter writes those a
+	// document keeps: a step that changes them changes the document.
+	static constexpr const char* kKeptChoicesField = "undo:kept";
 	// The 'QVda' document of every set, archived deeply; nullptr when one
 	// message would not hold them.
 	BMessage* ArchiveAll() const;
@@ -84,6 +96,18 @@ protected:
 	// The table the second printed page shows for the set.
 	virtual BView* StatisticsView(long index) const = 0;
 
+	// The commands an undo step is kept for: the Unselect items, the axis
+	// editor's reply and Reset Axes from the menu; a plotter adds its own.
+	virtual bool IsUndoable(const BMessage* message) const;
+	// The choices an undo gives back: the axes with their captions and the
+	// sets' looks; a plotter adds its own, and reading them back sets its
+	// own, recalculates, then lets the window set the axes and looks.
+	virtual void WriteChoices(BMessage* choices) const;
+
+	virtual void ReadChoices(const BMessage& choices);
+	// A set's look given back by an undo.
+	virtual void RestoreSetLook(long index, const SSetLook& look);
+
 private:
 	// Edit ▸ Copy: the plot as pictures; Edit ▸ Paste: a table of text as sets.
 	void _Copy();
@@ -99,4 +123,15 @@ private:
 	// The "Unselect" items, in the order of kClearStatuses.
 	BMenuItem* fClearItems[std::size(kClearStatuses)] = {};
 	bool fAllowMarking = true;
+	BMenuItem* fUndoItem;
+	BMenuItem* fRedoItem;
+	PlotUndoStack fUndo;
+	// What a step being recorded started from; nesting counted.
+	int32 fStepDepth = 0;
+	RecordLooks fStepLooks;
+	BMessage fStepChoices;
+
+	std::vector<QVData*> _ShownSets() const;
+	void _UndoOrRedo(EStepDirection direction);
+	void _UpdateUndoItems();
 };

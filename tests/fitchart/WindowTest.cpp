@@ -50,8 +50,9 @@ TEST_F(WindowTest, TheMenusAreFileAndData)
 	                                           "    Undelete", "  -",
 	                                           "  Reset Axes", "  Swap Axes",
 	                                           "  -",          "  Set Axes…",
-	                                           "Edit",         "  Copy [C]",
-	                                           "  Paste [V]"};
+	                                           "Edit",         "  Undo [Z]",
+	                                           "  Redo [Z]",   "  -",
+	                                           "  Copy [C]",   "  Paste [V]"};
 	EXPECT_EQ(items, expected);
 	EXPECT_STREQ(window->Title(), "Regression");
 	EXPECT_FALSE(window->Chrome()->PanelButton()->IsEnabled());

@@ -699,3 +699,70 @@ TEST_F(FreqchartE2ETest, TheFileCommandsHaveTheirKeys)
 		EXPECT_EQ(written, std::string(answer) == "Return") << answer;
 	}
 }
+
+// Ctrl+Z takes back marks that came from markdesk, each record getting the
+// status and colour it had, and a group size; Ctrl+Shift+Z does them again.
+// Undone back to the state saved, the plot is unchanged: Open asks nothing.
+TEST_F(FreqchartE2ETest, UndoAndRedoTakeBackMarksAndTheGroupSize)
+{
+	std::string window = SendAndWait({kExamples + "morley.qvdata"}, "Morley 1879:Speed/");
+	ASSERT_FALSE(window.empty());
+	BMessage morley;
+	ASSERT_TRUE(ReadMessageFile(kExamples + "morley.qvdata", &morley));
+	std::vector<std::unique_ptr<QVData>> original = SetsOf(morley);
+	ASSERT_EQ(original.size(), 1u);
+	const rgb_color blue = {0, 0, 255, 255}, red = {255, 0, 0, 255};
+	const std::set<int64> suppressed = SendMarks("Plot.Dist", files.Path(), *original[0],
+	                                             eDataSuppressed, int32(ColorToValue(blue)), 0, 4);
+	ASSERT_FALSE(suppressed.empty()) << "the marks were not sent";
+	std::vector<std::unique_ptr<QVData>> saved;
+	ASSERT_TRUE(WaitUntil([&] {
+		saved = SetsOf(SaveAs(window, files / "saved.qvdist"));
+		return saved.size() == 1 && KeysWithStatus(*saved[0], eDataSuppressed) == suppressed;
+	}));
+	const QImage atSave = ShownPlot(window);
+	const std::set<int64> marked = SendMarks("Plot.Dist", files.Path(), *original[0], eDataMarked,
+	                                         int32(ColorToValue(red)), 2, 4);
+	ASSERT_FALSE(marked.empty()) << "the marks were not sent";
+	ASSERT_TRUE(WaitUntil([&] { return ShownPlot(window) != atSave; })) << "no marks came";
+	const QImage withMarks = ShownPlot(window);
+
+	Type(window, {"ctrl+z"});
+	ASSERT_TRUE(WaitUntil([&] { return ShownPlot(window) == atSave; })) << "the marks stayed";
+	std::vector<std::unique_ptr<QVData>> undone = SetsOf(SaveAs(window, files / "undone.qvdist"));
+	ASSERT_EQ(undone.size(), 1u);
+	for (long i = 0; i < undone[0]->NumRecords(); i++) {
+		const QVDataRec* record = undone[0]->DataRecord(i);
+		EXPECT_EQ(record->DataStatus(), saved[0]->DataRecord(i)->DataStatus()) << "record " << i;
+		EXPECT_EQ(ColorToValue(record->MarkColor()),
+		          ColorToValue(saved[0]->DataRecord(i)->MarkColor()))
+		    << "record " << i;
+	}
+
+	Type(window, {"ctrl+shift+z"});
+	ASSERT_TRUE(WaitUntil([&] { return ShownPlot(window) == withMarks; })) << "no redo";
+	std::vector<std::unique_ptr<QVData>> redone = SetsOf(SaveAs(window, files / "redone.qvdist"));
+	ASSERT_EQ(redone.size(), 1u);
+	EXPECT_EQ(KeysWithStatus(*redone[0], eDataMarked), marked);
+
+	// A group size, taken back.
+	Type(window, {"alt+d", "Down", "Down", "Down", "Return"});
+	std::vector<std::string> dialogs;
+	ASSERT_TRUE(
+	    WaitUntil([&] { return (dialogs = WindowsNamed("^Set Group Size$")).size() == 1; }));
+	Type(dialogs[0], {"ctrl+a"});
+	Capture({"xdotool", "type", "50"});
+	Capture({"xdotool", "key", "Return"});
+	ASSERT_TRUE(WaitUntil([&] { return ShownPlot(window) != withMarks; })) << "no new groups";
+	Type(window, {"ctrl+z"});
+	EXPECT_TRUE(WaitUntil([&] { return ShownPlot(window) == withMarks; })) << "the groups stayed";
+
+	// Back at the document saved last (redone.qvdist): nothing to ask.
+	Type(window, {"ctrl+z"});
+	ASSERT_TRUE(WaitUntil([&] { return ShownPlot(window) == atSave; }));
+	Type(window, {"ctrl+shift+z"});
+	ASSERT_TRUE(WaitUntil([&] { return ShownPlot(window) == withMarks; }));
+	Type(window, {"ctrl+o"});
+	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Open$").size() == 1; }));
+	EXPECT_TRUE(WindowsNamed("^ChkSave$").empty());
+}

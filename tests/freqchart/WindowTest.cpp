@@ -60,6 +60,9 @@ TEST_F(AppTest, TheMenusAreExactlyTheTable)
 	                                           "  -",
 	                                           "  Set Axes…",
 	                                           "Edit",
+	                                           "  Undo [Z]",
+	                                           "  Redo [Z]",
+	                                           "  -",
 	                                           "  Copy [C]",
 	                                           "  Paste [V]"};
 	EXPECT_EQ(lines, expected);
