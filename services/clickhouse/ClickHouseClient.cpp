@@ -147,11 +147,11 @@ bool ClickHouseClient::Query(const std::string& query, std::string* answer, std:
 
 bool ClickHouseClient::Stream(const std::string& query,
                               const std::function<bool(const char*, size_t)>& take,
-                              std::string* whyNot)
+                              std::string* whyNot, const std::string& settings)
 {
 	fCancelled = false;
 	std::string id = _NewQueryId();
-	if (_Run(query, id, take, whyNot))
+	if (_Run(query, id, settings, take, whyNot))
 		return true;
 	// A query stopped here may still run there.
 	_Kill(id);
@@ -168,6 +168,7 @@ std::string ClickHouseClient::_NewQueryId()
 }
 
 bool ClickHouseClient::_Run(const std::string& query, const std::string& id,
+                            const std::string& settings,
                             const std::function<bool(const char*, size_t)>& take,
                             std::string* whyNot)
 {
@@ -178,6 +179,8 @@ bool ClickHouseClient::_Run(const std::string& query, const std::string& id,
 	}
 	std::string url = fServer.url + "/?query_id=" + UrlEscaped(curl, id) +
 	                  "&max_execution_time=" + std::to_string(fServer.timeLimit);
+	if (!settings.empty())
+		url += "&" + settings;
 	if (!fServer.database.empty())
 		url += "&database=" + UrlEscaped(curl, fServer.database);
 	curl_slist* headers = nullptr;
@@ -251,6 +254,6 @@ void ClickHouseClient::_Kill(const std::string& id)
 	ClickHouseClient killer(server);
 	std::string answer, whyNot;
 	killer._Run(
-	    "KILL QUERY WHERE query_id = " + QuoteString(id) + " ASYNC", killer._NewQueryId(),
+	    "KILL QUERY WHERE query_id = " + QuoteString(id) + " ASYNC", killer._NewQueryId(), "",
 	    [](const char*, size_t) { return true; }, &whyNot);
 }

@@ -42,13 +42,15 @@ public:
 	// Runs `query`, handing its answer to `take` as it comes; `take` returns
 	// false to stop (the query is then killed and false returned, `whyNot`
 	// left as `take` set it).
+	// `settings` are the server's settings for this query, as URL parameters
+	// ("wait_end_of_query=1").
 	bool Stream(const std::string& query, const std::function<bool(const char*, size_t)>& take,
-	            std::string* whyNot);
+	            std::string* whyNot, const std::string& settings = "");
 	// Stops the query running, from any thread: it fails with "cancelled".
 	void Cancel() { fCancelled = true; }
 
 private:
-	bool _Run(const std::string& query, const std::string& id,
+	bool _Run(const std::string& query, const std::string& id, const std::string& settings,
 	          const std::function<bool(const char*, size_t)>& take, std::string* whyNot);
 	void _Kill(const std::string& id);
 	std::string _NewQueryId();

@@ -240,8 +240,8 @@ TEST(SourcesTest, AnSqliteFaultIsOneLineAndWritesNothing)
 	     "qvimport: --sqlite needs --query, the query whose rows are the table (qvimport --help "
 	     "lists the options)"},
 	    {{"--sqlite", database, "--query", "SELECT 1", database},
-	     "qvimport: give one of TABLE, --sqlite and --postgres (qvimport --help lists the "
-	     "options)"},
+	     "qvimport: give one of TABLE, --sqlite, --postgres and --clickhouse (qvimport --help "
+	     "lists the options)"},
 	    {{"--query", "SELECT 1", database},
 	     "qvimport: --query reads from --sqlite or --postgres, not from a TABLE (qvimport --help "
 	     "lists the options)"},

@@ -49,16 +49,49 @@ bool ReadTextTable(const SImportCommand& command, bool quiet, STable* table)
 	return false;
 }
 
-// Exactly one of TABLE, --sqlite and --postgres; a query for a database
-// only.
-int SetSource(const CommandLine& line, const std::string& sqlite, const std::string& postgres,
-              SImportCommand* command)
+// A column-store table: its name, and the columns the choice names (the
+// plotted ones first), which are all the table gets.
+int SetClickHouse(const CommandLine& line, const std::string& url, SImportCommand* command)
 {
 	STableSource& source = command->source;
-	int given = !command->table.empty() + !sqlite.empty() + !postgres.empty();
+	if (url.empty()) {
+		if (!source.table.empty() || !source.where.empty() || !source.user.empty())
+			return line.Refuse("--table, --where and --user are for --clickhouse");
+		return -1;
+	}
+	if (source.table.empty())
+		return line.Refuse("--clickhouse needs --table, the table whose rows are read");
+	const SImportChoice& choice = command->choice;
+	if (choice.x.empty())
+		return line.Refuse("--clickhouse needs --x, the name of the column plotted as X");
+	source.kind = kSourceClickHouse;
+	source.path = url;
+	for (const std::string* name : {&choice.x, &choice.y, &choice.by, &choice.label, &choice.key}) {
+		bool repeated = false;
+		for (const std::string& column : source.columns)
+			repeated = repeated || column == *name;
+		if (!name->empty() && !repeated)
+			source.columns.push_back(*name);
+	}
+	command->table = DescribeSource(source);
+	return -1;
+}
+
+// Exactly one of TABLE, --sqlite, --postgres and --clickhouse; a query for
+// a database only.
+int SetSource(const CommandLine& line, const std::string& sqlite, const std::string& postgres,
+              const std::string& clickhouse, SImportCommand* command)
+{
+	STableSource& source = command->source;
+	int given = !command->table.empty() + !sqlite.empty() + !postgres.empty() + !clickhouse.empty();
 	if (given != 1)
-		return line.Refuse(given == 0 ? "give a TABLE, --sqlite FILE or --postgres CONNINFO"
-		                              : "give one of TABLE, --sqlite and --postgres");
+		return line.Refuse(given == 0 ? "give a TABLE, --sqlite FILE, --postgres CONNINFO or "
+		                                "--clickhouse URL"
+		                              : "give one of TABLE, --sqlite, --postgres and --clickhouse");
+	if (!clickhouse.empty() && !source.query.empty())
+		return line.Refuse("--query reads from --sqlite or --postgres; --clickhouse reads --table");
+	if (int status = SetClickHouse(line, clickhouse, command); status >= 0 || !clickhouse.empty())
+		return status;
 	bool database = command->table.empty();
 	if (database && source.query.empty())
 		return line.Refuse(std::string(sqlite.empty() ? "--postgres" : "--sqlite") +
@@ -66,7 +99,7 @@ int SetSource(const CommandLine& line, const std::string& sqlite, const std::str
 	if (!database && !source.query.empty())
 		return line.Refuse("--query reads from --sqlite or --postgres, not from a TABLE");
 	if (!source.passwordFile.empty() && postgres.empty())
-		return line.Refuse("--password-file is for --postgres");
+		return line.Refuse("--password-file is for --postgres and --clickhouse");
 	source.kind = !sqlite.empty()     ? kSourceSqlite
 	              : !postgres.empty() ? kSourcePostgres
 	                                  : SourceKindOf(command->table);
@@ -103,7 +136,8 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	                          "writes them as a plot document or a version-2 data file.");
 	CLI::App& options = line.Options();
 	options.footer("COL is a column's name from the header or its number from 1; a statistics "
-	               "file's columns are its variables, a query's the columns of its result.");
+	               "file's columns are its variables, a query's the columns of its result, a "
+	               "--clickhouse table's columns by name.");
 	SImportChoice& choice = command->choice;
 	options
 	    .add_option("--x", choice.x, "the column plotted as X; else the first column of numbers")
@@ -155,10 +189,30 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	    ->type_name("CONNINFO");
 	options.add_option("--query", source.query, "the query whose rows are the table")
 	    ->type_name("SQL");
+	std::string clickhouse;
+	options
+	    .add_option("--clickhouse", clickhouse,
+	                "reads --table from this column-store server's HTTP interface "
+	                "(http://host:8123), without a user or password in it")
+	    ->type_name("URL");
+	options.add_option("--table", source.table, "the --clickhouse table read")->type_name("T");
+	options
+	    .add_option("--where", source.where,
+	                "only the --clickhouse rows this one expression holds for, sent as written "
+	                "(as WHERE (SQL))")
+	    ->type_name("SQL");
+	options.add_option("--user", source.user, "the --clickhouse user; else the server's default")
+	    ->type_name("NAME");
+	options
+	    .add_option("--rows-limit", source.rowsLimit,
+	                "the most --clickhouse rows read whole (10,000,000 unless given)")
+	    ->type_name("N")
+	    ->check(CLI::PositiveNumber);
 	options
 	    .add_option("--password-file", source.passwordFile,
 	                "a file only its owner may read, whose first line is the database's "
-	                "password (else PGPASSFILE, ~/.pgpass or PGPASSWORD give it)")
+	                "password (for --postgres, else PGPASSFILE, ~/.pgpass or PGPASSWORD give "
+	                "it)")
 	    ->type_name("FILE");
 	options
 	    .add_option("TABLE", command->table,
@@ -166,7 +220,7 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	    ->type_name("");
 	if (int status = line.Parse(argc, argv); status >= 0)
 		return status;
-	if (int status = SetSource(line, sqlite, postgres, command); status >= 0)
+	if (int status = SetSource(line, sqlite, postgres, clickhouse, command); status >= 0)
 		return status;
 	command->badRows = skipBad ? kSkipBadRows : kStopAtBadRow;
 	command->referenceSize = std::min(referenceMB, uint64(1) << 40) << 20;

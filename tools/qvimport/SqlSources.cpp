@@ -250,6 +250,8 @@ const char* Option(const PQconninfoOption* options, const char* keyword)
 	return nullptr;
 }
 
+} // namespace
+
 // The password file's first line; only its owner may read the file, as
 // libpq asks of a password file.
 bool ReadPasswordFile(const std::string& path, std::string* password, std::string* whyNot)
@@ -283,6 +285,8 @@ bool ReadPasswordFile(const std::string& path, std::string* password, std::strin
 	}
 	return true;
 }
+
+namespace {
 
 PGconn* Connect(const STableSource& source, SSecrets* secrets, std::string* whyNot)
 {

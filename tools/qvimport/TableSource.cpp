@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "ClickHouseSource.h"
 #include "SqlSources.h"
 #include "ToolInput.h"
 
@@ -94,11 +95,15 @@ ESourceKind SourceKindOf(const std::string& path)
 
 std::string DescribeSource(const STableSource& source)
 {
+	if (source.kind == kSourceClickHouse)
+		return DescribeClickHouse(source);
 	return source.kind == kSourcePostgres ? DescribePostgres(source.path) : InputName(source.path);
 }
 
 std::string SourceSetName(const STableSource& source)
 {
+	if (source.kind == kSourceClickHouse)
+		return source.table;
 	if (source.kind != kSourcePostgres)
 		return InputName(source.path);
 	std::string database;
@@ -115,6 +120,8 @@ bool ReadTableSource(const STableSource& source, STable* table, std::string* why
 		return ReadSqliteQuery(source, table, whyNot);
 	case kSourcePostgres:
 		return ReadPostgresQuery(source, table, whyNot);
+	case kSourceClickHouse:
+		return ReadClickHouseTable(source, table, whyNot);
 	case kSourceText:
 		break;
 	}

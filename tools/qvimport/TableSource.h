@@ -16,6 +16,7 @@ enum ESourceKind
 	kSourceStatistics,
 	kSourceSqlite,
 	kSourcePostgres,
+	kSourceClickHouse,
 };
 
 struct STableSource
@@ -27,6 +28,14 @@ struct STableSource
 	std::string query;
 	// A file whose first line is the database's password.
 	std::string passwordFile;
+	// A column-store server's table (`path` is the server's URL, without
+	// credentials): the user, the rows' filter, the columns read (the only
+	// ones the table gets) and the most rows read whole.
+	std::string table = {};
+	std::string user = {};
+	std::string where = {};
+	std::vector<std::string> columns = {};
+	int64 rowsLimit = 10000000;
 };
 
 // The kind of a file by its name: a statistics file by its extension, in any

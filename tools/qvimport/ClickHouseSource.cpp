@@ -1,0 +1,253 @@
+// A column-store table read whole: its columns' types first (so a missing or
+// non-numeric column is named before any row moves), then its rows counted
+// against the limit, then the rows themselves, streamed as binary rows into
+// the table's columns.
+#include "ClickHouseSource.h"
+
+#include <cstring>
+#include <map>
+
+#include "ClickHouseClient.h"
+#include "ClickHouseText.h"
+#include "SourceColumns.h"
+#include "SqlSources.h"
+
+namespace {
+
+struct SReadColumn
+{
+	std::string name;
+	bool numbers = false;
+	bool nullable = false;
+};
+
+// The columns' types as the server describes the table.
+bool DescribeTable(ClickHouseClient& client, const std::string& table,
+                   std::map<std::string, std::string>* types, std::string* whyNot)
+{
+	std::string answer;
+	if (!client.Query("DESCRIBE TABLE " + QuoteIdentifier(table) + " FORMAT TabSeparated", &answer,
+	                  whyNot))
+		return false;
+	size_t start = 0;
+	while (start < answer.size()) {
+		size_t end = answer.find('\n', start);
+		std::string line = answer.substr(start, end - start);
+		start = end == std::string::npos ? answer.size() : end + 1;
+		size_t tab = line.find('\t');
+		if (tab == std::string::npos)
+			continue;
+		size_t typeEnd = line.find('\t', tab + 1);
+		(*types)[line.substr(0, tab)] = line.substr(tab + 1, typeEnd - tab - 1);
+	}
+	return true;
+}
+
+bool ChooseColumns(const STableSource& source, const std::map<std::string, std::string>& types,
+                   std::vector<SReadColumn>* columns, std::string* whyNot)
+{
+	for (size_t i = 0; i < source.columns.size(); i++) {
+		const std::string& name = source.columns[i];
+		auto type = types.find(name);
+		if (type == types.end()) {
+			*whyNot = "the table " + source.table + " has no column " + QuoteIdentifier(name);
+			return false;
+		}
+		// The first columns are the plotted ones: numbers only.
+		bool numbers = IsNumberColumnType(type->second);
+		if (i == 0 && !numbers) {
+			*whyNot =
+			    "the column " + QuoteIdentifier(name) + " holds " + type->second + ", not numbers";
+			return false;
+		}
+		columns->push_back({name, numbers, IsNullableType(type->second)});
+	}
+	return true;
+}
+
+// Reads the binary rows as they come, a value at a time; a row may be
+// split between two pieces of the answer.
+class RowReader
+{
+public:
+	RowReader(const std::vector<SReadColumn>& columns, SourceColumns* into)
+	    : fColumns(columns), fInto(into)
+	{
+	}
+
+	void Take(const char* bytes, size_t length)
+	{
+		fPending.append(bytes, length);
+		size_t used = 0;
+		while (_Row(&used)) {
+		}
+		fPending.erase(0, used);
+	}
+	bool Whole() const { return fPending.empty(); }
+
+private:
+	// One row from fPending at `*used`, or false when it is not all there.
+	bool _Row(size_t* used)
+	{
+		size_t at = *used;
+		std::vector<std::pair<size_t, size_t>> spans;
+		for (const SReadColumn& column : fColumns) {
+			if (column.nullable) {
+				if (at >= fPending.size())
+					return false;
+				if (fPending[at++] != 0) {
+					spans.emplace_back(std::string::npos, 0);
+					continue;
+				}
+			}
+			size_t length = 8;
+			if (!column.numbers && !_Length(&at, &length))
+				return false;
+			if (fPending.size() - at < length)
+				return false;
+			spans.emplace_back(at, length);
+			at += length;
+		}
+		for (size_t i = 0; i < fColumns.size(); i++)
+			_Add(i, spans[i]);
+		fInto->EndRow();
+		*used = at;
+		return true;
+	}
+	// A string's length, an unsigned LEB128.
+	bool _Length(size_t* at, size_t* length)
+	{
+		*length = 0;
+		for (int shift = 0; shift < 64; shift += 7) {
+			if (*at >= fPending.size())
+				return false;
+			uint8 byte = uint8(fPending[(*at)++]);
+			*length |= size_t(byte & 0x7f) << shift;
+			if ((byte & 0x80) == 0)
+				return true;
+		}
+		return true;
+	}
+	void _Add(size_t column, std::pair<size_t, size_t> span)
+	{
+		if (span.first == std::string::npos) {
+			fInto->AddMissing(column, "NULL");
+			return;
+		}
+		if (!fColumns[column].numbers) {
+			fInto->AddText(column, std::string_view(fPending.data() + span.first, span.second));
+			return;
+		}
+		double value;
+		memcpy(&value, fPending.data() + span.first, sizeof(value));
+		fInto->AddNumber(column, value);
+	}
+
+	const std::vector<SReadColumn>& fColumns;
+	SourceColumns* fInto;
+	std::string fPending;
+};
+
+bool CountRows(ClickHouseClient& client, const STableSource& source, int64* rows,
+               std::string* whyNot)
+{
+	std::string answer;
+	if (!client.Query("SELECT count() FROM " + QuoteIdentifier(source.table) +
+	                      WhereClause(source.where) + " FORMAT TabSeparated",
+	                  &answer, whyNot))
+		return false;
+	char* end = nullptr;
+	*rows = strtoll(answer.c_str(), &end, 10);
+	if (end == answer.c_str()) {
+		*whyNot = "the server's count of rows does not read: " + answer.substr(0, 40);
+		return false;
+	}
+	return true;
+}
+
+std::string SelectRows(const STableSource& source, const std::vector<SReadColumn>& columns)
+{
+	std::string query = "SELECT ";
+	for (size_t i = 0; i < columns.size(); i++) {
+		std::string name = QuoteIdentifier(columns[i].name);
+		query += i > 0 ? ", " : "";
+		query += (columns[i].numbers ? "toFloat64(" : "toString(") + name + ")";
+	}
+	return query + " FROM " + QuoteIdentifier(source.table) + WhereClause(source.where) +
+	       " FORMAT RowBinary";
+}
+
+bool ReadRows(ClickHouseClient& client, const STableSource& source,
+              const std::vector<SReadColumn>& columns, STable* table, std::string* whyNot)
+{
+	SourceColumns into(table);
+	std::vector<std::string> names;
+	std::vector<SourceColumns::EType> types;
+	for (const SReadColumn& column : columns) {
+		names.push_back(column.name);
+		types.push_back(column.numbers ? SourceColumns::kTypeNumbers : SourceColumns::kTypeText);
+	}
+	into.SetColumns(names, types);
+	RowReader reader(columns, &into);
+	// The server holds the answer until the query has ended, so that a
+	// failure halfway is a failure and never rows cut short.
+	if (!client.Stream(
+	        SelectRows(source, columns),
+	        [&reader](const char* bytes, size_t length) {
+		        reader.Take(bytes, length);
+		        return true;
+	        },
+	        whyNot, "wait_end_of_query=1"))
+		return false;
+	if (!reader.Whole()) {
+		*whyNot = "the server's answer ends inside a row";
+		return false;
+	}
+	if (into.CountRows() == 0) {
+		*whyNot = source.where.empty() ? "the table has no rows" : "no rows pass --where";
+		return false;
+	}
+	return into.Finish(whyNot);
+}
+
+} // namespace
+
+bool ReadClickHouseTable(const STableSource& source, STable* table, std::string* whyNot)
+{
+	*table = STable();
+	SClickHouseServer server;
+	if (!ParseServerUrl(source.path, &server, whyNot))
+		return false;
+	server.user = source.user;
+	if (!source.passwordFile.empty() &&
+	    !ReadPasswordFile(source.passwordFile, &server.password, whyNot))
+		return false;
+	if (!source.where.empty() && !CheckFilter(source.where, whyNot))
+		return false;
+	ClickHouseClient client(server);
+	std::map<std::string, std::string> types;
+	std::vector<SReadColumn> columns;
+	int64 rows = 0;
+	if (!DescribeTable(client, source.table, &types, whyNot) ||
+	    !ChooseColumns(source, types, &columns, whyNot) ||
+	    !CountRows(client, source, &rows, whyNot))
+		return false;
+	if (rows > source.rowsLimit) {
+		*whyNot = std::to_string(rows) + " rows: more than --rows-limit " +
+		          std::to_string(source.rowsLimit) + "; table sets are not built yet";
+		return false;
+	}
+	bool read = ReadRows(client, source, columns, table, whyNot);
+	if (!read)
+		*table = STable();
+	return read;
+}
+
+std::string DescribeClickHouse(const STableSource& source)
+{
+	SClickHouseServer server;
+	std::string whyNot;
+	if (!ParseServerUrl(source.path, &server, &whyNot))
+		return "clickhouse";
+	return ClickHouseClient(server).Name() + " table " + source.table;
+}
