@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -20,20 +21,23 @@ namespace {
 
 constexpr int kRows = 1'000'000;
 
-const std::string& Table()
+// The table of `rows` rows, made once.
+const std::string& Table(int rows = kRows)
 {
-	static const std::string text = [] {
+	static std::map<int, std::string> tables;
+	std::string& text = tables[rows];
+	if (text.empty()) {
 		std::mt19937 random(1);
 		std::normal_distribution<double> x(10, 2);
 		std::uniform_real_distribution<double> y(0, 100);
 		std::string table = "id,x,y\n";
 		char line[64];
-		for (int row = 1; row <= kRows; row++) {
+		for (int row = 1; row <= rows; row++) {
 			snprintf(line, sizeof(line), "%d,%.4f,%.3f\n", row, x(random), y(random));
 			table += line;
 		}
-		return table;
-	}();
+		text = std::move(table);
+	}
 	return text;
 }
 
@@ -49,25 +53,36 @@ const std::string& TableFile()
 	return path;
 }
 
-STable ReadTable()
+STable ReadTable(int rows = kRows)
 {
 	STable table;
 	STableError error;
-	if (!ParseTable(Table().data(), Table().size(), kStopAtBadRow, &table, &error))
+	if (!ParseTable(Table(rows).data(), Table(rows).size(), kStopAtBadRow, &table, &error))
 		fprintf(stderr, "bench: %s\n", error.text.c_str());
 	return table;
 }
 
+// The table read in pieces on the cores the process may use (taskset limits
+// them), and on one thread.
 void BM_ParseTable(benchmark::State& state)
 {
-	Table();
+	int rows = int(state.range(0));
+	SetTablePieceBytes(state.range(1) ? 0 : Table(rows).size());
 	for (auto _ : state) {
-		STable table = ReadTable();
+		STable table = ReadTable(rows);
 		benchmark::DoNotOptimize(table.columns.data());
 	}
-	state.counters["MB"] = double(Table().size()) / 1e6;
+	SetTablePieceBytes(0);
+	state.counters["MB"] = double(Table(rows).size()) / 1e6;
+	state.counters["MB/s"] = benchmark::Counter(
+	    double(Table(rows).size()) / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ParseTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ParseTable)
+    ->ArgNames({"rows", "parallel"})
+    ->ArgsProduct({{kRows, 10 * kRows}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 SImportPlan Plan(const STable& table)
 {

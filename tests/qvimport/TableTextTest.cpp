@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportPlan.h"
+#include "MessageFiles.h"
 
 namespace {
 
@@ -419,4 +420,72 @@ TEST(TableTextTest, AKeyColumnNeedsADifferentValueInEveryRow)
 			EXPECT_EQ(plan.fields, std::vector<int32>{1});
 		}
 	}
+}
+
+namespace {
+
+// Everything a reading gives: cells, lines, kinds, notes, counts and the fault.
+std::string Reading(const std::string& text, EBadRows badRows)
+{
+	STable table;
+	STableError error;
+	bool read = ParseTable(text.data(), text.size(), badRows, &table, &error);
+	std::string result = read ? "read" : "refused";
+	result +=
+	    "|" + std::to_string(error.line) + ":" + std::to_string(error.column) + " " + error.text;
+	if (!read)
+		return result;
+	result += "|" + Names(table) + "|" + Kinds(table) + "|" + Lines(table) + "|" + Cells(table);
+	result += std::string("|") + table.delimiter + (table.decimalComma ? " comma" : "") +
+	          (table.header ? " header" : "") + " skipped " + std::to_string(table.skippedRows);
+	for (const std::string& note : DescribeTableNotes(table))
+		result += "\n" + note;
+	return result;
+}
+
+} // namespace
+
+// A table read in pieces on several threads gives what one reading gives, with
+// the pieces cut anywhere: inside quoted line breaks, between a CR and its LF,
+// after a byte-order mark, and with the fault in a later piece.
+TEST(TableTextTest, ReadingInPiecesGivesWhatOneReadingGives)
+{
+	std::vector<std::string> texts;
+	for (const SReadCase& test : kReadCases)
+		texts.push_back(test.text);
+	for (const SErrorCase& test : kErrorCases) {
+		if (test.text.size() < 1000)
+			texts.push_back(test.text);
+	}
+	for (const char* name : {"airquality.csv", "anscombe.csv", "insectsprays.csv", "lh.csv",
+	                         "longley.csv", "mtcars.csv"})
+		texts.push_back(ReadFile(QV_SOURCE_DIR "/tests/data/" + std::string(name)));
+	texts.insert(texts.end(),
+	             {
+	                 "x,note\n1,\"two\nlines, and \"\"quotes\"\"\n\"\n2,\"a\n\n\nb\"\n3,plain\n",
+	                 "\xEF\xBB\xBFx;y\r\n1;2,5\r\n\r\n3;NA\r\n4;-\r\n5;\r\n6;7\r\n",
+	                 "x,y\n1,2\n3,4\n5,6\n7,8\n9,10\n11\n13,14\n15,16\n",
+	                 "x,y\n1,2\n3,4\n5,6\n7,8\n9,10\n11,abc\n13,14\n15,x\n",
+	                 "x,y\n1,2\n3,4\n5,6\n7,\"8\n9,10\n11,12\n",
+	                 "x,y\n1,2\n3,4\n5,6\n7,8\"9\n10,11\n\"12,13\n",
+	                 "a b  c\n1 2  3\n4   5 6\n7 8\n9 10 11\n",
+	                 "id,name\n1,\"caf\xE9\"\n2,\"na\xEFve\"\n3,plain\n4,123456789\n",
+	                 "x,y\n1,2\n3,4\n5,6\n7\x01,8\n",
+	                 "x,y\n1,2\n3,4\n5,6\n7,8",
+	                 "\n\n\nx,y\n\n1,2\n\n\n3,4\n\n",
+	             });
+	for (const std::string& text : texts) {
+		for (EBadRows badRows : {kStopAtBadRow, kSkipBadRows}) {
+			SetTablePieceBytes(0);
+			std::string whole = Reading(text, badRows);
+			for (size_t bytes : {1, 2, 5, 13, 64, 1000}) {
+				if (text.size() / bytes > 100)
+					continue;
+				SetTablePieceBytes(bytes);
+				EXPECT_EQ(Reading(text, badRows), whole)
+				    << "pieces of " << bytes << " bytes, " << text.substr(0, 60);
+			}
+		}
+	}
+	SetTablePieceBytes(0);
 }

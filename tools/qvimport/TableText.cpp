@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <atomic>
+#include <sched.h>
 #include <strings.h>
 #include <unordered_map>
 
@@ -19,6 +21,7 @@
 
 #include "Formatting.h"
 #include "MessageDump.h"
+#include "RunInParallel.h"
 
 namespace {
 
@@ -64,6 +67,11 @@ struct SReader
 	STableError badRow;
 	bool failed = false;
 	STableError error;
+	// A piece after the first: the fields of the table's first row, which
+	// the piece does not hold.
+	size_t expectedFields = 0;
+	// Stop once this many rows are read; 0 reads them all.
+	size_t stopAfterRows = 0;
 };
 
 const char kDelimiters[] = {'\t', ';', ','};
@@ -161,7 +169,8 @@ void OnRow(int, void* data)
 	}
 	if (count == 0)
 		return;
-	size_t expected = rows.CountRows() == 0 ? count : rows.CountFields(0);
+	size_t first = reader->expectedFields > 0 ? reader->expectedFields : count;
+	size_t expected = rows.CountRows() == 0 ? first : rows.CountFields(0);
 	if (count != expected) {
 		if (reader->badRows == kStopAtBadRow)
 			ReportFieldCount(reader, count, expected);
@@ -272,11 +281,212 @@ void ReadRows(std::string_view text, SReader* reader)
 			Fail(reader, reader->line, 0,
 			     "a quote inside a field that is not quoted, "
 			     "or text after a closing quote");
-		return !reader->failed;
+		return !reader->failed &&
+		       (reader->stopAfterRows == 0 || reader->rows.CountRows() < reader->stopAfterRows);
 	});
 	if (!reader->failed && csv_fini(&parser, OnField, OnRow, reader) != 0)
 		Fail(reader, reader->rowLine, 0, "the quoted field that starts here is never closed");
 	csv_free(&parser);
+}
+
+size_t gPieceBytes = 0;
+// Below this a table is read on one thread.
+constexpr size_t kLeastPieceBytes = 1 << 20;
+
+size_t CountCores()
+{
+	cpu_set_t cores;
+	if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
+		return size_t(std::max(1, CPU_COUNT(&cores)));
+	return 1;
+}
+
+// How much of the text a piece holds; 0 when one thread reads it all.
+size_t PieceBytesFor(size_t size)
+{
+	if (gPieceBytes > 0)
+		return gPieceBytes;
+	size_t threads = CountCores();
+	if (threads < 2 || size < 2 * kLeastPieceBytes)
+		return 0;
+	return std::max(kLeastPieceBytes, size / (threads * 4) + 1);
+}
+
+// What one pass over a stretch of the text finds: its quotes and line breaks,
+// whether it holds a byte no text has, and for either parity of the quotes
+// before the stretch, the first line that starts in it outside quotes.
+struct SStretch
+{
+	size_t begin = 0;
+	size_t end = 0;
+	size_t quotes = 0;
+	size_t breaks = 0;
+	bool control = false;
+	// Indexed by the stretch's own count of quotes before the line break,
+	// modulo 2: the offset just past the break, and the breaks up to it.
+	size_t lineStart[2] = {0, 0};
+	size_t breaksBefore[2] = {0, 0};
+};
+
+void ScanStretch(std::string_view text, SStretch* stretch)
+{
+	bool found[2] = {false, false};
+	for (size_t i = stretch->begin; i < stretch->end; i++) {
+		uint8 c = uint8(text[i]);
+		if (c == '"') {
+			stretch->quotes++;
+		} else if (c == '\n') {
+			stretch->breaks++;
+			size_t parity = stretch->quotes & 1;
+			if (!found[parity]) {
+				found[parity] = true;
+				stretch->lineStart[parity] = i + 1;
+				stretch->breaksBefore[parity] = stretch->breaks;
+			}
+		} else if (c < 0x20 && c != '\t' && c != '\r' && c != '\f') {
+			stretch->control = true;
+		}
+	}
+	for (size_t parity = 0; parity < 2; parity++) {
+		if (!found[parity])
+			stretch->lineStart[parity] = 0;
+	}
+}
+
+// work(0) … work(count - 1) shared among up to `threads` threads.
+template <typename Work> void ForEachPiece(size_t count, size_t threads, Work work)
+{
+	std::atomic<size_t> next{0};
+	RunInParallel(std::min(threads, count), [&](size_t) {
+		for (size_t i = next++; i < count; i = next++)
+			work(i);
+	});
+}
+
+// A piece of the table: whole rows, from a line that starts outside quotes,
+// and the lines before it.
+struct SPiece
+{
+	size_t begin = 0;
+	size_t end = 0;
+	int64 linesBefore = 0;
+};
+
+// Cuts the text into pieces of about `pieceBytes` at lines that start
+// outside quotes. A quote opens or closes a field, or is one of a doubled
+// pair inside one, so the count of quotes before a line break tells whether
+// it ends a row; a table a quote breaks is cut where the count says and the
+// piece that holds the fault reports it as one reading would. False for a
+// byte no text holds.
+bool CutPieces(std::string_view text, size_t pieceBytes, size_t threads,
+               std::vector<SPiece>* pieces)
+{
+	size_t count = (text.size() + pieceBytes - 1) / pieceBytes;
+	std::vector<SStretch> stretches(count);
+	for (size_t i = 0; i < count; i++) {
+		stretches[i].begin = i * pieceBytes;
+		stretches[i].end = std::min(text.size(), (i + 1) * pieceBytes);
+	}
+	ForEachPiece(count, threads, [&](size_t i) { ScanStretch(text, &stretches[i]); });
+	pieces->clear();
+	pieces->push_back(SPiece{0, text.size(), 0});
+	size_t quotes = 0;
+	size_t breaks = 0;
+	for (const SStretch& stretch : stretches) {
+		if (stretch.control)
+			return false;
+		size_t parity = quotes & 1;
+		size_t start = stretch.lineStart[parity];
+		if (stretch.begin > 0 && start > pieces->back().begin && start < text.size()) {
+			pieces->back().end = start;
+			pieces->push_back(
+			    SPiece{start, text.size(), int64(breaks + stretch.breaksBefore[parity])});
+		}
+		quotes += stretch.quotes;
+		breaks += stretch.breaks;
+	}
+	return true;
+}
+
+// The rows of the pieces one after another in `into`, copied on several
+// threads.
+void JoinRows(const std::vector<SReader>& readers, SRawRows* into)
+{
+	size_t texts = 0;
+	size_t fields = 0;
+	size_t rows = 0;
+	std::vector<std::array<size_t, 3>> starts;
+	for (const SReader& reader : readers) {
+		starts.push_back({texts, fields, rows});
+		texts += reader.rows.text.size();
+		fields += reader.rows.fieldEnds.size();
+		rows += reader.rows.CountRows();
+	}
+	into->text.resize(texts);
+	into->fieldEnds.resize(fields);
+	into->rowStarts.resize(rows + 1);
+	into->lines.resize(rows);
+	ForEachPiece(readers.size(), CountCores(), [&](size_t piece) {
+		const SRawRows& from = readers[piece].rows;
+		auto [text, field, row] = starts[piece];
+		std::copy(from.text.begin(), from.text.end(), into->text.begin() + long(text));
+		for (size_t i = 0; i < from.fieldEnds.size(); i++)
+			into->fieldEnds[field + i] = from.fieldEnds[i] + text;
+		for (size_t i = 0; i < from.CountRows(); i++)
+			into->rowStarts[row + i + 1] = from.rowStarts[i + 1] + field;
+		std::copy(from.lines.begin(), from.lines.end(), into->lines.begin() + long(row));
+	});
+}
+
+// Reads the rows as ReadRows does, in pieces on several threads: the same
+// rows, lines, skipped rows and first fault. False for a byte no text holds,
+// which CheckText then names.
+bool ReadRowsInPieces(std::string_view text, size_t pieceBytes, SReader* reader)
+{
+	size_t threads = CountCores();
+	std::vector<SPiece> pieces;
+	if (!CutPieces(text, pieceBytes, threads, &pieces))
+		return false;
+	// Every piece needs the first row's fields.
+	SReader first;
+	first.badRows = reader->badRows;
+	first.delimiter = reader->delimiter;
+	first.spaces = reader->spaces;
+	first.stopAfterRows = 1;
+	ReadRows(text, &first);
+	if (pieces.size() < 2 || first.failed || first.rows.CountRows() == 0) {
+		ReadRows(text, reader);
+		return true;
+	}
+	std::vector<SReader> readers(pieces.size());
+	ForEachPiece(pieces.size(), threads, [&](size_t i) {
+		{
+			SReader& piece = readers[i];
+			piece.badRows = reader->badRows;
+			piece.delimiter = reader->delimiter;
+			piece.spaces = reader->spaces;
+			piece.line = pieces[i].linesBefore;
+			piece.expectedFields = i == 0 ? 0 : first.rows.CountFields(0);
+			ReadRows(text.substr(pieces[i].begin, pieces[i].end - pieces[i].begin), &piece);
+		}
+	});
+	// The first fault ends the reading; the rows before it still count
+	// toward the first row of the wrong length.
+	size_t used = readers.size();
+	for (size_t i = 0; i < readers.size(); i++) {
+		reader->skipped += readers[i].skipped;
+		if (reader->badRow.line == 0)
+			reader->badRow = readers[i].badRow;
+		if (readers[i].failed) {
+			reader->failed = true;
+			reader->error = readers[i].error;
+			used = i + 1;
+			break;
+		}
+	}
+	readers.resize(used);
+	JoinRows(readers, &reader->rows);
+	return true;
 }
 
 bool IsMissingCell(ECell kind)
@@ -396,21 +606,35 @@ struct SColumnCensus
 SColumnCensus CountCells(const SRawRows& rows, size_t column, size_t firstRow, bool commaAllowed,
                          std::vector<float>* numbers, std::vector<uint8>* kinds)
 {
-	SColumnCensus census;
 	size_t count = rows.CountRows() - firstRow;
 	numbers->assign(count, NAN);
 	kinds->resize(count);
-	float comma;
-	for (size_t row = 0; row < count; row++) {
-		std::string_view cell = rows.Field(row + firstRow, column);
-		ECell kind = ClassifyCell(cell, false, &(*numbers)[row]);
-		(*kinds)[row] = uint8(kind);
-		if (kind == kCellText && commaAllowed && ClassifyCell(cell, true, &comma) == kCellNumber)
-			census.commaNumbers++;
-		else if (kind == kCellText)
-			census.texts++;
-		else if (!IsMissingCell(kind))
-			census.numbers++;
+	// Runs of rows on several threads, their counts added after; as many
+	// rows as a piece has bytes when a test sets it.
+	size_t runRows = gPieceBytes > 0 ? gPieceBytes : size_t(1) << 16;
+	size_t runs = std::max<size_t>(1, (count + runRows - 1) / runRows);
+	std::vector<SColumnCensus> censuses(runs);
+	ForEachPiece(runs, CountCores(), [&](size_t run) {
+		SColumnCensus& census = censuses[run];
+		float comma;
+		for (size_t row = run * runRows; row < std::min(count, (run + 1) * runRows); row++) {
+			std::string_view cell = rows.Field(row + firstRow, column);
+			ECell kind = ClassifyCell(cell, false, &(*numbers)[row]);
+			(*kinds)[row] = uint8(kind);
+			if (kind == kCellText && commaAllowed &&
+			    ClassifyCell(cell, true, &comma) == kCellNumber)
+				census.commaNumbers++;
+			else if (kind == kCellText)
+				census.texts++;
+			else if (!IsMissingCell(kind))
+				census.numbers++;
+		}
+	});
+	SColumnCensus census;
+	for (const SColumnCensus& run : censuses) {
+		census.numbers += run.numbers;
+		census.commaNumbers += run.commaNumbers;
+		census.texts += run.texts;
 	}
 	return census;
 }
@@ -680,7 +904,8 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 	std::string_view text(bytes, size);
 	if (text.substr(0, 3) == "\xEF\xBB\xBF")
 		text.remove_prefix(3);
-	if (!CheckText(text, error))
+	size_t pieceBytes = PieceBytesFor(text.size());
+	if (pieceBytes == 0 && !CheckText(text, error))
 		return false;
 	if (IsBlank(text)) {
 		error->text = "the file is empty";
@@ -690,7 +915,12 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 	reader.badRows = badRows;
 	reader.delimiter = GuessDelimiter(text);
 	reader.spaces = reader.delimiter == ' ';
-	ReadRows(text, &reader);
+	if (pieceBytes == 0) {
+		ReadRows(text, &reader);
+	} else if (!ReadRowsInPieces(text, pieceBytes, &reader)) {
+		CheckText(text, error);
+		return false;
+	}
 	if (reader.failed) {
 		*error = reader.error;
 		return false;
@@ -724,6 +954,11 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 		return false;
 	}
 	return true;
+}
+
+void SetTablePieceBytes(size_t bytes)
+{
+	gPieceBytes = bytes;
 }
 
 int32 FindTableColumn(const STable& table, const std::string& name)

@@ -108,6 +108,11 @@ constexpr int32 kMaxTableColumns = 32767;
 bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
                 STableError* error);
 
+// A large table is read in pieces on several threads, with the same result
+// as one reading. Tests set how many bytes a piece holds, to cut small tables;
+// 0 returns to pieces by the size of the table and the cores.
+void SetTablePieceBytes(size_t bytes);
+
 // The column a command line names: its exact name, else its number from 1.
 // -1 when it names none.
 int32 FindTableColumn(const STable& table, const std::string& name);
