@@ -187,3 +187,13 @@ void QVRegrWindow::RestoreSetLook(long index, const SSetLook& look)
 {
 	ApplyLook(fSets->DisplayData(index), look);
 }
+
+// The axes fit the sets that stay (or stay as they are when none does).
+void QVRegrWindow::RemoveSet(long index)
+{
+	fDisplays->RemoveDisplay(index);
+	fSets->RemoveSet(index);
+	Chrome()->AdjustScrollBar();
+	_Rescale();
+	fPlot->Invalidate();
+}

@@ -28,7 +28,8 @@ public:
 	                                          "fitchart plot documents (*.qvregr)",
 	                                          "qvregr",
 	                                          "fitchart plot documents and data files "
-	                                          "(*.qvregr *.qvd2)"};
+	                                          "(*.qvregr *.qvd2)",
+	                                          "fitchart"};
 
 	// The sets are the application's; the window reads and recalculates them.
 	QVRegrWindow(BRect frame, QVRegrSets* sets);
@@ -53,6 +54,7 @@ protected:
 	QVData* DataSet(long index) const override;
 	bool HasStatus(EDataStatus status) const override;
 	SSetLook SetLook(long index) const override;
+	void RemoveSet(long index) override;
 	void AddDocumentSet(QVData* data, const SSetLook& look) override;
 	void DocumentOpened() override;
 	BView* StatisticsView(long index) const override;

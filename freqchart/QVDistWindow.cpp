@@ -319,3 +319,14 @@ void QVDistWindow::RestoreSetLook(long index, const SSetLook& look)
 {
 	ApplyLook(fSets->DisplayData(index), look);
 }
+
+// The groups and the axes follow the sets that stay.
+void QVDistWindow::RemoveSet(long index)
+{
+	fDisplays->RemoveDisplay(index);
+	fSets->RemoveSet(index);
+	Chrome()->AdjustScrollBar();
+	Recalculate();
+	RecalcGroups();
+	fPlot->Invalidate();
+}

@@ -46,7 +46,8 @@ public:
 	                                          "freqchart plot documents (*.qvdist)",
 	                                          "qvdist",
 	                                          "freqchart plot documents and data files "
-	                                          "(*.qvdist *.qvd2)"};
+	                                          "(*.qvdist *.qvd2)",
+	                                          "freqchart"};
 
 	// The sets are the application's; the window reads and regroups them.
 	QVDistWindow(BRect frame, QVDistSets* sets);
@@ -77,6 +78,7 @@ protected:
 	QVData* DataSet(long index) const override;
 	bool HasStatus(EDataStatus status) const override;
 	SSetLook SetLook(long index) const override;
+	void RemoveSet(long index) override;
 	void AddDocumentSet(QVData* data, const SSetLook& look) override;
 	void DocumentOpened() override;
 	BView* StatisticsView(long index) const override;

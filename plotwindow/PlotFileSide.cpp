@@ -21,6 +21,7 @@
 #include "PlotMenus.h"
 #include "PlotPreferences.h"
 #include "QVData.h"
+#include "RecentFiles.h"
 
 void TellNotOpened(const char* title, const char* text, const entry_ref& ref,
                    const std::string& why)
@@ -216,6 +217,7 @@ bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document,
 				fDataDirectory = folder;
 				fDocument = entry_ref(folder.Path(), name);
 				fChanged = false;
+				_NoteRecent(fDocument);
 				_UpdatePanels();
 			}
 		}
@@ -258,7 +260,20 @@ bool PlotFileSide::OpenFile(const BMessage* refs, BMessage* document)
 	fDataDirectory.SetTo(ref.directory.c_str());
 	_UpdatePanels();
 	fChanged = false;
+	_NoteRecent(ref);
 	return true;
+}
+
+// The list is the desktop's convenience: a file not noted there costs the
+// user nothing that was asked for, so a failure is not shown.
+void PlotFileSide::_NoteRecent(const entry_ref& ref) const
+{
+	std::string type;
+	if (fProgram.command == nullptr || GetDocumentType(ref, &type) != B_OK)
+		return;
+	BPath path(ref.directory.c_str(), ref.name.c_str());
+	if (path.InitCheck() == B_OK)
+		AddRecentFile(path.Path(), type.c_str(), fProgram.command);
 }
 
 void PlotFileSide::AlertDamage(const std::string& source, const std::vector<std::string>& damage)

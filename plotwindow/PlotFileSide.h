@@ -128,6 +128,9 @@ public:
 
 private:
 	void _SetDocumentName(const char* name);
+	// The file opened or saved goes to the top of the desktop's recently-used
+	// list.
+	void _NoteRecent(const entry_ref& ref) const;
 	void _UpdatePanels();
 
 	BWindow* fWindow;

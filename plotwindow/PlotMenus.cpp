@@ -37,6 +37,13 @@ const SMenuEntry kMarkingItems[] = {
     {kSubmenuEnd},        {kMenuSeparator},
 };
 
+// After each menu's own items, so that those keep their places: the window
+// fills the two submenus as its menus open.
+const SMenuEntry kRecentItems[] = {
+    {kMenuSeparator}, {kSubmenuBegin, kOpenRecentLabel}, {kSubmenuEnd}};
+const SMenuEntry kRemoveItems[] = {
+    {kMenuSeparator}, {kSubmenuBegin, kRemoveSetLabel}, {kSubmenuEnd}};
+
 // After the menus the plotters always had, so that theirs keep their places.
 const SMenuEntry kEditMenu[] = {
     {kMenuBegin, "Edit"},
@@ -52,8 +59,10 @@ const SMenuEntry kEditMenu[] = {
 BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* window)
 {
 	std::vector<SMenuEntry> entries(kPlotFileMenu, kPlotFileMenu + kPlotFileMenuCount);
+	entries.insert(entries.end(), std::begin(kRecentItems), std::end(kRecentItems));
 	entries.insert(entries.end(), std::begin(kMarkingItems), std::end(kMarkingItems));
 	entries.insert(entries.end(), dataItems, dataItems + count);
+	entries.insert(entries.end(), std::begin(kRemoveItems), std::end(kRemoveItems));
 	entries.insert(entries.end(), std::begin(kEditMenu), std::end(kEditMenu));
 	return BuildMenuBar(entries.data(), entries.size(), window);
 }

@@ -44,11 +44,15 @@ BMenuBar* BuildMenuBar(const SMenuEntry* entries, size_t count, BHandler* window
 extern const SMenuEntry kPlotFileMenu[];
 extern const size_t kPlotFileMenuCount;
 
-// The bar with the File menu, then the Data menu: "Allow Marking" (marked), a
-// separator, the "Unselect" submenu (Unmark, Unsuppress, Undelete), a
-// separator and the program's own `dataItems`; then the Edit menu: Undo (Z),
-// Redo (Shift Z), a separator, Copy (C) and Paste (V).
+// The bar with the File menu and, after its items, a separator and the "Open
+// Recent" submenu; then the Data menu: "Allow Marking" (marked), a separator,
+// the "Unselect" submenu (Unmark, Unsuppress, Undelete), a separator, the
+// program's own `dataItems`, a separator and the "Remove Set" submenu; then
+// the Edit menu: Undo (Z), Redo (Shift Z), a separator, Copy (C) and Paste (V).
 BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* window);
+
+inline constexpr char kOpenRecentLabel[] = "Open Recent";
+inline constexpr char kRemoveSetLabel[] = "Remove Set";
 
 // An "Unselect" item: its command and the status it clears.
 struct SClearStatusEntry
@@ -89,4 +93,8 @@ enum : uint32
 	// The Edit menu's, after the Parts' menus: Ctrl+Z and Ctrl+Shift+Z.
 	kMsgUndo = 'Undo',
 	kMsgRedo = 'Redo',
+	// An "Open Recent" item: the file under "path".
+	kMsgOpenRecent = 'BMor',
+	// A "Remove Set" item: the set's position under "index" (int32).
+	kMsgRemoveSet = 'DRms',
 };

@@ -20,6 +20,18 @@ void PlotPanel::AddBox(BView* box)
 	ResizeTo(width + 10, fNextTop);
 }
 
+void PlotPanel::RemoveDisplay(long index)
+{
+	BView* box = Box(index);
+	if (box == nullptr)
+		return;
+	LooperLock lock(Window());
+	fBoxes.erase(fBoxes.begin() + index);
+	RemoveChild(box);
+	delete box;
+	ResizeToPreferred();
+}
+
 BView* PlotPanel::Box(long index) const
 {
 	if (index < 0 || index >= CountDisplays())

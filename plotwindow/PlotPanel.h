@@ -13,6 +13,8 @@ public:
 	PlotPanel(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
 
 	long CountDisplays() const { return long(fBoxes.size()); }
+	// The box goes (deleted) and those below it move up; locks the window.
+	void RemoveDisplay(long index);
 	// Boxes at (5, 5), (5, 5 + h + 5), …; the frame 10 wider than a box.
 	void ResizeToPreferred() override;
 	void GetPreferredSize(float* width, float* height) override;

@@ -17,4 +17,6 @@ struct SPlotProgram
 	// What the open panel offers, the documents with the version-2 data files;
 	// nullptr offers what the save panel does.
 	const char* openFilter = nullptr;
+	// The program's command, as the recently-used list names it.
+	const char* command = nullptr;
 };

@@ -1,6 +1,7 @@
 // The commands both plotters' main windows share.
 #include "PlotWindow.h"
 
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -18,14 +19,16 @@
 #include "LooperLock.h"
 #include "PlotApplication.h"
 #include "PlotAxes.h"
-#include "PlotApplication.h"
 #include "PlotChrome.h"
 #include "PlotClipboard.h"
 #include "PlotDataSets.h"
 #include "PlotGraph.h"
+#include "PlotDocument.h"
 #include "PlotPanel.h"
 #include "QVData.h"
+#include "RecentFiles.h"
 #include "SuiteProtocol.h"
+#include "TemporaryFile.h"
 
 PlotWindow::PlotWindow(BRect frame, const char* title, const SPlotProgram& program,
                        const SMenuEntry* dataItems, size_t count)
@@ -37,6 +40,9 @@ PlotWindow::PlotWindow(BRect frame, const char* title, const SPlotProgram& progr
 	for (size_t i = 0; i < std::size(kClearStatuses); i++)
 		fClearItems[i] = fBar->FindItem(kClearStatuses[i].command);
 	fFiles = std::make_unique<PlotFileSide>(this, program);
+	_FillRecentMenu();
+	// No sets yet; the derived window's are not there to be asked.
+	fBar->FindItem(kRemoveSetLabel)->SetEnabled(false);
 	AddShortcut('S', 0, new BMessage(kMsgSaveDocument));
 	AddShortcut('P', 0, new BMessage(kMsgPrint));
 	AddShortcut('E', 0, new BMessage(kMsgExport));
@@ -92,6 +98,8 @@ void PlotWindow::MenusBeginning()
 	fPrintItem->SetEnabled(any);
 	for (size_t i = 0; i < std::size(kClearStatuses); i++)
 		fClearItems[i]->SetEnabled(HasStatus(kClearStatuses[i].status));
+	_FillRecentMenu();
+	_FillRemoveMenu();
 	_UpdateUndoItems();
 }
 
@@ -164,6 +172,31 @@ BMessage KeptChoices(const BMessage& choices)
 	if (choices.FindMessage(PlotWindow::kKeptChoicesField, &own) == B_OK)
 		kept.AddMessage(PlotWindow::kKeptChoicesField, &own);
 	return kept;
+}
+
+// The submenu's items become one per label, each with `what` and the
+// message's `fill`. Items added or taken out rebuild a menu that is open,
+// so a menu that already holds those labels is left alone: the window fills
+// them when their contents change, and the opening menus find them so.
+void FillSubmenu(BMenuItem* parent, const std::vector<std::string>& labels, uint32 what,
+                 const std::function<void(size_t, BMessage*)>& fill, BHandler* target)
+{
+	BMenu* menu = parent->Submenu();
+	bool same = menu->CountItems() == int32(labels.size());
+	for (int32 i = 0; same && i < menu->CountItems(); i++)
+		same = labels[size_t(i)] == menu->ItemAt(i)->Label();
+	parent->SetEnabled(!labels.empty());
+	if (same)
+		return;
+	while (menu->CountItems() > 0)
+		delete menu->RemoveItem(int32(0));
+	for (size_t i = 0; i < labels.size(); i++) {
+		auto* message = new BMessage(what);
+		fill(i, message);
+		auto* item = new BMenuItem(labels[i].c_str(), message);
+		item->SetTarget(target);
+		menu->AddItem(item);
+	}
 }
 
 } // namespace
@@ -248,6 +281,66 @@ void PlotWindow::_UndoOrRedo(EStepDirection direction)
 	fFiles->SetChanged(!fUndo.AtSaved());
 }
 
+// The program's documents and data files the desktop used last, newest first;
+// each item names its file by path.
+void PlotWindow::_FillRecentMenu()
+{
+	const SPlotProgram& program = fFiles->Program();
+	std::vector<std::string> paths = RecentFiles(
+	    [&program](const std::string& type) { return IsDocumentOf(type, program); }, kRecentItems);
+	FillSubmenu(
+	    fBar->FindItem(kOpenRecentLabel), paths, kMsgOpenRecent,
+	    [&paths](size_t i, BMessage* message) { message->AddString("path", paths[i].c_str()); },
+	    this);
+}
+
+// A set's name (an empty one as "No Name", as the printed footer does) for
+// each set shown, in order.
+void PlotWindow::_FillRemoveMenu()
+{
+	std::vector<std::string> names;
+	for (long i = 0; i < CountSets(); i++) {
+		const char* name = DataSet(i)->SetName();
+		names.push_back(name[0] != '\0' ? name : "No Name");
+	}
+	FillSubmenu(
+	    fBar->FindItem(kRemoveSetLabel), names, kMsgRemoveSet,
+	    [](size_t i, BMessage* message) { message->AddInt32("index", int32(i)); }, this);
+}
+
+// As Open… does: asked first while the changed flag is set.
+void PlotWindow::_OpenRecent(const BMessage* message)
+{
+	const char* path = nullptr;
+	if (message->FindString("path", &path) != B_OK || path == nullptr)
+		return;
+	switch (fFiles->CheckSave()) {
+	case PlotFileSide::kCancel:
+		return;
+	case PlotFileSide::kSaveFirst:
+		fFiles->ShowSavePanel();
+		return;
+	case PlotFileSide::kGoOn:
+		break;
+	}
+	std::string folder, name;
+	SplitFilePath(path, &folder, &name);
+	BMessage refs(B_REFS_RECEIVED);
+	entry_ref ref(folder.c_str(), name.c_str());
+	refs.AddRef("refs", &ref);
+	fFiles->HandleCommand(&refs, this);
+}
+
+void PlotWindow::_RemoveSet(const BMessage* message)
+{
+	int32 index = -1;
+	if (message->FindInt32("index", &index) != B_OK || index < 0 || index >= CountSets())
+		return;
+	RemoveSet(index);
+	NoteChange();
+	_FillRemoveMenu();
+}
+
 void PlotWindow::MessageReceived(BMessage* message)
 {
 	// The keys reach what the menu offers only while it offers it.
@@ -258,6 +351,8 @@ void PlotWindow::MessageReceived(BMessage* message)
 		// Saved or opened: the document is as the current step leaves it.
 		if (!fFiles->IsChanged())
 			fUndo.MarkSaved();
+		// A document opened or saved is the list's newest.
+		_FillRecentMenu();
 		return;
 	}
 	switch (message->what) {
@@ -279,6 +374,12 @@ void PlotWindow::MessageReceived(BMessage* message)
 		break;
 	case B_PASTE:
 		_Paste();
+		break;
+	case kMsgOpenRecent:
+		_OpenRecent(message);
+		break;
+	case kMsgRemoveSet:
+		_RemoveSet(message);
 		break;
 	case kMsgSetAxes:
 		OpenAxisEditor(this, fPlot);
@@ -325,6 +426,8 @@ void PlotWindow::_Paste()
 void PlotWindow::PanelInUse()
 {
 	fChrome->PanelInUse();
+	LooperLock lock(this);
+	_FillRemoveMenu();
 }
 
 void PlotWindow::ShowHideDisplay(bool show)

@@ -95,6 +95,9 @@ protected:
 	virtual void DocumentOpened() = 0;
 	// The table the second printed page shows for the set.
 	virtual BView* StatisticsView(long index) const = 0;
+	// The set at `index` goes with its box (Data ▸ Remove Set), and the plot
+	// is drawn again without it.
+	virtual void RemoveSet(long index) = 0;
 
 	// The commands an undo step is kept for: the Unselect items, the axis
 	// editor's reply and Reset Axes from the menu; a plotter adds its own.
@@ -117,6 +120,14 @@ private:
 	std::unique_ptr<PlotChrome> fChrome;
 	std::unique_ptr<PlotFileSide> fFiles;
 	BMenuBar* fBar;
+	void _FillRecentMenu();
+	void _FillRemoveMenu();
+	void _OpenRecent(const BMessage* message);
+	void _RemoveSet(const BMessage* message);
+
+	// How many files Open Recent offers.
+	static constexpr size_t kRecentItems = 10;
+
 	BMenuItem* fSaveAsItem;
 	BMenuItem* fPrintItem;
 	BMenuItem* fAllowMarkingItem;

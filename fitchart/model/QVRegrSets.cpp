@@ -81,3 +81,10 @@ void QVRegrSets::SwapAxes()
 	for (const auto& set : fSets)
 		set->SwapAxes();
 }
+
+void QVRegrSets::RemoveSet(long index)
+{
+	if (index < 0 || index >= NumSets())
+		return;
+	fSets.erase(fSets.begin() + index);
+}

@@ -1,6 +1,7 @@
 // QVRegrSets: what fitchart shows, without the windows: the displayed sets in
 // the order they arrived. The application object owns one; the window and the
-// plot read it with the window locked. Sets are only ever added.
+// plot read it with the window locked. Sets are added as they arrive, and
+// removed only when the user asks (Data ▸ Remove Set).
 #pragma once
 
 #include <memory>
@@ -21,6 +22,8 @@ public:
 	QVRegrData* AddSet(QVData* data);
 
 	long NumSets() const { return long(fSets.size()); }
+	// The set at `index` goes, with its data set; nothing out of range.
+	void RemoveSet(long index);
 	// nullptr out of range.
 	QVRegrData* DisplayData(long index) const;
 	QVData* DataSet(long index) const;

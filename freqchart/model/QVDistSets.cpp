@@ -55,3 +55,10 @@ bool QVDistSets::ClearStatus(EDataStatus status)
 		set->Data()->ClearStatus(status);
 	return had;
 }
+
+void QVDistSets::RemoveSet(long index)
+{
+	if (index < 0 || index >= NumSets())
+		return;
+	fSets.erase(fSets.begin() + index);
+}

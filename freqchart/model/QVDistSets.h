@@ -23,6 +23,8 @@ public:
 	QVDistData* AddSet(QVData* data);
 
 	long NumSets() const { return long(fSets.size()); }
+	// The set at `index` goes, with its data set; nothing out of range.
+	void RemoveSet(long index);
 	// nullptr out of range.
 	QVDistData* DisplayData(long index) const;
 	QVData* DataSet(long index) const;

@@ -206,7 +206,11 @@ void BMenuBar::_MenuOpening(QMenu* menu, BMenu* source)
 {
 	if (BWindow* window = Window()) {
 		LooperLock lock(window);
+		// What the window adds to or takes from the menus now is shown as
+		// the menu is filled below, and a rebuild would close it.
+		fMenusBeginning = true;
 		window->MenusBeginning();
+		fMenusBeginning = false;
 	}
 	_FillMenu(menu, source);
 }
@@ -240,7 +244,7 @@ void BMenuBar::_ItemsEdited()
 		}
 		_UpdateAction(at->second, item);
 	}
-	if (same || fRebuildPending || Window() == nullptr)
+	if (same || fRebuildPending || fMenusBeginning || Window() == nullptr)
 		return;
 	fRebuildPending = true;
 	QTimer::singleShot(0, fBar, [this] { _Rebuild(); });

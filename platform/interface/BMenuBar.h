@@ -44,6 +44,8 @@ private:
 	QMenuBar* fBar;
 	bool fResizeToFit;
 	bool fRebuildPending = false;
+	// MenusBeginning is running, before a menu opens.
+	bool fMenusBeginning = false;
 	bool fKeyboardWired = false;
 	std::unique_ptr<MenuBarActions> fActions;
 };

@@ -1,5 +1,7 @@
 // fitchart's documents on real files, printouts read back from PDF, the
 // export from the File menu, and the preferences kept between runs.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "FitchartTestUtil.h"
@@ -8,6 +10,9 @@
 
 #include <QImage>
 
+#include "BMenu.h"
+#include "BMenuBar.h"
+#include "BMenuItem.h"
 #include "BNode.h"
 #include "BNodeInfo.h"
 #include "BTextControl.h"
@@ -20,6 +25,7 @@
 #include "PlotDocument.h"
 #include "PlotFileSide.h"
 #include "PlotMenus.h"
+#include "RecentFiles.h"
 #include "Recorders.h"
 #include "SetPalette.h"
 #include "SuiteProtocol.h"
@@ -239,4 +245,76 @@ TEST_F(DocumentTest, SetsTakeThePalettesLooksAndDocumentsKeepTheChosenOnes)
 		EXPECT_EQ(app->DisplayData(int16(i))->DataColor(), SetPalette::Color(i)) << i;
 		EXPECT_EQ(app->DisplayData(int16(i))->LineType(), eRegressionLine) << i;
 	}
+}
+
+// A document saved or opened goes to the top of the desktop's recently-used
+// list, in the form other programs read, beside what they put there; File ▸
+// Open Recent offers the program's documents from it, newest first, and its
+// item opens the file as Open… does.
+TEST_F(DocumentTest, OpenRecentOffersTheDocumentsTheDesktopListsLast)
+{
+	const std::string list = RecentFilesPath();
+	ASSERT_EQ(list.rfind(getenv("XDG_DATA_HOME"), 0), 0u) << list;
+	const std::string other = (folder / "notes.txt");
+	ASSERT_TRUE(WriteFile(other, "notes"));
+	ASSERT_EQ(AddRecentFile(other, "text/plain", "editor"), B_OK);
+
+	Send(DataSets({MakePairs(Line(5), "A")}));
+	ToWindow(SaveReply(folder.Path(), "first.qvregr"));
+	ToWindow(SaveReply(folder.Path(), "second.qvregr"));
+	const std::string xbel = ReadFile(list);
+	for (const char* part :
+	     {"xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"",
+	      "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\"",
+	      "<mime:mime-type type=\"application/x-zoziraze-native\"/>", "<bookmark:application ",
+	      "name=\"fitchart\"", "exec=\"'fitchart %u'\"", "count=\"1\"", "text/plain",
+	      "name=\"editor\""})
+		EXPECT_NE(xbel.find(part), std::string::npos) << part << "\n" << xbel;
+	EXPECT_NE(xbel.find("href=\"file://" + folder / "second.qvregr" + "\""), std::string::npos)
+	    << xbel;
+
+	window->MenusBeginning();
+	BMenu* recent = Bar()->FindItem("Open Recent")->Submenu();
+	ASSERT_EQ(recent->CountItems(), 2) << "the editor's file is not fitchart's";
+	EXPECT_EQ(recent->ItemAt(0)->Label(), folder / "second.qvregr");
+	EXPECT_EQ(recent->ItemAt(1)->Label(), folder / "first.qvregr");
+
+	ToWindow(*recent->ItemAt(1)->Message());
+	EXPECT_EQ(app->NumSets(), 2);
+	EXPECT_STREQ(Files()->DocumentName(), "first.qvregr");
+	window->MenusBeginning();
+	EXPECT_EQ(std::string(recent->ItemAt(0)->Label()), folder / "first.qvregr");
+	// A file gone from the disk is not offered.
+	unlink((folder / "second.qvregr").c_str());
+	window->MenusBeginning();
+	EXPECT_EQ(recent->CountItems(), 1);
+}
+
+// Data ▸ Remove Set names each set; its item takes that set and its box away,
+// the plot is drawn without it and the document is changed.
+TEST_F(DocumentTest, RemoveSetTakesTheChosenSetAway)
+{
+	Send(DataSets({MakePairs(Line(5), "A"), MakePairs(Line(6), "B"), MakePairs(Line(7), "C")}));
+	window->MenusBeginning();
+	BMenu* remove = Bar()->FindItem("Remove Set")->Submenu();
+	ASSERT_EQ(remove->CountItems(), 3);
+	EXPECT_STREQ(remove->ItemAt(1)->Label(), "B");
+	EXPECT_FALSE(Files()->IsChanged());
+
+	ToWindow(*remove->ItemAt(1)->Message());
+	ASSERT_EQ(app->NumSets(), 2);
+	EXPECT_STREQ(app->DataSet(0)->SetName(), "A");
+	EXPECT_STREQ(app->DataSet(1)->SetName(), "C");
+	EXPECT_EQ(Regression(1)->PointsIn(), 7);
+	EXPECT_EQ(window->DisplayFrame()->CountDisplays(), 2);
+	EXPECT_TRUE(Files()->IsChanged());
+	window->MenusBeginning();
+	ASSERT_EQ(remove->CountItems(), 2);
+	EXPECT_STREQ(remove->ItemAt(1)->Label(), "C");
+
+	ToWindow(*remove->ItemAt(0)->Message());
+	ToWindow(*remove->ItemAt(0)->Message());
+	EXPECT_EQ(app->NumSets(), 0);
+	window->MenusBeginning();
+	EXPECT_FALSE(Bar()->FindItem("Remove Set")->IsEnabled());
 }

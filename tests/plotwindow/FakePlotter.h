@@ -149,6 +149,8 @@ protected:
 	}
 	void DocumentOpened() override { ++opened; }
 	BView* StatisticsView(long index) const override { return fPanel->SetBox(index); }
+	// The tests of the shared window do not remove sets.
+	void RemoveSet(long) override {}
 
 public:
 	int opened = 0;
