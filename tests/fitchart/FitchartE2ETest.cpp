@@ -443,3 +443,46 @@ TEST_F(FitchartE2ETest, MarkdeskNamesEachRowsSetAndScrollsItsRows)
 	EXPECT_GT(m.width, 170 + 10);
 	Type(markers[0], {"Escape"});
 }
+
+// A document saved in one fitchart is offered by another's File ▸ Open Recent
+// (the last item, its submenu's first entry), which opens it; Data ▸ Remove
+// Set's first entry then takes the first set away: the saved document holds
+// the other three, and the plot no longer shows the first set's colour.
+TEST_F(FitchartE2ETest, OpenRecentOpensTheDocumentSavedLastAndRemoveSetTakesASet)
+{
+	std::string first = SendAndWait("Plot.2D", {kAnscombe}, kQuartet);
+	ASSERT_FALSE(first.empty());
+	BMessage saved;
+	ASSERT_TRUE(SaveAs(first, files / "quartet.qvregr", &saved));
+
+	programs.Start({kFitchart});
+	std::vector<std::string> windows;
+	ASSERT_TRUE(WaitUntil([&] { return (windows = WindowsNamed("^Regression$")).size() == 1; }));
+	const std::string second = windows[0];
+	Capture({"xdotool", "windowmove", "--sync", second, "450", "300"});
+	OpenMenu(second, 18, {"Up", "Right", "Return"});
+	BMessage opened;
+	ASSERT_TRUE(SaveAs(second, files / "opened.qvregr", &opened));
+	EXPECT_EQ(SetsOf(opened).size(), 4u);
+
+	auto blue = [&] {
+		const std::string path = files / "shot.png";
+		unlink(path.c_str());
+		Capture({QV_BINARY_DIR "/tools/qvshot/qvshot", path, second});
+		QImage shot = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+		const rgb_color c = SetPalette::Color(0);
+		int n = 0;
+		for (int y = 20; y < shot.height(); y++)
+			for (int x = 0; x < shot.width() * 2 / 5; x++)
+				n += shot.pixel(x, y) == qRgb(c.red, c.green, c.blue) ? 1 : 0;
+		return n;
+	};
+	EXPECT_GT(blue(), 20);
+	OpenMenu(second, 53, {"Up", "Right", "Return"});
+	BMessage removed;
+	ASSERT_TRUE(SaveAs(second, files / "removed.qvregr", &removed));
+	std::vector<std::unique_ptr<QVData>> sets = SetsOf(removed);
+	ASSERT_EQ(sets.size(), 3u);
+	EXPECT_STREQ(sets[0]->SetName(), "Anscombe II");
+	EXPECT_TRUE(WaitUntil([&] { return blue() == 0; }));
+}
