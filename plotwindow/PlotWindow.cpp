@@ -98,7 +98,6 @@ void PlotWindow::MenusBeginning()
 	fPrintItem->SetEnabled(any);
 	for (size_t i = 0; i < std::size(kClearStatuses); i++)
 		fClearItems[i]->SetEnabled(HasStatus(kClearStatuses[i].status));
-	_FillRecentMenu();
 	_FillRemoveMenu();
 	_UpdateUndoItems();
 }
@@ -282,7 +281,9 @@ void PlotWindow::_UndoOrRedo(EStepDirection direction)
 }
 
 // The program's documents and data files the desktop used last, newest first;
-// each item names its file by path.
+// each item names its file by path. Read when the window opens and after each
+// document it opens or saves, not as the menu opens: the list may be long,
+// and a menu changed as it opens may be built again under the pointer.
 void PlotWindow::_FillRecentMenu()
 {
 	const SPlotProgram& program = fFiles->Program();
@@ -329,6 +330,7 @@ void PlotWindow::_OpenRecent(const BMessage* message)
 	entry_ref ref(folder.c_str(), name.c_str());
 	refs.AddRef("refs", &ref);
 	fFiles->HandleCommand(&refs, this);
+	_FillRecentMenu();
 }
 
 void PlotWindow::_RemoveSet(const BMessage* message)

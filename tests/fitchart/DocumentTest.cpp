@@ -284,10 +284,12 @@ TEST_F(DocumentTest, OpenRecentOffersTheDocumentsTheDesktopListsLast)
 	EXPECT_STREQ(Files()->DocumentName(), "first.qvregr");
 	window->MenusBeginning();
 	EXPECT_EQ(std::string(recent->ItemAt(0)->Label()), folder / "first.qvregr");
-	// A file gone from the disk is not offered.
+	// A file gone from the disk is not offered the next time the list is read.
 	unlink((folder / "second.qvregr").c_str());
-	window->MenusBeginning();
-	EXPECT_EQ(recent->CountItems(), 1);
+	ToWindow(SaveReply(folder.Path(), "third.qvregr"));
+	ASSERT_EQ(recent->CountItems(), 2);
+	EXPECT_EQ(recent->ItemAt(0)->Label(), folder / "third.qvregr");
+	EXPECT_EQ(recent->ItemAt(1)->Label(), folder / "first.qvregr");
 }
 
 // Data ▸ Remove Set names each set; its item takes that set and its box away,

@@ -454,6 +454,14 @@ TEST_F(FitchartE2ETest, OpenRecentOpensTheDocumentSavedLastAndRemoveSetTakesASet
 	ASSERT_FALSE(first.empty());
 	BMessage saved;
 	ASSERT_TRUE(SaveAs(first, files / "quartet.qvregr", &saved));
+	// The list is written once the document is: a fitchart started before
+	// then would not know it.
+	const char* data = getenv("XDG_DATA_HOME");
+	ASSERT_NE(data, nullptr);
+	ASSERT_TRUE(WaitUntil([&] {
+		return ReadFile(std::string(data) + "/recently-used.xbel").find("quartet.qvregr") !=
+		       std::string::npos;
+	}));
 
 	programs.Start({kFitchart});
 	std::vector<std::string> windows;
