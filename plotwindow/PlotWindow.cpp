@@ -340,6 +340,10 @@ void PlotWindow::_RemoveSet(const BMessage* message)
 		return;
 	RemoveSet(index);
 	NoteChange();
+	// The steps name the sets by their place and their records by the set:
+	// with a set gone they would change the wrong ones, so they go too.
+	fUndo = PlotUndoStack();
+	_UpdateUndoItems();
 	_FillRemoveMenu();
 }
 
