@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QListView>
+#include <QPointer>
 #include <QStringList>
 
 #include "AppDefs.h"
@@ -16,6 +18,34 @@
 #include "InterfaceKit.h"
 
 namespace {
+
+// The completion list of a panel's name field, which shows only while its
+// panel does. A folder's listing is read on a thread and can come in after
+// the panel closed; the toolkit then completes the name it last had again
+// and shows its list, a window of its own that takes the next click or key
+// from whatever window the user turns to.
+class PanelCompletionList : public QListView
+{
+public:
+	PanelCompletionList(QWidget* panel, int column) : fPanel(panel)
+	{
+		setEditTriggers(QAbstractItemView::NoEditTriggers);
+		setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+		setSelectionBehavior(QAbstractItemView::SelectRows);
+		setSelectionMode(QAbstractItemView::SingleSelection);
+		setModelColumn(column);
+	}
+
+	void setVisible(bool visible) override
+	{
+		if (visible && (fPanel == nullptr || !fPanel->isVisible()))
+			return;
+		QListView::setVisible(visible);
+	}
+
+private:
+	QPointer<QWidget> fPanel;
+};
 
 std::mutex sHookLock;
 file_panel_hook sHook;
@@ -148,6 +178,8 @@ void BFilePanel::_ShowDialog()
 				paths.push_back(file.toStdString());
 			_Reply(paths);
 		});
+		for (QCompleter* completer : fDialog->findChildren<QCompleter*>())
+			completer->setPopup(new PanelCompletionList(fDialog, completer->completionColumn()));
 		// The name field's completion list is a window of its own, which
 		// would stay on the screen, holding the keyboard, once the file it
 		// offered was taken.
