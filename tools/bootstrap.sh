@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev nlohmann-json3-dev libcsv-dev libcli11-dev
-  libreadstat-dev libsqlite3-dev libpq-dev postgresql
+  libreadstat-dev libsqlite3-dev sqlite3 libpq-dev postgresql
   clickhouse-server clickhouse-client libcurl4-openssl-dev
   xvfb xauth xdotool libx11-dev libxtst-dev fonts-dejavu-core poppler-utils
   desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
