@@ -2,7 +2,9 @@
 // in, cancelling, and the toolkit dialog behind them.
 #include <fstream>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFileDialog>
@@ -119,6 +121,44 @@ TEST_F(FilePanelTest, WithoutAHookTheToolkitDialogShowsAndReplies)
 	EXPECT_FALSE(panel.IsShowing());
 	ASSERT_EQ(window->received.size(), 1u);
 	EXPECT_STREQ(window->received[0].FindString("name"), "plot.qvdist");
+}
+
+// The toolkit completes the name field again when a folder's listing comes
+// in, and that can be after the panel closed: its completion list, a window
+// of its own that takes the next click or key, opens only while the panel
+// shows.
+TEST_F(FilePanelTest, TheNamesCompletionListOpensOnlyWhileThePanelShows)
+{
+	entry_ref start(folder.Path().c_str(), nullptr);
+	BFilePanel panel(B_SAVE_PANEL, &target, &start);
+	panel.Show();
+	ProcessEvents();
+	QFileDialog* dialog = nullptr;
+	for (QWidget* widget : QApplication::topLevelWidgets())
+		if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+			dialog = found;
+	ASSERT_NE(dialog, nullptr);
+	auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+	ASSERT_NE(nameField, nullptr);
+	QCompleter* completer = nameField->completer();
+	ASSERT_NE(completer, nullptr);
+	auto complete = [&] {
+		completer->setCompletionPrefix(QString::fromStdString(folder / "a"));
+		completer->complete();
+		ProcessEvents();
+		return completer->popup()->isVisible();
+	};
+	ASSERT_TRUE(QTest::qWaitFor(complete, 15000)) << "the folder's names never completed";
+	completer->popup()->hide();
+	dialog->reject();
+	ProcessEvents();
+	ASSERT_FALSE(panel.IsShowing());
+	EXPECT_FALSE(complete());
+	EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+	panel.Show();
+	ProcessEvents();
+	EXPECT_TRUE(complete());
+	completer->popup()->hide();
 }
 
 } // namespace
