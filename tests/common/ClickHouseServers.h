@@ -35,13 +35,23 @@ public:
 	}
 
 private:
+	// A free port can be taken by another test between its choice and the
+	// server's bind, so a pair that does not start is tried again on ports
+	// chosen afresh, in folders of their own.
 	ClickHouseServers()
-	    : fFirst(std::make_unique<ClickHouseServer>(fFolder.Path(), "first")),
-	      fSecond(std::make_unique<ClickHouseServer>(fFolder.Path(), "second"))
 	{
-		fFirst->SetShards({fFirst->TcpPort(), fSecond->TcpPort()});
-		fStarted = fFirst->Start(&fWhyNot) && fSecond->Start(&fWhyNot);
+		for (int attempt = 1; attempt <= kAttempts && !fStarted; attempt++) {
+			std::string suffix =
+			    attempt == 1 ? "" : std::string("-").append(std::to_string(attempt));
+			fSecond.reset();
+			fFirst = std::make_unique<ClickHouseServer>(fFolder.Path(), "first" + suffix);
+			fSecond = std::make_unique<ClickHouseServer>(fFolder.Path(), "second" + suffix);
+			fFirst->SetShards({fFirst->TcpPort(), fSecond->TcpPort()});
+			fStarted = fFirst->Start(&fWhyNot) && fSecond->Start(&fWhyNot);
+		}
 	}
+
+	static constexpr int kAttempts = 4;
 
 	TempFolder fFolder;
 	std::unique_ptr<ClickHouseServer> fFirst;
