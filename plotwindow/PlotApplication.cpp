@@ -257,6 +257,7 @@ void PlotApplication::_AddDataSets(std::vector<std::unique_ptr<QVData>> sets,
 		fPlotWindow->SetTitle(title.c_str());
 	}
 	fPlotWindow->PostMessage(kMsgResetAxes);
+	fPlotWindow->RecordsChanged();
 	if (damage.empty())
 		return;
 	{

@@ -43,6 +43,11 @@ const SMenuEntry kRecentItems[] = {
     {kMenuSeparator}, {kSubmenuBegin, kOpenRecentLabel}, {kSubmenuEnd}};
 const SMenuEntry kRemoveItems[] = {
     {kMenuSeparator}, {kSubmenuBegin, kRemoveSetLabel}, {kSubmenuEnd}};
+// After the program's own Data items.
+const SMenuEntry kRecordItems[] = {
+    {kMenuSeparator},
+    {kMenuItem, "Show Records", kMsgShowRecords},
+};
 
 // After the menus the plotters always had, so that theirs keep their places.
 const SMenuEntry kEditMenu[] = {
@@ -63,6 +68,7 @@ BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* 
 	entries.insert(entries.end(), std::begin(kMarkingItems), std::end(kMarkingItems));
 	entries.insert(entries.end(), dataItems, dataItems + count);
 	entries.insert(entries.end(), std::begin(kRemoveItems), std::end(kRemoveItems));
+	entries.insert(entries.end(), std::begin(kRecordItems), std::end(kRecordItems));
 	entries.insert(entries.end(), std::begin(kEditMenu), std::end(kEditMenu));
 	return BuildMenuBar(entries.data(), entries.size(), window);
 }

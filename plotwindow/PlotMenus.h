@@ -47,8 +47,9 @@ extern const size_t kPlotFileMenuCount;
 // The bar with the File menu and, after its items, a separator and the "Open
 // Recent" submenu; then the Data menu: "Allow Marking" (marked), a separator,
 // the "Unselect" submenu (Unmark, Unsuppress, Undelete), a separator, the
-// program's own `dataItems`, a separator and the "Remove Set" submenu; then
-// the Edit menu: Undo (Z), Redo (Shift Z), a separator, Copy (C) and Paste (V).
+// program's own `dataItems`, a separator and the "Remove Set" submenu, a
+// separator and "Show Records"; then the Edit menu: Undo (Z), Redo (Shift Z), a separator, Copy (C)
+// and Paste (V).
 BMenuBar* BuildPlotMenuBar(const SMenuEntry* dataItems, size_t count, BHandler* window);
 
 inline constexpr char kOpenRecentLabel[] = "Open Recent";
@@ -97,4 +98,6 @@ enum : uint32
 	kMsgOpenRecent = 'BMor',
 	// A "Remove Set" item: the set's position under "index" (int32).
 	kMsgRemoveSet = 'DRms',
+	// Data ▸ Show Records: the record table (PlotRecordsWindow).
+	kMsgShowRecords = 'Dsrc',
 };

@@ -9,6 +9,7 @@
 #include "AxisReply.h"
 #include "BAlert.h"
 #include "BApplication.h"
+#include "LooperLock.h"
 #include "BMenuBar.h"
 #include "BMenuItem.h"
 #include "BPictureButton.h"
@@ -25,6 +26,7 @@
 #include "PlotGraph.h"
 #include "PlotDocument.h"
 #include "PlotPanel.h"
+#include "PlotRecordsWindow.h"
 #include "QVData.h"
 #include "RecentFiles.h"
 #include "SuiteProtocol.h"
@@ -51,7 +53,14 @@ PlotWindow::PlotWindow(BRect frame, const char* title, const SPlotProgram& progr
 	_UpdateUndoItems();
 }
 
-PlotWindow::~PlotWindow() = default;
+// The record table reads the sets: it goes first.
+PlotWindow::~PlotWindow()
+{
+	if (PlotRecordsWindow* records = RecordsWindow(); records != nullptr) {
+		records->Lock();
+		records->Quit();
+	}
+}
 
 void PlotWindow::AttachPlot(PlotGraph* plot, PlotPanel* panel)
 {
@@ -378,6 +387,9 @@ void PlotWindow::MessageReceived(BMessage* message)
 	case B_COPY:
 		_Copy();
 		break;
+	case kMsgShowRecords:
+		_ShowRecords();
+		break;
 	case B_PASTE:
 		_Paste();
 		break;
@@ -444,6 +456,29 @@ void PlotWindow::ShowHideDisplay(bool show)
 void PlotWindow::NoteChange()
 {
 	fFiles->SetChanged(true);
+	RecordsChanged();
+}
+
+void PlotWindow::RecordsChanged()
+{
+	if (fRecords.IsValid())
+		fRecords.SendMessage(PlotRecordsWindow::kMsgReload);
+}
+
+PlotRecordsWindow* PlotWindow::RecordsWindow() const
+{
+	return fRecords.IsValid() ? fRecordsWindow : nullptr;
+}
+
+void PlotWindow::_ShowRecords()
+{
+	if (RecordsWindow() != nullptr) {
+		LooperLock lock(fRecordsWindow);
+		fRecordsWindow->Activate();
+		return;
+	}
+	fRecordsWindow = new PlotRecordsWindow(this);
+	fRecords = BMessenger(fRecordsWindow);
 }
 
 BMessage* PlotWindow::ArchiveAll() const

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BMessenger.h"
 #include "BWindow.h"
 #include "EDataStatus.h"
 #include "Generation.h"
@@ -22,6 +23,7 @@ class BMenuItem;
 class PlotChrome;
 class PlotGraph;
 class PlotPanel;
+class PlotRecordsWindow;
 
 class PlotWindow : public BWindow, public PlotFileClient
 {
@@ -48,7 +50,8 @@ public:
 	void PanelInUse();
 	void ShowHideDisplay(bool show);
 	bool AllowMarking() const { return fAllowMarking; }
-	// Marks or statuses the user applied that a document would keep.
+	// Marks or statuses the user applied that a document would keep; the
+	// record table reads them again.
 	void NoteChange();
 	// Around a command from elsewhere (marks, a set box's choice): what it
 	// changes between the two calls becomes one undo step. Lock the window.
@@ -58,6 +61,11 @@ public:
 	// The message of the choices into which a plotter writes those a
 	// document keeps: a step that changes them changes the document.
 	static constexpr const char* kKeptChoicesField = "undo:kept";
+	// Sets were added or their records changed: the record table, when it is
+	// open, reads them again.
+	void RecordsChanged();
+	// Data ▸ Show Records' window while it is open, else nullptr.
+	PlotRecordsWindow* RecordsWindow() const;
 	// The 'QVda' document of every set, archived deeply; nullptr when one
 	// message would not hold them.
 	BMessage* ArchiveAll() const;
@@ -115,6 +123,7 @@ private:
 	// Edit ▸ Copy: the plot as pictures; Edit ▸ Paste: a table of text as sets.
 	void _Copy();
 	void _Paste();
+	void _ShowRecords();
 
 	PlotGraph* fPlot = nullptr;
 	std::unique_ptr<PlotChrome> fChrome;
@@ -145,4 +154,7 @@ private:
 	std::vector<QVData*> _ShownSets() const;
 	void _UndoOrRedo(EStepDirection direction);
 	void _UpdateUndoItems();
+	PlotRecordsWindow* fRecordsWindow = nullptr;
+	// Whether the record table is still open.
+	BMessenger fRecords;
 };

@@ -38,16 +38,24 @@ using WindowTest = AppTest;
 TEST_F(WindowTest, TheMenusAreFileAndData)
 {
 	std::vector<std::string> items = MenuLines(Bar());
-	const std::vector<std::string> expected = {
-	    "File",         "  About…",      "  -",          "  Open… [O]",
-	    "  -",          "  Save As…",    "  -",          "  Print Setup…",
-	    "  Print…",     "  Export…",     "  -",          "  Quit [Q]",
-	    "  -",          "  Open Recent", "Data",         "  Allow Marking (marked)",
-	    "  -",          "  Unselect",    "    Unmark",   "    Unsuppress",
-	    "    Undelete", "  -",           "  Reset Axes", "  Swap Axes",
-	    "  -",          "  Set Axes…",   "  -",          "  Remove Set",
-	    "Edit",         "  Undo [Z]",    "  Redo [Z]",   "  -",
-	    "  Copy [C]",   "  Paste [V]"};
+	const std::vector<std::string> expected = {"File",         "  About…",
+	                                           "  -",          "  Open… [O]",
+	                                           "  -",          "  Save As…",
+	                                           "  -",          "  Print Setup…",
+	                                           "  Print…",     "  Export…",
+	                                           "  -",          "  Quit [Q]",
+	                                           "  -",          "  Open Recent",
+	                                           "Data",         "  Allow Marking (marked)",
+	                                           "  -",          "  Unselect",
+	                                           "    Unmark",   "    Unsuppress",
+	                                           "    Undelete", "  -",
+	                                           "  Reset Axes", "  Swap Axes",
+	                                           "  -",          "  Set Axes…",
+	                                           "  -",          "  Remove Set",
+	                                           "  -",          "  Show Records",
+	                                           "Edit",         "  Undo [Z]",
+	                                           "  Redo [Z]",   "  -",
+	                                           "  Copy [C]",   "  Paste [V]"};
 	EXPECT_EQ(items, expected);
 	EXPECT_STREQ(window->Title(), "Regression");
 	EXPECT_FALSE(window->Chrome()->PanelButton()->IsEnabled());

@@ -633,9 +633,9 @@ TEST_F(FreqchartE2ETest, TheKeyboardReachesTheMenusAndTheDialogs)
 	EXPECT_FALSE(pageSetup);
 	EXPECT_NE(pages[1].find("Mode Value(Gp): 825"), std::string::npos) << pages[1];
 
-	// Up from the first item wraps to the last, Remove Set, and once more to
-	// Set Axes….
-	Type(window, {"alt+d", "Up", "Up", "Return"});
+	// Up from the first item wraps to the last, Show Records, then Remove Set
+	// and Set Axes….
+	Type(window, {"alt+d", "Up", "Up", "Up", "Return"});
 	ASSERT_TRUE(WaitUntil([&] { return (dialogs = WindowsNamed("^Change Axes$")).size() == 1; }));
 	Type(dialogs[0], {"Escape"});
 	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Change Axes$").empty(); }));

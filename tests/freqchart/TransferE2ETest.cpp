@@ -4,6 +4,7 @@
 // is read from its title, its alerts, its stderr and the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "DataFileBytes.h"
@@ -229,6 +230,57 @@ TEST_F(TransferE2ETest, MarkdesksRecordsAreCopiedAsTabSeparatedText)
 	Capture({"xdotool", "windowfocus", "--sync", window[0], "key", "ctrl+v"});
 	EXPECT_TRUE(AnswerAlert("TableRead"));
 	EXPECT_TRUE(WaitUntil([] { return WindowsNamed("^Pasted:X/Y$").size() == 1; }));
+}
+
+// Data ▸ Show Records lists Michelson's runs; sorted by a click on the
+// speed's title, the first five rows chosen from the keyboard and sent, they
+// are markdesk's selection: suppressed there, exactly the five slowest runs
+// are suppressed, and the table shows it at once.
+TEST_F(TransferE2ETest, RowsChosenInTheRecordTableAreMarkedThroughMarkdesk)
+{
+	ASSERT_FALSE(
+	    ::SendAndWait("Plot.Dist", {QV_SOURCE_DIR "/examples/morley.qvdata"}, "Morley 1879:Speed/")
+	        .empty());
+	// The last item of the Data menu.
+	OpenMenu(window[0], 53, {"Up", "Return"});
+	std::vector<std::string> table;
+	ASSERT_TRUE(WaitUntil([&] { return (table = WindowsNamed("^Records$")).size() == 1; }));
+	Geometry g = WindowGeometry(table[0]);
+	// The columns start 100 pixels wide: Set, Record, Speed.
+	MoveMouse(g.x + 5 + 250, g.y + 5 + 10);
+	Capture({"xdotool", "click", "1"});
+	MoveMouse(g.x + 5 + 150, g.y + 5 + 80);
+	Capture({"xdotool", "click", "1"});
+	const std::string before = files / "table.png";
+	Type(table[0], {"ctrl+Home", "shift+Down", "shift+Down", "shift+Down", "shift+Down"});
+	Capture({QV_BINARY_DIR "/tools/qvshot/qvshot", before, table[0]});
+	// The button below the table, at its left.
+	MoveMouse(g.x + 40, g.y + g.height - 15);
+	Capture({"xdotool", "click", "1"});
+	pid_t marker = SuppressInMarkdesk();
+	ASSERT_GT(marker, 0);
+	programs.Adopt(marker);
+
+	BMessage document;
+	ASSERT_TRUE(SaveAs(window[0], files / "marked.qvdist", &document));
+	std::vector<std::unique_ptr<QVData>> sets = SetsOf(document);
+	ASSERT_EQ(sets.size(), 1u);
+	std::vector<float> suppressed, kept;
+	for (long i = 0; i < sets[0]->NumRecords(); i++) {
+		float value = 0;
+		sets[0]->DataRecord(i)->Value(0, value);
+		(sets[0]->DataRecord(i)->DataStatus() == eDataSuppressed ? suppressed : kept)
+		    .push_back(value);
+	}
+	ASSERT_EQ(suppressed.size(), 5u);
+	EXPECT_LE(*std::max_element(suppressed.begin(), suppressed.end()),
+	          *std::min_element(kept.begin(), kept.end()));
+	// The table shows the new statuses and colours.
+	const std::string after = files / "table-after.png";
+	EXPECT_TRUE(WaitUntil([&] {
+		Capture({QV_BINARY_DIR "/tools/qvshot/qvshot", after, table[0]});
+		return QImage(QString::fromStdString(after)) != QImage(QString::fromStdString(before));
+	}));
 }
 
 } // namespace

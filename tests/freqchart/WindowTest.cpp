@@ -63,6 +63,8 @@ TEST_F(AppTest, TheMenusAreExactlyTheTable)
 	                                           "  Set Axes…",
 	                                           "  -",
 	                                           "  Remove Set",
+	                                           "  -",
+	                                           "  Show Records",
 	                                           "Edit",
 	                                           "  Undo [Z]",
 	                                           "  Redo [Z]",
