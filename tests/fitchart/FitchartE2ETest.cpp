@@ -486,7 +486,8 @@ TEST_F(FitchartE2ETest, OpenRecentOpensTheDocumentSavedLastAndRemoveSetTakesASet
 		return n;
 	};
 	EXPECT_GT(blue(), 20);
-	OpenMenu(second, 53, {"Up", "Right", "Return"});
+	// Data ▸ Remove Set, above Show Records at the end of the menu.
+	OpenMenu(second, 53, {"Up", "Up", "Right", "Return"});
 	BMessage removed;
 	ASSERT_TRUE(SaveAs(second, files / "removed.qvregr", &removed));
 	std::vector<std::unique_ptr<QVData>> sets = SetsOf(removed);
