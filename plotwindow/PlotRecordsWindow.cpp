@@ -139,6 +139,9 @@ std::string PlotRecordsWindow::CellText(int32 row, int32 column) const
 		int status = int(record->DataStatus());
 		return status >= 0 && status <= 3 ? kStatusNames[status] : std::to_string(status);
 	}
+	// A normal record keeps the colour of its last mark, which no longer shows.
+	if (record->DataStatus() == eDataNormal)
+		return "";
 	rgb_color color = record->MarkColor();
 	char text[16];
 	snprintf(text, sizeof(text), "#%02x%02x%02x", color.red, color.green, color.blue);
@@ -171,7 +174,7 @@ bool PlotRecordsWindow::CellColor(int32 row, int32 column, rgb_color* color) con
 	LooperLock lock(fPlot);
 	const QVData* data;
 	const QVDataRec* record;
-	if (!_Find(row, &data, &record))
+	if (!_Find(row, &data, &record) || record->DataStatus() == eDataNormal)
 		return false;
 	*color = record->MarkColor();
 	return true;

@@ -40,6 +40,10 @@ TEST_F(AppTest, TheRecordTableSortsFollowsMarksAndSendsTheChosenRows)
 	EXPECT_EQ(records->CellText(3, 1), "R0");
 	EXPECT_EQ(records->CellText(3, 2), "5");
 	EXPECT_EQ(records->CellText(3, 3), "Normal");
+	// A normal record shows no colour: it is not drawn in one.
+	rgb_color color;
+	EXPECT_EQ(records->CellText(3, 4), "");
+	EXPECT_FALSE(records->CellColor(3, 4, &color));
 
 	BTableView* table = records->Table();
 	auto shown = [&] {
