@@ -10,13 +10,13 @@
 
 #include "ClickHouseServers.h"
 #include "MessageFiles.h"
+#include "ImportRun.h"
 #include "Programs.h"
 #include "TableSource.h"
 #include "TableText.h"
 
 namespace {
 
-const std::string kQvimport = QV_BINARY_DIR "/tools/qvimport/qvimport";
 const int kRows = 2000;
 
 // A file only its owner may read, holding `text`.
@@ -148,21 +148,6 @@ TEST_F(ClickHouseImportTest, ATableReadWholeIsTheTableItsCsvGives)
 		ASSERT_TRUE(ParseTable(csv.data(), csv.size(), kStopAtBadRow, &expected, &error));
 		ExpectSameTable(read, expected);
 	}
-}
-
-struct SRun
-{
-	int status = -1;
-	std::string errors;
-	std::string output;
-};
-
-SRun Import(std::vector<std::string> arguments)
-{
-	arguments.insert(arguments.begin(), kQvimport);
-	SRun run;
-	run.status = RunProgram(arguments, &run.errors, &run.output);
-	return run;
 }
 
 TEST_F(ClickHouseImportTest, TheProgramMakesSetsOfTheTable)

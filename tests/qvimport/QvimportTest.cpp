@@ -11,6 +11,7 @@
 
 #include "DataModel.h"
 #include "MessageFiles.h"
+#include "ImportRun.h"
 #include "Programs.h"
 #include "QVData.h"
 #include "QVDataRec.h"
@@ -24,21 +25,6 @@ const std::string kQvimport = QV_BINARY_DIR "/tools/qvimport/qvimport";
 const std::string kQvstats = QV_BINARY_DIR "/tools/qvstats/qvstats";
 const std::string kQvmsg = QV_BINARY_DIR "/tools/qvmsg/qvmsg";
 const std::string kExamples = QV_SOURCE_DIR "/examples/";
-
-struct SRun
-{
-	int status = -1;
-	std::string errors;
-	std::string output;
-};
-
-SRun Import(std::vector<std::string> arguments)
-{
-	arguments.insert(arguments.begin(), kQvimport);
-	SRun run;
-	run.status = RunProgram(arguments, &run.errors, &run.output);
-	return run;
-}
 
 std::string Attribute(const std::string& path, const char* name)
 {

@@ -10,6 +10,7 @@
 #include "DataModel.h"
 #include "MessageFiles.h"
 #include "PostgresServer.h"
+#include "ImportRun.h"
 #include "Programs.h"
 #include "QVData.h"
 #include "QVDataRec.h"
@@ -21,22 +22,6 @@
 
 namespace {
 
-const std::string kQvimport = QV_BINARY_DIR "/tools/qvimport/qvimport";
-
-struct SRun
-{
-	int status = -1;
-	std::string errors;
-	std::string output;
-};
-
-SRun Import(std::vector<std::string> arguments)
-{
-	arguments.insert(arguments.begin(), kQvimport);
-	SRun run;
-	run.status = RunProgram(arguments, &run.errors, &run.output);
-	return run;
-}
 
 std::vector<std::unique_ptr<QVData>> ReadSets(const std::string& path)
 {

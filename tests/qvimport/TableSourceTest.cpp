@@ -7,6 +7,7 @@
 
 #include "ImportPlan.h"
 #include "MessageFiles.h"
+#include "TableDescription.h"
 #include "SqlSources.h"
 #include "StatisticsFiles.h"
 #include "TempFolder.h"
@@ -14,35 +15,6 @@
 namespace {
 
 const EStatisticsFormat kFormats[] = {kFormatSav, kFormatDta, kFormatSas7bdat};
-
-// The rows as "1;NA|3;4" (grouping and record-name columns show a value by
-// its label), the columns as "x,y" and their kinds as "NT".
-std::string Cells(const STable& table)
-{
-	std::string text;
-	for (size_t row = 0; row < table.CountRows(); row++) {
-		text += row > 0 ? "|" : "";
-		for (size_t column = 0; column < table.columns.size(); column++)
-			text.append(column > 0 ? ";" : "").append(CellText(table.columns[column], row));
-	}
-	return text;
-}
-
-std::string Names(const STable& table)
-{
-	std::string text;
-	for (const STableColumn& column : table.columns)
-		text.append(text.empty() ? "" : ",").append(column.name);
-	return text;
-}
-
-std::string Kinds(const STable& table)
-{
-	std::string text;
-	for (const STableColumn& column : table.columns)
-		text += "NTE"[column.kind];
-	return text;
-}
 
 // "2 \".\", 1 \"99\"": a column's missing values by spelling.
 std::string Missing(const STableColumn& column)

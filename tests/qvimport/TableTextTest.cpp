@@ -6,37 +6,11 @@
 
 #include "ImportPlan.h"
 #include "MessageFiles.h"
+#include "TableDescription.h"
 
 namespace {
 
 // The rows as "1;NA|3;4", the columns as "x,y" and their kinds as "NT".
-std::string Cells(const STable& table)
-{
-	std::string text;
-	for (size_t row = 0; row < table.CountRows(); row++) {
-		text += row > 0 ? "|" : "";
-		for (size_t column = 0; column < table.columns.size(); column++)
-			text.append(column > 0 ? ";" : "").append(CellText(table.columns[column], row));
-	}
-	return text;
-}
-
-std::string Names(const STable& table)
-{
-	std::string text;
-	for (const STableColumn& column : table.columns)
-		text.append(text.empty() ? "" : ",").append(column.name);
-	return text;
-}
-
-std::string Kinds(const STable& table)
-{
-	std::string text;
-	for (const STableColumn& column : table.columns)
-		text += "NTE"[column.kind];
-	return text;
-}
-
 std::string Lines(const STable& table)
 {
 	std::string text;
