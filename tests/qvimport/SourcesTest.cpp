@@ -22,7 +22,6 @@
 
 namespace {
 
-
 std::vector<std::unique_ptr<QVData>> ReadSets(const std::string& path)
 {
 	RegisterDataModelClasses();
