@@ -102,22 +102,35 @@ void QVRuvaZoze::_DrawLegend()
 
 void QVRuvaZoze::_BarRects(const QVDistData* set, std::vector<BRect>* drawn)
 {
+	_ForEachBar(set, [&](const DistGroup* group, float left, float right, float zero) {
+		const KGOrdinate* yAxis = YAxis();
+		const float yBase = std::clamp(0.0f, yAxis->Min(), yAxis->Max());
+		float height = std::min(float(group->Points()), std::trunc(yAxis->Max()));
+		float top;
+		if (!PosnY(std::max(height, yBase), top))
+			top = zero;
+		drawn->push_back(BRect(left, top, right, zero));
+	});
+}
+
+// Each group of the set that holds values and shows between the X axis' ends,
+// with its ends clipped to them and the pixel row of the bars' base.
+void QVRuvaZoze::_ForEachBar(
+    const QVDistData* set,
+    const std::function<void(const DistGroup*, float left, float right, float zero)>& visit)
+{
 	const KGOrdinate* yAxis = YAxis();
 	const float xMin = XAxis()->Min(), xMax = XAxis()->Max();
-	const float yBase = std::clamp(0.0f, yAxis->Min(), yAxis->Max());
 	float zero;
-	PosnY(yBase, zero);
+	PosnY(std::clamp(0.0f, yAxis->Min(), yAxis->Max()), zero);
 	for (long g = 0; g < set->NumGroups(); g++) {
 		const DistGroup* group = set->GroupInfo(g);
 		if (group->Points() == 0 || !(group->Beginning() < xMax && group->End() > xMin))
 			continue;
-		float left, right, top;
+		float left, right;
 		PosnX(std::max(group->Beginning(), xMin), left);
 		PosnX(std::min(group->End(), xMax), right);
-		float height = std::min(float(group->Points()), std::trunc(yAxis->Max()));
-		if (!PosnY(std::max(height, yBase), top))
-			top = zero;
-		drawn->push_back(BRect(left, top, right, zero));
+		visit(group, left, right, zero);
 	}
 }
 
@@ -140,17 +153,8 @@ void QVRuvaZoze::DrawDistribution()
 void QVRuvaZoze::_DrawBars(const QVDistData* set)
 {
 	const KGOrdinate* yAxis = YAxis();
-	const float xMin = XAxis()->Min(), xMax = XAxis()->Max();
 	const float yBase = std::clamp(0.0f, yAxis->Min(), yAxis->Max());
-	float zero;
-	PosnY(yBase, zero);
-	for (long g = 0; g < set->NumGroups(); g++) {
-		const DistGroup* group = set->GroupInfo(g);
-		if (group->Points() == 0 || !(group->Beginning() < xMax && group->End() > xMin))
-			continue;
-		float left, right;
-		PosnX(std::max(group->Beginning(), xMin), left);
-		PosnX(std::min(group->End(), xMax), right);
+	_ForEachBar(set, [&](const DistGroup* group, float left, float right, float zero) {
 		float bottom = zero, top = zero;
 		long running = 0;
 		for (long c = 0; c < group->NumSets(); c++) {
@@ -169,7 +173,7 @@ void QVRuvaZoze::_DrawBars(const QVDistData* set)
 		}
 		SetHighColor(set->Color());
 		StrokeRect(BRect(left, top, right, zero));
-	}
+	});
 }
 
 void QVRuvaZoze::_DrawFit(const QVDistData* set, EDistType type)

@@ -5,12 +5,14 @@
 // a Shift-drag to the marker.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "EDistType.h"
 #include "PlotGraph.h"
 
 class BMessage;
+class DistGroup;
 class QVDistData;
 class QVDistSets;
 
@@ -42,6 +44,9 @@ private:
 	void _DrawLegend();
 	// Each bar of the set as _DrawBars draws it, in the view's coordinates.
 	void _BarRects(const QVDistData* set, std::vector<BRect>* drawn);
+	void _ForEachBar(
+	    const QVDistData* set,
+	    const std::function<void(const DistGroup*, float left, float right, float zero)>& visit);
 	enum ECurveY
 	{
 		kCurvePercentile,

@@ -442,6 +442,19 @@ bool FirstValue(const uint8* base, const FlatEntry* entry, type_code type, T* va
 	return true;
 }
 
+// Room for `count` records: from the pool, or one block each without it.
+std::vector<void*> TakeBlocks(long count)
+{
+	std::vector<void*> blocks(size_t(std::max<long>(count, 0)));
+	if (QV_RECORD_POOL) {
+		ThePool().Take(count, blocks.data());
+		return blocks;
+	}
+	for (void*& block : blocks)
+		block = ::operator new(sizeof(QVDataRec));
+	return blocks;
+}
+
 } // namespace
 
 QVDataRec* QVDataRec::_ReadFlattened(const FlatRecordArchive& archive, void* block)
@@ -517,13 +530,7 @@ void QVDataRec::DeleteRecords(QVDataRec* const* records, long count)
 
 void QVDataRec::MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records)
 {
-	std::vector<void*> blocks(size_t(std::max<long>(count, 0)));
-	if (QV_RECORD_POOL) {
-		ThePool().Take(count, blocks.data());
-	} else {
-		for (void*& block : blocks)
-			block = ::operator new(sizeof(QVDataRec));
-	}
+	std::vector<void*> blocks = TakeBlocks(count);
 	constexpr long kRecordsPerThread = 100000;
 	ParallelSlices(count, kRecordsPerThread, [&](long from, long to) {
 		for (long i = from; i < to; i++) {
@@ -538,13 +545,7 @@ void QVDataRec::MakeRecords(long count, short fieldCount, int64 firstKey, QVData
 void QVDataRec::InstantiateFlattened(const FlatRecordArchive* archives, long count,
                                      QVDataRec** records)
 {
-	std::vector<void*> blocks(size_t(std::max<long>(count, 0)));
-	if (QV_RECORD_POOL) {
-		ThePool().Take(count, blocks.data());
-	} else {
-		for (void*& block : blocks)
-			block = ::operator new(sizeof(QVDataRec));
-	}
+	std::vector<void*> blocks = TakeBlocks(count);
 	// On several threads once there are enough archives to pay for starting
 	// one; each takes a run of archives in order.
 	constexpr long kArchivesPerThread = 50000;
