@@ -59,6 +59,19 @@ protected:
 		EXPECT_TRUE(::SaveAs(window, path, &document));
 		return document;
 	}
+	// Saves the window's one set until the records it holds suppressed are
+	// `keys` (the marks are handled after markdesk quits); the keys last saved.
+	std::set<int64> SuppressedOnceSaved(const std::string& window, const std::string& path,
+	                                    const std::set<int64>& keys)
+	{
+		std::set<int64> suppressed;
+		EXPECT_TRUE(WaitUntil([&] {
+			std::vector<std::unique_ptr<QVData>> sets = SetsOf(SaveAs(window, path));
+			return sets.size() == 1 &&
+			       (suppressed = KeysWithStatus(*sets[0], eDataSuppressed)) == keys;
+		}));
+		return suppressed;
+	}
 	std::vector<std::string> Print(const std::string& window, bool* pageSetup = nullptr,
 	                               ECommandBy by = kByMenu)
 	{
@@ -300,12 +313,7 @@ TEST_F(FreqchartE2ETest, MarksChangeNothingWhileMarkingIsOff)
 	OpenMenu(window, 53, {"Down", "Return"});
 	const std::set<int64> keys = sendMarks(10);
 	ASSERT_FALSE(keys.empty()) << "the marks were not sent";
-	std::set<int64> suppressed;
-	EXPECT_TRUE(WaitUntil([&] {
-		std::vector<std::unique_ptr<QVData>> sets = SetsOf(SaveAs(window, files / "marked.qvdist"));
-		return sets.size() == 1 && (suppressed = KeysWithStatus(*sets[0], eDataSuppressed)) == keys;
-	}));
-	EXPECT_EQ(suppressed, keys);
+	EXPECT_EQ(SuppressedOnceSaved(window, files / "marked.qvdist", keys), keys);
 }
 
 // A document saved with marks and suppressed records comes back through
@@ -527,12 +535,7 @@ TEST_F(FreqchartE2ETest, MarksReachTheRecordsOfASetSentByReference)
 	const std::set<int64> keys =
 	    SendMarks("Plot.Dist", files.Path(), *shown[0], eDataSuppressed, 0, 20, 5);
 	ASSERT_EQ(keys.size(), 5u) << "the marks were not sent";
-	std::set<int64> suppressed;
-	EXPECT_TRUE(WaitUntil([&] {
-		std::vector<std::unique_ptr<QVData>> sets = SetsOf(SaveAs(window, files / "marked.qvdist"));
-		return sets.size() == 1 && (suppressed = KeysWithStatus(*sets[0], eDataSuppressed)) == keys;
-	}));
-	EXPECT_EQ(suppressed, keys);
+	EXPECT_EQ(SuppressedOnceSaved(window, files / "marked.qvdist", keys), keys);
 }
 
 // A reference to a data file that is gone, changed or cut short since it was
