@@ -14,9 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BRect.h"
-#include "DataModel.h"
-#include "InterfaceKit.h"
+#include "datamodel/DataModel.h"
+#include "platform/interface/InterfaceKit.h"
+#include "platform/support/BRect.h"
 
 // The plotters' world for `run`, which gives the exit status.
 inline int InPlotPrograms(int argc, char** argv, const std::function<int()>& run)

@@ -1,5 +1,5 @@
 // The alert seam of the data model: one for both generations.
-#include "DataAlerts.h"
+#include "datamodel/DataAlerts.h"
 
 #include <mutex>
 

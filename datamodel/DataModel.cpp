@@ -1,11 +1,11 @@
 // Class registration of the data model.
-#include "DataModel.h"
+#include "datamodel/DataModel.h"
 
-#include "BArchivable.h"
-#include "QVData.h"
-#include "QVDataItem.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataItem.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "platform/support/BArchivable.h"
 
 namespace QV_GENERATION {
 

@@ -2,8 +2,8 @@
 // and the one place the data model's alerts go through.
 #pragma once
 
-#include "DataAlerts.h"
-#include "Generation.h"
+#include "datamodel/DataAlerts.h"
+#include "datamodel/Generation.h"
 
 namespace QV_GENERATION {
 

@@ -1,6 +1,6 @@
 // Data sets: building, lookup, selection, marks and the message archive, the
 // same in both generations.
-#include "QVData.h"
+#include "datamodel/QVData.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,17 +10,17 @@
 #include <unordered_set>
 #include <vector>
 
-#include "AppServices.h"
-#include "DataModel.h"
-#include "FlatFieldWriter.h"
-#include "Formatting.h"
-#include "MessageReader.h"
-#include "ParallelSlices.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "SuiteProtocol.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "platform/support/FlatFieldWriter.h"
+#include "platform/support/MessageReader.h"
+#include "platform/support/ParallelSlices.h"
+#include "services/AppServices.h"
+#include "services/Formatting.h"
+#include "services/broadcast/SuiteProtocol.h"
 #if QV_DATAMODEL_GENERATION == 1
-#include "FlatRecordArchives.h"
+#include "datamodel/gen1/FlatRecordArchives.h"
 #endif
 
 namespace QV_GENERATION {

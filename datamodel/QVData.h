@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "BArchivable.h"
-#include "BString.h"
-#include "EDataStatus.h"
-#include "Generation.h"
-#include "RecordArchive.h"
+#include "datamodel/Generation.h"
+#include "datamodel/RecordArchive.h"
+#include "platform/support/BArchivable.h"
+#include "platform/support/BString.h"
+#include "services/broadcast/EDataStatus.h"
 
 class BDataIO;
 

@@ -1,14 +1,14 @@
 // Record list items and their archive.
-#include "QVDataItem.h"
+#include "datamodel/QVDataItem.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "Formatting.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "services/Formatting.h"
 
 namespace QV_GENERATION {
 

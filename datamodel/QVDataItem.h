@@ -3,8 +3,8 @@
 // archive crosses between the data-model generations.
 #pragma once
 
-#include "Generation.h"
-#include "BArchivable.h"
+#include "datamodel/Generation.h"
+#include "platform/support/BArchivable.h"
 
 namespace QV_GENERATION {
 

@@ -1,5 +1,5 @@
 // The slot count of a version-1 record archive, checked against its items.
-#include "RecordArchive.h"
+#include "datamodel/RecordArchive.h"
 
 #include <algorithm>
 

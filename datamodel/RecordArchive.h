@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 // A record archive as the flattened bytes of a message item, read in place.
 struct FlatRecordArchive

@@ -1,10 +1,10 @@
 // The process-wide key lock and the last key issued.
-#include "RecordKey.h"
+#include "datamodel/RecordKey.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "OS.h"
+#include "platform/support/OS.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 // The wall-clock time in microseconds, or one more than the key issued before
 // when the clock has not passed it (many keys within one microsecond, or a

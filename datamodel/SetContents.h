@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "GraphicsDefs.h"
-#include "SupportDefs.h"
+#include "platform/support/GraphicsDefs.h"
+#include "platform/support/SupportDefs.h"
 
 struct SFieldContents
 {

@@ -1,10 +1,10 @@
 // Laying out and drawing the regression table.
-#include "KSRegressionView.h"
+#include "fitchart/KSRegressionView.h"
 
 #include <algorithm>
 
-#include "KSLinearRegr.h"
-#include "RegressionTexts.h"
+#include "fitchart/model/RegressionTexts.h"
+#include "stats/KSLinearRegr.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "BView.h"
-#include "DrawnText.h"
+#include "graph/DrawnText.h"
+#include "platform/interface/BView.h"
 
 class KSLinearRegr;
 struct SRegressionTexts;

@@ -1,9 +1,9 @@
 // The stack of regression boxes.
-#include "QVRegrFrame.h"
+#include "fitchart/QVRegrFrame.h"
 
-#include "BWindow.h"
-#include "LooperLock.h"
-#include "QVRegrView.h"
+#include "fitchart/QVRegrView.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BWindow.h"
 
 QVRegrFrame::QVRegrFrame(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : PlotPanel(frame, name, resizingMode, flags)

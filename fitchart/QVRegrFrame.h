@@ -1,7 +1,7 @@
 // QVRegrFrame: fitchart's side panel content, a box per set.
 #pragma once
 
-#include "PlotPanel.h"
+#include "plotwindow/PlotPanel.h"
 
 class QVRegrData;
 class QVRegrView;

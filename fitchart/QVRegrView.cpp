@@ -1,17 +1,17 @@
 // One set's regression box.
-#include "QVRegrView.h"
+#include "fitchart/QVRegrView.h"
 
-#include "BButton.h"
-#include "BMenuField.h"
-#include "BMenuItem.h"
-#include "BPopUpMenu.h"
-#include "KColorControl.h"
-#include "KGPlotMarkMenu.h"
-#include "KSRegressionView.h"
-#include "QVData.h"
-#include "QVDataType.h"
-#include "QVRegrData.h"
-#include "SuiteProtocol.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataType.h"
+#include "fitchart/KSRegressionView.h"
+#include "fitchart/model/QVRegrData.h"
+#include "graph/KColorControl.h"
+#include "graph/KGPlotMarkMenu.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // choice.
 #pragma once
 
-#include "ERegrLineType.h"
-#include "PlotSetBox.h"
+#include "fitchart/model/ERegrLineType.h"
+#include "plotwindow/PlotSetBox.h"
 
 class BMenuField;
 class KColorControl;

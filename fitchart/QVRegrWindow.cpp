@@ -1,17 +1,17 @@
 // fitchart's main window: its own menu items and commands.
-#include "QVRegrWindow.h"
+#include "fitchart/QVRegrWindow.h"
 
 #include <iterator>
 
-#include "AppServices.h"
-#include "KSRegressionView.h"
-#include "LooperLock.h"
-#include "PlotChrome.h"
-#include "QVRegrFrame.h"
-#include "QVRegrSets.h"
-#include "QVRegrView.h"
-#include "QVZoziRaze.h"
-#include "WorkTeam.h"
+#include "fitchart/KSRegressionView.h"
+#include "fitchart/QVRegrFrame.h"
+#include "fitchart/QVRegrView.h"
+#include "fitchart/QVZoziRaze.h"
+#include "fitchart/model/QVRegrSets.h"
+#include "platform/app/LooperLock.h"
+#include "plotwindow/PlotChrome.h"
+#include "services/AppServices.h"
+#include "stats/WorkTeam.h"
 
 namespace {
 

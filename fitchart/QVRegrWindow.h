@@ -4,8 +4,8 @@
 // them.
 #pragma once
 
-#include "PlotWindow.h"
-#include "SuiteProtocol.h"
+#include "plotwindow/PlotWindow.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 class QVRegrFrame;
 class QVRegrData;

@@ -1,12 +1,12 @@
 // fitchart's application object.
-#include "QVRegression.h"
+#include "fitchart/QVRegression.h"
 
-#include "AppServices.h"
-#include "BAlert.h"
-#include "LooperLock.h"
-#include "QVData.h"
-#include "QVRegrWindow.h"
-#include "SuiteProtocol.h"
+#include "datamodel/QVData.h"
+#include "fitchart/QVRegrWindow.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BAlert.h"
+#include "services/AppServices.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 QVRegression::QVRegression() : PlotApplication(QVRegrWindow::kProgram)
 {

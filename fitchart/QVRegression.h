@@ -3,9 +3,9 @@
 // colour and line from 'SDsp' and accepts 'Rdat' without doing anything.
 #pragma once
 
-#include "Generation.h"
-#include "PlotApplication.h"
-#include "QVRegrSets.h"
+#include "datamodel/Generation.h"
+#include "fitchart/model/QVRegrSets.h"
+#include "plotwindow/PlotApplication.h"
 
 class QVRegrWindow;
 

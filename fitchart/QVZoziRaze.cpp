@@ -1,18 +1,18 @@
 // Drawing the sets' points and lines, and scaling the axes to them.
-#include "QVZoziRaze.h"
+#include "fitchart/QVZoziRaze.h"
 
 #include <algorithm>
 
-#include "IdentityLine.h"
-#include "KGAbscissa.h"
-#include "KGOrdinate.h"
-#include "PlotSetDrawing.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "QVRegrSets.h"
-#include "SuiteProtocol.h"
-#include "UGraph_Util.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "fitchart/model/QVRegrSets.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGOrdinate.h"
+#include "graph/UGraph_Util.h"
+#include "plotwindow/PlotSetDrawing.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "stats/IdentityLine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // scales its axes to the data only when asked (Rescale).
 #pragma once
 
-#include "PlotGraph.h"
+#include "plotwindow/PlotGraph.h"
 
 class QVRegrData;
 class QVRegrSets;

@@ -3,14 +3,14 @@
 //
 //   fitchart [FILE…]
 //   fitchart --export OUT.{png,svg,pdf} [--size WIDTHxHEIGHT] DOCUMENT.qvregr
-#include "BAlert.h"
-#include "DataModel.h"
-#include "GuardedMain.h"
-#include "PlotCommandLine.h"
-#include "PlotExportCommand.h"
-#include "PlotImages.h"
-#include "QVRegrWindow.h"
-#include "QVRegression.h"
+#include "datamodel/DataModel.h"
+#include "fitchart/QVRegrWindow.h"
+#include "fitchart/QVRegression.h"
+#include "images/PlotImages.h"
+#include "platform/interface/BAlert.h"
+#include "platform/support/GuardedMain.h"
+#include "plotwindow/PlotCommandLine.h"
+#include "plotwindow/PlotExportCommand.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Laying out and drawing the statistics table.
-#include "KSDistributionView.h"
+#include "freqchart/KSDistributionView.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Formatting.h"
-#include "KSDistribution.h"
+#include "services/Formatting.h"
+#include "stats/KSDistribution.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "BView.h"
-#include "DistributionTexts.h"
-#include "DrawnText.h"
+#include "freqchart/model/DistributionTexts.h"
+#include "graph/DrawnText.h"
+#include "platform/interface/BView.h"
 
 class KSDistribution;
 

@@ -1,10 +1,10 @@
 // The stack of set boxes.
-#include "QVDistFrame.h"
+#include "freqchart/QVDistFrame.h"
 
-#include "BWindow.h"
-#include "KSDistributionView.h"
-#include "LooperLock.h"
-#include "QVDistView.h"
+#include "freqchart/KSDistributionView.h"
+#include "freqchart/QVDistView.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BWindow.h"
 
 QVDistFrame::QVDistFrame(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : PlotPanel(frame, name, resizingMode, flags)

@@ -1,7 +1,7 @@
 // QVDistFrame: freqchart's side panel content, a box per set.
 #pragma once
 
-#include "PlotPanel.h"
+#include "plotwindow/PlotPanel.h"
 
 class QVDistData;
 class QVDistView;

@@ -1,12 +1,12 @@
 // One set's box.
-#include "QVDistView.h"
+#include "freqchart/QVDistView.h"
 
-#include "BButton.h"
-#include "KColorControl.h"
-#include "KSDistributionView.h"
-#include "QVData.h"
-#include "QVDistData.h"
-#include "SuiteProtocol.h"
+#include "datamodel/QVData.h"
+#include "freqchart/KSDistributionView.h"
+#include "freqchart/model/QVDistData.h"
+#include "graph/KColorControl.h"
+#include "platform/interface/BButton.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 QVDistView::QVDistView(QVDistData* set, BRect frame, const char* name, uint32 resizingMode,
                        uint32 flags)

@@ -3,7 +3,7 @@
 // to draw the set in the chosen colour.
 #pragma once
 
-#include "PlotSetBox.h"
+#include "plotwindow/PlotSetBox.h"
 
 class KColorControl;
 class KSDistributionView;

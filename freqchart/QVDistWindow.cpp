@@ -1,34 +1,34 @@
 // freqchart's main window: its menus, commands and the recalculation.
-#include "QVDistWindow.h"
+#include "freqchart/QVDistWindow.h"
 
-#include "AppDefs.h"
-#include "AppServices.h"
-#include "BApplication.h"
-#include "BFilePanel.h"
-#include "BMenuBar.h"
-#include "BMenuItem.h"
-#include "BMessenger.h"
-#include "BPictureButton.h"
-#include "BScrollView.h"
-#include "KGAbscissa.h"
-#include "KGOrdinate.h"
-#include "LooperLock.h"
-#include "PlotAxes.h"
-#include "PlotChrome.h"
-#include "PlotDocument.h"
-#include "PlotFileSide.h"
-#include "PlotMenus.h"
-#include "QVData.h"
-#include "QVDataType.h"
-#include "QVDistFrame.h"
-#include "QVDistSets.h"
-#include "KSDistributionView.h"
-#include "QVDistView.h"
-#include "QVGpSelect.h"
-#include "QVRuvaZoze.h"
-#include "SuiteProtocol.h"
-#include "UGraph_Util.h"
-#include "WorkTeam.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataType.h"
+#include "freqchart/KSDistributionView.h"
+#include "freqchart/QVDistFrame.h"
+#include "freqchart/QVDistView.h"
+#include "freqchart/QVGpSelect.h"
+#include "freqchart/QVRuvaZoze.h"
+#include "freqchart/model/QVDistSets.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGOrdinate.h"
+#include "graph/UGraph_Util.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessenger.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BFilePanel.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPictureButton.h"
+#include "platform/interface/BScrollView.h"
+#include "plotwindow/PlotAxes.h"
+#include "plotwindow/PlotChrome.h"
+#include "plotwindow/PlotDocument.h"
+#include "plotwindow/PlotFileSide.h"
+#include "plotwindow/PlotMenus.h"
+#include "services/AppServices.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "stats/WorkTeam.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ namespace {
 const SMenuEntry kDataMenu[] = {
     {kSubmenuBegin, "Plot Type"},
 #define QV_DIST_TYPE(name, number, command, item, plotName) {kMenuItem, item, command},
-#include "DistTypes.def"
+#include "stats/DistTypes.def"
 #undef QV_DIST_TYPE
     {kSubmenuEnd},
     {kMenuItem, "Group Size…", QVDistWindow::kMsgGroupDialog},
@@ -81,7 +81,7 @@ void QVDistWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
 #define QV_DIST_TYPE(name, number, command, item, plotName) case command:
-#include "DistTypes.def"
+#include "stats/DistTypes.def"
 #undef QV_DIST_TYPE
 		_SetDistType(message->what);
 		break;

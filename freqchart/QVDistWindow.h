@@ -7,10 +7,10 @@
 #include <iterator>
 #include <memory>
 
-#include "DistGrouping.h"
-#include "EDistType.h"
-#include "PlotWindow.h"
-#include "SuiteProtocol.h"
+#include "freqchart/model/DistGrouping.h"
+#include "plotwindow/PlotWindow.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "stats/EDistType.h"
 
 class BMenuItem;
 class QVDistData;
@@ -22,7 +22,7 @@ class QVRuvaZoze;
 enum EDistCommand : uint32
 {
 #define QV_DIST_TYPE(name, number, command, item, plotName) kMsg##name = command,
-#include "DistTypes.def"
+#include "stats/DistTypes.def"
 #undef QV_DIST_TYPE
 };
 

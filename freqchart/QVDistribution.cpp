@@ -1,16 +1,16 @@
 // freqchart's application object.
-#include "QVDistribution.h"
+#include "freqchart/QVDistribution.h"
 
 #include <memory>
 
-#include "AppServices.h"
-#include "BAlert.h"
-#include "BString.h"
-#include "LooperLock.h"
-#include "PlotDocument.h"
-#include "QVData.h"
-#include "QVDistWindow.h"
-#include "SuiteProtocol.h"
+#include "datamodel/QVData.h"
+#include "freqchart/QVDistWindow.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BAlert.h"
+#include "platform/support/BString.h"
+#include "plotwindow/PlotDocument.h"
+#include "services/AppServices.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 QVDistribution::QVDistribution() : PlotApplication(QVDistWindow::kProgram)
 {

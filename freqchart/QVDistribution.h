@@ -4,9 +4,9 @@
 // colour, the group width, and plot documents opened from the desktop.
 #pragma once
 
-#include "Generation.h"
-#include "PlotApplication.h"
-#include "QVDistSets.h"
+#include "datamodel/Generation.h"
+#include "freqchart/model/QVDistSets.h"
+#include "plotwindow/PlotApplication.h"
 
 class QVDistData;
 class QVDistWindow;

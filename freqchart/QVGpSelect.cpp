@@ -1,16 +1,16 @@
 // The group-size dialog.
-#include "QVGpSelect.h"
+#include "freqchart/QVGpSelect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
-#include "BApplication.h"
-#include "BButton.h"
-#include "BTextControl.h"
-#include "Formatting.h"
-#include "SuiteProtocol.h"
+#include "platform/app/BApplication.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BTextControl.h"
+#include "services/Formatting.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 QVGpSelect::QVGpSelect(float width, BRect frame, const char* title, window_look look,
                        window_feel feel, uint32 flags)

@@ -4,7 +4,7 @@
 // which asks for the automatic width again, and closes.
 #pragma once
 
-#include "BWindow.h"
+#include "platform/interface/BWindow.h"
 
 class BButton;
 class BTextControl;

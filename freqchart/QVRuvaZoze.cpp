@@ -1,19 +1,19 @@
 // Drawing the distributions and turning drags into zooms and marking requests.
-#include "QVRuvaZoze.h"
+#include "freqchart/QVRuvaZoze.h"
 
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
 
-#include "KGAbscissa.h"
-#include "KGOrdinate.h"
-#include "KMProbits.h"
-#include "ParallelSlices.h"
-#include "PlotSetDrawing.h"
-#include "QVData.h"
-#include "QVDistSets.h"
-#include "SuiteProtocol.h"
+#include "datamodel/QVData.h"
+#include "freqchart/model/QVDistSets.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGOrdinate.h"
+#include "platform/support/ParallelSlices.h"
+#include "plotwindow/PlotSetDrawing.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "stats/KMProbits.h"
 
 namespace {
 

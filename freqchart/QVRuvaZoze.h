@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "EDistType.h"
-#include "PlotGraph.h"
+#include "plotwindow/PlotGraph.h"
+#include "stats/EDistType.h"
 
 class BMessage;
 class DistGroup;

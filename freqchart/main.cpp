@@ -4,14 +4,14 @@
 //   freqchart [FILE…]
 //   freqchart --export OUT.{png,svg,pdf} [--plot histogram|percentile|probit]
 //             [--size WIDTHxHEIGHT] DOCUMENT.qvdist
-#include "BAlert.h"
-#include "DataModel.h"
-#include "GuardedMain.h"
-#include "PlotCommandLine.h"
-#include "PlotExportCommand.h"
-#include "PlotImages.h"
-#include "QVDistWindow.h"
-#include "QVDistribution.h"
+#include "datamodel/DataModel.h"
+#include "freqchart/QVDistWindow.h"
+#include "freqchart/QVDistribution.h"
+#include "images/PlotImages.h"
+#include "platform/interface/BAlert.h"
+#include "platform/support/GuardedMain.h"
+#include "plotwindow/PlotCommandLine.h"
+#include "plotwindow/PlotExportCommand.h"
 
 namespace {
 

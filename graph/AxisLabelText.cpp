@@ -1,13 +1,13 @@
 // Axis value texts cut to their buffer.
-#include "AxisLabelText.h"
+#include "graph/AxisLabelText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "AxisTicks.h"
-#include "KGGraphAxis.h"
+#include "graph/AxisTicks.h"
+#include "graph/KGGraphAxis.h"
 
 bool FormatAxisLabel(float value, ERealFormat format, int precision, char* out)
 {

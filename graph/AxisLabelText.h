@@ -4,7 +4,7 @@
 // 1234567890123456.000 shows as "12345…56.000".
 #pragma once
 
-#include "Formatting.h"
+#include "services/Formatting.h"
 
 class KGGraphAxis;
 

@@ -2,7 +2,7 @@
 // names of its fields. The editor writes them and the plotters read them.
 #pragma once
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 enum : uint32
 {

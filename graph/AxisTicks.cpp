@@ -1,10 +1,10 @@
 // The tick walk shared by the axis views.
-#include "AxisTicks.h"
+#include "graph/AxisTicks.h"
 
 #include <cmath>
 
-#include "KGGraphAxis.h"
-#include "MathHelpers.h"
+#include "graph/KGGraphAxis.h"
+#include "graph/MathHelpers.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // the offered marks are listed once, in PlotMarks.def.
 #pragma once
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 enum EPlotMark : int32
 {
 #define QV_PLOT_MARK(name, number, code, picture) eMark##name = number,
-#include "PlotMarks.def"
+#include "graph/PlotMarks.def"
 #undef QV_PLOT_MARK
 	// Not offered in the menu; fitchart draws suppressed records with it: a
 	// 7 × 7 outlined square, which stays visible in a dense cloud of marks
@@ -21,7 +21,7 @@ enum EPlotMark : int32
 enum : uint32
 {
 #define QV_PLOT_MARK(name, number, code, picture) kMark##name##Code = code,
-#include "PlotMarks.def"
+#include "graph/PlotMarks.def"
 #undef QV_PLOT_MARK
 };
 
@@ -36,6 +36,6 @@ struct SPlotMarkEntry
 // The offered marks in menu order.
 constexpr SPlotMarkEntry kPlotMarks[] = {
 #define QV_PLOT_MARK(name, number, code, picture) {eMark##name, code, picture},
-#include "PlotMarks.def"
+#include "graph/PlotMarks.def"
 #undef QV_PLOT_MARK
 };

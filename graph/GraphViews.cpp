@@ -1,8 +1,8 @@
 // Registration of the graph views' archive classes.
-#include "GraphViews.h"
+#include "graph/GraphViews.h"
 
-#include "BArchivable.h"
-#include "KGStdGraph.h"
+#include "graph/KGStdGraph.h"
+#include "platform/support/BArchivable.h"
 
 void register_graph_views()
 {

@@ -1,9 +1,9 @@
 // Menu items showing a picture.
-#include "KBitmapMenuItem.h"
+#include "graph/KBitmapMenuItem.h"
 
-#include "AppImages.h"
-#include "BBitmap.h"
-#include "BMenu.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BMenu.h"
+#include "services/images/AppImages.h"
 
 KBitmapMenuItem::KBitmapMenuItem(const char* label, BMessage* message, char shortcut,
                                  uint32 modifiers)

@@ -4,7 +4,7 @@
 // still shows a menu of the same rows.
 #pragma once
 
-#include "BMenuItem.h"
+#include "platform/interface/BMenuItem.h"
 
 class BBitmap;
 

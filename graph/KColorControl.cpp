@@ -1,11 +1,11 @@
 // The eight-colour control.
-#include "KColorControl.h"
+#include "graph/KColorControl.h"
 
 #include <cmath>
 
-#include "AppServices.h"
-#include "BWindow.h"
-#include "LooperLock.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BWindow.h"
+#include "services/AppServices.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 // the control is 3·s + lw + 9 wide and s + 1 high.
 #pragma once
 
-#include "BControl.h"
+#include "platform/interface/BControl.h"
 
 class KColorControl : public BControl
 {

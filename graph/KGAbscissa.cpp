@@ -1,12 +1,12 @@
 // The X axis view.
-#include "KGAbscissa.h"
+#include "graph/KGAbscissa.h"
 
 #include <algorithm>
 
-#include "AxisLabelText.h"
-#include "AxisTicks.h"
-#include "BWindow.h"
-#include "LooperLock.h"
+#include "graph/AxisLabelText.h"
+#include "graph/AxisTicks.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BWindow.h"
 
 KGAbscissa::KGAbscissa(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : KGGraphAxis(), BView(frame, name, resizingMode, flags)

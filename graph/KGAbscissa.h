@@ -12,8 +12,8 @@
 // is left out; its tick is still drawn.
 #pragma once
 
-#include "BView.h"
-#include "KGGraphAxis.h"
+#include "graph/KGGraphAxis.h"
+#include "platform/interface/BView.h"
 
 class KGAbscissa : public KGGraphAxis, public BView
 {

@@ -1,5 +1,5 @@
 // The X axis caption.
-#include "KGAbscissaLabel.h"
+#include "graph/KGAbscissaLabel.h"
 
 KGAbscissaLabel::KGAbscissaLabel(BRect frame, const char* name, const char* text,
                                  uint32 resizingMode, uint32 flags)

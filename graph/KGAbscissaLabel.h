@@ -1,7 +1,7 @@
 // KGAbscissaLabel: the caption below the X axis, centred.
 #pragma once
 
-#include "BStringView.h"
+#include "platform/interface/BStringView.h"
 
 class KGAbscissaLabel : public BStringView
 {

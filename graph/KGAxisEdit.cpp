@@ -1,18 +1,18 @@
 // The editor of one axis.
-#include "KGAxisEdit.h"
+#include "graph/KGAxisEdit.h"
 
 #include <cstdio>
 
-#include "AxisLabelText.h"
-#include "AxisReply.h"
-#include "BAlert.h"
-#include "BMenu.h"
-#include "BMenuField.h"
-#include "BMenuItem.h"
-#include "BPopUpMenu.h"
-#include "BTextControl.h"
-#include "BWindow.h"
-#include "LooperLock.h"
+#include "graph/AxisLabelText.h"
+#include "graph/AxisReply.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/BWindow.h"
 
 const char* int_title = "Interval:";
 const char* base_title = "Log Base:";

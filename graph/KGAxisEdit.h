@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "BView.h"
-#include "KGGraphAxis.h"
+#include "graph/KGGraphAxis.h"
+#include "platform/interface/BView.h"
 
 class BMenuField;
 class BTextControl;

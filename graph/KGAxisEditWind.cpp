@@ -1,8 +1,8 @@
 // The axis editor window.
-#include "KGAxisEditWind.h"
+#include "graph/KGAxisEditWind.h"
 
-#include "KGAxisEdit.h"
-#include "KGPanelView.h"
+#include "graph/KGAxisEdit.h"
+#include "graph/KGPanelView.h"
 
 KGAxisEditWind::KGAxisEditWind(BRect frame, bool plotOptions, const char* title, window_look look,
                                window_feel feel, uint32 flags)

@@ -3,8 +3,8 @@
 // plot window applies them. The window may always close.
 #pragma once
 
-#include "BWindow.h"
-#include "EPlotMark.h"
+#include "graph/EPlotMark.h"
+#include "platform/interface/BWindow.h"
 
 class BMessenger;
 class KGGraphAxis;

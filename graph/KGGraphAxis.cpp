@@ -1,10 +1,10 @@
 // The axis model: defaults, validating setters, transforms and the archive.
-#include "KGGraphAxis.h"
+#include "graph/KGGraphAxis.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "MathHelpers.h"
+#include "graph/MathHelpers.h"
 
 namespace {
 

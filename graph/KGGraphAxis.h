@@ -4,9 +4,9 @@
 // carry an axis through a message (the axis editor returns axes that way).
 #pragma once
 
-#include "BMessage.h"
-#include "KMFunctBase.h"
-#include "Formatting.h"
+#include "graph/KMFunctBase.h"
+#include "platform/support/BMessage.h"
+#include "services/Formatting.h"
 
 enum EAxisScale : int32
 {

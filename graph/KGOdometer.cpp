@@ -1,12 +1,12 @@
 // The coordinate read-out.
-#include "KGOdometer.h"
+#include "graph/KGOdometer.h"
 
 #include <algorithm>
 
-#include "BStringView.h"
-#include "KGAbscissa.h"
-#include "KGOrdinate.h"
-#include "KGStdGraph.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGOrdinate.h"
+#include "graph/KGStdGraph.h"
+#include "platform/interface/BStringView.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 //              [Y = ][y value]
 #pragma once
 
-#include "BView.h"
-#include "Formatting.h"
+#include "platform/interface/BView.h"
+#include "services/Formatting.h"
 
 class BStringView;
 class KGStdGraph;

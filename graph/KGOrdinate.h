@@ -4,8 +4,8 @@
 // height; a label that would overlap the one below is left out, its tick drawn.
 #pragma once
 
-#include "BView.h"
-#include "KGGraphAxis.h"
+#include "graph/KGGraphAxis.h"
+#include "platform/interface/BView.h"
 
 class KGOrdinate : public KGGraphAxis, public BView
 {

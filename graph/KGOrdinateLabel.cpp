@@ -1,5 +1,5 @@
 // The Y axis caption.
-#include "KGOrdinateLabel.h"
+#include "graph/KGOrdinateLabel.h"
 
 KGOrdinateLabel::KGOrdinateLabel(BRect frame, const char* name, const char* text,
                                  uint32 resizingMode, uint32 flags)

@@ -2,7 +2,7 @@
 // 90° so that it reads from bottom to top, centred along the axis.
 #pragma once
 
-#include "BStringView.h"
+#include "platform/interface/BStringView.h"
 
 class KGOrdinateLabel : public BStringView
 {

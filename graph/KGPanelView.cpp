@@ -1,19 +1,19 @@
 // The axis editor's panel.
-#include "KGPanelView.h"
+#include "graph/KGPanelView.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "AppServices.h"
-#include "BApplication.h"
-#include "BButton.h"
-#include "BMessenger.h"
-#include "BScreen.h"
-#include "BTabView.h"
-#include "BWindow.h"
-#include "KColorControl.h"
-#include "KGAxisEdit.h"
-#include "KGPlotMarkMenu.h"
+#include "graph/KColorControl.h"
+#include "graph/KGAxisEdit.h"
+#include "graph/KGPlotMarkMenu.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessenger.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BScreen.h"
+#include "platform/interface/BTabView.h"
+#include "platform/interface/BWindow.h"
+#include "services/AppServices.h"
 
 KGPanelView::KGPanelView(BRect frame, bool plotOptions, const char* name, uint32 resizingMode,
                          uint32 flags)

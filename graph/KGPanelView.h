@@ -4,9 +4,9 @@
 // 'KGaw' message; the window stays open.
 #pragma once
 
-#include "AxisReply.h"
-#include "BView.h"
-#include "EPlotMark.h"
+#include "graph/AxisReply.h"
+#include "graph/EPlotMark.h"
+#include "platform/interface/BView.h"
 
 class BButton;
 class BMessenger;

@@ -1,12 +1,12 @@
 // The plot-mark pop-up control.
-#include "KGPlotMarkMenu.h"
+#include "graph/KGPlotMarkMenu.h"
 
 #include <iterator>
 
-#include "BBitmap.h"
-#include "BPopUpMenu.h"
-#include "BStringView.h"
-#include "KBitmapMenuItem.h"
+#include "graph/KBitmapMenuItem.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BPopUpMenu.h"
+#include "platform/interface/BStringView.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // and item i > 0 is mark i − 1.
 #pragma once
 
-#include "BControl.h"
-#include "EPlotMark.h"
+#include "graph/EPlotMark.h"
+#include "platform/interface/BControl.h"
 
 class BPopUpMenu;
 class BStringView;

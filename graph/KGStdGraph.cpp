@@ -1,5 +1,5 @@
 // The standard graph: layout, conversions, plotting and the mouse.
-#include "KGStdGraph.h"
+#include "graph/KGStdGraph.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,18 +7,18 @@
 #include <mutex>
 #include <vector>
 
-#include "BWindow.h"
-#include "KGAbscissa.h"
-#include "KGAbscissaLabel.h"
-#include "KGOdometer.h"
-#include "KGOrdinate.h"
-#include "KGOrdinateLabel.h"
-#include "KMFunctBase.h"
-#include "LooperLock.h"
-#include "ParallelSlices.h"
-#include "ShapeSpans.h"
-#include "ShapeStamps.h"
-#include "UGraph_Util.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGAbscissaLabel.h"
+#include "graph/KGOdometer.h"
+#include "graph/KGOrdinate.h"
+#include "graph/KGOrdinateLabel.h"
+#include "graph/KMFunctBase.h"
+#include "graph/UGraph_Util.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BWindow.h"
+#include "platform/interface/ShapeSpans.h"
+#include "platform/interface/ShapeStamps.h"
+#include "platform/support/ParallelSlices.h"
 
 namespace {
 

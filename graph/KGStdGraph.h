@@ -12,9 +12,9 @@
 
 #include <functional>
 
-#include "BView.h"
-#include "EPlotMark.h"
-#include "GraphicsDefs.h"
+#include "graph/EPlotMark.h"
+#include "platform/interface/BView.h"
+#include "platform/support/GraphicsDefs.h"
 
 class KGAbscissa;
 class KGAbscissaLabel;

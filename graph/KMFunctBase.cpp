@@ -1,5 +1,5 @@
 // The function base: nothing to evaluate, so every operation fails.
-#include "KMFunctBase.h"
+#include "graph/KMFunctBase.h"
 
 float KMFunctBase::CalcYFromX(float)
 {

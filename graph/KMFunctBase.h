@@ -3,7 +3,7 @@
 // could produce a result; the graph lifts its pen where MathError() is true.
 #pragma once
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 class KMFunctBase
 {

@@ -1,5 +1,5 @@
 // The graph library's math helpers and their shared error flag.
-#include "MathHelpers.h"
+#include "graph/MathHelpers.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // the process-wide flag fuMathErr: 0 after a good argument, 1 after a bad one.
 #pragma once
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 // Not guarded by a lock: the graph calls these from one thread and reads the flag
 // right after the call it checks.

@@ -1,5 +1,5 @@
 // The default looks of sets.
-#include "SetPalette.h"
+#include "graph/SetPalette.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // its own.
 #pragma once
 
-#include "EPlotMark.h"
-#include "GraphicsDefs.h"
+#include "graph/EPlotMark.h"
+#include "platform/support/GraphicsDefs.h"
 
 class SetPalette
 {

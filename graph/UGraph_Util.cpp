@@ -1,11 +1,11 @@
 // Axis scaling. The arithmetic is single precision on purpose: every step is
 // rounded to a float before it is used again, so (1.1, 1.9) scales to a bottom of
 // 1.0999998, and (23, 24) to 22.999992 .. 24.099997.
-#include "UGraph_Util.h"
+#include "graph/UGraph_Util.h"
 
 #include <cmath>
 
-#include "KGGraphAxis.h"
+#include "graph/KGGraphAxis.h"
 
 namespace {
 

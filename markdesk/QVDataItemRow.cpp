@@ -1,7 +1,7 @@
 // Drawing a record list item.
-#include "QVDataItemRow.h"
+#include "markdesk/QVDataItemRow.h"
 
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 namespace {
 

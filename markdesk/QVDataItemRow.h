@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "BFont.h"
-#include "BListItem.h"
-#include "QVDataItem.h"
+#include "datamodel/QVDataItem.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/BListItem.h"
 
 // Where each text of a row starts, from the row's left edge, and the width of
 // all four; the list lays them out to fit its texts.

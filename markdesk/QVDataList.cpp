@@ -1,11 +1,11 @@
 // The marker's record list.
-#include "QVDataList.h"
+#include "markdesk/QVDataList.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "SuiteProtocol.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

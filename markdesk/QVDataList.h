@@ -4,9 +4,9 @@
 // there are more. QVListHeading names the columns above it.
 #pragma once
 
-#include "BListView.h"
-#include "BScrollBar.h"
-#include "QVDataItemRow.h"
+#include "markdesk/QVDataItemRow.h"
+#include "platform/interface/BListView.h"
+#include "platform/interface/BScrollBar.h"
 
 class QVDataList : public BListView
 {

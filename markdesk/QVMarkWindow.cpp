@@ -1,23 +1,23 @@
 // The marker window: its layout and Apply.
-#include "QVMarkWindow.h"
+#include "markdesk/QVMarkWindow.h"
 
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "AppDefs.h"
-#include "BAlert.h"
-#include "BApplication.h"
-#include "BButton.h"
-#include "BClipboard.h"
-#include "BRadioButton.h"
-#include "BroadcastToClients.h"
-#include "KColorControl.h"
-#include "QVDataItemRow.h"
-#include "QVDataList.h"
-#include "RecordsText.h"
-#include "SuiteProtocol.h"
+#include "graph/KColorControl.h"
+#include "markdesk/QVDataItemRow.h"
+#include "markdesk/QVDataList.h"
+#include "markdesk/RecordsText.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BClipboard.h"
+#include "platform/interface/BRadioButton.h"
+#include "services/broadcast/BroadcastToClients.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // every running program of the suite and ends markdesk.
 #pragma once
 
-#include "BWindow.h"
+#include "platform/interface/BWindow.h"
 
 class BButton;
 class BRadioButton;

@@ -1,11 +1,11 @@
 // The marker application.
-#include "QVMarker.h"
+#include "markdesk/QVMarker.h"
 
 #include <string>
 
-#include "BAlert.h"
-#include "QVMarkWindow.h"
-#include "SuiteProtocol.h"
+#include "markdesk/QVMarkWindow.h"
+#include "platform/interface/BAlert.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 QVMarker::QVMarker() : BApplication(kMarkerSignature, B_SINGLE_LAUNCH)
 {

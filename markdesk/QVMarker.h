@@ -2,7 +2,7 @@
 // selection message opens one more marker window.
 #pragma once
 
-#include "BApplication.h"
+#include "platform/app/BApplication.h"
 
 class QVMarker : public BApplication
 {

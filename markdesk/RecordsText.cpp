@@ -1,8 +1,8 @@
 // The listed records as tab-separated text.
-#include "RecordsText.h"
+#include "markdesk/RecordsText.h"
 
-#include "QVDataItemRow.h"
-#include "QVDataList.h"
+#include "markdesk/QVDataItemRow.h"
+#include "markdesk/QVDataList.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // markdesk: lists the records selected on a plot and broadcasts their marks.
-#include "BAlert.h"
-#include "CommandLine.h"
-#include "DataModel.h"
-#include "GuardedMain.h"
-#include "QVMarker.h"
+#include "datamodel/DataModel.h"
+#include "markdesk/QVMarker.h"
+#include "platform/interface/BAlert.h"
+#include "platform/support/GuardedMain.h"
+#include "services/options/CommandLine.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Version-2 data files as plot documents.
-#include "DataFileDocument.h"
-#include "DataFileSets.h"
+#include "plotwindow/DataFileDocument.h"
+#include "plotwindow/DataFileSets.h"
 
 #include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "SetContents.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "datamodel/SetContents.h"
 
 namespace {
 

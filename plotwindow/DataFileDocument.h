@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 // Whether `size` bytes start as a version-2 data file does ('DFv2').
 bool IsDataFileHead(const void* data, size_t size);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "QVData.h"
+#include "datamodel/QVData.h"
 
 // The file's sets in its order, as ReadDataFileDocument gives them (see
 // there). B_BAD_DATA with `whyNot` when the bytes are not a whole data file;

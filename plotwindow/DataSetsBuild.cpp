@@ -1,11 +1,11 @@
 // Building a message's sets on a thread of their own.
-#include "DataSetsBuild.h"
+#include "plotwindow/DataSetsBuild.h"
 
 #include <malloc.h>
 
-#include "BLooper.h"
-#include "PlotDataSets.h"
-#include "QVData.h"
+#include "datamodel/QVData.h"
+#include "platform/app/BLooper.h"
+#include "plotwindow/PlotDataSets.h"
 
 DataSetsBuild::DataSetsBuild(std::unique_ptr<BMessage> message, BLooper* looper, uint32 done)
     : DataSetsBuild(

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "BMessage.h"
-#include "Generation.h"
+#include "datamodel/Generation.h"
+#include "platform/support/BMessage.h"
 
 class BLooper;
 

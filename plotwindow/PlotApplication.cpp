@@ -1,5 +1,5 @@
 // The messages both plotters' application objects take.
-#include "PlotApplication.h"
+#include "plotwindow/PlotApplication.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,22 +8,22 @@
 #include <memory>
 #include <unistd.h>
 
-#include "AppDefs.h"
-#include "BAlert.h"
-#include "BFile.h"
-#include "ByteBuffer.h"
-#include "FileContents.h"
-#include "DataCache.h"
-#include "DataSetsBuild.h"
-#include "LooperLock.h"
-#include "PlotDataSets.h"
-#include "PlotDocument.h"
-#include "PlotFileSide.h"
-#include "PlotWindow.h"
-#include "QVData.h"
-#include "ReferencedSets.h"
-#include "SuiteProtocol.h"
-#include "TextTableSets.h"
+#include "datamodel/QVData.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BAlert.h"
+#include "platform/storage/BFile.h"
+#include "platform/storage/DataCache.h"
+#include "platform/storage/FileContents.h"
+#include "platform/support/ByteBuffer.h"
+#include "plotwindow/DataSetsBuild.h"
+#include "plotwindow/PlotDataSets.h"
+#include "plotwindow/PlotDocument.h"
+#include "plotwindow/PlotFileSide.h"
+#include "plotwindow/PlotWindow.h"
+#include "plotwindow/ReferencedSets.h"
+#include "plotwindow/TextTableSets.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

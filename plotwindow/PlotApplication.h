@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "BApplication.h"
-#include "BMessenger.h"
-#include "Generation.h"
-#include "PlotDataSets.h"
-#include "PlotProgram.h"
-#include "entry_ref.h"
+#include "datamodel/Generation.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessenger.h"
+#include "platform/support/entry_ref.h"
+#include "plotwindow/PlotDataSets.h"
+#include "plotwindow/PlotProgram.h"
 
 class DataSetsBuild;
 class PlotWindow;

@@ -1,14 +1,14 @@
 // Opening the axis editor on a plotter's graph and taking its reply.
-#include "PlotAxes.h"
+#include "plotwindow/PlotAxes.h"
 
-#include "AppServices.h"
-#include "AxisReply.h"
-#include "BMessenger.h"
-#include "KGAbscissa.h"
-#include "KGAxisEditWind.h"
-#include "KGOrdinate.h"
-#include "KGStdGraph.h"
-#include "LooperLock.h"
+#include "graph/AxisReply.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGAxisEditWind.h"
+#include "graph/KGOrdinate.h"
+#include "graph/KGStdGraph.h"
+#include "platform/app/BMessenger.h"
+#include "platform/app/LooperLock.h"
+#include "services/AppServices.h"
 
 KGAxisEditWind* OpenAxisEditor(BWindow* window, KGStdGraph* graph)
 {

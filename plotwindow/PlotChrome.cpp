@@ -1,18 +1,18 @@
 // Laying out a plotter's main window around its plot.
-#include "PlotChrome.h"
+#include "plotwindow/PlotChrome.h"
 
 #include <memory>
 
-#include "AppImages.h"
-#include "BMenuBar.h"
-#include "BPicture.h"
-#include "BPictureButton.h"
-#include "BScrollBar.h"
-#include "BScrollView.h"
-#include "BWindow.h"
-#include "KGOdometer.h"
-#include "KGStdGraph.h"
-#include "LooperLock.h"
+#include "graph/KGOdometer.h"
+#include "graph/KGStdGraph.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BPicture.h"
+#include "platform/interface/BPictureButton.h"
+#include "platform/interface/BScrollBar.h"
+#include "platform/interface/BScrollView.h"
+#include "platform/interface/BWindow.h"
+#include "services/images/AppImages.h"
 
 PlotChrome::PlotChrome(BWindow* window, BMenuBar* bar, KGStdGraph* plot, BView* panel)
     : fWindow(window), fBar(bar), fPlot(plot), fPanel(panel)

@@ -8,8 +8,8 @@
 //   +------------------------------+ +---------+
 #pragma once
 
-#include "BRect.h"
-#include "SupportDefs.h"
+#include "platform/support/BRect.h"
+#include "platform/support/SupportDefs.h"
 
 class BMenuBar;
 class BPictureButton;

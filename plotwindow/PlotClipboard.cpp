@@ -1,12 +1,12 @@
 // Copying the plot and pasting a table.
-#include "PlotClipboard.h"
+#include "plotwindow/PlotClipboard.h"
 
-#include "BClipboard.h"
-#include "BWindow.h"
-#include "KGStdGraph.h"
-#include "LooperLock.h"
-#include "PlotExport.h"
-#include "TypeConstants.h"
+#include "graph/KGStdGraph.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BClipboard.h"
+#include "platform/interface/BWindow.h"
+#include "platform/support/TypeConstants.h"
+#include "plotwindow/PlotExport.h"
 
 bool CopyPlot(KGStdGraph* plot, std::string* whyNot)
 {

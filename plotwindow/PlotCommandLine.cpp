@@ -1,9 +1,9 @@
 // The plotters' command line.
-#include "PlotCommandLine.h"
+#include "plotwindow/PlotCommandLine.h"
 
-#include "CommandLine.h"
-#include "PlotExport.h"
-#include "PlotExportCommand.h"
+#include "plotwindow/PlotExport.h"
+#include "plotwindow/PlotExportCommand.h"
+#include "services/options/CommandLine.h"
 
 namespace {
 

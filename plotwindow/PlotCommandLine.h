@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 struct SExportPlotType;
 

@@ -1,8 +1,8 @@
 // Data sets in and out of 'QVda' messages.
-#include "PlotDataSets.h"
+#include "plotwindow/PlotDataSets.h"
 
-#include "QVData.h"
-#include "SuiteProtocol.h"
+#include "datamodel/QVData.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

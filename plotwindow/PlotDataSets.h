@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
-#include "Generation.h"
+#include "datamodel/Generation.h"
+#include "platform/support/BMessage.h"
 
 enum EUnknownEntry
 {

@@ -1,5 +1,5 @@
 // Saving and reading plot documents.
-#include "PlotDocument.h"
+#include "plotwindow/PlotDocument.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,13 +9,13 @@
 
 #include <sys/stat.h>
 
-#include "BFile.h"
-#include "BNodeInfo.h"
-#include "DataFileDocument.h"
-#include "FileContents.h"
-#include "MessageReader.h"
-#include "SuiteProtocol.h"
-#include "TemporaryFile.h"
+#include "platform/storage/BFile.h"
+#include "platform/storage/BNodeInfo.h"
+#include "platform/storage/FileContents.h"
+#include "platform/storage/TemporaryFile.h"
+#include "platform/support/MessageReader.h"
+#include "plotwindow/DataFileDocument.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "BMessage.h"
-#include "PlotProgram.h"
-#include "entry_ref.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/entry_ref.h"
+#include "plotwindow/PlotProgram.h"
 
 // Writes `document` as `directory`/`name`, through a TemporaryFile: into a
 // new file beside it (beside the file a link there names), flushed to the

@@ -1,5 +1,5 @@
 // Exporting a plot to image and vector files.
-#include "PlotExport.h"
+#include "plotwindow/PlotExport.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -12,12 +12,12 @@
 #include <QPdfWriter>
 #include <QWidget>
 
-#include "BPrintJob.h"
-#include "BWindow.h"
-#include "KGStdGraph.h"
-#include "LooperLock.h"
-#include "PlotSetDrawing.h"
-#include "TemporaryFile.h"
+#include "graph/KGStdGraph.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BPrintJob.h"
+#include "platform/interface/BWindow.h"
+#include "platform/storage/TemporaryFile.h"
+#include "plotwindow/PlotSetDrawing.h"
 
 namespace {
 

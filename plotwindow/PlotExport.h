@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 class KGStdGraph;
 

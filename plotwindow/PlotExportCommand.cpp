@@ -1,22 +1,22 @@
 // The export from the command line: a plotter's main without a window on
 // the screen.
-#include "PlotExportCommand.h"
+#include "plotwindow/PlotExportCommand.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "BMessage.h"
-#include "BWindow.h"
-#include "LooperLock.h"
-#include "PlotApplication.h"
-#include "PlotCommandLine.h"
-#include "PlotDataSets.h"
-#include "PlotDocument.h"
-#include "PlotExport.h"
-#include "PlotWindow.h"
-#include "SuiteProtocol.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BWindow.h"
+#include "platform/support/BMessage.h"
+#include "plotwindow/PlotApplication.h"
+#include "plotwindow/PlotCommandLine.h"
+#include "plotwindow/PlotDataSets.h"
+#include "plotwindow/PlotDocument.h"
+#include "plotwindow/PlotExport.h"
+#include "plotwindow/PlotWindow.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 class PlotApplication;
 struct SExportCommand;

@@ -1,13 +1,13 @@
 // The export's size dialog.
-#include "PlotExportDialog.h"
+#include "plotwindow/PlotExportDialog.h"
 
 #include <string>
 
-#include "BAlert.h"
-#include "BButton.h"
-#include "BMessage.h"
-#include "BTextControl.h"
-#include "PlotExport.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/support/BMessage.h"
+#include "plotwindow/PlotExport.h"
 
 PlotExportDialog::PlotExportDialog(BPoint where, int32 width, int32 height, BMessenger target,
                                    BMessage* reply)

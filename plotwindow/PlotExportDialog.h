@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "BMessenger.h"
-#include "BWindow.h"
+#include "platform/app/BMessenger.h"
+#include "platform/interface/BWindow.h"
 
 class BButton;
 class BTextControl;

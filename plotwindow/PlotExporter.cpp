@@ -1,14 +1,14 @@
 // The export from the File menu: the panel, the size dialog, the file.
-#include "PlotExporter.h"
+#include "plotwindow/PlotExporter.h"
 
-#include "BAlert.h"
-#include "BFilePanel.h"
-#include "BMessage.h"
-#include "BWindow.h"
-#include "PlotExport.h"
-#include "PlotExportDialog.h"
-#include "PlotMenus.h"
-#include "entry_ref.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BFilePanel.h"
+#include "platform/interface/BWindow.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/entry_ref.h"
+#include "plotwindow/PlotExport.h"
+#include "plotwindow/PlotExportDialog.h"
+#include "plotwindow/PlotMenus.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "BMessenger.h"
-#include "SupportDefs.h"
+#include "platform/app/BMessenger.h"
+#include "platform/support/SupportDefs.h"
 
 class BFilePanel;
 class BMessage;

@@ -1,27 +1,27 @@
 // Documents: saving and opening them, the question before losing changes.
-#include "PlotFileSide.h"
+#include "plotwindow/PlotFileSide.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "AppDefs.h"
-#include "BAlert.h"
-#include "BEntry.h"
-#include "BFile.h"
-#include "BFilePanel.h"
-#include "BMessage.h"
-#include "BNodeInfo.h"
-#include "BWindow.h"
-#include "FindDirectory.h"
-#include "Formatting.h"
-#include "PlotDataSets.h"
-#include "PlotDocument.h"
-#include "PlotMenus.h"
-#include "PlotPreferences.h"
-#include "QVData.h"
-#include "RecentFiles.h"
+#include "datamodel/QVData.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BFilePanel.h"
+#include "platform/interface/BWindow.h"
+#include "platform/storage/BEntry.h"
+#include "platform/storage/BFile.h"
+#include "platform/storage/BNodeInfo.h"
+#include "platform/storage/FindDirectory.h"
+#include "platform/support/BMessage.h"
+#include "plotwindow/PlotDataSets.h"
+#include "plotwindow/PlotDocument.h"
+#include "plotwindow/PlotMenus.h"
+#include "plotwindow/PlotPreferences.h"
+#include "plotwindow/RecentFiles.h"
+#include "services/Formatting.h"
 
 void TellNotOpened(const char* title, const char* text, const entry_ref& ref,
                    const std::string& why)

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "BMessenger.h"
-#include "BPath.h"
-#include "BRect.h"
-#include "Generation.h"
-#include "PlotDataSets.h"
-#include "PlotExporter.h"
-#include "PlotPrinter.h"
-#include "PlotProgram.h"
-#include "entry_ref.h"
+#include "datamodel/Generation.h"
+#include "platform/app/BMessenger.h"
+#include "platform/storage/BPath.h"
+#include "platform/support/BRect.h"
+#include "platform/support/entry_ref.h"
+#include "plotwindow/PlotDataSets.h"
+#include "plotwindow/PlotExporter.h"
+#include "plotwindow/PlotPrinter.h"
+#include "plotwindow/PlotProgram.h"
 
 class BFilePanel;
 class BMessage;

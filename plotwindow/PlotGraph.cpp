@@ -1,16 +1,16 @@
 // Zooming and marking drags on a plotter's graph.
-#include "PlotGraph.h"
+#include "plotwindow/PlotGraph.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "BAlert.h"
-#include "BApplication.h"
-#include "BRoster.h"
-#include "QVData.h"
-#include "QVDataItem.h"
-#include "SuiteProtocol.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataItem.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BRoster.h"
+#include "platform/interface/BAlert.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "BCursor.h"
-#include "Generation.h"
-#include "KGStdGraph.h"
-#include "PlotLegend.h"
+#include "datamodel/Generation.h"
+#include "graph/KGStdGraph.h"
+#include "platform/app/BCursor.h"
+#include "plotwindow/PlotLegend.h"
 
 class BMessage;
 

@@ -1,5 +1,5 @@
 // Where the legend goes.
-#include "PlotLegend.h"
+#include "plotwindow/PlotLegend.h"
 
 #include <algorithm>
 

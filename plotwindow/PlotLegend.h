@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "BRect.h"
-#include "EPlotMark.h"
-#include "GraphicsDefs.h"
+#include "graph/EPlotMark.h"
+#include "platform/support/BRect.h"
+#include "platform/support/GraphicsDefs.h"
 
 struct SLegendEntry
 {

@@ -1,14 +1,14 @@
 // Building a plotter's menus from a table.
-#include "PlotMenus.h"
+#include "plotwindow/PlotMenus.h"
 
 #include <vector>
 
-#include "AppDefs.h"
-#include "BApplication.h"
-#include "BMenu.h"
-#include "BMenuBar.h"
-#include "BMenuItem.h"
-#include "BSeparatorItem.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BSeparatorItem.h"
 
 const SMenuEntry kPlotFileMenu[] = {
     {kMenuBegin, "File"},
@@ -32,7 +32,7 @@ const SMenuEntry kMarkingItems[] = {
     {kMenuBegin, "Data"}, {kMenuItem, "Allow Marking", kMsgAllowMarking, 0, true},
     {kMenuSeparator},     {kSubmenuBegin, "Unselect"},
 #define QV_CLEAR_STATUS(name, code, status, item) {kMenuItem, item, code},
-#include "ClearStatuses.def"
+#include "plotwindow/ClearStatuses.def"
 #undef QV_CLEAR_STATUS
     {kSubmenuEnd},        {kMenuSeparator},
 };

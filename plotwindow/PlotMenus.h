@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <iterator>
 
-#include "EDataStatus.h"
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
+#include "services/broadcast/EDataStatus.h"
 
 class BHandler;
 class BMenuBar;
@@ -65,7 +65,7 @@ struct SClearStatusEntry
 // Every "Unselect" item in menu order.
 constexpr SClearStatusEntry kClearStatuses[] = {
 #define QV_CLEAR_STATUS(name, code, status, item) {code, status},
-#include "ClearStatuses.def"
+#include "plotwindow/ClearStatuses.def"
 #undef QV_CLEAR_STATUS
 };
 
@@ -88,7 +88,7 @@ enum : uint32
 	kMsgSaveThenQuit = 'SvQt',
 	kMsgAllowMarking = 'Damk',
 #define QV_CLEAR_STATUS(name, code, status, item) kMsg##name = code,
-#include "ClearStatuses.def"
+#include "plotwindow/ClearStatuses.def"
 #undef QV_CLEAR_STATUS
 	kMsgSetAxes = 'Aset',
 	// The Edit menu's, after the Parts' menus: Ctrl+Z and Ctrl+Shift+Z.

@@ -1,8 +1,8 @@
 // The stack of set boxes.
-#include "PlotPanel.h"
+#include "plotwindow/PlotPanel.h"
 
-#include "BWindow.h"
-#include "LooperLock.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BWindow.h"
 
 PlotPanel::PlotPanel(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : BView(frame, name, resizingMode, flags)

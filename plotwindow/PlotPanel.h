@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 class PlotPanel : public BView
 {

@@ -1,10 +1,10 @@
 // The preferences a plotter keeps between runs.
-#include "PlotPreferences.h"
+#include "plotwindow/PlotPreferences.h"
 
 #include <memory>
 
-#include "BMessage.h"
-#include "KUPrefFile.h"
+#include "platform/support/BMessage.h"
+#include "services/KUPrefFile.h"
 
 namespace {
 

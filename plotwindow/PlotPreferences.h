@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "BPoint.h"
+#include "platform/support/BPoint.h"
 
 struct SPlotPreferences
 {

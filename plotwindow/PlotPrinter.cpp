@@ -1,15 +1,15 @@
 // Printing a plotter's window: the page setup and the pages.
-#include "PlotPrinter.h"
+#include "plotwindow/PlotPrinter.h"
 
 #include <algorithm>
 #include <ctime>
 
-#include "BMessage.h"
-#include "BPrintJob.h"
-#include "BStringView.h"
-#include "BWindow.h"
-#include "KGStdGraph.h"
-#include "LooperLock.h"
+#include "graph/KGStdGraph.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BPrintJob.h"
+#include "platform/interface/BStringView.h"
+#include "platform/interface/BWindow.h"
+#include "platform/support/BMessage.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "BRect.h"
-#include "SupportDefs.h"
+#include "platform/support/BRect.h"
+#include "platform/support/SupportDefs.h"
 
 class BMessage;
 class BView;

@@ -1,20 +1,20 @@
 // The record table of a plotter's sets.
-#include "PlotRecordsWindow.h"
+#include "plotwindow/PlotRecordsWindow.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "BAlert.h"
-#include "BButton.h"
-#include "BRoster.h"
-#include "BScreen.h"
-#include "LooperLock.h"
-#include "PlotWindow.h"
-#include "QVData.h"
-#include "QVDataItem.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "SuiteProtocol.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataItem.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "platform/app/BRoster.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BScreen.h"
+#include "plotwindow/PlotWindow.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

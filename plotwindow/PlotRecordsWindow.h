@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "BTableView.h"
-#include "BWindow.h"
-#include "Generation.h"
+#include "datamodel/Generation.h"
+#include "platform/interface/BTableView.h"
+#include "platform/interface/BWindow.h"
 
 class BButton;
 class BMessage;

@@ -1,10 +1,10 @@
 // A set's box and its Apply button.
-#include "PlotSetBox.h"
+#include "plotwindow/PlotSetBox.h"
 
 #include <memory>
 
-#include "BApplication.h"
-#include "BButton.h"
+#include "platform/app/BApplication.h"
+#include "platform/interface/BButton.h"
 
 PlotSetBox::PlotSetBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : BView(frame, name, resizingMode, flags),

@@ -4,7 +4,7 @@
 // Apply sends.
 #pragma once
 
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 class BButton;
 

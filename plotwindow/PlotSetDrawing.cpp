@@ -1,6 +1,6 @@
 // The SVG export's groups: a set's drawing marked while the export draws,
 // and the file rewritten with a group for each set.
-#include "PlotSetDrawing.h"
+#include "plotwindow/PlotSetDrawing.h"
 
 #include <vector>
 
@@ -11,9 +11,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include "BPrintJob.h"
-#include "BWindow.h"
-#include "KGStdGraph.h"
+#include "graph/KGStdGraph.h"
+#include "platform/interface/BPrintJob.h"
+#include "platform/interface/BWindow.h"
 
 namespace {
 

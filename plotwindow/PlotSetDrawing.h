@@ -3,7 +3,7 @@
 // begins and ends with one of these around it. Elsewhere they do nothing.
 #pragma once
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 class BView;
 class KGStdGraph;

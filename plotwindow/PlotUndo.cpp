@@ -1,11 +1,11 @@
 // A plot window's undo stack and the record looks it keeps.
-#include "PlotUndo.h"
+#include "plotwindow/PlotUndo.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "QVData.h"
-#include "QVDataRec.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
 
 namespace {
 

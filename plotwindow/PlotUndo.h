@@ -13,10 +13,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "BMessage.h"
-#include "EDataStatus.h"
-#include "GraphicsDefs.h"
-#include "Generation.h"
+#include "datamodel/Generation.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/GraphicsDefs.h"
+#include "services/broadcast/EDataStatus.h"
 
 struct SRecordLook
 {

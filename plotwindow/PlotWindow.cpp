@@ -1,36 +1,36 @@
 // The commands both plotters' main windows share.
-#include "PlotWindow.h"
+#include "plotwindow/PlotWindow.h"
 
 #include <functional>
 #include <iterator>
 #include <vector>
 
-#include "AppDefs.h"
-#include "AxisReply.h"
-#include "BAlert.h"
-#include "BApplication.h"
-#include "LooperLock.h"
-#include "BMenuBar.h"
-#include "BMenuItem.h"
-#include "BPictureButton.h"
-#include "KGAbscissa.h"
-#include "KGGraphAxis.h"
-#include "KGOrdinate.h"
-#include "KGStdGraph.h"
-#include "LooperLock.h"
-#include "PlotApplication.h"
-#include "PlotAxes.h"
-#include "PlotChrome.h"
-#include "PlotClipboard.h"
-#include "PlotDataSets.h"
-#include "PlotGraph.h"
-#include "PlotDocument.h"
-#include "PlotPanel.h"
-#include "PlotRecordsWindow.h"
-#include "QVData.h"
-#include "RecentFiles.h"
-#include "SuiteProtocol.h"
-#include "TemporaryFile.h"
+#include "datamodel/QVData.h"
+#include "graph/AxisReply.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGGraphAxis.h"
+#include "graph/KGOrdinate.h"
+#include "graph/KGStdGraph.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/LooperLock.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPictureButton.h"
+#include "platform/storage/TemporaryFile.h"
+#include "plotwindow/PlotApplication.h"
+#include "plotwindow/PlotAxes.h"
+#include "plotwindow/PlotChrome.h"
+#include "plotwindow/PlotClipboard.h"
+#include "plotwindow/PlotDataSets.h"
+#include "plotwindow/PlotDocument.h"
+#include "plotwindow/PlotGraph.h"
+#include "plotwindow/PlotPanel.h"
+#include "plotwindow/PlotRecordsWindow.h"
+#include "plotwindow/RecentFiles.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 PlotWindow::PlotWindow(BRect frame, const char* title, const SPlotProgram& program,
                        const SMenuEntry* dataItems, size_t count)
@@ -379,7 +379,7 @@ void PlotWindow::MessageReceived(BMessage* message)
 	case code:                                                                                     \
 		ClearStatus(status);                                                                       \
 		break;
-#include "ClearStatuses.def"
+#include "plotwindow/ClearStatuses.def"
 #undef QV_CLEAR_STATUS
 	case B_SIMPLE_DATA:
 		be_app->PostMessage(message);

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "BMessenger.h"
-#include "BWindow.h"
-#include "EDataStatus.h"
-#include "Generation.h"
-#include "PlotFileSide.h"
-#include "PlotMenus.h"
-#include "PlotUndo.h"
+#include "datamodel/Generation.h"
+#include "platform/app/BMessenger.h"
+#include "platform/interface/BWindow.h"
+#include "plotwindow/PlotFileSide.h"
+#include "plotwindow/PlotMenus.h"
+#include "plotwindow/PlotUndo.h"
+#include "services/broadcast/EDataStatus.h"
 
 class BMenuItem;
 class PlotChrome;

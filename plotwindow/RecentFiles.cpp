@@ -1,5 +1,5 @@
 // Reading and writing the recently-used list.
-#include "RecentFiles.h"
+#include "plotwindow/RecentFiles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QUrl>
 
-#include "TemporaryFile.h"
+#include "platform/storage/TemporaryFile.h"
 
 namespace {
 

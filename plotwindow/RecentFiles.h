@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 std::string RecentFilesPath();
 

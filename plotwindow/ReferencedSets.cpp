@@ -1,20 +1,20 @@
 // Data files sent by reference, read from the descriptor that holds them.
-#include "ReferencedSets.h"
+#include "plotwindow/ReferencedSets.h"
 
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BDataIO.h"
-#include "BNodeInfo.h"
-#include "DataFileDocument.h"
-#include "DataFileSets.h"
-#include "FileContents.h"
-#include "PlotDocument.h"
-#include "SetsByReference.h"
-#include "StorageDefs.h"
-#include "entry_ref.h"
+#include "platform/app/SetsByReference.h"
+#include "platform/storage/BNodeInfo.h"
+#include "platform/storage/FileContents.h"
+#include "platform/storage/StorageDefs.h"
+#include "platform/support/BDataIO.h"
+#include "platform/support/entry_ref.h"
+#include "plotwindow/DataFileDocument.h"
+#include "plotwindow/DataFileSets.h"
+#include "plotwindow/PlotDocument.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
-#include "QVData.h"
+#include "datamodel/QVData.h"
+#include "platform/support/BMessage.h"
 
 // Whether the refs message names a version-2 data file by its type.
 bool IsDataFileReference(const BMessage& refs);

@@ -1,12 +1,12 @@
 // Reading a table of text into a plotter's data sets.
-#include "TextTableSets.h"
+#include "plotwindow/TextTableSets.h"
 
 #include <memory>
 
-#include "ImportPlan.h"
-#include "QVData.h"
-#include "SuiteProtocol.h"
-#include "TableSets.h"
+#include "datamodel/QVData.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tools/qvimport/ImportPlan.h"
+#include "tools/qvimport/TableSets.h"
 
 namespace {
 

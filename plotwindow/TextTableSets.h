@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
-#include "TableText.h"
+#include "platform/support/BMessage.h"
+#include "tools/qvimport/TableText.h"
 
 // False with `whyNot` ("line 3, column 2 ("y"): …", without the table's
 // name) when the text is no table a set can be made of, or the message would

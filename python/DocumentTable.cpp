@@ -1,18 +1,18 @@
 // Reading a plot document or version-2 data file into one table.
-#include "DocumentTable.h"
+#include "python/DocumentTable.h"
 
 #include <cmath>
 #include <memory>
 #include <unordered_map>
 
-#include "BMessage.h"
-#include "OS.h"
-#include "PlotDataSets.h"
-#include "PlotDocument.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "entry_ref.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/OS.h"
+#include "platform/support/entry_ref.h"
+#include "plotwindow/PlotDataSets.h"
+#include "plotwindow/PlotDocument.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 struct SDocumentTable
 {

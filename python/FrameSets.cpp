@@ -1,5 +1,5 @@
 // Data sets from a table handed over from Python.
-#include "FrameSets.h"
+#include "python/FrameSets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,14 +7,14 @@
 #include <memory>
 #include <numeric>
 
-#include "MessageFrame.h"
-#include "PlotterSend.h"
-#include "SetsByReference.h"
-#include "SetsToSend.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "RecordKey.h"
-#include "TableSets.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/RecordKey.h"
+#include "platform/app/SetsByReference.h"
+#include "platform/support/MessageFrame.h"
+#include "tools/qvimport/PlotterSend.h"
+#include "tools/qvimport/SetsToSend.h"
+#include "tools/qvimport/TableSets.h"
 
 namespace {
 

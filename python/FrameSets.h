@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
-#include "ImportPlan.h"
-#include "QVData.h"
-#include "TableText.h"
+#include "datamodel/QVData.h"
+#include "platform/support/BMessage.h"
+#include "tools/qvimport/ImportPlan.h"
+#include "tools/qvimport/TableText.h"
 
 // What send() was asked, in the importer's terms: send's `key` is the column
 // whose values make the records' keys (as qvimport --key makes them, so that

@@ -1,13 +1,13 @@
 // The Python process's roster entry and the marks it receives.
-#include "MarkInbox.h"
+#include "python/MarkInbox.h"
 
 #include <unistd.h>
 
-#include "EDataStatus.h"
-#include "OS.h"
-#include "RosterFolder.h"
-#include "RosterListener.h"
-#include "SuiteProtocol.h"
+#include "platform/app/RosterFolder.h"
+#include "platform/app/RosterListener.h"
+#include "platform/support/OS.h"
+#include "services/broadcast/EDataStatus.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 MarkInbox& MarkInbox::Shared()
 {

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "BMessage.h"
-#include "Clock.h"
+#include "platform/app/Clock.h"
+#include "platform/support/BMessage.h"
 
 class RosterListener;
 

@@ -11,11 +11,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include "AppServices.h"
-#include "DataModel.h"
-#include "DocumentTable.h"
-#include "FrameSets.h"
-#include "MarkInbox.h"
+#include "datamodel/DataModel.h"
+#include "python/DocumentTable.h"
+#include "python/FrameSets.h"
+#include "python/MarkInbox.h"
+#include "services/AppServices.h"
 
 namespace py = pybind11;
 

@@ -1,9 +1,9 @@
 // Colour packing and the running program's own file.
-#include "AppServices.h"
+#include "services/AppServices.h"
 
 #include <string>
 
-#include "OS.h"
+#include "platform/support/OS.h"
 
 long ColorToValue(rgb_color color)
 {

@@ -2,9 +2,9 @@
 // messages.
 #pragma once
 
-#include "BPath.h"
-#include "GraphicsDefs.h"
-#include "SupportDefs.h"
+#include "platform/storage/BPath.h"
+#include "platform/support/GraphicsDefs.h"
+#include "platform/support/SupportDefs.h"
 
 // Red in bits 31–24, then green, blue and alpha: (255, 0, 0, 0) is 0xFF000000.
 long ColorToValue(rgb_color color);

@@ -1,6 +1,6 @@
 // The two forms of FormatReal: the plot programs' without a range test, the
 // converter's and the marker's with one.
-#include "FormatRealBody.h"
+#include "services/FormatRealBody.h"
 
 #include <cmath>
 #include <cstring>

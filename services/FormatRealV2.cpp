@@ -1,5 +1,5 @@
 // FormatReal for the programs built with data-model generation 2.
-#include "Formatting.h"
+#include "services/Formatting.h"
 
 bool FormatReal(float value, ERealFormat format, int precision, char* out)
 {

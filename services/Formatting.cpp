@@ -1,5 +1,5 @@
 // Real values as text, and the small text helpers.
-#include "Formatting.h"
+#include "services/Formatting.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "FormatRealBody.h"
+#include "services/FormatRealBody.h"
 
 static const char kEllipsis[] = "\xE2\x80\xA6";
 

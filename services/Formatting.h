@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 enum ERealFormat : int32
 {

@@ -1,10 +1,10 @@
 // Preferences files.
-#include "KUPrefFile.h"
+#include "services/KUPrefFile.h"
 
 #include <memory>
 
-#include "BDirectory.h"
-#include "FindDirectory.h"
+#include "platform/storage/BDirectory.h"
+#include "platform/storage/FindDirectory.h"
 
 KUPrefFile::KUPrefFile(const char* folder, const char* file)
 {

@@ -2,8 +2,8 @@
 // flattened message.
 #pragma once
 
-#include "BFile.h"
-#include "BMessage.h"
+#include "platform/storage/BFile.h"
+#include "platform/support/BMessage.h"
 
 class KUPrefFile : public BFile
 {

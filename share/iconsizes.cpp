@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QString>
 
-#include "CommandLine.h"
+#include "services/options/CommandLine.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 // The types, their commands and names are listed once, in DistTypes.def.
 #pragma once
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 enum EDistType : int32
 {
 #define QV_DIST_TYPE(name, number, command, item, plotName) eDist##name = number,
-#include "DistTypes.def"
+#include "stats/DistTypes.def"
 #undef QV_DIST_TYPE
 };
 
@@ -27,6 +27,6 @@ struct SDistTypeEntry
 // Every plot type in menu order.
 constexpr SDistTypeEntry kDistTypes[] = {
 #define QV_DIST_TYPE(name, number, command, item, plotName) {eDist##name, command, item, plotName},
-#include "DistTypes.def"
+#include "stats/DistTypes.def"
 #undef QV_DIST_TYPE
 };

@@ -1,7 +1,7 @@
 // IdentityLine: the line y = x, drawn for reference beside a set's points.
 #pragma once
 
-#include "KMFunctBase.h"
+#include "graph/KMFunctBase.h"
 
 class IdentityLine : public KMFunctBase
 {

@@ -1,5 +1,5 @@
 // The probit transform and its inverse.
-#include "KMProbits.h"
+#include "stats/KMProbits.h"
 
 #include <cmath>
 

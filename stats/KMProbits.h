@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "KMFunctBase.h"
+#include "graph/KMFunctBase.h"
 
 class KMProbits : public KMFunctBase
 {

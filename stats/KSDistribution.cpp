@@ -1,5 +1,5 @@
 // Descriptive statistics over a sorted sample.
-#include "KSDistribution.h"
+#include "stats/KSDistribution.h"
 
 #include <cmath>
 #include <cstring>

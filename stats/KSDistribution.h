@@ -3,8 +3,8 @@
 // sorts nor frees it. The modal value comes from the owner's histogram.
 #pragma once
 
-#include "GraphicsDefs.h"
-#include "SupportDefs.h"
+#include "platform/support/GraphicsDefs.h"
+#include "platform/support/SupportDefs.h"
 
 // One sample entry. The colour is the owner's: alpha 1 marks the record and
 // red/green/blue are its mark colour; alpha 0 is an unmarked record.

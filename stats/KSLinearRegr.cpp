@@ -1,5 +1,5 @@
 // The running-sum regression and the Student-t probability of its r.
-#include "KSLinearRegr.h"
+#include "stats/KSLinearRegr.h"
 
 #include <cmath>
 

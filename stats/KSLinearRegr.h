@@ -4,7 +4,7 @@
 // fitted line, so the graph can draw it.
 #pragma once
 
-#include "KMFunctBase.h"
+#include "graph/KMFunctBase.h"
 
 class KSLinearRegr : public KMFunctBase
 {

@@ -1,10 +1,10 @@
 // Fitting a normal distribution through probits, and evaluating it.
-#include "QVDistFit.h"
+#include "stats/QVDistFit.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "WorkTeam.h"
+#include "stats/WorkTeam.h"
 
 namespace {
 

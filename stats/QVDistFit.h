@@ -4,10 +4,10 @@
 // cumulative percentage, or standard deviations.
 #pragma once
 
-#include "EDistType.h"
-#include "KMProbits.h"
-#include "KSLinearRegr.h"
-#include "QVDistSample.h"
+#include "stats/EDistType.h"
+#include "stats/KMProbits.h"
+#include "stats/KSLinearRegr.h"
+#include "stats/QVDistSample.h"
 
 class QVDistFit : public KMFunctBase
 {

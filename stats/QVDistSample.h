@@ -3,7 +3,7 @@
 // at its values whenever it rebuilds them.
 #pragma once
 
-#include "KSDistribution.h"
+#include "stats/KSDistribution.h"
 
 class QVDistSample
 {

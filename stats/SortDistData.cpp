@@ -2,7 +2,7 @@
 // 11 and 10 bits; a pass whose digit is the same for every entry is skipped.
 // A large sort runs on a team (see RadixSort); every pass keeps the order of
 // entries of equal digits as one thread would.
-#include "SortDistData.h"
+#include "stats/SortDistData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include <new>
 #include <sys/mman.h>
 
-#include "WorkTeam.h"
+#include "stats/WorkTeam.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "KSDistribution.h"
+#include "stats/KSDistribution.h"
 
 // A radix sort over the float's bits: linear in the count, and a total order
 // even for the values a comparison cannot rank (-0 before +0, NaNs at the ends).

@@ -1,6 +1,6 @@
 // The helper threads, started when first wanted and kept for the process, and
 // the steps a team's members go through.
-#include "WorkTeam.h"
+#include "stats/WorkTeam.h"
 
 #include <algorithm>
 #include <atomic>

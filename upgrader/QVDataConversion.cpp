@@ -1,5 +1,5 @@
 // Converting old data files into version-2 data files.
-#include "QVDataConversion.h"
+#include "upgrader/QVDataConversion.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,16 +8,16 @@
 
 #include <sys/stat.h>
 
-#include "AppDefs.h"
-#include "BAlert.h"
-#include "QVData.h"
-#include "QVDataFile.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "QVDropWindow.h"
-#include "QVOldData.h"
-#include "SuiteProtocol.h"
-#include "UpgradeFiles.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "datamodel/gen2/QVDataFile.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/BAlert.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "upgrader/QVDropWindow.h"
+#include "upgrader/QVOldData.h"
+#include "upgrader/UpgradeFiles.h"
 
 QVDataConversion::QVDataConversion() : BApplication(kUpgraderSignature, B_SINGLE_LAUNCH)
 {

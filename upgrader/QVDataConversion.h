@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "BApplication.h"
-#include "Generation.h"
+#include "datamodel/Generation.h"
+#include "platform/app/BApplication.h"
 
 class QVDropWindow;
 class QVOldData;

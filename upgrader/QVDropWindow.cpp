@@ -1,11 +1,11 @@
 // The window upgrader shows when it has no files to convert.
-#include "QVDropWindow.h"
+#include "upgrader/QVDropWindow.h"
 
-#include "AppDefs.h"
-#include "BApplication.h"
-#include "BFont.h"
-#include "BMessage.h"
-#include "entry_ref.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/interface/BFont.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/entry_ref.h"
 
 const char* const QVDropWindow::kExplanation[] = {
     "Drop old data files (*.qvdata) here.",

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "BView.h"
-#include "BWindow.h"
+#include "platform/interface/BView.h"
+#include "platform/interface/BWindow.h"
 
 class QVDropView : public BView
 {

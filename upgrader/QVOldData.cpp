@@ -1,5 +1,5 @@
 // Old data sets.
-#include "QVOldData.h"
+#include "upgrader/QVOldData.h"
 
 #include <cstring>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "BArchivable.h"
-#include "QVOldDataRec.h"
-#include "QVOldDataType.h"
+#include "platform/support/BArchivable.h"
+#include "upgrader/QVOldDataRec.h"
+#include "upgrader/QVOldDataType.h"
 
 class QVOldData : public BArchivable
 {

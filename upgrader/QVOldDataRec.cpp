@@ -1,12 +1,12 @@
 // Old records.
-#include "QVOldDataRec.h"
+#include "upgrader/QVOldDataRec.h"
 
 #include <cstring>
 
-#include "AppServices.h"
-#include "Formatting.h"
-#include "OS.h"
-#include "RecordArchive.h"
+#include "datamodel/RecordArchive.h"
+#include "platform/support/OS.h"
+#include "services/AppServices.h"
+#include "services/Formatting.h"
 
 QVOldDataRec::QVOldDataRec(BMessage* archive) : BArchivable(archive), fKey(0)
 {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "BArchivable.h"
-#include "EDataStatus.h"
-#include "GraphicsDefs.h"
+#include "platform/support/BArchivable.h"
+#include "platform/support/GraphicsDefs.h"
+#include "services/broadcast/EDataStatus.h"
 
 class QVOldDataRec : public BArchivable
 {

@@ -1,5 +1,5 @@
 // Old field types.
-#include "QVOldDataType.h"
+#include "upgrader/QVOldDataType.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 // archive ("class" "QVDataType").
 #pragma once
 
-#include "BArchivable.h"
-#include "Formatting.h"
+#include "platform/support/BArchivable.h"
+#include "services/Formatting.h"
 
 class QVOldDataType : public BArchivable
 {

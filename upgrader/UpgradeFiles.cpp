@@ -1,5 +1,5 @@
 // Reading old data files and writing version-2 ones.
-#include "UpgradeFiles.h"
+#include "upgrader/UpgradeFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,15 +12,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BFile.h"
-#include "BNode.h"
-#include "BNodeInfo.h"
-#include "MessageFormat.h"
-#include "QVData.h"
-#include "QVDataFile.h"
-#include "QVOldData.h"
-#include "SuiteProtocol.h"
-#include "TemporaryFile.h"
+#include "datamodel/QVData.h"
+#include "datamodel/gen2/QVDataFile.h"
+#include "platform/storage/BFile.h"
+#include "platform/storage/BNode.h"
+#include "platform/storage/BNodeInfo.h"
+#include "platform/storage/TemporaryFile.h"
+#include "platform/support/MessageFormat.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "upgrader/QVOldData.h"
 
 namespace {
 

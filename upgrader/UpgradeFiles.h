@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Generation.h"
-#include "SupportDefs.h"
-#include "TemporaryFile.h"
-#include "entry_ref.h"
+#include "datamodel/Generation.h"
+#include "platform/storage/TemporaryFile.h"
+#include "platform/support/SupportDefs.h"
+#include "platform/support/entry_ref.h"
 
 class QVOldData;
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "BAlert.h"
-#include "CommandLine.h"
-#include "DataModel.h"
-#include "InterfaceKit.h"
-#include "QVDataConversion.h"
+#include "datamodel/DataModel.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/InterfaceKit.h"
+#include "services/options/CommandLine.h"
+#include "upgrader/QVDataConversion.h"
 
 namespace {
 

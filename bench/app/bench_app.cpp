@@ -14,9 +14,9 @@
 
 #include <QCoreApplication>
 
-#include "BApplication.h"
-#include "BMessenger.h"
-#include "BRoster.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessenger.h"
+#include "platform/app/BRoster.h"
 
 namespace {
 

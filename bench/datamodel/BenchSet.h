@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
 
 namespace bench {
 

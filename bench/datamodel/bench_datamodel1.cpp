@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "BenchSet.h"
-#include "BenchUtil.h"
-#include "DataModel.h"
-#include "SuiteProtocol.h"
+#include "bench/BenchUtil.h"
+#include "bench/datamodel/BenchSet.h"
+#include "datamodel/DataModel.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 int main(int argc, char** argv)
 {

@@ -5,9 +5,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "BenchSet.h"
-#include "BenchUtil.h"
-#include "QVDataFile.h"
+#include "bench/BenchUtil.h"
+#include "bench/datamodel/BenchSet.h"
+#include "datamodel/gen2/QVDataFile.h"
 
 int main()
 {

@@ -9,9 +9,9 @@
 #include <string>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,13 +19,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "LooperLock.h"
-#include "PlotBench.h"
-#include "QVRegrSets.h"
-#include "QVRegrWindow.h"
-#include "QVZoziRaze.h"
-#include "SuiteProtocol.h"
-#include "TypeConstants.h"
+#include "bench/PlotBench.h"
+#include "fitchart/QVRegrWindow.h"
+#include "fitchart/QVZoziRaze.h"
+#include "fitchart/model/QVRegrSets.h"
+#include "platform/app/LooperLock.h"
+#include "platform/support/TypeConstants.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <vector>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
 
 #include <benchmark/benchmark.h>
 
-#include "PlotBench.h"
-#include "QVRegrSets.h"
-#include "QVRegrWindow.h"
-#include "TypeConstants.h"
+#include "bench/PlotBench.h"
+#include "fitchart/QVRegrWindow.h"
+#include "fitchart/model/QVRegrSets.h"
+#include "platform/support/TypeConstants.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // screen would show it.
 #pragma once
 
-#include "PlotBench.h"
-#include "QVDistSets.h"
-#include "QVDistWindow.h"
-#include "QVRuvaZoze.h"
+#include "bench/PlotBench.h"
+#include "freqchart/QVDistWindow.h"
+#include "freqchart/QVRuvaZoze.h"
+#include "freqchart/model/QVDistSets.h"
 
 namespace bench {
 

@@ -8,17 +8,17 @@
 #include <string>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "BenchSet.h"
+#include "bench/datamodel/BenchSet.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-#include "FreqchartPlotter.h"
-#include "PlotBench.h"
-#include "PlotDataSets.h"
-#include "SuiteProtocol.h"
-#include "TypeConstants.h"
+#include "bench/PlotBench.h"
+#include "bench/freqchart/FreqchartPlotter.h"
+#include "platform/support/TypeConstants.h"
+#include "plotwindow/PlotDataSets.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

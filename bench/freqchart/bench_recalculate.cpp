@@ -14,21 +14,21 @@
 #include <vector>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "BenchSet.h"
+#include "bench/datamodel/BenchSet.h"
 
 #include <QApplication>
 
-#include "BenchUtil.h"
-#include "DistGrouping.h"
-#include "FreqchartPlotter.h"
-#include "KGGraphAxis.h"
-#include "KSDistribution.h"
-#include "PlotBench.h"
-#include "QVDistData.h"
-#include "QVDistFit.h"
-#include "QVRegrData.h"
-#include "SortDistData.h"
-#include "UGraph_Util.h"
+#include "bench/BenchUtil.h"
+#include "bench/PlotBench.h"
+#include "bench/freqchart/FreqchartPlotter.h"
+#include "fitchart/model/QVRegrData.h"
+#include "freqchart/model/DistGrouping.h"
+#include "freqchart/model/QVDistData.h"
+#include "graph/KGGraphAxis.h"
+#include "graph/UGraph_Util.h"
+#include "stats/KSDistribution.h"
+#include "stats/QVDistFit.h"
+#include "stats/SortDistData.h"
 
 namespace {
 

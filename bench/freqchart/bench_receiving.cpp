@@ -11,17 +11,17 @@
 #include <memory>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "BenchSet.h"
+#include "bench/datamodel/BenchSet.h"
 
 #include <QApplication>
 
-#include "BenchUtil.h"
-#include "DataModel.h"
-#include "InterfaceKit.h"
-#include "PlotDataSets.h"
-#include "QVDistWindow.h"
-#include "QVDistribution.h"
-#include "SuiteProtocol.h"
+#include "bench/BenchUtil.h"
+#include "datamodel/DataModel.h"
+#include "freqchart/QVDistWindow.h"
+#include "freqchart/QVDistribution.h"
+#include "platform/interface/InterfaceKit.h"
+#include "plotwindow/PlotDataSets.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

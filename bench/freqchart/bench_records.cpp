@@ -5,16 +5,16 @@
 #include <memory>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "BenchSet.h"
+#include "bench/datamodel/BenchSet.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
-#include "FreqchartPlotter.h"
-#include "PlotBench.h"
-#include "PlotRecordsWindow.h"
+#include "bench/PlotBench.h"
+#include "bench/freqchart/FreqchartPlotter.h"
+#include "plotwindow/PlotRecordsWindow.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "InterfaceKit.h"
-#include "KGStdGraph.h"
+#include "graph/KGStdGraph.h"
+#include "platform/interface/InterfaceKit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // SubstructureNotify events, timed as they are read; pixels are read from the
 // root window, so that a window partly off the screen is still read. Events
 // are read while pixels are, so that a window's going is timed when it went.
-#include "ScreenWatch.h"
+#include "bench/loop/ScreenWatch.h"
 
 #include <algorithm>
 #include <cstdlib>

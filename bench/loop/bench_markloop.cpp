@@ -23,16 +23,16 @@
 #include <cstdio>
 #include <random>
 
-#include "BenchSet.h"
-#include "BenchUtil.h"
-#include "DataModel.h"
-#include "PlotterDriving.h"
-#include "PrivateDisplay.h"
-#include "PrivateUserFolders.h"
-#include "QVDataRec.h"
-#include "ScopedVariable.h"
-#include "ScreenWatch.h"
-#include "TempFolder.h"
+#include "bench/BenchUtil.h"
+#include "bench/datamodel/BenchSet.h"
+#include "bench/loop/ScreenWatch.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVDataRec.h"
+#include "tests/common/PlotterDriving.h"
+#include "tests/common/PrivateDisplay.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

@@ -21,16 +21,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "BenchSet.h"
-#include "BMessage.h"
-#include "BMessenger.h"
-#include "BRoster.h"
-#include "DataModel.h"
-#include "PrivateDisplay.h"
-#include "PrivateUserFolders.h"
-#include "Programs.h"
-#include "SuiteProtocol.h"
-#include "Waiting.h"
+#include "bench/datamodel/BenchSet.h"
+#include "datamodel/DataModel.h"
+#include "platform/app/BMessenger.h"
+#include "platform/app/BRoster.h"
+#include "platform/support/BMessage.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/common/PrivateDisplay.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Programs.h"
+#include "tests/common/Waiting.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <fstream>
 #include <map>
 
-#include "BenchUtil.h"
-#include "PlotterDriving.h"
-#include "ScreenWatch.h"
+#include "bench/BenchUtil.h"
+#include "bench/loop/ScreenWatch.h"
+#include "tests/common/PlotterDriving.h"
 
 namespace {
 

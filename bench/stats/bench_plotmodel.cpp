@@ -5,15 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchUtil.h"
-#include "KGGraphAxis.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "QVDistData.h"
-#include "QVRegrData.h"
-#include "TypeConstants.h"
-#include "UGraph_Util.h"
+#include "bench/BenchUtil.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "fitchart/model/QVRegrData.h"
+#include "freqchart/model/QVDistData.h"
+#include "graph/KGGraphAxis.h"
+#include "graph/UGraph_Util.h"
+#include "platform/support/TypeConstants.h"
 
 namespace {
 

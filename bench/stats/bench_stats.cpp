@@ -6,10 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "KSDistribution.h"
-#include "KSLinearRegr.h"
-#include "QVDistFit.h"
-#include "SortDistData.h"
+#include "stats/KSDistribution.h"
+#include "stats/KSLinearRegr.h"
+#include "stats/QVDistFit.h"
+#include "stats/SortDistData.h"
 
 namespace {
 

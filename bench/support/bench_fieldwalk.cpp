@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <map>
 
-#include "BMessage.h"
-#include "MessageDump.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/MessageDump.h"
 
 static const BMallocIO& Flat(int fields)
 {

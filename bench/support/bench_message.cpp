@@ -4,8 +4,8 @@
 
 #include <malloc.h>
 
-#include "BMessage.h"
-#include "BenchUtil.h"
+#include "bench/BenchUtil.h"
+#include "platform/support/BMessage.h"
 
 static const int kRecords = 1000000;
 

@@ -12,10 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ImportPlan.h"
-#include "QVData.h"
-#include "TableSets.h"
-#include "TableText.h"
+#include "datamodel/QVData.h"
+#include "tools/qvimport/ImportPlan.h"
+#include "tools/qvimport/TableSets.h"
+#include "tools/qvimport/TableText.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "BMessage.h"
-#include "BenchUtil.h"
-#include "SuiteProtocol.h"
+#include "bench/BenchUtil.h"
+#include "platform/support/BMessage.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 static const int kRecords = 2000000;
 

@@ -13,9 +13,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "SqlSources.h"
-#include "StatisticsFiles.h"
-#include "TableSource.h"
+#include "tests/qvimport/StatisticsFiles.h"
+#include "tools/qvimport/SqlSources.h"
+#include "tools/qvimport/TableSource.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "BenchSet.h"
-#include "BenchUtil.h"
-#include "DataModel.h"
-#include "OldMessageFile.h"
-#include "QVDataConversion.h"
-#include "QVOldData.h"
-#include "UpgradeFiles.h"
+#include "bench/BenchUtil.h"
+#include "bench/datamodel/BenchSet.h"
+#include "datamodel/DataModel.h"
+#include "tests/upgrader/OldMessageFile.h"
+#include "upgrader/QVDataConversion.h"
+#include "upgrader/QVOldData.h"
+#include "upgrader/UpgradeFiles.h"
 
 int main(int argc, char** argv)
 {

@@ -9,16 +9,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "AppServices.h"
-#include "BMessage.h"
-#include "DataModel.h"
-#include "OldMessageFile.h"
-#include "QVDataConversion.h"
-#include "QVDataList.h"
-#include "QVMarkWindow.h"
-#include "QVOldData.h"
-#include "SuiteProtocol.h"
-#include "UpgradeFiles.h"
+#include "datamodel/DataModel.h"
+#include "markdesk/QVDataList.h"
+#include "markdesk/QVMarkWindow.h"
+#include "platform/support/BMessage.h"
+#include "services/AppServices.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/upgrader/OldMessageFile.h"
+#include "upgrader/QVDataConversion.h"
+#include "upgrader/QVOldData.h"
+#include "upgrader/UpgradeFiles.h"
 
 namespace {
 

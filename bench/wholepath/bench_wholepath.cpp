@@ -16,18 +16,18 @@
 #include <vector>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "BenchSet.h"
+#include "bench/datamodel/BenchSet.h"
 
 #include <QApplication>
 
-#include "BenchUtil.h"
-#include "ByteBuffer.h"
-#include "DataModel.h"
-#include "FreqchartPlotter.h"
-#include "InterfaceKit.h"
-#include "PlotDataSets.h"
-#include "PlotDocument.h"
-#include "SuiteProtocol.h"
+#include "bench/BenchUtil.h"
+#include "bench/freqchart/FreqchartPlotter.h"
+#include "datamodel/DataModel.h"
+#include "platform/interface/InterfaceKit.h"
+#include "platform/support/ByteBuffer.h"
+#include "plotwindow/PlotDataSets.h"
+#include "plotwindow/PlotDocument.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

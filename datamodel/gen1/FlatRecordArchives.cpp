@@ -1,17 +1,17 @@
 // The flattened archives of a version-1 set's records, sized and written from
 // the records themselves.
-#include "FlatRecordArchives.h"
+#include "datamodel/gen1/FlatRecordArchives.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <thread>
 
-#include "AppServices.h"
-#include "FlatFieldWriter.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "RunInParallel.h"
+#include "datamodel/QVData.h"
+#include "datamodel/gen1/QVDataRec.h"
+#include "platform/support/FlatFieldWriter.h"
+#include "platform/support/RunInParallel.h"
+#include "services/AppServices.h"
 
 namespace v1 {
 

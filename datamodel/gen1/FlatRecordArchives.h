@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "Generation.h"
+#include "datamodel/Generation.h"
 
 namespace v1 {
 

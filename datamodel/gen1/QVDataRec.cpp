@@ -1,5 +1,5 @@
 // Version-1 records, their slots and their message archive.
-#include "QVDataRec.h"
+#include "datamodel/gen1/QVDataRec.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "AppServices.h"
-#include "Formatting.h"
-#include "MessageReader.h"
-#include "ParallelSlices.h"
-#include "RecordArchive.h"
-#include "RecordKey.h"
+#include "datamodel/RecordArchive.h"
+#include "datamodel/RecordKey.h"
+#include "platform/support/MessageReader.h"
+#include "platform/support/ParallelSlices.h"
+#include "services/AppServices.h"
+#include "services/Formatting.h"
 
 namespace v1 {
 

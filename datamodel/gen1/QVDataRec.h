@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "BArchivable.h"
-#include "EDataStatus.h"
-#include "Generation.h"
-#include "GraphicsDefs.h"
-#include "RecordArchive.h"
+#include "datamodel/Generation.h"
+#include "datamodel/RecordArchive.h"
+#include "platform/support/BArchivable.h"
+#include "platform/support/GraphicsDefs.h"
+#include "services/broadcast/EDataStatus.h"
 
 namespace v1 {
 
@@ -138,9 +138,9 @@ private:
 			value = 0;
 			return false;
 		}
-		const uint8* slots = _Slots();
-		memcpy(&value, slots + 8 * i, sizeof(value));
-		return slots[8 * _Stride() + i] != 0;
+		const uint8* bytes = _Slots();
+		memcpy(&value, bytes + 8 * i, sizeof(value));
+		return bytes[8 * _Stride() + i] != 0;
 	}
 	void _Resize(short fieldCount);
 	void _CopySlot(const QVDataRec& from, short fromIndex, short toIndex);

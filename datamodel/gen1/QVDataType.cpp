@@ -1,11 +1,11 @@
 // Version-1 field types and their message archive.
-#include "QVDataType.h"
+#include "datamodel/gen1/QVDataType.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "QVDataRec.h"
+#include "datamodel/gen1/QVDataRec.h"
 
 namespace v1 {
 

@@ -2,9 +2,9 @@
 // format. Only 'FLOT' fields are formatted.
 #pragma once
 
-#include "BArchivable.h"
-#include "Formatting.h"
-#include "Generation.h"
+#include "datamodel/Generation.h"
+#include "platform/support/BArchivable.h"
+#include "services/Formatting.h"
 
 namespace v1 {
 

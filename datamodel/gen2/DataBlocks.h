@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
-#include "Generation.h"
-#include "GraphicsDefs.h"
-#include "SupportDefs.h"
+#include "datamodel/Generation.h"
+#include "platform/support/GraphicsDefs.h"
+#include "platform/support/SupportDefs.h"
 
 namespace v2 {
 

@@ -1,5 +1,5 @@
 // Version-2 data files.
-#include "QVDataFile.h"
+#include "datamodel/gen2/QVDataFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "BEntry.h"
-#include "DataBlocks.h"
-#include "DataModel.h"
-#include "QVData.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "datamodel/gen2/DataBlocks.h"
+#include "platform/storage/BEntry.h"
 
 namespace v2 {
 

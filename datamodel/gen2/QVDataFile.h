@@ -9,9 +9,9 @@
 #include <iterator>
 #include <string>
 
-#include "BFile.h"
-#include "Generation.h"
-#include "SupportDefs.h"
+#include "datamodel/Generation.h"
+#include "platform/storage/BFile.h"
+#include "platform/support/SupportDefs.h"
 
 class BEntry;
 

@@ -1,5 +1,5 @@
 // Version-2 records: slots, the message archive and the stream chunk.
-#include "QVDataRec.h"
+#include "datamodel/gen2/QVDataRec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "BDataIO.h"
-#include "Formatting.h"
-#include "RecordKey.h"
-#include "StreamUtil.h"
+#include "datamodel/RecordKey.h"
+#include "datamodel/gen2/StreamUtil.h"
+#include "platform/support/BDataIO.h"
+#include "services/Formatting.h"
 
 namespace v2 {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "BArchivable.h"
-#include "DataBlocks.h"
-#include "EDataStatus.h"
-#include "Generation.h"
+#include "datamodel/Generation.h"
+#include "datamodel/gen2/DataBlocks.h"
+#include "platform/support/BArchivable.h"
+#include "services/broadcast/EDataStatus.h"
 
 class BDataIO;
 

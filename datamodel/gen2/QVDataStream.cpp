@@ -1,12 +1,12 @@
 // The stream form of a version-2 data set: the set chunk of the data file.
-#include "QVData.h"
+#include "datamodel/QVData.h"
 
 #include <cstring>
 
-#include "BDataIO.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "StreamUtil.h"
+#include "datamodel/gen2/QVDataRec.h"
+#include "datamodel/gen2/QVDataType.h"
+#include "datamodel/gen2/StreamUtil.h"
+#include "platform/support/BDataIO.h"
 
 namespace v2 {
 

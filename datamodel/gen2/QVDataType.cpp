@@ -1,14 +1,14 @@
 // Version-2 field types: the message archive and the stream chunk.
-#include "QVDataType.h"
+#include "datamodel/gen2/QVDataType.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "BDataIO.h"
-#include "QVDataRec.h"
-#include "StreamUtil.h"
+#include "datamodel/gen2/QVDataRec.h"
+#include "datamodel/gen2/StreamUtil.h"
+#include "platform/support/BDataIO.h"
 
 namespace v2 {
 

@@ -2,10 +2,10 @@
 // kind, precision, display format) and the text of the last DataString.
 #pragma once
 
-#include "BArchivable.h"
-#include "DataBlocks.h"
-#include "Formatting.h"
-#include "Generation.h"
+#include "datamodel/Generation.h"
+#include "datamodel/gen2/DataBlocks.h"
+#include "platform/support/BArchivable.h"
+#include "services/Formatting.h"
 
 class BDataIO;
 

@@ -1,16 +1,16 @@
 // The sets of a version-2 data file as plain contents, for the version-1 data
 // model of a program that holds both generations.
-#include "SetContents.h"
+#include "datamodel/SetContents.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "BDataIO.h"
-#include "QVData.h"
-#include "QVDataFile.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/QVData.h"
+#include "datamodel/gen2/QVDataFile.h"
+#include "datamodel/gen2/QVDataRec.h"
+#include "datamodel/gen2/QVDataType.h"
+#include "platform/support/BDataIO.h"
 
 namespace {
 

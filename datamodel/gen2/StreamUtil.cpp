@@ -1,5 +1,5 @@
 // Tags and bounds on streams.
-#include "StreamUtil.h"
+#include "datamodel/gen2/StreamUtil.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // Chunk tags and bounded reads on the data model's byte streams.
 #pragma once
 
-#include "BDataIO.h"
-#include "Generation.h"
-#include "SupportDefs.h"
+#include "datamodel/Generation.h"
+#include "platform/support/BDataIO.h"
+#include "platform/support/SupportDefs.h"
 
 namespace v2 {
 

@@ -3,19 +3,19 @@
 // listed once, in LineTypes.def.
 #pragma once
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 enum ERegrLineType : int32
 {
 #define QV_LINE_TYPE(value, number, item) value = number,
-#include "LineTypes.def"
+#include "fitchart/model/LineTypes.def"
 #undef QV_LINE_TYPE
 };
 
 // The line menu's items, in ERegrLineType's order.
 constexpr const char* kLineTypeItems[] = {
 #define QV_LINE_TYPE(value, number, item) item,
-#include "LineTypes.def"
+#include "fitchart/model/LineTypes.def"
 #undef QV_LINE_TYPE
 };
 

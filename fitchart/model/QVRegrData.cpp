@@ -1,13 +1,13 @@
 // The regression of one displayed set.
-#include "QVRegrData.h"
+#include "fitchart/model/QVRegrData.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "WorkTeam.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "stats/WorkTeam.h"
 
 QVRegrData::QVRegrData(QVData* data)
     : QVStatData(data), fPlotMark(eMarkDot), fLineType(eRegressionLine)

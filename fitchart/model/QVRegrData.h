@@ -2,11 +2,11 @@
 // the least-squares line of Y on X over its normal and marked records.
 #pragma once
 
-#include "EPlotMark.h"
-#include "ERegrLineType.h"
-#include "Generation.h"
-#include "KSLinearRegr.h"
-#include "QVStatData.h"
+#include "datamodel/Generation.h"
+#include "fitchart/model/ERegrLineType.h"
+#include "fitchart/model/QVStatData.h"
+#include "graph/EPlotMark.h"
+#include "stats/KSLinearRegr.h"
 
 class QVRegrData : public QVStatData
 {

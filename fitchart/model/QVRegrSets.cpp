@@ -1,10 +1,10 @@
 // The displayed sets of fitchart.
-#include "QVRegrSets.h"
+#include "fitchart/model/QVRegrSets.h"
 
 #include <algorithm>
 
-#include "QVData.h"
-#include "SetPalette.h"
+#include "datamodel/QVData.h"
+#include "graph/SetPalette.h"
 
 namespace {
 

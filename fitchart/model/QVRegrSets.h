@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "EDataStatus.h"
-#include "QVRegrData.h"
+#include "fitchart/model/QVRegrData.h"
+#include "services/broadcast/EDataStatus.h"
 
 class QVRegrSets
 {

@@ -1,7 +1,7 @@
 // The owner of a displayed data set.
-#include "QVStatData.h"
+#include "fitchart/model/QVStatData.h"
 
-#include "QVData.h"
+#include "datamodel/QVData.h"
 
 QVStatData::QVStatData(QVData* data) : fData(data), fColor{0, 0, 0, 0}
 {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "Generation.h"
-#include "GraphicsDefs.h"
+#include "datamodel/Generation.h"
+#include "platform/support/GraphicsDefs.h"
 
 class QVStatData
 {

@@ -1,10 +1,10 @@
 // Formatting the regression table's figures.
-#include "RegressionTexts.h"
+#include "fitchart/model/RegressionTexts.h"
 
 #include <cmath>
 
-#include "Formatting.h"
-#include "KSLinearRegr.h"
+#include "services/Formatting.h"
+#include "stats/KSLinearRegr.h"
 
 std::string RegressionFigure(float value, int format, int digits)
 {

@@ -1,9 +1,9 @@
 // A histogram group and its colour counts.
-#include "DistGroup.h"
+#include "freqchart/model/DistGroup.h"
 
 #include <algorithm>
 
-#include "AppServices.h"
+#include "services/AppServices.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "GraphicsDefs.h"
-#include "SupportDefs.h"
+#include "platform/support/GraphicsDefs.h"
+#include "platform/support/SupportDefs.h"
 
 struct SColorCount
 {

@@ -1,12 +1,12 @@
 // Recalculating and regrouping the displayed sets.
-#include "DistGrouping.h"
+#include "freqchart/model/DistGrouping.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-#include "KGGraphAxis.h"
-#include "UGraph_Util.h"
+#include "graph/KGGraphAxis.h"
+#include "graph/UGraph_Util.h"
 
 SDataRange RecalculateSets(QVDistSets& sets)
 {

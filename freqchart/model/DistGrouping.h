@@ -2,7 +2,7 @@
 // window so that a report of the figures (qvstats) computes them the same way.
 #pragma once
 
-#include "QVDistSets.h"
+#include "freqchart/model/QVDistSets.h"
 
 class KGGraphAxis;
 

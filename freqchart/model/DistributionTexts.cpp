@@ -1,12 +1,12 @@
 // The figures and words of the distribution table.
-#include "DistributionTexts.h"
+#include "freqchart/model/DistributionTexts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "Formatting.h"
-#include "KSDistribution.h"
+#include "services/Formatting.h"
+#include "stats/KSDistribution.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Values, groups and fit of one displayed set.
-#include "QVDistData.h"
+#include "freqchart/model/QVDistData.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "MathHelpers.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "WorkTeam.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "graph/MathHelpers.h"
+#include "stats/WorkTeam.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "DistGroup.h"
-#include "Generation.h"
-#include "KSDistribution.h"
-#include "QVDistFit.h"
-#include "QVDistSample.h"
-#include "SortDistData.h"
+#include "datamodel/Generation.h"
+#include "freqchart/model/DistGroup.h"
+#include "stats/KSDistribution.h"
+#include "stats/QVDistFit.h"
+#include "stats/QVDistSample.h"
+#include "stats/SortDistData.h"
 
 class QVDistData : public QVDistSample
 {

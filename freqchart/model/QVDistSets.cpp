@@ -1,8 +1,8 @@
 // The displayed sets and their settings.
-#include "QVDistSets.h"
+#include "freqchart/model/QVDistSets.h"
 
-#include "QVData.h"
-#include "SetPalette.h"
+#include "datamodel/QVData.h"
+#include "graph/SetPalette.h"
 
 QVDistData* QVDistSets::AddSet(QVData* data)
 {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "EDataStatus.h"
-#include "EDistType.h"
-#include "QVDistData.h"
+#include "freqchart/model/QVDistData.h"
+#include "services/broadcast/EDataStatus.h"
+#include "stats/EDistType.h"
 
 class QVDistSets : public QVGroupWidthSource
 {

@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "entry_ref.h"
+#include "platform/support/entry_ref.h"
 
 class MemoryFile
 {

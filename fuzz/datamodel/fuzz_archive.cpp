@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "BMessage.h"
-#include "DataModel.h"
-#include "MessageFormat.h"
-#include "QVData.h"
-#include "QVDataItem.h"
-#include "QVDataRec.h"
-#include "SuiteProtocol.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataItem.h"
+#include "datamodel/QVDataRec.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/MessageFormat.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "QVData.h"
-#include "QVDataFile.h"
-#include "QVDataRec.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/gen2/QVDataFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

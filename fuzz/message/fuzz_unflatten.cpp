@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "BMessage.h"
-#include "MessageDump.h"
-#include "MessageFormat.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/MessageDump.h"
+#include "platform/support/MessageFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "BMessage.h"
-#include "MessageFormat.h"
-#include "MessageFrame.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/MessageFormat.h"
+#include "platform/support/MessageFrame.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "DataModel.h"
-#include "MemoryFile.h"
-#include "MessageFormat.h"
-#include "PlotDataSets.h"
-#include "PlotDocument.h"
-#include "QVData.h"
-#include "SuiteProtocol.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "fuzz/common/MemoryFile.h"
+#include "platform/support/MessageFormat.h"
+#include "plotwindow/PlotDataSets.h"
+#include "plotwindow/PlotDocument.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

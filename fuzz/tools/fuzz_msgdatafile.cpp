@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "FileReaders.h"
+#include "tools/qvmsg/FileReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

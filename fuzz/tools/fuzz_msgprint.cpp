@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "MessageDump.h"
-#include "MessageFormat.h"
-#include "MessageJson.h"
+#include "platform/support/MessageDump.h"
+#include "platform/support/MessageFormat.h"
+#include "tools/qvmsg/MessageJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ImportPlan.h"
-#include "TableSource.h"
+#include "tools/qvimport/ImportPlan.h"
+#include "tools/qvimport/TableSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "BMessage.h"
-#include "MessageFormat.h"
-#include "StatsReport.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/MessageFormat.h"
+#include "tools/qvstats/StatsReport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ImportPlan.h"
-#include "TableText.h"
+#include "tools/qvimport/ImportPlan.h"
+#include "tools/qvimport/TableText.h"
 
 namespace {
 

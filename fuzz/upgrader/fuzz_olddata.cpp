@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "MemoryFile.h"
-#include "MessageFormat.h"
-#include "QVOldData.h"
-#include "UpgradeFiles.h"
+#include "fuzz/common/MemoryFile.h"
+#include "platform/support/MessageFormat.h"
+#include "upgrader/QVOldData.h"
+#include "upgrader/UpgradeFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

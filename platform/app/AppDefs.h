@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 // A running program is a team; its id is the process id.
 typedef int32 team_id;

@@ -1,6 +1,6 @@
 // BApplication: the Qt application behind every looper, registration with the
 // roster (single launch included), and the start-up messages.
-#include "BApplication.h"
+#include "platform/app/BApplication.h"
 
 #include <algorithm>
 #include <cassert>
@@ -15,11 +15,11 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "BRoster.h"
-#include "MessageWire.h"
-#include "OS.h"
-#include "RosterFolder.h"
-#include "RosterListener.h"
+#include "platform/app/BRoster.h"
+#include "platform/app/MessageWire.h"
+#include "platform/app/RosterFolder.h"
+#include "platform/app/RosterListener.h"
+#include "platform/support/OS.h"
 
 BApplication* be_app = nullptr;
 BMessenger be_app_messenger;

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "AppDefs.h"
-#include "BLooper.h"
-#include "BMessenger.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BLooper.h"
+#include "platform/app/BMessenger.h"
 
 class BCursor;
 class QCoreApplication;

@@ -1,5 +1,5 @@
 // BCursor: the cursor image kept as its 68 data bytes.
-#include "BCursor.h"
+#include "platform/app/BCursor.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 class BCursor
 {

@@ -1,7 +1,7 @@
 // BHandler: a named message target.
-#include "BHandler.h"
+#include "platform/app/BHandler.h"
 
-#include "BLooper.h"
+#include "platform/app/BLooper.h"
 
 BHandler::BHandler(const char* name) : fName(name != nullptr ? name : "")
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 class BLooper;
 

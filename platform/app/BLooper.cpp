@@ -1,6 +1,6 @@
 // BLooper: the queue, its dispatch on the GUI thread, the lock, and the table
 // of live loopers that messengers address by token.
-#include "BLooper.h"
+#include "platform/app/BLooper.h"
 
 #include <algorithm>
 #include <cassert>
@@ -10,7 +10,7 @@
 #include <QEvent>
 #include <QThread>
 
-#include "LooperDispatcher.h"
+#include "platform/app/LooperDispatcher.h"
 
 namespace {
 

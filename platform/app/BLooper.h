@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "AppDefs.h"
-#include "BHandler.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BHandler.h"
 
 class LooperDispatcher;
 

@@ -1,14 +1,14 @@
 // BMessenger: local targets by looper token, other programs by their roster
 // socket.
-#include "BMessenger.h"
+#include "platform/app/BMessenger.h"
 
 #include <csignal>
 #include <unistd.h>
 
-#include "BApplication.h"
-#include "BLooper.h"
-#include "MessageWire.h"
-#include "RosterFolder.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BLooper.h"
+#include "platform/app/MessageWire.h"
+#include "platform/app/RosterFolder.h"
 
 BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t* result)
 {

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "AppDefs.h"
-#include "BMessage.h"
-#include "Clock.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/Clock.h"
+#include "platform/support/BMessage.h"
 
 class BHandler;
 class BLooper;

@@ -1,6 +1,6 @@
 // BRoster: the list of running programs, and Launch: the launch table, finding
 // the program file, starting it detached, and delivering once it registered.
-#include "BRoster.h"
+#include "platform/app/BRoster.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,10 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "BMessenger.h"
-#include "MessageWire.h"
-#include "OS.h"
-#include "RosterFolder.h"
+#include "platform/app/BMessenger.h"
+#include "platform/app/MessageWire.h"
+#include "platform/app/RosterFolder.h"
+#include "platform/support/OS.h"
 
 namespace {
 BRoster sRoster;

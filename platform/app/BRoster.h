@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "AppDefs.h"
-#include "BMessage.h"
-#include "Clock.h"
-#include "entry_ref.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/Clock.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/entry_ref.h"
 
 struct app_info
 {

@@ -1,5 +1,5 @@
 // The clock for timeouts, on CLOCK_MONOTONIC.
-#include "Clock.h"
+#include "platform/app/Clock.h"
 
 #include <ctime>
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "OS.h"
-#include "SupportDefs.h"
+#include "platform/support/OS.h"
+#include "platform/support/SupportDefs.h"
 
 constexpr bigtime_t B_INFINITE_TIMEOUT = INT64_MAX;
 

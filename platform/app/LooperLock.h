@@ -7,7 +7,7 @@
 //       return;
 #pragma once
 
-#include "BLooper.h"
+#include "platform/app/BLooper.h"
 
 class LooperLock
 {

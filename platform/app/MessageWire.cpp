@@ -1,6 +1,6 @@
 // MessageWire: the sending side, on a non-blocking socket with one deadline
 // for connecting, writing and the receipt.
-#include "MessageWire.h"
+#include "platform/app/MessageWire.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "BMessage.h"
-#include "Clock.h"
-#include "MessageFrame.h"
+#include "platform/app/Clock.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/MessageFrame.h"
 
 class MessageWire
 {

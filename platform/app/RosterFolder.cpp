@@ -1,6 +1,6 @@
 // RosterFolder: the roster's directory, its entries, and the checks that keep
 // it private to the user.
-#include "RosterFolder.h"
+#include "platform/app/RosterFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "MessageWire.h"
-#include "PrivateFolder.h"
+#include "platform/app/MessageWire.h"
+#include "platform/storage/PrivateFolder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AppDefs.h"
-#include "Clock.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/Clock.h"
 
 struct RosterEntry
 {

@@ -1,6 +1,6 @@
 // RosterListener: accept, check the peer, read length-prefixed messages with
 // every size checked, queue them and answer the receipt.
-#include "RosterListener.h"
+#include "platform/app/RosterListener.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,9 +14,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "AppDefs.h"
-#include "MessageFrame.h"
-#include "MessageWire.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/MessageWire.h"
+#include "platform/support/MessageFrame.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "BMessage.h"
-#include "Clock.h"
+#include "platform/app/Clock.h"
+#include "platform/support/BMessage.h"
 
 class RosterListener
 {

@@ -1,5 +1,5 @@
 // Sets sent inline or by reference.
-#include "SetsByReference.h"
+#include "platform/app/SetsByReference.h"
 
 #include <cerrno>
 #include <climits>
@@ -7,10 +7,10 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "AppDefs.h"
-#include "MessageFrame.h"
-#include "TemporaryFile.h"
-#include "entry_ref.h"
+#include "platform/app/AppDefs.h"
+#include "platform/storage/TemporaryFile.h"
+#include "platform/support/MessageFrame.h"
+#include "platform/support/entry_ref.h"
 
 const char* const kReferenceSizeField = "qvfsize";
 const char* const kReferenceChangeField = "qvfchanged";

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "BMessage.h"
-#include "SupportDefs.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/SupportDefs.h"
 
 enum ESetsTransfer
 {

@@ -1,5 +1,5 @@
 // Alerts on QMessageBox, or answered by a test's recorder.
-#include "BAlert.h"
+#include "platform/interface/BAlert.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QThread>
 
-#include "InterfaceKit.h"
+#include "platform/interface/InterfaceKit.h"
 
 namespace {
 

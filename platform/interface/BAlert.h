@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "BInvoker.h"
-#include "SupportDefs.h"
+#include "platform/interface/BInvoker.h"
+#include "platform/support/SupportDefs.h"
 
 enum alert_type
 {

@@ -1,5 +1,5 @@
 // Bitmaps on QImage, and their archive form.
-#include "BBitmap.h"
+#include "platform/interface/BBitmap.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "BArchivable.h"
-#include "BRect.h"
-#include "GraphicsDefs.h"
+#include "platform/support/BArchivable.h"
+#include "platform/support/BRect.h"
+#include "platform/support/GraphicsDefs.h"
 
 class QImage;
 

@@ -1,9 +1,9 @@
 // Push buttons on QPushButton.
-#include "BButton.h"
+#include "platform/interface/BButton.h"
 
 #include <QPushButton>
 
-#include "BWindow.h"
+#include "platform/interface/BWindow.h"
 
 BButton::BButton(BRect frame, const char* name, const char* label, BMessage* message,
                  uint32 resizingMode, uint32 flags)

@@ -1,7 +1,7 @@
 // BButton: a push button on a QPushButton; pressing it invokes the control.
 #pragma once
 
-#include "BControl.h"
+#include "platform/interface/BControl.h"
 
 class QPushButton;
 

@@ -1,11 +1,11 @@
 // The clipboard on the toolkit's.
-#include "BClipboard.h"
+#include "platform/interface/BClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "TypeConstants.h"
+#include "platform/support/TypeConstants.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 class BClipboard
 {

@@ -1,9 +1,9 @@
 // Controls: label, value, enabled state and invocation.
-#include "BControl.h"
+#include "platform/interface/BControl.h"
 
 #include <QWidget>
 
-#include "BWindow.h"
+#include "platform/interface/BWindow.h"
 
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
                    uint32 resizingMode, uint32 flags)

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "BInvoker.h"
-#include "BView.h"
+#include "platform/interface/BInvoker.h"
+#include "platform/interface/BView.h"
 
 enum : int32
 {

@@ -1,5 +1,5 @@
 // File panels on QFileDialog, or answered by a test's hook.
-#include "BFilePanel.h"
+#include "platform/interface/BFilePanel.h"
 
 #include <cassert>
 #include <mutex>
@@ -11,11 +11,11 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "AppDefs.h"
-#include "BApplication.h"
-#include "BEntry.h"
-#include "BPath.h"
-#include "InterfaceKit.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/interface/InterfaceKit.h"
+#include "platform/storage/BEntry.h"
+#include "platform/storage/BPath.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
-#include "BMessenger.h"
-#include "entry_ref.h"
+#include "platform/app/BMessenger.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/entry_ref.h"
 
 class BRefFilter;
 class QFileDialog;

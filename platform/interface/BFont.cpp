@@ -1,5 +1,5 @@
 // Fonts and their metrics through Qt.
-#include "BFont.h"
+#include "platform/interface/BFont.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // toolkit's own font engine (DejaVu when installed).
 #pragma once
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 class QFont;
 

@@ -1,8 +1,8 @@
 // Invokers: a message and where it goes.
-#include "BInvoker.h"
+#include "platform/interface/BInvoker.h"
 
-#include "BLooper.h"
-#include "Clock.h"
+#include "platform/app/BLooper.h"
+#include "platform/app/Clock.h"
 
 BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper)
     : fMessage(message)

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "BMessage.h"
-#include "BMessenger.h"
+#include "platform/app/BMessenger.h"
+#include "platform/support/BMessage.h"
 
 class BHandler;
 class BLooper;

@@ -1,10 +1,10 @@
 // List rows: selection, enabled state, outline level and their archive.
-#include "BListItem.h"
+#include "platform/interface/BListItem.h"
 
 #include <cmath>
 
-#include "BFont.h"
-#include "BView.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/BView.h"
 
 BListItem::BListItem(uint32 outlineLevel, bool expanded)
     : fOutlineLevel(outlineLevel), fExpanded(expanded)

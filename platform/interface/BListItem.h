@@ -2,8 +2,8 @@
 // row its height from the list's font when the row is added.
 #pragma once
 
-#include "BArchivable.h"
-#include "BRect.h"
+#include "platform/support/BArchivable.h"
+#include "platform/support/BRect.h"
 
 class BFont;
 class BView;

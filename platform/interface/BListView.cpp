@@ -1,10 +1,10 @@
 // List views drawn row by row through their items.
-#include "BListView.h"
+#include "platform/interface/BListView.h"
 
 #include <algorithm>
 
-#include "BListItem.h"
-#include "BWindow.h"
+#include "platform/interface/BListItem.h"
+#include "platform/interface/BWindow.h"
 
 namespace {
 

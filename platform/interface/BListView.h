@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "BInvoker.h"
-#include "BView.h"
+#include "platform/interface/BInvoker.h"
+#include "platform/interface/BView.h"
 
 class BListItem;
 

@@ -1,5 +1,5 @@
 // Menus: their items, submenus, radio marking, and their toolkit form.
-#include "BMenu.h"
+#include "platform/interface/BMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include <QMenu>
 #include <QPixmap>
 
-#include "BMenuItem.h"
-#include "BSeparatorItem.h"
-#include "ViewWidget.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BSeparatorItem.h"
+#include "platform/interface/ViewWidget.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "BMessenger.h"
-#include "BView.h"
+#include "platform/app/BMessenger.h"
+#include "platform/interface/BView.h"
 
 class BMenuItem;
 class QAction;

@@ -1,6 +1,6 @@
 // Menu bars on QMenuBar: building the toolkit menus from the items, keeping
 // them in step, and running the window's MenusBeginning before one opens.
-#include "BMenuBar.h"
+#include "platform/interface/BMenuBar.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,9 +16,9 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "BMenuItem.h"
-#include "BWindow.h"
-#include "LooperLock.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BWindow.h"
 
 // Which toolkit action shows which item.
 struct MenuBarActions

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "BMenu.h"
+#include "platform/interface/BMenu.h"
 
 class QMenu;
 class QMenuBar;

@@ -1,5 +1,5 @@
 // Menu fields on a label and a combo box.
-#include "BMenuField.h"
+#include "platform/interface/BMenuField.h"
 
 #include <cmath>
 
@@ -9,8 +9,8 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
-#include "BMenu.h"
-#include "BMenuItem.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuItem.h"
 
 BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
                        uint32 resizingMode, uint32 flags)

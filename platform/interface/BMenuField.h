@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 class BMenu;
 class QComboBox;

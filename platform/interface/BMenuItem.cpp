@@ -1,7 +1,7 @@
 // Menu items: label, mark, invocation and the drawing of their content.
-#include "BMenuItem.h"
+#include "platform/interface/BMenuItem.h"
 
-#include "BMenu.h"
+#include "platform/interface/BMenu.h"
 
 BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
     : BInvoker(message, nullptr), fLabel(label != nullptr ? label : ""), fShortcut(shortcut),

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "BInvoker.h"
-#include "BPoint.h"
+#include "platform/interface/BInvoker.h"
+#include "platform/support/BPoint.h"
 
 class BMenu;
 

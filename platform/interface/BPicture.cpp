@@ -1,5 +1,5 @@
 // Pictures on QPicture, and their archive form.
-#include "BPicture.h"
+#include "platform/interface/BPicture.h"
 
 #include <QPicture>
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "BArchivable.h"
+#include "platform/support/BArchivable.h"
 
 class QPicture;
 

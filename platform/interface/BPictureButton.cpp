@@ -1,5 +1,5 @@
 // Picture buttons: their pictures, the press and the toggle.
-#include "BPictureButton.h"
+#include "platform/interface/BPictureButton.h"
 
 BPictureButton::BPictureButton(BRect frame, const char* name, const BPicture* off,
                                const BPicture* on, BMessage* message, uint32 behavior,

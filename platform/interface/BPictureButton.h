@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "BControl.h"
-#include "BPicture.h"
+#include "platform/interface/BControl.h"
+#include "platform/interface/BPicture.h"
 
 enum : uint32
 {

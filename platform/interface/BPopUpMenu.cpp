@@ -1,7 +1,7 @@
 // Pop-up menus, and the hook that answers them in tests.
-#include "BPopUpMenu.h"
+#include "platform/interface/BPopUpMenu.h"
 
-#include "BMenuItem.h"
+#include "platform/interface/BMenuItem.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "BMenu.h"
+#include "platform/interface/BMenu.h"
 
 // Chooses in place of the user: the index of the item to choose, or -1 for none.
 typedef std::function<int32(const BMenu* menu)> popup_menu_hook;

@@ -1,6 +1,6 @@
 // Print jobs on QPrinter, with the toolkit's page and job dialogs or a
 // test's answerer.
-#include "BPrintJob.h"
+#include "platform/interface/BPrintJob.h"
 
 #include <mutex>
 
@@ -14,8 +14,8 @@
 #include <QPrinterInfo>
 #include <QWidget>
 
-#include "BView.h"
-#include "InterfaceKit.h"
+#include "platform/interface/BView.h"
+#include "platform/interface/InterfaceKit.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "BMessage.h"
-#include "BRect.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/BRect.h"
 
 class BView;
 class QPainter;

@@ -1,5 +1,5 @@
 // Radio buttons on QRadioButton, grouped by their parent view.
-#include "BRadioButton.h"
+#include "platform/interface/BRadioButton.h"
 
 #include <QRadioButton>
 

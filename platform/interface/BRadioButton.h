@@ -2,7 +2,7 @@
 // that share a parent view form one group: turning one on turns the others off.
 #pragma once
 
-#include "BControl.h"
+#include "platform/interface/BControl.h"
 
 class QRadioButton;
 

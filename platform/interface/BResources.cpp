@@ -1,5 +1,5 @@
 // The program's compiled-in resource table.
-#include "BResources.h"
+#include "platform/interface/BResources.h"
 
 #include <climits>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "BFile.h"
-#include "OS.h"
+#include "platform/storage/BFile.h"
+#include "platform/support/OS.h"
 
 namespace {
 

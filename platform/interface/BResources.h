@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 class BFile;
 

@@ -1,12 +1,12 @@
 // Screens on QScreen.
-#include "BScreen.h"
+#include "platform/interface/BScreen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-#include "BWindow.h"
-#include "InterfaceKit.h"
+#include "platform/interface/BWindow.h"
+#include "platform/interface/InterfaceKit.h"
 
 BScreen::BScreen(const BWindow* window)
 {

@@ -2,7 +2,7 @@
 // its frame, so that a window can be placed wholly on it.
 #pragma once
 
-#include "BRect.h"
+#include "platform/support/BRect.h"
 
 class BWindow;
 

@@ -1,5 +1,5 @@
 // Scroll bars on QScrollBar; the target moves with the value.
-#include "BScrollBar.h"
+#include "platform/interface/BScrollBar.h"
 
 #include <algorithm>
 #include <cmath>

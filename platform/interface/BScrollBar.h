@@ -6,7 +6,7 @@
 // at the next change of value.
 #pragma once
 
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 class QScrollBar;
 

@@ -1,7 +1,7 @@
 // Scroll views: a target with its scroll bars.
-#include "BScrollView.h"
+#include "platform/interface/BScrollView.h"
 
-#include "BScrollBar.h"
+#include "platform/interface/BScrollBar.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // sets their range and proportion as the target's size changes.
 #pragma once
 
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 class BScrollBar;
 

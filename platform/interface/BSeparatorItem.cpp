@@ -1,5 +1,5 @@
 // Menu separators.
-#include "BSeparatorItem.h"
+#include "platform/interface/BSeparatorItem.h"
 
 BSeparatorItem::BSeparatorItem() : BMenuItem("", nullptr)
 {

@@ -2,7 +2,7 @@
 // chosen and sends nothing.
 #pragma once
 
-#include "BMenuItem.h"
+#include "platform/interface/BMenuItem.h"
 
 class BSeparatorItem : public BMenuItem
 {

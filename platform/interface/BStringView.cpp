@@ -1,5 +1,5 @@
 // String views: text drawn through the view.
-#include "BStringView.h"
+#include "platform/interface/BStringView.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 class BStringView : public BView
 {

@@ -1,5 +1,5 @@
 // Tab views on a QTabBar and a container view.
-#include "BTabView.h"
+#include "platform/interface/BTabView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 class QTabBar;
 

@@ -1,5 +1,5 @@
 // The table on QTableView, its rows in an order the model keeps.
-#include "BTableView.h"
+#include "platform/interface/BTableView.h"
 
 #include <algorithm>
 #include <numeric>

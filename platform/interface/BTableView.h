@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "BView.h"
-#include "GraphicsDefs.h"
+#include "platform/interface/BView.h"
+#include "platform/support/GraphicsDefs.h"
 
 class TableModel;
 class QTableView;

@@ -1,5 +1,5 @@
 // Text controls on a label and a line edit.
-#include "BTextControl.h"
+#include "platform/interface/BTextControl.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "BControl.h"
+#include "platform/interface/BControl.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,5 +1,5 @@
 // Text views on QPlainTextEdit.
-#include "BTextView.h"
+#include "platform/interface/BTextView.h"
 
 #include <algorithm>
 

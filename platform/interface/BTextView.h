@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 class QPlainTextEdit;
 

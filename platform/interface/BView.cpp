@@ -1,15 +1,15 @@
 // Views on QWidget: the hierarchy, geometry, painting and events.
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 #include <algorithm>
 
 #include <QImage>
 #include <QPainter>
 
-#include "BWindow.h"
-#include "LooperLock.h"
-#include "ShapeSpans.h"
-#include "ViewWidget.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BWindow.h"
+#include "platform/interface/ShapeSpans.h"
+#include "platform/interface/ViewWidget.h"
 
 // #pragma mark - BView
 

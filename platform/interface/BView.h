@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "BArchivable.h"
-#include "BFont.h"
-#include "BHandler.h"
-#include "BRect.h"
-#include "GraphicsDefs.h"
-#include "InterfaceDefs.h"
+#include "platform/app/BHandler.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/InterfaceDefs.h"
+#include "platform/support/BArchivable.h"
+#include "platform/support/BRect.h"
+#include "platform/support/GraphicsDefs.h"
 
 class BBitmap;
 class BPicture;

@@ -1,5 +1,5 @@
 // Windows on a top-level QWidget; each is a looper dispatched on the GUI thread.
-#include "BWindow.h"
+#include "platform/interface/BWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,13 +13,13 @@
 #include <QShortcut>
 #include <QWidget>
 
-#include "BButton.h"
-#include "BControl.h"
-#include "BTextControl.h"
-#include "BView.h"
-#include "InterfaceKit.h"
-#include "LooperLock.h"
-#include "ViewWidget.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BControl.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/BView.h"
+#include "platform/interface/InterfaceKit.h"
+#include "platform/interface/ViewWidget.h"
 
 class WindowWidget : public QWidget
 {

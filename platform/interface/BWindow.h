@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "BLooper.h"
-#include "BRect.h"
-#include "InterfaceDefs.h"
+#include "platform/app/BLooper.h"
+#include "platform/interface/InterfaceDefs.h"
+#include "platform/support/BRect.h"
 
 class BButton;
 class BView;

@@ -1,9 +1,9 @@
 // The keyboard state and the interface colours.
-#include "InterfaceDefs.h"
+#include "platform/interface/InterfaceDefs.h"
 
 #include <QGuiApplication>
 
-#include "ViewWidget.h"
+#include "platform/interface/ViewWidget.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // patterns, window looks, feels and flags, mouse buttons and modifier keys.
 #pragma once
 
-#include "GraphicsDefs.h"
-#include "SupportDefs.h"
+#include "platform/support/GraphicsDefs.h"
+#include "platform/support/SupportDefs.h"
 
 // Resizing modes: which edges of the parent a view's edges follow. The left and
 // right edge each follow one parent edge (or the centre); likewise top and bottom.

@@ -1,5 +1,5 @@
 // The interface kit's hooks into the application kit and the archive registry.
-#include "InterfaceKit.h"
+#include "platform/interface/InterfaceKit.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -15,12 +15,12 @@
 #include <QStyleFactory>
 #include <QWidget>
 
-#include "BApplication.h"
-#include "BBitmap.h"
-#include "BCursor.h"
-#include "BFont.h"
-#include "BPicture.h"
-#include "BView.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BCursor.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BFont.h"
+#include "platform/interface/BPicture.h"
+#include "platform/interface/BView.h"
 
 namespace {
 

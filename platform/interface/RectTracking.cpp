@@ -1,6 +1,6 @@
 // The rubber band of BView::BeginRectTracking: a QRubberBand over the view's
 // widget that follows the pointer until tracking ends.
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 #include <algorithm>
 #include <cmath>

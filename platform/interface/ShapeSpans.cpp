@@ -1,5 +1,5 @@
 // Rasterising ellipses and rounded rectangles into rows of pixels.
-#include "ShapeSpans.h"
+#include "platform/interface/ShapeSpans.h"
 
 #include <algorithm>
 

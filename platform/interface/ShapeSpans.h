@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 // The pixel whose centre is nearest to a coordinate: integer coordinates are
 // pixel centres, and halves round up.

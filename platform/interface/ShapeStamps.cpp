@@ -1,5 +1,5 @@
 // Copies of small shapes written straight into a view's image, last first.
-#include "ShapeStamps.h"
+#include "platform/interface/ShapeStamps.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -7,8 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "BView.h"
-#include "ParallelSlices.h"
+#include "platform/interface/BView.h"
+#include "platform/support/ParallelSlices.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <functional>
 #include <vector>
 
-#include "GraphicsDefs.h"
-#include "ShapeSpans.h"
+#include "platform/interface/ShapeSpans.h"
+#include "platform/support/GraphicsDefs.h"
 
 class BView;
 

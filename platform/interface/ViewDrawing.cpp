@@ -1,5 +1,5 @@
 // The drawing primitives of a view on QPainter.
-#include "BView.h"
+#include "platform/interface/BView.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,10 +11,10 @@
 #include <QPainter>
 #include <QPicture>
 
-#include "BBitmap.h"
-#include "BPicture.h"
-#include "ShapeSpans.h"
-#include "ViewWidget.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BPicture.h"
+#include "platform/interface/ShapeSpans.h"
+#include "platform/interface/ViewWidget.h"
 
 namespace {
 

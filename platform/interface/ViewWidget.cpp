@@ -1,5 +1,5 @@
 // Toolkit events turned into the view's mouse and key events.
-#include "ViewWidget.h"
+#include "platform/interface/ViewWidget.h"
 
 #include <cctype>
 #include <string>
@@ -19,11 +19,11 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-#include "AppDefs.h"
-#include "BLooper.h"
-#include "BMessage.h"
-#include "BView.h"
-#include "entry_ref.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BLooper.h"
+#include "platform/interface/BView.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/entry_ref.h"
 
 QByteArray key_bytes_from_qt(const QKeyEvent* event)
 {

@@ -1,13 +1,13 @@
 // Directories.
-#include "BDirectory.h"
+#include "platform/storage/BDirectory.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 
-#include "BPath.h"
-#include "StorageDefs.h"
+#include "platform/storage/BPath.h"
+#include "platform/storage/StorageDefs.h"
 
 BDirectory::BDirectory(const entry_ref* ref)
 {

@@ -1,8 +1,8 @@
 // A directory: what it holds and creating things in it.
 #pragma once
 
-#include "BEntry.h"
-#include "BNode.h"
+#include "platform/storage/BEntry.h"
+#include "platform/storage/BNode.h"
 
 class BDirectory : public BNode
 {

@@ -1,5 +1,5 @@
 // Entries: existence, names and renaming.
-#include "BEntry.h"
+#include "platform/storage/BEntry.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "StorageDefs.h"
+#include "platform/storage/StorageDefs.h"
 
 status_t BEntry::SetTo(const char* path)
 {

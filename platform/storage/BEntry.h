@@ -1,9 +1,9 @@
 // A named place in the file system, which may or may not hold a file yet.
 #pragma once
 
-#include "BPath.h"
-#include "SupportDefs.h"
-#include "entry_ref.h"
+#include "platform/storage/BPath.h"
+#include "platform/support/SupportDefs.h"
+#include "platform/support/entry_ref.h"
 
 class BEntry
 {

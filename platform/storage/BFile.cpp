@@ -1,12 +1,12 @@
 // Files: open(2) and friends behind the stream interface.
-#include "BFile.h"
+#include "platform/storage/BFile.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BEntry.h"
-#include "BPath.h"
+#include "platform/storage/BEntry.h"
+#include "platform/storage/BPath.h"
 
 status_t BFile::SetTo(const char* path, uint32 openMode)
 {

@@ -1,9 +1,9 @@
 // A regular file opened for reading, writing or both, as a positionable stream.
 #pragma once
 
-#include "BDataIO.h"
-#include "BNode.h"
-#include "StorageDefs.h"
+#include "platform/storage/BNode.h"
+#include "platform/storage/StorageDefs.h"
+#include "platform/support/BDataIO.h"
 
 class BFile : public BNode, public BPositionIO
 {

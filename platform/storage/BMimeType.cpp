@@ -1,6 +1,6 @@
 // Types in the shared type database: one package file per type under
 // $XDG_DATA_HOME/mime/packages/.
-#include "BMimeType.h"
+#include "platform/storage/BMimeType.h"
 
 #include <cctype>
 #include <cerrno>
@@ -13,9 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "BDirectory.h"
-#include "FindDirectory.h"
-#include "StorageDefs.h"
+#include "platform/storage/BDirectory.h"
+#include "platform/storage/FindDirectory.h"
+#include "platform/storage/StorageDefs.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 class BMimeType
 {

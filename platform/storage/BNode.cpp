@@ -1,14 +1,14 @@
 // Nodes: a descriptor on a file or directory, and its extended attributes.
-#include "BNode.h"
+#include "platform/storage/BNode.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "BEntry.h"
-#include "BPath.h"
-#include "StorageDefs.h"
+#include "platform/storage/BEntry.h"
+#include "platform/storage/BPath.h"
+#include "platform/storage/StorageDefs.h"
 
 status_t status_from_errno(int error)
 {

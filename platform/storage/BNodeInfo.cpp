@@ -1,6 +1,6 @@
 // Node type and preferred application: the attributes "user.mime_type" and
 // "user.quorvel.preferred_app", and the suite's patterns for untyped files.
-#include "BNodeInfo.h"
+#include "platform/storage/BNodeInfo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "BMimeType.h"
-#include "StorageDefs.h"
+#include "platform/storage/BMimeType.h"
+#include "platform/storage/StorageDefs.h"
 
 static const char* const kTypeAttr = "user.mime_type";
 static const char* const kAppAttr = "user.quorvel.preferred_app";

@@ -2,8 +2,8 @@
 // without a type attribute is typed by its name and its first bytes.
 #pragma once
 
-#include "BNode.h"
-#include "SupportDefs.h"
+#include "platform/storage/BNode.h"
+#include "platform/support/SupportDefs.h"
 
 // A plot document of either plotter known by its content alone (no type
 // attribute, no name of the suite's).

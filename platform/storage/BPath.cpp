@@ -1,5 +1,5 @@
 // Paths: joining and normalising, without touching the file system.
-#include "BPath.h"
+#include "platform/storage/BPath.h"
 
 #include <unistd.h>
 #include <vector>

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "SupportDefs.h"
-#include "entry_ref.h"
+#include "platform/support/SupportDefs.h"
+#include "platform/support/entry_ref.h"
 
 class BPath
 {

@@ -1,5 +1,5 @@
 // The folder of data files sent by reference, and the sweep that empties it.
-#include "DataCache.h"
+#include "platform/storage/DataCache.h"
 
 #include <atomic>
 #include <cstring>
@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BDirectory.h"
-#include "BPath.h"
-#include "FindDirectory.h"
-#include "PrivateFolder.h"
+#include "platform/storage/BDirectory.h"
+#include "platform/storage/BPath.h"
+#include "platform/storage/FindDirectory.h"
+#include "platform/storage/PrivateFolder.h"
 
 const char* const kCachedSetsPrefix = "sets-";
 

@@ -15,7 +15,7 @@
 #include <ctime>
 #include <string>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 // The cache's files are named "sets-<pid>-<time>.qvd2".
 extern const char* const kCachedSetsPrefix;

@@ -1,11 +1,11 @@
 // Whole files read on several threads.
-#include "FileContents.h"
+#include "platform/storage/FileContents.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "BDataIO.h"
-#include "RunInParallel.h"
+#include "platform/support/BDataIO.h"
+#include "platform/support/RunInParallel.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // a few threads, with nothing zeroed or copied first.
 #pragma once
 
-#include "ByteBuffer.h"
-#include "SupportDefs.h"
+#include "platform/support/ByteBuffer.h"
+#include "platform/support/SupportDefs.h"
 
 class BPositionIO;
 

@@ -1,12 +1,12 @@
 // Well-known folders from the XDG variables and the home folder.
-#include "FindDirectory.h"
+#include "platform/storage/FindDirectory.h"
 
 #include <cstdlib>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
 
-#include "BDirectory.h"
+#include "platform/storage/BDirectory.h"
 
 static std::string HomeFolder()
 {

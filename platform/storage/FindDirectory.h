@@ -1,8 +1,8 @@
 // The user's well-known folders.
 #pragma once
 
-#include "BPath.h"
-#include "SupportDefs.h"
+#include "platform/storage/BPath.h"
+#include "platform/support/SupportDefs.h"
 
 enum directory_which
 {

@@ -1,5 +1,5 @@
 // The check that keeps a folder private to its user.
-#include "PrivateFolder.h"
+#include "platform/storage/PrivateFolder.h"
 
 #include <cerrno>
 #include <cstdio>

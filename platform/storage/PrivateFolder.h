@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 // Makes `folder` (mode 0700) when missing and checks that it is a directory,
 // not a link, owned by the user and closed to everyone else. B_NOT_ALLOWED

@@ -3,7 +3,7 @@
 
 #include <fcntl.h>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 enum : uint32
 {

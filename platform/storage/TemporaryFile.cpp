@@ -1,5 +1,5 @@
 // Hidden files written whole, then renamed over the files they replace.
-#include "TemporaryFile.h"
+#include "platform/storage/TemporaryFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "StorageDefs.h"
+#include "platform/storage/StorageDefs.h"
 
 const char* const kTemporaryPrefix = ".qvtemp-";
 

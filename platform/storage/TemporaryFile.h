@@ -11,8 +11,8 @@
 #include <string>
 #include <sys/types.h>
 
-#include "BDataIO.h"
-#include "SupportDefs.h"
+#include "platform/support/BDataIO.h"
+#include "platform/support/SupportDefs.h"
 
 // The names of the suite's temporaries start so.
 extern const char* const kTemporaryPrefix;

@@ -1,5 +1,5 @@
 // The archiving protocol and the class registry behind instantiate_object.
-#include "BArchivable.h"
+#include "platform/support/BArchivable.h"
 
 #include <map>
 #include <mutex>

@@ -3,7 +3,7 @@
 // Instantiate through a registry that programs fill at start-up.
 #pragma once
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 class BArchivable
 {

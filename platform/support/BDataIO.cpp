@@ -1,10 +1,10 @@
 // The byte streams.
-#include "BDataIO.h"
+#include "platform/support/BDataIO.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "CopyBytes.h"
+#include "platform/support/CopyBytes.h"
 
 status_t BDataIO::ReadExactly(void* buffer, size_t size)
 {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "ByteBuffer.h"
-#include "SupportDefs.h"
+#include "platform/support/ByteBuffer.h"
+#include "platform/support/SupportDefs.h"
 
 class BDataIO
 {

@@ -5,15 +5,15 @@
 // message costs three allocations however many fields it has; an unflattened
 // message starts as a copy of its flattened bytes with items pointing into it.
 // Nested messages stay flattened until FindMessage rebuilds them.
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <vector>
 
-#include "MessageFormat.h"
-#include "MessageReader.h"
+#include "platform/support/MessageFormat.h"
+#include "platform/support/MessageReader.h"
 
 using namespace message_format;
 
@@ -430,7 +430,7 @@ template <> struct StoredForm<bool>
 	{                                                                                              \
 		return Replace##Name(name, 0, value);                                                      \
 	}
-#include "MessageTypes.def"
+#include "platform/support/MessageTypes.def"
 #undef QV_MESSAGE_TYPE
 
 // A ref travels as its directory path and its name, each NUL-terminated.

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "BDataIO.h"
-#include "BPoint.h"
-#include "BRect.h"
-#include "BString.h"
-#include "ByteBuffer.h"
-#include "SupportDefs.h"
-#include "TypeConstants.h"
-#include "entry_ref.h"
+#include "platform/support/BDataIO.h"
+#include "platform/support/BPoint.h"
+#include "platform/support/BRect.h"
+#include "platform/support/BString.h"
+#include "platform/support/ByteBuffer.h"
+#include "platform/support/SupportDefs.h"
+#include "platform/support/TypeConstants.h"
+#include "platform/support/entry_ref.h"
 
 class BMessage
 {
@@ -86,7 +86,7 @@ public:
 	status_t Find##Name(const char* name, int32 index, T* value) const;                            \
 	status_t Replace##Name(const char* name, T value);                                             \
 	status_t Replace##Name(const char* name, int32 index, T value);
-#include "MessageTypes.def"
+#include "platform/support/MessageTypes.def"
 #undef QV_MESSAGE_TYPE
 
 	// The value-returning forms: 0, false or nullptr when the item is absent.

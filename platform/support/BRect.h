@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "BPoint.h"
+#include "platform/support/BPoint.h"
 
 class BRect
 {

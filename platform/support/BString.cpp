@@ -1,5 +1,5 @@
 // BString: the std::string underneath and the framework's names over it.
-#include "BString.h"
+#include "platform/support/BString.h"
 
 BString& BString::SetTo(const char* text)
 {

@@ -1,11 +1,11 @@
 // Large copies on several threads.
-#include "CopyBytes.h"
+#include "platform/support/CopyBytes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <thread>
 
-#include "RunInParallel.h"
+#include "platform/support/RunInParallel.h"
 
 void CopyBytes(void* destination, const void* source, size_t size)
 {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "MessageFormat.h"
-#include "TypeConstants.h"
+#include "platform/support/MessageFormat.h"
+#include "platform/support/TypeConstants.h"
 
 namespace message_format {
 

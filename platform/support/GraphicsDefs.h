@@ -1,7 +1,7 @@
 // Colours: four bytes, red, green, blue and alpha.
 #pragma once
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 struct rgb_color
 {

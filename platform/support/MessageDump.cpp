@@ -1,12 +1,12 @@
 // The indented tree form of a message.
-#include "MessageDump.h"
+#include "platform/support/MessageDump.h"
 
 #include <cinttypes>
 #include <cstring>
 
-#include "BPoint.h"
-#include "BRect.h"
-#include "MessageReader.h"
+#include "platform/support/BPoint.h"
+#include "platform/support/BRect.h"
+#include "platform/support/MessageReader.h"
 
 using namespace message_format;
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "SupportDefs.h"
-#include "TypeConstants.h"
+#include "platform/support/SupportDefs.h"
+#include "platform/support/TypeConstants.h"
 
 // 'QVda' when all four bytes are printable ASCII, else the number.
 std::string FourCCString(uint32 code);

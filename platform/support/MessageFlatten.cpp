@@ -1,12 +1,12 @@
 // BMessage flattened: the size of the flattened form and the writers that
 // produce it, into memory or through a stream.
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 #include <cstring>
 
-#include "CopyBytes.h"
-#include "FlatFieldWriter.h"
-#include "MessageFormat.h"
+#include "platform/support/CopyBytes.h"
+#include "platform/support/FlatFieldWriter.h"
+#include "platform/support/MessageFormat.h"
 
 using namespace message_format;
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 namespace message_format {
 

@@ -1,5 +1,5 @@
 // MessageFrame: the length first, every size checked, then the message.
-#include "MessageFrame.h"
+#include "platform/support/MessageFrame.h"
 
 #include <algorithm>
 #include <cstdlib>

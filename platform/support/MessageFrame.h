@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 class MessageFrame
 {

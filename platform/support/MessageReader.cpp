@@ -1,5 +1,5 @@
 // The reader of flattened bytes, and BMessage's Unflatten on top of it.
-#include "MessageReader.h"
+#include "platform/support/MessageReader.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -9,9 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "BMessage.h"
-#include "MessageFormat.h"
-#include "ParallelSlices.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/MessageFormat.h"
+#include "platform/support/ParallelSlices.h"
 
 namespace message_format {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "SupportDefs.h"
-#include "TypeConstants.h"
+#include "platform/support/SupportDefs.h"
+#include "platform/support/TypeConstants.h"
 
 namespace message_format {
 

@@ -1,5 +1,5 @@
 // The running program's own file.
-#include "OS.h"
+#include "platform/support/OS.h"
 
 #include <climits>
 #include <unistd.h>

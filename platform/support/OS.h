@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 inline bigtime_t real_time_clock_usecs()
 {

@@ -1,10 +1,10 @@
 // Splitting a loop among threads.
-#include "ParallelSlices.h"
+#include "platform/support/ParallelSlices.h"
 
 #include <algorithm>
 #include <thread>
 
-#include "RunInParallel.h"
+#include "platform/support/RunInParallel.h"
 
 void ParallelSlices(long count, long grain, const std::function<void(long, long)>& work, long align)
 {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 // Calls work(begin, end) once for each run of a cover of [0, count), the runs
 // on up to kMaxSliceThreads threads at once, the calling thread taking the

@@ -1,5 +1,5 @@
 // Runs of work on threads of their own.
-#include "RunInParallel.h"
+#include "platform/support/RunInParallel.h"
 
 #include <thread>
 #include <vector>

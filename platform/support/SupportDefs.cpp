@@ -1,5 +1,5 @@
 // Names for status codes.
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 #include <cstdio>
 #include <cstring>

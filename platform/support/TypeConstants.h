@@ -1,7 +1,7 @@
 // The four-character type codes of message fields.
 #pragma once
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 enum : type_code
 {

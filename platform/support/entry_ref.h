@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 struct entry_ref
 {

@@ -1,12 +1,12 @@
 // BroadcastToClients: the receivers are taken from the roster's list, and each
 // is served on a thread of its own.
-#include "BroadcastToClients.h"
+#include "services/broadcast/BroadcastToClients.h"
 
 #include <cstring>
 #include <thread>
 
-#include "BMessenger.h"
-#include "BRoster.h"
+#include "platform/app/BMessenger.h"
+#include "platform/app/BRoster.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "AppDefs.h"
-#include "BMessage.h"
-#include "Clock.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/Clock.h"
+#include "platform/support/BMessage.h"
 
 // How long a broadcast waits for one receiver to take a message (connect,
 // write, receipt) before it gives up on that receiver. Receivers are served at

@@ -4,8 +4,8 @@
 // here, so that the two sides of a message cannot drift apart.
 #pragma once
 
-#include "EDataStatus.h"
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
+#include "services/broadcast/EDataStatus.h"
 
 // Signatures. A broadcast reaches every running program whose signature
 // contains kSuitePattern: both plotters and the converter, never the marker.

@@ -1,5 +1,5 @@
 // The HTTP interface through libcurl.
-#include "ClickHouseClient.h"
+#include "services/clickhouse/ClickHouseClient.h"
 
 #include <atomic>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
-#include "ClickHouseText.h"
+#include "services/clickhouse/ClickHouseText.h"
 
 namespace {
 

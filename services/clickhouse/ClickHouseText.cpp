@@ -1,5 +1,5 @@
 // Quoting names and text for a query, and checking a user's filter.
-#include "ClickHouseText.h"
+#include "services/clickhouse/ClickHouseText.h"
 
 namespace {
 

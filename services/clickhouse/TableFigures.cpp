@@ -1,12 +1,12 @@
 // A column's figures in two queries: the count first (the percentiles'
 // positions rest on it), then every other figure in one pass.
-#include "TableFigures.h"
+#include "services/clickhouse/TableFigures.h"
 
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
-#include "ClickHouseText.h"
+#include "services/clickhouse/ClickHouseText.h"
 
 namespace {
 

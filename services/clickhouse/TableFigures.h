@@ -10,8 +10,8 @@
 #include <array>
 #include <string>
 
-#include "ClickHouseClient.h"
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
+#include "services/clickhouse/ClickHouseClient.h"
 
 struct STableFigures
 {

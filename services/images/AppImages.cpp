@@ -1,14 +1,14 @@
 // Loading images from the program's own resources.
-#include "AppImages.h"
+#include "services/images/AppImages.h"
 
 #include <memory>
 
-#include "AppServices.h"
-#include "BBitmap.h"
-#include "BFile.h"
-#include "BPath.h"
-#include "BPicture.h"
-#include "BResources.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BPicture.h"
+#include "platform/interface/BResources.h"
+#include "platform/storage/BFile.h"
+#include "platform/storage/BPath.h"
+#include "services/AppServices.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // flattened archive of a BBitmap or a BPicture, under a four-character id.
 #pragma once
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 class BBitmap;
 class BPicture;

@@ -1,6 +1,6 @@
 // CommandLine: CLI11's parse, with its outcomes turned into the suite's
 // answers.
-#include "CommandLine.h"
+#include "services/options/CommandLine.h"
 
 #include <cctype>
 #include <cstdio>

@@ -17,18 +17,18 @@
 
 #include <gtest/gtest.h>
 
-#include "BroadcastToClients.h"
-#include "BRoster.h"
-#include "Clock.h"
-#include "MessageFiles.h"
-#include "PrivateUserFolders.h"
-#include "Programs.h"
-#include "RawPeer.h"
-#include "RosterFolder.h"
-#include "ScopedVariable.h"
-#include "SuiteProtocol.h"
-#include "TempFolder.h"
-#include "Waiting.h"
+#include "platform/app/BRoster.h"
+#include "platform/app/Clock.h"
+#include "platform/app/RosterFolder.h"
+#include "services/broadcast/BroadcastToClients.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/app/RawPeer.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Programs.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/Waiting.h"
 
 namespace {
 

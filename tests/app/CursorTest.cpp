@@ -2,7 +2,7 @@
 // per row, the most significant bit leftmost, the mask after the image.
 #include <gtest/gtest.h>
 
-#include "BCursor.h"
+#include "platform/app/BCursor.h"
 
 namespace {
 

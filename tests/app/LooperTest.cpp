@@ -11,12 +11,12 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "BApplication.h"
-#include "BLooper.h"
-#include "BMessenger.h"
-#include "EventLoop.h"
-#include "LooperLock.h"
-#include "PrivateUserFolders.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BLooper.h"
+#include "platform/app/BMessenger.h"
+#include "platform/app/LooperLock.h"
+#include "tests/common/EventLoop.h"
+#include "tests/common/PrivateUserFolders.h"
 
 namespace {
 

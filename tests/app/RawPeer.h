@@ -11,8 +11,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "MessageFiles.h"
-#include "MessageWire.h"
+#include "platform/app/MessageWire.h"
+#include "tests/common/MessageFiles.h"
 
 // A connection to the socket at `path`, whose reads give up after 5 s; -1
 // when it cannot connect.

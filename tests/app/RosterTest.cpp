@@ -15,17 +15,17 @@
 
 #include <QCoreApplication>
 
-#include "BApplication.h"
-#include "BRoster.h"
-#include "EventLoop.h"
-#include "MessageFiles.h"
-#include "MessageWire.h"
-#include "PrivateUserFolders.h"
-#include "Programs.h"
-#include "RawPeer.h"
-#include "RosterFolder.h"
-#include "RosterListener.h"
-#include "TempFolder.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BRoster.h"
+#include "platform/app/MessageWire.h"
+#include "platform/app/RosterFolder.h"
+#include "platform/app/RosterListener.h"
+#include "tests/app/RawPeer.h"
+#include "tests/common/EventLoop.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Programs.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "RecordingApplication.h"
+#include "tools/qvsend/RecordingApplication.h"
 
 int main()
 {

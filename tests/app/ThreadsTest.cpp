@@ -11,13 +11,13 @@
 
 #include <QCoreApplication>
 
-#include "BApplication.h"
-#include "BLooper.h"
-#include "BMessenger.h"
-#include "BroadcastToClients.h"
-#include "EventLoop.h"
-#include "MessageWire.h"
-#include "PrivateUserFolders.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BLooper.h"
+#include "platform/app/BMessenger.h"
+#include "platform/app/MessageWire.h"
+#include "services/broadcast/BroadcastToClients.h"
+#include "tests/common/EventLoop.h"
+#include "tests/common/PrivateUserFolders.h"
 
 namespace {
 

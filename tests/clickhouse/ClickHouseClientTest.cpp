@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ClickHouseClient.h"
-#include "ClickHouseServers.h"
-#include "ClickHouseText.h"
-#include "Waiting.h"
+#include "services/clickhouse/ClickHouseClient.h"
+#include "services/clickhouse/ClickHouseText.h"
+#include "tests/common/ClickHouseServers.h"
+#include "tests/common/Waiting.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ClickHouseServers.h"
-#include "KSDistribution.h"
-#include "TableFigures.h"
+#include "services/clickhouse/TableFigures.h"
+#include "stats/KSDistribution.h"
+#include "tests/common/ClickHouseServers.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "MessageFiles.h"
-#include "PrivateUserFolders.h"
-#include "Programs.h"
-#include "ScopedVariable.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Programs.h"
+#include "tests/common/ScopedVariable.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A column-store server of a test's own.
-#include "ClickHouseServer.h"
+#include "tests/common/ClickHouseServer.h"
 
 #include <cerrno>
 #include <chrono>
@@ -15,7 +15,7 @@
 
 #include <netinet/in.h>
 
-#include "Programs.h"
+#include "tests/common/Programs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <sys/types.h>
 
-#include "ClickHouseClient.h"
+#include "services/clickhouse/ClickHouseClient.h"
 
 class ClickHouseServer
 {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ClickHouseServer.h"
-#include "TempFolder.h"
+#include "tests/common/ClickHouseServer.h"
+#include "tests/common/TempFolder.h"
 
 class ClickHouseServers
 {

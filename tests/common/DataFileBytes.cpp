@@ -1,5 +1,5 @@
 // Version-2 data files byte by byte.
-#include "DataFileBytes.h"
+#include "tests/common/DataFileBytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "GraphicsDefs.h"
-#include "SupportDefs.h"
-#include "TypeConstants.h"
+#include "platform/support/GraphicsDefs.h"
+#include "platform/support/SupportDefs.h"
+#include "platform/support/TypeConstants.h"
 
 struct SDataFileField
 {

@@ -9,10 +9,10 @@
 #include <QTest>
 #include <QWidget>
 
-#include "BApplication.h"
-#include "BTextControl.h"
-#include "GuiTestUtil.h"
-#include "PlotExportDialog.h"
+#include "platform/app/BApplication.h"
+#include "platform/interface/BTextControl.h"
+#include "plotwindow/PlotExportDialog.h"
+#include "tests/common/GuiTestUtil.h"
 
 inline std::vector<PlotExportDialog*> ExportDialogs()
 {

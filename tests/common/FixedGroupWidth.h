@@ -2,7 +2,7 @@
 // object lives.
 #pragma once
 
-#include "QVDistFit.h"
+#include "stats/QVDistFit.h"
 
 class FixedGroupWidth : public QVGroupWidthSource
 {

@@ -4,10 +4,10 @@
 
 #include <QTest>
 
-#include "BWindow.h"
-#include "GuiTestUtil.h"
-#include "KGAbscissa.h"
-#include "KGOrdinate.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGOrdinate.h"
+#include "platform/interface/BWindow.h"
+#include "tests/common/GuiTestUtil.h"
 
 // `Plot` is built as (frame, name, resizing mode, flags, &sets).
 template <typename Plot, typename Sets> class GraphWindow

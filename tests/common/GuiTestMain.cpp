@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "InterfaceKit.h"
+#include "platform/interface/InterfaceKit.h"
 
 namespace {
 

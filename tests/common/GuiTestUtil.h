@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "BPrintJob.h"
-#include "BView.h"
+#include "platform/interface/BPrintJob.h"
+#include "platform/interface/BView.h"
 
 // A view whose Draw runs the given drawing.
 class DrawingView : public BView

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "BMenu.h"
-#include "BMenuItem.h"
-#include "BSeparatorItem.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BSeparatorItem.h"
 
 // Every item as "label [shortcut] (marked)", "-" for a separator, the items
 // of a submenu indented under its label.

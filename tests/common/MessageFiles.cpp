@@ -1,5 +1,5 @@
 // Message files written and read by the tests.
-#include "MessageFiles.h"
+#include "tests/common/MessageFiles.h"
 
 #include <algorithm>
 #include <dirent.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 // Whether anything (a file, a folder, a dangling link) has the name.
 bool Exists(const std::string& path);

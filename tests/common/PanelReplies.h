@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "BFilePanel.h"
-#include "BMessage.h"
-#include "entry_ref.h"
+#include "platform/interface/BFilePanel.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/entry_ref.h"
 
 inline BMessage SaveReply(const std::string& directory, const std::string& name)
 {

@@ -1,12 +1,12 @@
 // PDF pages through pdfinfo and pdftotext.
-#include "PdfPages.h"
+#include "tests/common/PdfPages.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
-#include "Programs.h"
+#include "tests/common/Programs.h"
 
 int PdfPageCount(const std::string& path)
 {

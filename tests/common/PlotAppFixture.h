@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "BMenuBar.h"
-#include "BMenuItem.h"
-#include "DataModel.h"
-#include "GuiTestUtil.h"
-#include "LooperLock.h"
-#include "PrivateUserFolders.h"
+#include "datamodel/DataModel.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BMenuItem.h"
+#include "tests/common/GuiTestUtil.h"
+#include "tests/common/PrivateUserFolders.h"
 
 template <typename App, typename Window> class PlotAppTest : public ::testing::Test
 {

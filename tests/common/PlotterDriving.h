@@ -12,20 +12,20 @@
 
 #include <unistd.h>
 
-#include "BMessage.h"
-#include "BRoster.h"
-#include "MessageFiles.h"
-#include "PdfPages.h"
-#include "PrivateDisplay.h"
-#include "PrivateUserFolders.h"
-#include "Programs.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "ScopedVariable.h"
-#include "SuiteProtocol.h"
-#include "TempFolder.h"
-#include "Waiting.h"
-#include "XWindows.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "platform/app/BRoster.h"
+#include "platform/support/BMessage.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/PrivateDisplay.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Programs.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/Waiting.h"
+#include "tests/common/XWindows.h"
 
 inline const std::string kQvsendProgram = QV_BINARY_DIR "/tools/qvsend/qvsend";
 

@@ -1,5 +1,5 @@
 // An X server of the test's own.
-#include "PrivateDisplay.h"
+#include "tests/common/PrivateDisplay.h"
 
 #include <csignal>
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "MessageFiles.h"
-#include "Programs.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/Programs.h"
 
 namespace {
 

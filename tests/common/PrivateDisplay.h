@@ -8,8 +8,8 @@
 
 #include <sys/types.h>
 
-#include "ScopedVariable.h"
-#include "TempFolder.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
 
 class PrivateDisplay
 {

@@ -1,5 +1,5 @@
 // The per-user folders of a test's own.
-#include "PrivateUserFolders.h"
+#include "tests/common/PrivateUserFolders.h"
 
 PrivateUserFolders::PrivateUserFolders()
     : fRuntimeVariable("XDG_RUNTIME_DIR", fRuntime.Path()),

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "ScopedVariable.h"
-#include "TempFolder.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
 
 class PrivateUserFolders
 {

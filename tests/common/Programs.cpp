@@ -1,5 +1,5 @@
 // Starting programs from a test and waiting for them.
-#include "Programs.h"
+#include "tests/common/Programs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,10 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "MessageFiles.h"
-#include "OS.h"
-#include "TempFolder.h"
-#include "Waiting.h"
+#include "platform/support/OS.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/Waiting.h"
 
 extern char** environ;
 

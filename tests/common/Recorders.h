@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "BAlert.h"
-#include "BFilePanel.h"
-#include "BPrintJob.h"
-#include "BMenuItem.h"
-#include "BPopUpMenu.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BFilePanel.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
+#include "platform/interface/BPrintJob.h"
 
 // Every alert shown while it lives, answered with the button `answer`.
 class AlertRecorder

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "BMessage.h"
-#include "BWindow.h"
+#include "platform/interface/BWindow.h"
+#include "platform/support/BMessage.h"
 
 class RecordingWindow : public BWindow
 {

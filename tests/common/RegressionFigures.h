@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "KSLinearRegr.h"
+#include "stats/KSLinearRegr.h"
 
 inline std::vector<float> RegressionFigures(const KSLinearRegr& regr)
 {

@@ -1,5 +1,5 @@
 // An environment variable set for the length of a scope.
-#include "ScopedVariable.h"
+#include "tests/common/ScopedVariable.h"
 
 #include <cstdlib>
 

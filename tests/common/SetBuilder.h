@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
-#include "QVData.h"
-#include "QVDataItem.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "TypeConstants.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataItem.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/TypeConstants.h"
 
 struct Row
 {

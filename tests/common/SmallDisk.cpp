@@ -1,5 +1,5 @@
 // A tmpfs of a test's own.
-#include "SmallDisk.h"
+#include "tests/common/SmallDisk.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // A folder of a test's own under /tmp.
-#include "TempFolder.h"
+#include "tests/common/TempFolder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Waiting by polling a condition.
-#include "Waiting.h"
+#include "tests/common/Waiting.h"
 
 #include <algorithm>
 #include <chrono>

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ScopedVariable.h"
+#include "tests/common/ScopedVariable.h"
 
 extern "C" {
 long qv_fault_count(void);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Programs.h"
+#include "tests/common/Programs.h"
 
 // The window ids xdotool prints, one a line.
 inline std::vector<std::string> WindowIds(const std::string& listing)

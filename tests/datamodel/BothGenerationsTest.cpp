@@ -4,12 +4,12 @@
 // alert seam.
 #include <gtest/gtest.h>
 
-#include "DataModel.h"
-#include "Gen2Side.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "RecordKey.h"
-#include "TempFolder.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "datamodel/RecordKey.h"
+#include "tests/common/TempFolder.h"
+#include "tests/datamodel/Gen2Side.h"
 
 namespace {
 

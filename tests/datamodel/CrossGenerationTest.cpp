@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DataModel.h"
-#include "QVDataItem.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVDataItem.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "DataFileBytes.h"
-#include "DataFileDocument.h"
-#include "DataModel.h"
-#include "PlotDataSets.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "SuiteProtocol.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "plotwindow/DataFileDocument.h"
+#include "plotwindow/PlotDataSets.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/common/DataFileBytes.h"
 
 namespace {
 

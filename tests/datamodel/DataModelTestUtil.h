@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
 
 namespace test {
 

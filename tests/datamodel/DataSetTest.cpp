@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "AppServices.h"
-#include "DataModel.h"
-#include "DataModelTestUtil.h"
-#include "MessageDump.h"
-#include "QVDataItem.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVDataItem.h"
+#include "platform/support/MessageDump.h"
+#include "services/AppServices.h"
+#include "tests/datamodel/DataModelTestUtil.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DataModel.h"
-#include "DataModelTestUtil.h"
+#include "datamodel/DataModel.h"
+#include "tests/datamodel/DataModelTestUtil.h"
 
 namespace {
 

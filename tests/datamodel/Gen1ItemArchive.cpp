@@ -3,11 +3,11 @@
 //   gen1_item_archive OUT
 #include <cstdio>
 
-#include "DataModel.h"
-#include "QVData.h"
-#include "QVDataItem.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataItem.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
 
 int main(int argc, char** argv)
 {

@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "AppServices.h"
-#include "DataModel.h"
-#include "DataModelTestUtil.h"
-#include "FlatRecordArchives.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "datamodel/gen1/FlatRecordArchives.h"
+#include "services/AppServices.h"
+#include "tests/datamodel/DataModelTestUtil.h"
 
 namespace {
 

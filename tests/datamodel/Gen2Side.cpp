@@ -1,9 +1,9 @@
 // The version-2 side of the test that holds both generations in one program.
-#include "Gen2Side.h"
+#include "tests/datamodel/Gen2Side.h"
 
-#include "QVDataFile.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "datamodel/gen2/QVDataFile.h"
 
 std::string Gen2FieldText(float value)
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 // The display text a version-2 field of kind 'FLOT' and default format gives
 // for `value`.

@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "AppServices.h"
-#include "DataModel.h"
-#include "DataModelTestUtil.h"
-#include "MessageFiles.h"
-#include "QVDataFile.h"
-#include "TempFolder.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/gen2/QVDataFile.h"
+#include "services/AppServices.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/TempFolder.h"
+#include "tests/datamodel/DataModelTestUtil.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DataModel.h"
-#include "DataModelTestUtil.h"
-#include "QVDataItem.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVDataItem.h"
+#include "tests/datamodel/DataModelTestUtil.h"
 
 namespace {
 

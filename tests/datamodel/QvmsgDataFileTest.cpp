@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "DataModelTestUtil.h"
-#include "Programs.h"
-#include "QVDataFile.h"
+#include "datamodel/gen2/QVDataFile.h"
+#include "tests/common/Programs.h"
+#include "tests/datamodel/DataModelTestUtil.h"
 
 namespace {
 

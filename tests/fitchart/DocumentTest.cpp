@@ -4,32 +4,32 @@
 
 #include <gtest/gtest.h>
 
-#include "FitchartTestUtil.h"
+#include "tests/fitchart/FitchartTestUtil.h"
 
-#include "ExportDialogs.h"
+#include "tests/common/ExportDialogs.h"
 
 #include <QImage>
 
-#include "BMenu.h"
-#include "BMenuBar.h"
-#include "BMenuItem.h"
-#include "BNode.h"
-#include "BNodeInfo.h"
-#include "BTextControl.h"
-#include "KUPrefFile.h"
-#include "MessageFiles.h"
-#include "PanelReplies.h"
-#include "PdfPages.h"
-#include "AppServices.h"
-#include "PlotDataSets.h"
-#include "PlotDocument.h"
-#include "PlotFileSide.h"
-#include "PlotMenus.h"
-#include "RecentFiles.h"
-#include "Recorders.h"
-#include "SetPalette.h"
-#include "SuiteProtocol.h"
-#include "TempFolder.h"
+#include "graph/SetPalette.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/storage/BNode.h"
+#include "platform/storage/BNodeInfo.h"
+#include "plotwindow/PlotDataSets.h"
+#include "plotwindow/PlotDocument.h"
+#include "plotwindow/PlotFileSide.h"
+#include "plotwindow/PlotMenus.h"
+#include "plotwindow/RecentFiles.h"
+#include "services/AppServices.h"
+#include "services/KUPrefFile.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PanelReplies.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/Recorders.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

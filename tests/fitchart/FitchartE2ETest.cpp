@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "DataModel.h"
-#include "PdfPages.h"
-#include "PlotterDriving.h"
-#include "PrivateDisplay.h"
-#include "PrivateUserFolders.h"
-#include "QVDataRec.h"
-#include "SetPalette.h"
-#include "ScopedVariable.h"
-#include "TempFolder.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVDataRec.h"
+#include "graph/SetPalette.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/PlotterDriving.h"
+#include "tests/common/PrivateDisplay.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
 
 // After the data model, whose records use the word Qt takes for a keyword.
 #include <QImage>

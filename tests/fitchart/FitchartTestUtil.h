@@ -5,18 +5,18 @@
 #include <vector>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "SetBuilder.h"
+#include "tests/common/SetBuilder.h"
 
-#include "DataModel.h"
-#include "EventLoop.h"
-#include "GraphWindow.h"
-#include "PlotMenus.h"
-#include "PlotAppFixture.h"
-#include "QVRegrFrame.h"
-#include "QVRegrSets.h"
-#include "QVRegrWindow.h"
-#include "QVRegression.h"
-#include "QVZoziRaze.h"
+#include "datamodel/DataModel.h"
+#include "fitchart/QVRegrFrame.h"
+#include "fitchart/QVRegrWindow.h"
+#include "fitchart/QVRegression.h"
+#include "fitchart/QVZoziRaze.h"
+#include "fitchart/model/QVRegrSets.h"
+#include "plotwindow/PlotMenus.h"
+#include "tests/common/EventLoop.h"
+#include "tests/common/GraphWindow.h"
+#include "tests/common/PlotAppFixture.h"
 
 // Two float fields, X then Y; record i is named "R<i>".
 inline QVData* MakePairs(const std::vector<Row>& rows, const char* name = "Trial")

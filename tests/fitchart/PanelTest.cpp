@@ -2,21 +2,21 @@
 // stack of boxes.
 #include <gtest/gtest.h>
 
-#include "FitchartTestUtil.h"
+#include "tests/fitchart/FitchartTestUtil.h"
 
-#include "AppServices.h"
-#include "BButton.h"
-#include "BMenuField.h"
-#include "BMenuItem.h"
-#include "BPopUpMenu.h"
-#include "KColorControl.h"
-#include "KGPlotMarkMenu.h"
-#include "KSRegressionView.h"
-#include "PlotPanel.h"
-#include "QVDataType.h"
-#include "QVRegrFrame.h"
-#include "QVRegrView.h"
-#include "SetPalette.h"
+#include "datamodel/QVDataType.h"
+#include "fitchart/KSRegressionView.h"
+#include "fitchart/QVRegrFrame.h"
+#include "fitchart/QVRegrView.h"
+#include "graph/KColorControl.h"
+#include "graph/KGPlotMarkMenu.h"
+#include "graph/SetPalette.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPopUpMenu.h"
+#include "plotwindow/PlotPanel.h"
+#include "services/AppServices.h"
 
 namespace {
 

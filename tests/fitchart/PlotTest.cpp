@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "FitchartTestUtil.h"
-#include "QVDataItem.h"
-#include "QVDataType.h"
-#include "PlotLegend.h"
-#include "Recorders.h"
-#include "SetPalette.h"
+#include "datamodel/QVDataItem.h"
+#include "datamodel/QVDataType.h"
+#include "graph/SetPalette.h"
+#include "plotwindow/PlotLegend.h"
+#include "tests/common/Recorders.h"
+#include "tests/fitchart/FitchartTestUtil.h"
 
 namespace {
 

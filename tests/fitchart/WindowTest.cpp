@@ -6,22 +6,22 @@
 
 #include <gtest/gtest.h>
 
-#include "FitchartTestUtil.h"
+#include "tests/fitchart/FitchartTestUtil.h"
 
-#include "BMenu.h"
-#include "BMenuBar.h"
-#include "BMenuField.h"
-#include "BMenuItem.h"
-#include "BPictureButton.h"
-#include "KGAbscissa.h"
-#include "KGOrdinate.h"
-#include "KSRegressionView.h"
-#include "MenuTree.h"
-#include "PlotChrome.h"
-#include "PlotFileSide.h"
-#include "QVRegrFrame.h"
-#include "QVRegrView.h"
-#include "Recorders.h"
+#include "fitchart/KSRegressionView.h"
+#include "fitchart/QVRegrFrame.h"
+#include "fitchart/QVRegrView.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGOrdinate.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPictureButton.h"
+#include "plotwindow/PlotChrome.h"
+#include "plotwindow/PlotFileSide.h"
+#include "tests/common/MenuTree.h"
+#include "tests/common/Recorders.h"
 
 namespace {
 

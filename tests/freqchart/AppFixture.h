@@ -2,13 +2,13 @@
 // test's own, and the messages other programs send it.
 #pragma once
 
-#include "FreqchartTestUtil.h"
+#include "tests/freqchart/FreqchartTestUtil.h"
 
-#include "PlotAppFixture.h"
-#include "PlotChrome.h"
-#include "QVDistWindow.h"
-#include "QVDistribution.h"
-#include "Recorders.h"
+#include "freqchart/QVDistWindow.h"
+#include "freqchart/QVDistribution.h"
+#include "plotwindow/PlotChrome.h"
+#include "tests/common/PlotAppFixture.h"
+#include "tests/common/Recorders.h"
 
 class AppTest : public PlotAppTest<QVDistribution, QVDistWindow>
 {

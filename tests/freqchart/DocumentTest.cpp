@@ -7,22 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include "AppFixture.h"
+#include "tests/freqchart/AppFixture.h"
 
-#include "BFilePanel.h"
-#include "BNode.h"
-#include "BPrintJob.h"
-#include "DataFileBytes.h"
-#include "Programs.h"
-#include "MessageFiles.h"
-#include "PanelReplies.h"
-#include "PdfPages.h"
-#include "PlotMenus.h"
-#include "BNodeInfo.h"
-#include "PlotDocument.h"
-#include "PlotFileSide.h"
-#include "TempFolder.h"
-#include "WriteFaults.h"
+#include "platform/interface/BFilePanel.h"
+#include "platform/interface/BPrintJob.h"
+#include "platform/storage/BNode.h"
+#include "platform/storage/BNodeInfo.h"
+#include "plotwindow/PlotDocument.h"
+#include "plotwindow/PlotFileSide.h"
+#include "plotwindow/PlotMenus.h"
+#include "tests/common/DataFileBytes.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PanelReplies.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/Programs.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/WriteFaults.h"
 
 namespace {
 

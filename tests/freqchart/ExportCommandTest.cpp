@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 
-#include "BRoster.h"
-#include "EDistType.h"
+#include "platform/app/BRoster.h"
+#include "stats/EDistType.h"
 
-#include "MessageFiles.h"
-#include "PdfPages.h"
-#include "PrivateUserFolders.h"
-#include "Programs.h"
-#include "ScopedVariable.h"
-#include "TempFolder.h"
-#include "Waiting.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Programs.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/Waiting.h"
 
 namespace {
 

@@ -9,25 +9,25 @@
 
 #include <gtest/gtest.h>
 
-#include "AppFixture.h"
-#include "ExportDialogs.h"
+#include "tests/common/ExportDialogs.h"
+#include "tests/freqchart/AppFixture.h"
 
 #include <QImage>
 #include <QLineEdit>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
-#include "BButton.h"
-#include "BTextControl.h"
-#include "MessageFiles.h"
-#include "PdfPages.h"
-#include "PlotExport.h"
-#include "PlotExportDialog.h"
-#include "PlotMenus.h"
-#include "Programs.h"
-#include "SmallDisk.h"
-#include "TempFolder.h"
-#include "WriteFaults.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BTextControl.h"
+#include "plotwindow/PlotExport.h"
+#include "plotwindow/PlotExportDialog.h"
+#include "plotwindow/PlotMenus.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/Programs.h"
+#include "tests/common/SmallDisk.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/WriteFaults.h"
 
 namespace {
 

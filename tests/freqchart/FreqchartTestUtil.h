@@ -6,11 +6,11 @@
 #include <vector>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "SetBuilder.h"
+#include "tests/common/SetBuilder.h"
 
-#include "DistGrouping.h"
-#include "GraphWindow.h"
-#include "QVRuvaZoze.h"
+#include "freqchart/QVRuvaZoze.h"
+#include "freqchart/model/DistGrouping.h"
+#include "tests/common/GraphWindow.h"
 
 // One float field; record i is named "R<i>".
 inline QVData* MakeNamedSet(const std::vector<Row>& rows, const char* name = "Trial")

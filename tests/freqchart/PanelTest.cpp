@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "BButton.h"
-#include "FreqchartTestUtil.h"
-#include "KColorControl.h"
-#include "KSDistributionView.h"
-#include "QVDistFrame.h"
-#include "QVDistView.h"
+#include "freqchart/KSDistributionView.h"
+#include "freqchart/QVDistFrame.h"
+#include "freqchart/QVDistView.h"
+#include "graph/KColorControl.h"
+#include "platform/interface/BButton.h"
+#include "tests/freqchart/FreqchartTestUtil.h"
 
 namespace {
 

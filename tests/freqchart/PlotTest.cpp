@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "FreqchartTestUtil.h"
-#include "KMProbits.h"
-#include "QVDataItem.h"
-#include "Recorders.h"
+#include "datamodel/QVDataItem.h"
+#include "stats/KMProbits.h"
+#include "tests/common/Recorders.h"
+#include "tests/freqchart/FreqchartTestUtil.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // sorting, the marks it follows and the selection it sends.
 #include <gtest/gtest.h>
 
-#include "AppFixture.h"
-#include "PlotMenus.h"
-#include "PlotRecordsWindow.h"
-#include "QVDataRec.h"
-#include "SuiteProtocol.h"
+#include "datamodel/QVDataRec.h"
+#include "plotwindow/PlotMenus.h"
+#include "plotwindow/PlotRecordsWindow.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/freqchart/AppFixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <csignal>
 
-#include "DataFileBytes.h"
-#include "DataModel.h"
-#include "MessageFiles.h"
-#include "PlotterDriving.h"
+#include "datamodel/DataModel.h"
+#include "tests/common/DataFileBytes.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PlotterDriving.h"
 
 // After the records, whose "slots" Qt would otherwise replace.
 #include <QImage>

@@ -3,16 +3,16 @@
 // text through the importer's reader.
 #include <gtest/gtest.h>
 
-#include "AppDefs.h"
-#include "AppFixture.h"
-#include "DataFileBytes.h"
-#include "MessageFiles.h"
-#include "PanelReplies.h"
-#include "PlotApplication.h"
-#include "PlotGraph.h"
-#include "QVDataType.h"
-#include "TempFolder.h"
-#include "TextTableSets.h"
+#include "datamodel/QVDataType.h"
+#include "platform/app/AppDefs.h"
+#include "plotwindow/PlotApplication.h"
+#include "plotwindow/PlotGraph.h"
+#include "plotwindow/TextTableSets.h"
+#include "tests/common/DataFileBytes.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PanelReplies.h"
+#include "tests/common/TempFolder.h"
+#include "tests/freqchart/AppFixture.h"
 
 // After the records, whose "slots" Qt would otherwise replace.
 #include <QClipboard>

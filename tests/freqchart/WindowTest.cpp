@@ -4,25 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include "AppFixture.h"
-#include "EventLoop.h"
-#include "MenuTree.h"
+#include "tests/common/EventLoop.h"
+#include "tests/common/MenuTree.h"
+#include "tests/freqchart/AppFixture.h"
 
-#include "AppDefs.h"
-#include "BButton.h"
-#include "BMenuItem.h"
-#include "BPictureButton.h"
-#include "BScreen.h"
-#include "BTextControl.h"
-#include "KGAxisEditWind.h"
-#include "KGOdometer.h"
-#include "KGPanelView.h"
-#include "SetPalette.h"
-#include "PlotAxes.h"
-#include "PlotChrome.h"
-#include "PlotFileSide.h"
-#include "QVDistFrame.h"
-#include "QVGpSelect.h"
+#include "freqchart/QVDistFrame.h"
+#include "freqchart/QVGpSelect.h"
+#include "graph/KGAxisEditWind.h"
+#include "graph/KGOdometer.h"
+#include "graph/KGPanelView.h"
+#include "graph/SetPalette.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BPictureButton.h"
+#include "platform/interface/BScreen.h"
+#include "platform/interface/BTextControl.h"
+#include "plotwindow/PlotAxes.h"
+#include "plotwindow/PlotChrome.h"
+#include "plotwindow/PlotFileSide.h"
 
 namespace {
 

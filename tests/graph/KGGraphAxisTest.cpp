@@ -1,6 +1,6 @@
 // The axis model: validation and its repairs, the transforms on every scale, and
 // the archive.
-#include "KGGraphAxis.h"
+#include "graph/KGGraphAxis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The math helpers and their error flag.
-#include "MathHelpers.h"
+#include "graph/MathHelpers.h"
 
 #include <cmath>
 

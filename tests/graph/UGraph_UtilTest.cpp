@@ -1,12 +1,12 @@
 // Round numbers and axis scaling, with the single-precision stepping shown in
 // the results.
-#include "UGraph_Util.h"
+#include "graph/UGraph_Util.h"
 
 #include <cstdio>
 
 #include <gtest/gtest.h>
 
-#include "KGGraphAxis.h"
+#include "graph/KGGraphAxis.h"
 
 namespace {
 

@@ -10,22 +10,22 @@
 
 #include <gtest/gtest.h>
 
-#include "AppServices.h"
-#include "BAlert.h"
-#include "BButton.h"
-#include "BTabView.h"
-#include "BMenuField.h"
-#include "BMessenger.h"
-#include "BTextControl.h"
-#include "BWindow.h"
-#include "GuiTestUtil.h"
-#include "KColorControl.h"
-#include "KGAxisEdit.h"
-#include "KGAxisEditWind.h"
-#include "KGPanelView.h"
-#include "KGPlotMarkMenu.h"
-#include "Recorders.h"
-#include "RecordingWindow.h"
+#include "graph/KColorControl.h"
+#include "graph/KGAxisEdit.h"
+#include "graph/KGAxisEditWind.h"
+#include "graph/KGPanelView.h"
+#include "graph/KGPlotMarkMenu.h"
+#include "platform/app/BMessenger.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BMenuField.h"
+#include "platform/interface/BTabView.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/BWindow.h"
+#include "services/AppServices.h"
+#include "tests/common/GuiTestUtil.h"
+#include "tests/common/Recorders.h"
+#include "tests/common/RecordingWindow.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "AxisLabelText.h"
-#include "AxisTicks.h"
-#include "GraphTestUtil.h"
-#include "KGAbscissa.h"
-#include "KGOrdinate.h"
-#include "ReferenceTables.h"
-#include "UGraph_Util.h"
+#include "graph/AxisLabelText.h"
+#include "graph/AxisTicks.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGOrdinate.h"
+#include "graph/UGraph_Util.h"
+#include "tests/common/ReferenceTables.h"
+#include "tests/graphviews/GraphTestUtil.h"
 
 namespace {
 

@@ -13,19 +13,19 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "BStringView.h"
-#include "BWindow.h"
-#include "InterfaceKit.h"
-#include "KGAbscissa.h"
-#include "KGAxisEditWind.h"
-#include "KGOdometer.h"
-#include "KGOrdinate.h"
-#include "KGPanelView.h"
-#include "KGPlotMarkMenu.h"
-#include "KGStdGraph.h"
-#include "KMFunctBase.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGAxisEditWind.h"
+#include "graph/KGOdometer.h"
+#include "graph/KGOrdinate.h"
+#include "graph/KGPanelView.h"
+#include "graph/KGPlotMarkMenu.h"
+#include "graph/KGStdGraph.h"
+#include "graph/KMFunctBase.h"
+#include "platform/interface/BStringView.h"
+#include "platform/interface/BWindow.h"
+#include "platform/interface/InterfaceKit.h"
 #if QV_HAS_PLOT_IMAGES
-#include "PlotImages.h"
+#include "images/PlotImages.h"
 #endif
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <QImage>
 
-#include "GuiTestUtil.h"
-#include "KGStdGraph.h"
+#include "graph/KGStdGraph.h"
+#include "tests/common/GuiTestUtil.h"
 
 class PlottingGraph : public KGStdGraph
 {

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "AppServices.h"
-#include "BWindow.h"
-#include "GuiTestUtil.h"
-#include "KColorControl.h"
-#include "RecordingWindow.h"
+#include "graph/KColorControl.h"
+#include "platform/interface/BWindow.h"
+#include "services/AppServices.h"
+#include "tests/common/GuiTestUtil.h"
+#include "tests/common/RecordingWindow.h"
 
 namespace {
 

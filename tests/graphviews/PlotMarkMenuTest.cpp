@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "BBitmap.h"
-#include "BPopUpMenu.h"
-#include "BResources.h"
-#include "GuiTestUtil.h"
-#include "KBitmapMenuItem.h"
-#include "KGPlotMarkMenu.h"
-#include "Recorders.h"
+#include "graph/KBitmapMenuItem.h"
+#include "graph/KGPlotMarkMenu.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BPopUpMenu.h"
+#include "platform/interface/BResources.h"
+#include "tests/common/GuiTestUtil.h"
+#include "tests/common/Recorders.h"
 
 namespace {
 

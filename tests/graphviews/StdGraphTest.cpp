@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "BStringView.h"
-#include "BWindow.h"
-#include "GraphTestUtil.h"
-#include "GraphViews.h"
-#include "KGAbscissa.h"
-#include "KGOdometer.h"
-#include "KGOrdinate.h"
-#include "KMFunctBase.h"
+#include "graph/GraphViews.h"
+#include "graph/KGAbscissa.h"
+#include "graph/KGOdometer.h"
+#include "graph/KGOrdinate.h"
+#include "graph/KMFunctBase.h"
+#include "platform/interface/BStringView.h"
+#include "platform/interface/BWindow.h"
+#include "tests/graphviews/GraphTestUtil.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "AppImages.h"
-#include "BBitmap.h"
-#include "BPicture.h"
-#include "GuiTestUtil.h"
-#include "PlotImages.h"
+#include "images/PlotImages.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BPicture.h"
+#include "services/images/AppImages.h"
+#include "tests/common/GuiTestUtil.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 
 #include <gtest/gtest.h>
 
-#include "BAlert.h"
-#include "BButton.h"
-#include "BListItem.h"
-#include "BListView.h"
-#include "BRadioButton.h"
-#include "BStringView.h"
-#include "BTextControl.h"
-#include "BWindow.h"
-#include "EventLoop.h"
-#include "GuiTestUtil.h"
-#include "Recorders.h"
-#include "RecordingWindow.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BListItem.h"
+#include "platform/interface/BListView.h"
+#include "platform/interface/BRadioButton.h"
+#include "platform/interface/BStringView.h"
+#include "platform/interface/BTextControl.h"
+#include "platform/interface/BWindow.h"
+#include "tests/common/EventLoop.h"
+#include "tests/common/GuiTestUtil.h"
+#include "tests/common/Recorders.h"
+#include "tests/common/RecordingWindow.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "BBitmap.h"
-#include "BPicture.h"
-#include "GuiTestUtil.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BPicture.h"
+#include "tests/common/GuiTestUtil.h"
 
 namespace {
 

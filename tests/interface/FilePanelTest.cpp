@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "BFilePanel.h"
-#include "GuiTestUtil.h"
-#include "Recorders.h"
-#include "RecordingWindow.h"
-#include "TempFolder.h"
+#include "platform/interface/BFilePanel.h"
+#include "tests/common/GuiTestUtil.h"
+#include "tests/common/Recorders.h"
+#include "tests/common/RecordingWindow.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "BBitmap.h"
-#include "BFile.h"
-#include "BPicture.h"
-#include "BResources.h"
-#include "GuiTestUtil.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BPicture.h"
+#include "platform/interface/BResources.h"
+#include "platform/storage/BFile.h"
+#include "tests/common/GuiTestUtil.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "BMenuBar.h"
-#include "BMenuItem.h"
-#include "GuiTestUtil.h"
-#include "RecordingWindow.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BMenuItem.h"
+#include "tests/common/GuiTestUtil.h"
+#include "tests/common/RecordingWindow.h"
 
 namespace {
 

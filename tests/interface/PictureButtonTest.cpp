@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "BPictureButton.h"
-#include "GuiTestUtil.h"
-#include "RecordingWindow.h"
+#include "platform/interface/BPictureButton.h"
+#include "tests/common/GuiTestUtil.h"
+#include "tests/common/RecordingWindow.h"
 
 namespace {
 

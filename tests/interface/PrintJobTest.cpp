@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "BPrintJob.h"
-#include "BTextView.h"
-#include "GuiTestUtil.h"
-#include "PdfPages.h"
-#include "Recorders.h"
-#include "RecordingWindow.h"
-#include "TempFolder.h"
+#include "platform/interface/BPrintJob.h"
+#include "platform/interface/BTextView.h"
+#include "tests/common/GuiTestUtil.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/Recorders.h"
+#include "tests/common/RecordingWindow.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "BScrollBar.h"
-#include "BScrollView.h"
-#include "GuiTestUtil.h"
+#include "platform/interface/BScrollBar.h"
+#include "platform/interface/BScrollView.h"
+#include "tests/common/GuiTestUtil.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The rows of pixels of ellipses, rounded rectangles and their outlines,
 // checked as invariants over many boxes rather than as stored pictures.
-#include "ShapeSpans.h"
+#include "platform/interface/ShapeSpans.h"
 
 #include <set>
 #include <utility>

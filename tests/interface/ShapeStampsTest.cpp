@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "BPicture.h"
-#include "GuiTestUtil.h"
-#include "ShapeStamps.h"
+#include "platform/interface/BPicture.h"
+#include "platform/interface/ShapeStamps.h"
+#include "tests/common/GuiTestUtil.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "BWindow.h"
-#include "GuiTestUtil.h"
+#include "platform/interface/BWindow.h"
+#include "tests/common/GuiTestUtil.h"
 
 namespace {
 

@@ -13,18 +13,18 @@
 
 #include <gtest/gtest.h>
 
-#include "BButton.h"
-#include "BRadioButton.h"
-#include "BTextView.h"
-#include "DataModel.h"
-#include "GuiTestUtil.h"
-#include "KColorControl.h"
-#include "MarkdeskTestUtil.h"
-#include "QVDataItemRow.h"
-#include "BScrollBar.h"
-#include "QVDataList.h"
-#include "QVMarkWindow.h"
-#include "SuiteProtocol.h"
+#include "datamodel/DataModel.h"
+#include "graph/KColorControl.h"
+#include "markdesk/QVDataItemRow.h"
+#include "markdesk/QVDataList.h"
+#include "markdesk/QVMarkWindow.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BRadioButton.h"
+#include "platform/interface/BScrollBar.h"
+#include "platform/interface/BTextView.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/common/GuiTestUtil.h"
+#include "tests/markdesk/MarkdeskTestUtil.h"
 
 namespace {
 

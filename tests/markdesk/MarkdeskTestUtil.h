@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "BMessage.h"
-#include "SuiteProtocol.h"
+#include "platform/support/BMessage.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 inline BMessage SelectionMessage(int count, int64 firstKey = 1000)
 {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "BAlert.h"
-#include "QVMarker.h"
-#include "Recorders.h"
-#include "ScopedVariable.h"
-#include "TempFolder.h"
+#include "markdesk/QVMarker.h"
+#include "platform/interface/BAlert.h"
+#include "tests/common/Recorders.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A histogram group's colour counts and their order.
-#include "DistGroup.h"
+#include "freqchart/model/DistGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "DistGrouping.h"
-#include "BMessage.h"
-#include "KGGraphAxis.h"
-#include "ReferenceTables.h"
-#include "SetBuilder.h"
+#include "freqchart/model/DistGrouping.h"
+#include "graph/KGGraphAxis.h"
+#include "platform/support/BMessage.h"
+#include "tests/common/ReferenceTables.h"
+#include "tests/common/SetBuilder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PlotUndo.h"
-#include "SetBuilder.h"
+#include "plotwindow/PlotUndo.h"
+#include "tests/common/SetBuilder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // freqchart's per-set data: the usable values, grouping, the trial count of the
 // automatic width, and sets with too few records.
-#include "QVDistData.h"
+#include "freqchart/model/QVDistData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FixedGroupWidth.h"
-#include "ReferenceTables.h"
-#include "SetBuilder.h"
+#include "tests/common/FixedGroupWidth.h"
+#include "tests/common/ReferenceTables.h"
+#include "tests/common/SetBuilder.h"
 
 namespace {
 

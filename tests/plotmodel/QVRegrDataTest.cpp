@@ -1,6 +1,6 @@
 // fitchart's per-set data: which records the regression counts, and swapping
 // the axes.
-#include "QVRegrData.h"
+#include "fitchart/model/QVRegrData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RegressionFigures.h"
-#include "SetBuilder.h"
+#include "tests/common/RegressionFigures.h"
+#include "tests/common/SetBuilder.h"
 
 namespace {
 

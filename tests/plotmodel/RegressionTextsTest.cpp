@@ -1,11 +1,11 @@
 // The texts of fitchart's regression table: what shows for each number of
 // points, every figure's format, and the figures no number can fill.
-#include "RegressionTexts.h"
+#include "fitchart/model/RegressionTexts.h"
 
 #include <gtest/gtest.h>
 
-#include "KSLinearRegr.h"
-#include "ReferenceTables.h"
+#include "stats/KSLinearRegr.h"
+#include "tests/common/ReferenceTables.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <vector>
 
 // The records before Qt, whose "slots" would otherwise replace a name of theirs.
-#include "SetBuilder.h"
+#include "tests/common/SetBuilder.h"
 
-#include "LooperLock.h"
-#include "PlotApplication.h"
-#include "PlotGraph.h"
-#include "PlotPanel.h"
-#include "PlotWindow.h"
-#include "SuiteProtocol.h"
+#include "platform/app/LooperLock.h"
+#include "plotwindow/PlotApplication.h"
+#include "plotwindow/PlotGraph.h"
+#include "plotwindow/PlotPanel.h"
+#include "plotwindow/PlotWindow.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 // The program's sets: each data set, owned, in the order added.
 class FakeSets

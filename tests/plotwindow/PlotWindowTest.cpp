@@ -4,21 +4,21 @@
 // recalculated, the file side round trip and its question, and the export.
 #include <gtest/gtest.h>
 
-#include "FakePlotter.h"
+#include "tests/plotwindow/FakePlotter.h"
 
-#include "EventLoop.h"
-#include "MessageFiles.h"
-#include "BFilePanel.h"
-#include "BPrintJob.h"
-#include "PanelReplies.h"
-#include "PdfPages.h"
-#include "PlotAppFixture.h"
-#include "PlotChrome.h"
-#include "PlotExport.h"
-#include "PlotMenus.h"
-#include "PlotFileSide.h"
-#include "Recorders.h"
-#include "TempFolder.h"
+#include "platform/interface/BFilePanel.h"
+#include "platform/interface/BPrintJob.h"
+#include "plotwindow/PlotChrome.h"
+#include "plotwindow/PlotExport.h"
+#include "plotwindow/PlotFileSide.h"
+#include "plotwindow/PlotMenus.h"
+#include "tests/common/EventLoop.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PanelReplies.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/PlotAppFixture.h"
+#include "tests/common/Recorders.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DataModel.h"
-#include "PlotterDriving.h"
+#include "datamodel/DataModel.h"
+#include "tests/common/PlotterDriving.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ClickHouseServers.h"
-#include "MessageFiles.h"
-#include "ImportRun.h"
-#include "Programs.h"
-#include "TableSource.h"
-#include "TableText.h"
+#include "tests/common/ClickHouseServers.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/Programs.h"
+#include "tests/qvimport/ImportRun.h"
+#include "tools/qvimport/TableSource.h"
+#include "tools/qvimport/TableText.h"
 
 namespace {
 

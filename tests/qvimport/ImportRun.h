@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Programs.h"
+#include "tests/common/Programs.h"
 
 struct SRun
 {

@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "MessageFiles.h"
-#include "PrivateUserFolders.h"
-#include "Programs.h"
-#include "SmallDisk.h"
-#include "TempFolder.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Programs.h"
+#include "tests/common/SmallDisk.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A PostgreSQL server of a test's own.
-#include "PostgresServer.h"
+#include "tests/qvimport/PostgresServer.h"
 
 #include <cerrno>
 #include <chrono>

@@ -8,18 +8,18 @@
 
 #include <gtest/gtest.h>
 
-#include "AppDefs.h"
+#include "platform/app/AppDefs.h"
 
-#include "BRoster.h"
-#include "MessageFiles.h"
-#include "PrivateDisplay.h"
-#include "PrivateUserFolders.h"
-#include "Programs.h"
-#include "ScopedVariable.h"
-#include "SuiteProtocol.h"
-#include "TempFolder.h"
-#include "Waiting.h"
-#include "XWindows.h"
+#include "platform/app/BRoster.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PrivateDisplay.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Programs.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/Waiting.h"
+#include "tests/common/XWindows.h"
 
 namespace {
 

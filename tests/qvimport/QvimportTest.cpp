@@ -9,15 +9,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "DataModel.h"
-#include "MessageFiles.h"
-#include "ImportRun.h"
-#include "Programs.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "SuiteProtocol.h"
-#include "TempFolder.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/Programs.h"
+#include "tests/common/TempFolder.h"
+#include "tests/qvimport/ImportRun.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "BRoster.h"
-#include "DataModel.h"
-#include "MessageFiles.h"
-#include "PrivateUserFolders.h"
-#include "Programs.h"
-#include "QVData.h"
-#include "StatisticsFiles.h"
-#include "SuiteProtocol.h"
-#include "TempFolder.h"
-#include "Waiting.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "platform/app/BRoster.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Programs.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/Waiting.h"
+#include "tests/qvimport/StatisticsFiles.h"
 
 namespace {
 

@@ -7,18 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include "DataModel.h"
-#include "MessageFiles.h"
-#include "PostgresServer.h"
-#include "ImportRun.h"
-#include "Programs.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "ScopedVariable.h"
-#include "StatisticsFiles.h"
-#include "SuiteProtocol.h"
-#include "TempFolder.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/Programs.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
+#include "tests/qvimport/ImportRun.h"
+#include "tests/qvimport/PostgresServer.h"
+#include "tests/qvimport/StatisticsFiles.h"
 
 namespace {
 

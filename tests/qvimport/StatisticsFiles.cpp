@@ -1,5 +1,5 @@
 // Writing statistics files for the tests.
-#include "StatisticsFiles.h"
+#include "tests/qvimport/StatisticsFiles.h"
 
 #include <readstat.h>
 

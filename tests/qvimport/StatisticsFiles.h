@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TableSource.h"
+#include "tools/qvimport/TableSource.h"
 
 struct SStatVariable
 {

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "TableText.h"
+#include "tools/qvimport/ImportPlan.h"
+#include "tools/qvimport/TableText.h"
 
 inline std::string Cells(const STable& table)
 {

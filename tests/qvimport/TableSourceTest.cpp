@@ -1,16 +1,16 @@
 // The readers of tables that are not text, in process: statistics files
 // written by libreadstat's own writer, and queries on an SQLite file.
-#include "TableSource.h"
+#include "tools/qvimport/TableSource.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "ImportPlan.h"
-#include "MessageFiles.h"
-#include "TableDescription.h"
-#include "SqlSources.h"
-#include "StatisticsFiles.h"
-#include "TempFolder.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/TempFolder.h"
+#include "tests/qvimport/StatisticsFiles.h"
+#include "tests/qvimport/TableDescription.h"
+#include "tools/qvimport/ImportPlan.h"
+#include "tools/qvimport/SqlSources.h"
 
 namespace {
 

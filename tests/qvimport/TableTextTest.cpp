@@ -1,12 +1,12 @@
 // The table reader in process: what it finds in a text (delimiter, decimal
 // comma, header, quotes, line numbers, missing values) and where it stops.
-#include "TableText.h"
+#include "tools/qvimport/TableText.h"
 
 #include <gtest/gtest.h>
 
-#include "ImportPlan.h"
-#include "MessageFiles.h"
-#include "TableDescription.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/qvimport/TableDescription.h"
+#include "tools/qvimport/ImportPlan.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The program's images: rebuilt from its resources, each only as its own class.
-#include "AppImages.h"
+#include "services/images/AppImages.h"
 
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "BBitmap.h"
-#include "BPicture.h"
-#include "BResources.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BPicture.h"
+#include "platform/interface/BResources.h"
 
 namespace {
 

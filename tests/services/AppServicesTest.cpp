@@ -1,5 +1,5 @@
 // Colour packing and the program's own path.
-#include "AppServices.h"
+#include "services/AppServices.h"
 
 #include <cstring>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // FormatReal without the range test, as the plot programs carry it.
-#include "Formatting.h"
+#include "services/Formatting.h"
 
 #include <cstring>
 #include <string>

@@ -1,12 +1,12 @@
 // FormatReal (the form with the range test) and the text helpers.
-#include "Formatting.h"
+#include "services/Formatting.h"
 
 #include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "MessageDump.h"
+#include "platform/support/MessageDump.h"
 
 namespace {
 

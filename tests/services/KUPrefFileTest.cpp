@@ -1,5 +1,5 @@
 // Preferences files in a temporary settings folder.
-#include "KUPrefFile.h"
+#include "services/KUPrefFile.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ScopedVariable.h"
-#include "TempFolder.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The probit transform against the normal distribution.
-#include "KMProbits.h"
+#include "stats/KMProbits.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Descriptive statistics of a sorted sample.
-#include "KSDistribution.h"
+#include "stats/KSDistribution.h"
 
 #include <cmath>
 #include <random>

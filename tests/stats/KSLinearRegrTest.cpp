@@ -1,6 +1,6 @@
 // The running-sum regression: validity by count, the degenerate sets, the
 // probability series, accuracy against long double, and Anscombe's quartet.
-#include "KSLinearRegr.h"
+#include "stats/KSLinearRegr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "IdentityLine.h"
-#include "RegressionFigures.h"
+#include "stats/IdentityLine.h"
+#include "tests/common/RegressionFigures.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The fitted normal distribution: which values it fits, and its three forms.
-#include "QVDistFit.h"
+#include "stats/QVDistFit.h"
 
 #include <cmath>
 #include <algorithm>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FixedGroupWidth.h"
-#include "RegressionFigures.h"
+#include "tests/common/FixedGroupWidth.h"
+#include "tests/common/RegressionFigures.h"
 
 namespace {
 

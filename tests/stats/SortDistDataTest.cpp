@@ -1,5 +1,5 @@
 // The radix sort of sample entries.
-#include "SortDistData.h"
+#include "stats/SortDistData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The team of threads: steps in order, every part once, a team of one on the
 // calling thread, and a team started from a part of another.
-#include "WorkTeam.h"
+#include "stats/WorkTeam.h"
 
 #include <atomic>
 #include <numeric>

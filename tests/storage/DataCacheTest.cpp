@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "DataCache.h"
-#include "MessageFiles.h"
-#include "ScopedVariable.h"
-#include "TempFolder.h"
+#include "platform/storage/DataCache.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

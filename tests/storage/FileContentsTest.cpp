@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "BDataIO.h"
-#include "BFile.h"
-#include "FileContents.h"
-#include "TempFolder.h"
+#include "platform/storage/BFile.h"
+#include "platform/storage/FileContents.h"
+#include "platform/support/BDataIO.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "BDirectory.h"
-#include "BEntry.h"
-#include "BFile.h"
-#include "BMimeType.h"
-#include "BNodeInfo.h"
-#include "BPath.h"
-#include "FindDirectory.h"
-#include "ScopedVariable.h"
-#include "TempFolder.h"
+#include "platform/storage/BDirectory.h"
+#include "platform/storage/BEntry.h"
+#include "platform/storage/BFile.h"
+#include "platform/storage/BMimeType.h"
+#include "platform/storage/BNodeInfo.h"
+#include "platform/storage/BPath.h"
+#include "platform/storage/FindDirectory.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

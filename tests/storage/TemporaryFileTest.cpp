@@ -14,12 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "BMessage.h"
-#include "MessageFiles.h"
-#include "SmallDisk.h"
-#include "StorageDefs.h"
-#include "TempFolder.h"
-#include "TemporaryFile.h"
+#include "platform/storage/StorageDefs.h"
+#include "platform/storage/TemporaryFile.h"
+#include "platform/support/BMessage.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/SmallDisk.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Archiving and the class registry.
 #include <gtest/gtest.h>
 
-#include "BArchivable.h"
+#include "platform/support/BArchivable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
-#include "MessageReader.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/MessageReader.h"
 
 typedef std::vector<uint8> Bytes;
 

@@ -1,7 +1,7 @@
 // The memory streams that messages and data files are read from and written to.
 #include <gtest/gtest.h>
 
-#include "BDataIO.h"
+#include "platform/support/BDataIO.h"
 
 TEST(DataIO, MallocIOGrowsAndSeeks)
 {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "MessageFiles.h"
-#include "MessageFrame.h"
+#include "platform/support/MessageFrame.h"
+#include "tests/common/MessageFiles.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
-#include "MessageFiles.h"
-#include "Programs.h"
-#include "TempFolder.h"
+#include "platform/support/BMessage.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/Programs.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // qvstats: the panels' figures for every set of a file, counted as each program
 // counts, floats that read back exactly, and one line for a file that is not
 // such a message.
-#include "StatsReport.h"
+#include "tools/qvstats/StatsReport.h"
 
 #include <cstdio>
 #include <fstream>
@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "DataModel.h"
-#include "Programs.h"
-#include "SetBuilder.h"
-#include "TempFolder.h"
+#include "datamodel/DataModel.h"
+#include "tests/common/Programs.h"
+#include "tests/common/SetBuilder.h"
+#include "tests/common/TempFolder.h"
 
 using json = nlohmann::ordered_json;
 

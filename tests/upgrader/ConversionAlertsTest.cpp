@@ -16,21 +16,21 @@
 
 #include <gtest/gtest.h>
 
-#include "BAlert.h"
-#include "BMessenger.h"
-#include "DataModel.h"
-#include "EventLoop.h"
-#include "MessageFiles.h"
-#include "OldMessageFile.h"
-#include "PrivateUserFolders.h"
-#include "QVDataConversion.h"
-#include "QVDataFile.h"
-#include "QVDropWindow.h"
-#include "QVOldData.h"
-#include "Recorders.h"
-#include "ScopedVariable.h"
-#include "TempFolder.h"
-#include "UpgradeFiles.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/gen2/QVDataFile.h"
+#include "platform/app/BMessenger.h"
+#include "platform/interface/BAlert.h"
+#include "tests/common/EventLoop.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Recorders.h"
+#include "tests/common/ScopedVariable.h"
+#include "tests/common/TempFolder.h"
+#include "tests/upgrader/OldMessageFile.h"
+#include "upgrader/QVDataConversion.h"
+#include "upgrader/QVDropWindow.h"
+#include "upgrader/QVOldData.h"
+#include "upgrader/UpgradeFiles.h"
 
 namespace {
 

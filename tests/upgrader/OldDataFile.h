@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
-#include "MessageFiles.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "platform/support/BMessage.h"
+#include "tests/common/MessageFiles.h"
 
 struct OldRecord
 {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 inline BMessage OldSetArchive(int records, int64 firstKey = 1000000)
 {

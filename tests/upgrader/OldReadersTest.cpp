@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "QVDataConversion.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVOldData.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "upgrader/QVDataConversion.h"
+#include "upgrader/QVOldData.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include "MessageFiles.h"
-#include "OldDataFile.h"
-#include "PrivateDisplay.h"
-#include "PrivateUserFolders.h"
-#include "Programs.h"
-#include "TempFolder.h"
-#include "Waiting.h"
-#include "XWindows.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PrivateDisplay.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Programs.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/Waiting.h"
+#include "tests/common/XWindows.h"
+#include "tests/upgrader/OldDataFile.h"
 
 namespace {
 

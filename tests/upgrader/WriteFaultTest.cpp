@@ -6,18 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include "DataModel.h"
-#include "MessageFiles.h"
-#include "OldMessageFile.h"
-#include "PrivateUserFolders.h"
-#include "QVData.h"
-#include "QVDataConversion.h"
-#include "QVDataFile.h"
-#include "QVOldData.h"
-#include "Recorders.h"
-#include "TempFolder.h"
-#include "UpgradeFiles.h"
-#include "WriteFaults.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "datamodel/gen2/QVDataFile.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PrivateUserFolders.h"
+#include "tests/common/Recorders.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/WriteFaults.h"
+#include "tests/upgrader/OldMessageFile.h"
+#include "upgrader/QVDataConversion.h"
+#include "upgrader/QVOldData.h"
+#include "upgrader/UpgradeFiles.h"
 
 namespace {
 

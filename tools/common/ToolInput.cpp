@@ -1,5 +1,5 @@
 // A tool's input, read whole.
-#include "ToolInput.h"
+#include "tools/common/ToolInput.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BFile.h"
-#include "FileContents.h"
+#include "platform/storage/BFile.h"
+#include "platform/storage/FileContents.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ByteBuffer.h"
+#include "platform/support/ByteBuffer.h"
 
 // Whether the path names standard input.
 bool IsStandardInput(const std::string& path);

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "ImportPlan.h"
-#include "QVData.h"
-#include "TableSets.h"
-#include "TableText.h"
+#include "datamodel/QVData.h"
+#include "services/options/CommandLine.h"
+#include "tools/qvimport/ImportPlan.h"
+#include "tools/qvimport/TableSets.h"
+#include "tools/qvimport/TableText.h"
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,5 @@
 // The programs' resource images, drawn with the interface kit's views.
-#include "ImageDrawings.h"
+#include "tools/mkimages/ImageDrawings.h"
 
 #include <functional>
 
@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QPicture>
 
-#include "BBitmap.h"
-#include "BPicture.h"
-#include "BView.h"
-#include "EPlotMark.h"
+#include "graph/EPlotMark.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BPicture.h"
+#include "platform/interface/BView.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ const std::vector<image_drawing>& AllImageDrawings()
 	    {'DRiS', "DRDocSm", &SmallDocumentIcon},
 	    {'mFSD', "Filled_Small_Dia", &FilledDiamondBitmap},
 #define QV_PLOT_MARK(name, number, code, picture) {code, picture, &MarkBitmap<eMark##name>},
-#include "PlotMarks.def"
+#include "graph/PlotMarks.def"
 #undef QV_PLOT_MARK
 	};
 	return drawings;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "BArchivable.h"
+#include "platform/support/BArchivable.h"
 
 struct image_drawing
 {

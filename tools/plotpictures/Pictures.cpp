@@ -1,5 +1,5 @@
 // The plotters' picture programs' shared pieces.
-#include "Pictures.h"
+#include "tools/plotpictures/Pictures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +10,9 @@
 #include <QImage>
 #include <QWidget>
 
-#include "BMessage.h"
-#include "BWindow.h"
-#include "LooperLock.h"
+#include "platform/app/LooperLock.h"
+#include "platform/interface/BWindow.h"
+#include "platform/support/BMessage.h"
 
 bool ReadMessage(const std::string& path, BMessage* message)
 {

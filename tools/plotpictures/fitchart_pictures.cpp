@@ -11,21 +11,21 @@
 
 #include <sys/stat.h>
 
-#include "AppServices.h"
-#include "BMessage.h"
-#include "CommandLine.h"
-#include "DataModel.h"
-#include "KGAxisEditWind.h"
-#include "LooperLock.h"
-#include "PlotAxes.h"
-#include "Pictures.h"
-#include "PlotImages.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVRegrWindow.h"
-#include "QVRegression.h"
-#include "QVZoziRaze.h"
-#include "SuiteProtocol.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "fitchart/QVRegrWindow.h"
+#include "fitchart/QVRegression.h"
+#include "fitchart/QVZoziRaze.h"
+#include "graph/KGAxisEditWind.h"
+#include "images/PlotImages.h"
+#include "platform/app/LooperLock.h"
+#include "platform/support/BMessage.h"
+#include "plotwindow/PlotAxes.h"
+#include "services/AppServices.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "services/options/CommandLine.h"
+#include "tools/plotpictures/Pictures.h"
 
 // After the records, whose "slots" Qt would take for its own word.
 #include <QApplication>

@@ -17,21 +17,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BMessage.h"
-#include "CommandLine.h"
-#include "DataModel.h"
-#include "LooperLock.h"
-#include "Pictures.h"
-#include "PlotExportDialog.h"
-#include "PlotImages.h"
-#include "PlotMenus.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDistWindow.h"
-#include "QVDistribution.h"
-#include "QVGpSelect.h"
-#include "QVRuvaZoze.h"
-#include "SuiteProtocol.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "freqchart/QVDistWindow.h"
+#include "freqchart/QVDistribution.h"
+#include "freqchart/QVGpSelect.h"
+#include "freqchart/QVRuvaZoze.h"
+#include "images/PlotImages.h"
+#include "platform/app/LooperLock.h"
+#include "platform/support/BMessage.h"
+#include "plotwindow/PlotExportDialog.h"
+#include "plotwindow/PlotMenus.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "services/options/CommandLine.h"
+#include "tools/plotpictures/Pictures.h"
 
 #include <QApplication>
 #include <QImage>

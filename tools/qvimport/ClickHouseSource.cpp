@@ -2,15 +2,15 @@
 // non-numeric column is named before any row moves), then its rows counted
 // against the limit, then the rows themselves, streamed as binary rows into
 // the table's columns.
-#include "ClickHouseSource.h"
+#include "tools/qvimport/ClickHouseSource.h"
 
 #include <cstring>
 #include <map>
 
-#include "ClickHouseClient.h"
-#include "ClickHouseText.h"
-#include "SourceColumns.h"
-#include "SqlSources.h"
+#include "services/clickhouse/ClickHouseClient.h"
+#include "services/clickhouse/ClickHouseText.h"
+#include "tools/qvimport/SourceColumns.h"
+#include "tools/qvimport/SqlSources.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "TableSource.h"
+#include "tools/qvimport/TableSource.h"
 
 bool ReadClickHouseTable(const STableSource& source, STable* table, std::string* whyNot);
 

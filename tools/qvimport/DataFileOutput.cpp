@@ -1,7 +1,7 @@
 // The importer's version-2 data file: the table's sets built by the version-2
 // data model, written under a temporary name beside the target and renamed
 // once complete, so a failure leaves no file behind.
-#include "DataFileOutput.h"
+#include "tools/qvimport/DataFileOutput.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "BNodeInfo.h"
-#include "DataCache.h"
-#include "QVData.h"
-#include "QVDataFile.h"
-#include "QVDataRec.h"
-#include "TableSets.h"
-#include "TemporaryFile.h"
-#include "ToolInput.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/gen2/QVDataFile.h"
+#include "platform/storage/BNodeInfo.h"
+#include "platform/storage/DataCache.h"
+#include "platform/storage/TemporaryFile.h"
+#include "tools/common/ToolInput.h"
+#include "tools/qvimport/TableSets.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "ImportCommand.h"
-#include "ImportPlan.h"
-#include "TableText.h"
+#include "tools/qvimport/ImportCommand.h"
+#include "tools/qvimport/ImportPlan.h"
+#include "tools/qvimport/TableText.h"
 
 // Writes the table's sets as the version-2 data file `command.out`, under a
 // temporary name beside it that is renamed once the file is complete, so a

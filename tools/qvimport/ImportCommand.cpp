@@ -1,13 +1,13 @@
 // The importers' command line and reading.
-#include "ImportCommand.h"
+#include "tools/qvimport/ImportCommand.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
-#include "CommandLine.h"
-#include "ToolInput.h"
+#include "services/options/CommandLine.h"
+#include "tools/common/ToolInput.h"
 
 namespace {
 

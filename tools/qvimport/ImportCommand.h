@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ImportPlan.h"
-#include "TableSource.h"
-#include "TableText.h"
+#include "tools/qvimport/ImportPlan.h"
+#include "tools/qvimport/TableSource.h"
+#include "tools/qvimport/TableText.h"
 
 enum EImportOutput
 {

@@ -1,5 +1,5 @@
 // Choosing the fields of the imported sets.
-#include "ImportPlan.h"
+#include "tools/qvimport/ImportPlan.h"
 
 #include <algorithm>
 #include <charconv>

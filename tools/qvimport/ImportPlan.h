@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TableText.h"
+#include "tools/qvimport/TableText.h"
 
 // As given on the command line: a column's name or number, empty for none.
 struct SImportChoice

@@ -1,10 +1,10 @@
 // Handing data sets to the plotters.
-#include "PlotterSend.h"
+#include "tools/qvimport/PlotterSend.h"
 
-#include "BRoster.h"
-#include "BroadcastToClients.h"
-#include "OS.h"
-#include "SuiteProtocol.h"
+#include "platform/app/BRoster.h"
+#include "platform/support/OS.h"
+#include "services/broadcast/BroadcastToClients.h"
+#include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 // `plotters` is "freqchart", "fitchart" or "both". Each plotter that runs gets
 // `sets` as a broadcast reaches its instances; one that does not is started

@@ -1,12 +1,12 @@
 // Sets handed to the plotters inline or by reference.
-#include "SetsToSend.h"
+#include "tools/qvimport/SetsToSend.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "DataFileOutput.h"
-#include "QVDataRec.h"
-#include "SetsByReference.h"
+#include "datamodel/QVDataRec.h"
+#include "platform/app/SetsByReference.h"
+#include "tools/qvimport/DataFileOutput.h"
 
 status_t MakeSetsMessage(const std::vector<std::unique_ptr<QVData>>& sets, const STable& table,
                          const SImportPlan& plan, uint64 referenceSize, BMessage* message,

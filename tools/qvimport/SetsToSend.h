@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "BMessage.h"
-#include "ImportPlan.h"
-#include "QVData.h"
-#include "TableText.h"
+#include "datamodel/QVData.h"
+#include "platform/support/BMessage.h"
+#include "tools/qvimport/ImportPlan.h"
+#include "tools/qvimport/TableText.h"
 
 // `sets` are the table's sets as BuildDataSets made them of `plan`. The
 // message is their 'QVda' when it is at most `referenceSize` bytes and a

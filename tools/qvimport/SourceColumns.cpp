@@ -1,5 +1,5 @@
 // Filling a table's columns from a typed source.
-#include "SourceColumns.h"
+#include "tools/qvimport/SourceColumns.h"
 
 #include <cfloat>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TableText.h"
+#include "tools/qvimport/TableText.h"
 
 class SourceColumns
 {

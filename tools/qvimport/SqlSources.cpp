@@ -3,7 +3,7 @@
 // holds the whole result beside the table it fills. Both only read: the
 // SQLite file is opened read-only and the PostgreSQL query runs in a
 // read-only transaction.
-#include "SqlSources.h"
+#include "tools/qvimport/SqlSources.h"
 
 #include <cctype>
 #include <cerrno>
@@ -16,7 +16,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include "SourceColumns.h"
+#include "tools/qvimport/SourceColumns.h"
 
 namespace {
 

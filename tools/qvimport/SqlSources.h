@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "TableSource.h"
+#include "tools/qvimport/TableSource.h"
 
 bool ReadSqliteQuery(const STableSource& source, STable* table, std::string* whyNot);
 bool ReadPostgresQuery(const STableSource& source, STable* table, std::string* whyNot);

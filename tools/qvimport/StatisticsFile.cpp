@@ -11,8 +11,8 @@
 
 #include <readstat.h>
 
-#include "SourceColumns.h"
-#include "TableSource.h"
+#include "tools/qvimport/SourceColumns.h"
+#include "tools/qvimport/TableSource.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Building data sets from a table.
-#include "TableSets.h"
+#include "tools/qvimport/TableSets.h"
 
 #include <cmath>
 #include <string>
 #include <unordered_map>
 
-#include "Formatting.h"
-#include "ParallelSlices.h"
-#include "QVData.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
-#include "RecordKey.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "datamodel/RecordKey.h"
+#include "platform/support/ParallelSlices.h"
+#include "services/Formatting.h"
 
 namespace QV_GENERATION {
 

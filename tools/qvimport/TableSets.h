@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Generation.h"
-#include "ImportPlan.h"
+#include "datamodel/Generation.h"
+#include "tools/qvimport/ImportPlan.h"
 
 // `notes`, when given, gets a line for each field and set name the data set
 // holds shortened, and one for the record names (a set name keeps its end,

@@ -1,14 +1,14 @@
 // Which reader a source takes, how it is named, and the notes a statistics
 // file's labels give.
-#include "TableSource.h"
+#include "tools/qvimport/TableSource.h"
 
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
-#include "ClickHouseSource.h"
-#include "SqlSources.h"
-#include "ToolInput.h"
+#include "tools/common/ToolInput.h"
+#include "tools/qvimport/ClickHouseSource.h"
+#include "tools/qvimport/SqlSources.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TableText.h"
+#include "tools/qvimport/TableText.h"
 
 enum ESourceKind
 {

@@ -1,7 +1,7 @@
 // Reading a table of text: the delimiter is guessed from the first lines,
 // libcsv splits the fields (quotes, embedded delimiters and line breaks), and
 // then each column is found to hold numbers or text.
-#include "TableText.h"
+#include "tools/qvimport/TableText.h"
 
 #include <algorithm>
 #include <array>
@@ -19,9 +19,9 @@
 
 #include <csv.h>
 
-#include "Formatting.h"
-#include "MessageDump.h"
-#include "RunInParallel.h"
+#include "platform/support/MessageDump.h"
+#include "platform/support/RunInParallel.h"
+#include "services/Formatting.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 enum EColumnKind
 {

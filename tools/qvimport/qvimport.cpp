@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "DataFileOutput.h"
-#include "DataModel.h"
-#include "ImportCommand.h"
-#include "MessageFrame.h"
-#include "OS.h"
-#include "PlotDocument.h"
-#include "PlotterSend.h"
-#include "QVData.h"
-#include "SetsToSend.h"
-#include "SuiteProtocol.h"
-#include "TableSets.h"
-#include "ToolInput.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "platform/support/MessageFrame.h"
+#include "platform/support/OS.h"
+#include "plotwindow/PlotDocument.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tools/common/ToolInput.h"
+#include "tools/qvimport/DataFileOutput.h"
+#include "tools/qvimport/ImportCommand.h"
+#include "tools/qvimport/PlotterSend.h"
+#include "tools/qvimport/SetsToSend.h"
+#include "tools/qvimport/TableSets.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // Version-2 data files in qvmsg, read with the version-2 data model: the header
 // as stored, then every set the table points at, written a record at a time.
-#include "FileReaders.h"
+#include "tools/qvmsg/FileReaders.h"
 
 #include <cstring>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
-#include "BDataIO.h"
-#include "JsonWriter.h"
-#include "MessageJson.h"
-#include "QVData.h"
-#include "QVDataFile.h"
-#include "QVDataRec.h"
-#include "QVDataType.h"
+#include "datamodel/QVData.h"
+#include "datamodel/QVDataRec.h"
+#include "datamodel/QVDataType.h"
+#include "datamodel/gen2/QVDataFile.h"
+#include "platform/support/BDataIO.h"
+#include "tools/qvmsg/JsonWriter.h"
+#include "tools/qvmsg/MessageJson.h"
 
 using json = nlohmann::ordered_json;
 

@@ -1,10 +1,10 @@
 // The streaming JSON writer and its tree style.
-#include "JsonWriter.h"
+#include "tools/qvmsg/JsonWriter.h"
 
 #include <charconv>
 
-#include "MessageDump.h"
-#include "MessageJson.h"
+#include "platform/support/MessageDump.h"
+#include "tools/qvmsg/MessageJson.h"
 
 using json = nlohmann::ordered_json;
 

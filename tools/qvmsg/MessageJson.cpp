@@ -1,5 +1,5 @@
 // Messages to JSON and back.
-#include "MessageJson.h"
+#include "tools/qvmsg/MessageJson.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include <limits>
 #include <set>
 
-#include "BPoint.h"
-#include "BRect.h"
-#include "JsonWriter.h"
-#include "MessageDump.h"
-#include "MessageReader.h"
+#include "platform/support/BPoint.h"
+#include "platform/support/BRect.h"
+#include "platform/support/MessageDump.h"
+#include "platform/support/MessageReader.h"
+#include "tools/qvmsg/JsonWriter.h"
 
 using json = nlohmann::ordered_json;
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 // Writes the JSON form of flattened message bytes as it walks them. Writes
 // nothing and gives B_BAD_VALUE, with `whyNot` saying why, when the bytes are

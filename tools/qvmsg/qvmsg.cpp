@@ -12,13 +12,13 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "BMessage.h"
-#include "CommandLine.h"
-#include "FileReaders.h"
-#include "MessageDump.h"
-#include "MessageJson.h"
-#include "TemporaryFile.h"
-#include "ToolInput.h"
+#include "platform/storage/TemporaryFile.h"
+#include "platform/support/BMessage.h"
+#include "platform/support/MessageDump.h"
+#include "services/options/CommandLine.h"
+#include "tools/common/ToolInput.h"
+#include "tools/qvmsg/FileReaders.h"
+#include "tools/qvmsg/MessageJson.h"
 
 using json = nlohmann::ordered_json;
 

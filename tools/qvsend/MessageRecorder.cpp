@@ -1,9 +1,9 @@
 // MessageRecorder: flattened through a temporary file into place.
-#include "MessageRecorder.h"
+#include "tools/qvsend/MessageRecorder.h"
 
 #include <cstdio>
 
-#include "TemporaryFile.h"
+#include "platform/storage/TemporaryFile.h"
 
 MessageRecorder::MessageRecorder(const std::string& folder, const std::string& prefix)
     : fFolder(folder), fPrefix(prefix)

@@ -1,5 +1,5 @@
 // RecordingApplication: record, then the usual dispatch.
-#include "RecordingApplication.h"
+#include "tools/qvsend/RecordingApplication.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 // MessageRecorder, and otherwise behaves as any application.
 #pragma once
 
-#include "BApplication.h"
-#include "MessageRecorder.h"
+#include "platform/app/BApplication.h"
+#include "tools/qvsend/MessageRecorder.h"
 
 class RecordingApplication : public BApplication
 {

@@ -16,15 +16,15 @@
 #include <utility>
 #include <vector>
 
-#include "BApplication.h"
-#include "BRoster.h"
-#include "BroadcastToClients.h"
-#include "CommandLine.h"
-#include "GuardedMain.h"
-#include "MessageFrame.h"
-#include "RecordingApplication.h"
-#include "SetsByReference.h"
-#include "ToolInput.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BRoster.h"
+#include "platform/app/SetsByReference.h"
+#include "platform/support/GuardedMain.h"
+#include "platform/support/MessageFrame.h"
+#include "services/broadcast/BroadcastToClients.h"
+#include "services/options/CommandLine.h"
+#include "tools/common/ToolInput.h"
+#include "tools/qvsend/RecordingApplication.h"
 
 namespace {
 

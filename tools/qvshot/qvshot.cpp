@@ -11,7 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "CommandLine.h"
+#include "services/options/CommandLine.h"
 
 int main(int argc, char** argv)
 {

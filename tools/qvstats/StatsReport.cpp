@@ -1,22 +1,22 @@
 // Statistics of the data sets in a message, as the plot programs' panels show
 // them.
-#include "StatsReport.h"
+#include "tools/qvstats/StatsReport.h"
 
 #include <memory>
 
-#include "BArchivable.h"
-#include "DataFileDocument.h"
-#include "DataModel.h"
-#include "DistGrouping.h"
-#include "JsonWriter.h"
-#include "KGGraphAxis.h"
-#include "MessageJson.h"
-#include "QVData.h"
-#include "QVDistData.h"
-#include "QVRegrData.h"
-#include "RegressionTexts.h"
-#include "SuiteProtocol.h"
-#include "ToolInput.h"
+#include "datamodel/DataModel.h"
+#include "datamodel/QVData.h"
+#include "fitchart/model/QVRegrData.h"
+#include "fitchart/model/RegressionTexts.h"
+#include "freqchart/model/DistGrouping.h"
+#include "freqchart/model/QVDistData.h"
+#include "graph/KGGraphAxis.h"
+#include "platform/support/BArchivable.h"
+#include "plotwindow/DataFileDocument.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "tools/common/ToolInput.h"
+#include "tools/qvmsg/JsonWriter.h"
+#include "tools/qvmsg/MessageJson.h"
 
 using json = nlohmann::ordered_json;
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BMessage.h"
+#include "platform/support/BMessage.h"
 
 // {"sets": [{"name", "distribution": {...}, "regression": {...}}, ...]}; false
 // with `whyNot` filled when the message holds no version-1 data sets.

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "CommandLine.h"
-#include "StatsReport.h"
-#include "ToolInput.h"
+#include "services/options/CommandLine.h"
+#include "tools/common/ToolInput.h"
+#include "tools/qvstats/StatsReport.h"
 
 static int Fail(const char* file, const std::string& why)
 {

@@ -2,8 +2,8 @@
 // data-model generations.
 #pragma once
 
-#include "GraphicsDefs.h"
-#include "SupportDefs.h"
+#include "platform/support/GraphicsDefs.h"
+#include "platform/support/SupportDefs.h"
 
 enum EDataStatus : int32
 {
