@@ -38,6 +38,9 @@ enum : uint32
 	kMsgRegressionData = 'Rdat',
 	// A plotter's application to its main window: recalculate and redraw.
 	kMsgResetAxes = 'fRst',
+	// The description of a set that lives in a column-store table, one item
+	// of kTableSetField: the kTableSet… fields below.
+	kMsgTableSet = 'QVts',
 };
 
 // Message, repeated: the archive of one data set.
@@ -65,3 +68,29 @@ inline constexpr char kLineKindField[] = "qvline";
 // character (the flattened form has no room for an empty one), so the width
 // that was meant to go unnamed is "gpwidth".
 inline constexpr char kGroupWidthField[] = "gpwidth";
+
+// Message, repeated, in a 'QVda' and a plot document: a set that lives in a
+// column-store table (a kMsgTableSet), whose rows stay on the server.
+inline constexpr char kTableSetField[] = "qvtabset";
+// Strings: the server's URL (never with credentials), the user, the path of
+// the file that holds the password (never the password), the table, the
+// set's name, the X, Y, grouping and key columns, the group's value as the
+// server writes it as text, and the user's filter.
+inline constexpr char kTableSetUrlField[] = "tsurl";
+inline constexpr char kTableSetUserField[] = "tsuser";
+inline constexpr char kTableSetPasswordFileField[] = "tspwfile";
+inline constexpr char kTableSetTableField[] = "tstable";
+inline constexpr char kTableSetNameField[] = "tsname";
+inline constexpr char kTableSetXField[] = "tsx";
+inline constexpr char kTableSetYField[] = "tsy";
+inline constexpr char kTableSetByField[] = "tsby";
+inline constexpr char kTableSetByValueField[] = "tsbyval";
+inline constexpr char kTableSetKeyField[] = "tskey";
+inline constexpr char kTableSetWhereField[] = "tswhere";
+// Message, repeated: a range of rows marked, with kRangeField, kRangeLowField,
+// kRangeHighField, kMarkStatusField and kMarkColorField.
+inline constexpr char kTableSetRangeField[] = "tsrange";
+// String: the column a range is over; doubles: its bounds, both inside.
+inline constexpr char kRangeField[] = "rgfield";
+inline constexpr char kRangeLowField[] = "rglow";
+inline constexpr char kRangeHighField[] = "rghigh";

@@ -10,6 +10,7 @@
 #include "services/clickhouse/ClickHouseClient.h"
 #include "services/clickhouse/ClickHouseText.h"
 #include "tools/qvimport/SourceColumns.h"
+#include "services/clickhouse/PasswordFile.h"
 #include "tools/qvimport/SqlSources.h"
 
 namespace {

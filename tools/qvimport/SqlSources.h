@@ -9,10 +9,6 @@
 bool ReadSqliteQuery(const STableSource& source, STable* table, std::string* whyNot);
 bool ReadPostgresQuery(const STableSource& source, STable* table, std::string* whyNot);
 
-// The password file's first line; only its owner may read the file (mode
-// 600), as libpq asks of a password file. `whyNot` names the file.
-bool ReadPasswordFile(const std::string& path, std::string* password, std::string* whyNot);
-
 // "postgres dbname=lab host=db.example": the connection string's parameters
 // without its password, and the database's name into `database` when given.
 std::string DescribePostgres(const std::string& conninfo, std::string* database = nullptr);
