@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "services/broadcast/SuiteProtocol.h"
+#include "services/clickhouse/TableSet.h"
 #include "tests/common/ClickHouseServers.h"
 #include "tests/common/MessageFiles.h"
 #include "tests/common/Programs.h"
@@ -183,8 +185,9 @@ TEST_F(ClickHouseImportTest, EachFaultIsOneLineNamingTheServer)
 	         " table nowhere: Table default.nowhere doesn't exist."},
 	    {{"--x", "nothing"}, name + "the table trials has no column `nothing`"},
 	    {{"--x", "parity"}, name + "the column `parity` holds String, not numbers"},
-	    {{"--x", "half", "--rows-limit", "1999"},
-	     name + "2000 rows: more than --rows-limit 1999; table sets are not built yet"},
+	    {{"--x", "half", "--rows-limit", "1999", "--out", fFolder / "out.qvd2"},
+	     name + "2000 rows: more than --rows-limit 1999, which stay on the server; " +
+	         (fFolder / "out.qvd2") + " would hold them all: write a .qvdist or .qvregr document"},
 	    {{"--x", "half", "--where", "id > 5; DROP TABLE trials"},
 	     name + "--where: holds a ';'; it must be one expression, not statements"},
 	    {{"--x", "half", "--where", "id > 5) OR (1"}, name + "--where: a ')' closes no '('"},
@@ -209,6 +212,64 @@ TEST_F(ClickHouseImportTest, EachFaultIsOneLineNamingTheServer)
 		EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
 		EXPECT_EQ(run.errors.find(First().Password()), std::string::npos);
 		EXPECT_FALSE(Exists(out));
+		EXPECT_FALSE(Exists(fFolder / "out.qvd2"));
+	}
+}
+
+// A table over the limit is kept as its description, one set per group:
+// the server, the columns, the filter and the group, never a row and never
+// the password.
+TEST_F(ClickHouseImportTest, ATableOverTheLimitIsKeptAsTableSets)
+{
+	const struct
+	{
+		const char* by;
+		std::vector<std::string> names;
+		const char* note;
+	} cases[] = {
+	    {"", {"spread"}, ""},
+	    {"parity", {"even", "odd"}, ""},
+	    {"rest", {"0", "1", "2", "3", "4", "5", "6"}, "rows have no value in `rest`"},
+	};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.by);
+		std::string out = fFolder / "spread.qvdist";
+		std::vector<std::string> arguments = {
+		    "--clickhouse",    First().Url(), "--table",      "spread", "--user", First().User(),
+		    "--password-file", fPassword,     "--x",          "half",   "--y",    "rest",
+		    "--where",         "id > 100",    "--rows-limit", "1000",   "--out",  out};
+		if (*test.by != '\0')
+			arguments.insert(arguments.end(), {"--by", test.by});
+		SRun run = Import(arguments);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		EXPECT_NE(run.output.find("1900 rows, more than --rows-limit 1000: "), std::string::npos)
+		    << run.output;
+		if (*test.note != '\0')
+			EXPECT_NE(run.errors.find(test.note), std::string::npos) << run.errors;
+		else
+			EXPECT_EQ(run.errors, "");
+		EXPECT_EQ(ReadFile(out).find(First().Password()), std::string::npos);
+		BMessage document;
+		ASSERT_TRUE(ReadMessageFile(out, &document));
+		EXPECT_FALSE(document.HasData("qvdataset", B_MESSAGE_TYPE));
+		std::vector<std::string> names;
+		BMessage item;
+		for (int32 i = 0; document.FindMessage(kTableSetField, i, &item) == B_OK; i++) {
+			STableSet set;
+			std::string whyNot;
+			ASSERT_TRUE(UnarchiveTableSet(item, &set, &whyNot)) << whyNot;
+			EXPECT_EQ(set.url, First().Url());
+			EXPECT_EQ(set.user, First().User());
+			EXPECT_EQ(set.passwordFile, fPassword);
+			EXPECT_EQ(set.table, "spread");
+			EXPECT_EQ(set.x + "/" + set.y, "half/rest");
+			EXPECT_EQ(set.where, "id > 100");
+			EXPECT_EQ(set.by, test.by);
+			EXPECT_EQ(set.byValue, *test.by != '\0' ? set.name : "");
+			EXPECT_NE(run.output.find(set.name + ": table set, half/rest\n"), std::string::npos);
+			names.push_back(set.name);
+		}
+		EXPECT_EQ(names, test.names);
 	}
 }
 

@@ -9,6 +9,7 @@
 
 #include "services/clickhouse/ClickHouseClient.h"
 #include "services/clickhouse/ClickHouseText.h"
+#include "tools/qvimport/ImportPlan.h"
 #include "tools/qvimport/SourceColumns.h"
 #include "services/clickhouse/PasswordFile.h"
 #include "tools/qvimport/SqlSources.h"
@@ -211,37 +212,158 @@ bool ReadRows(ClickHouseClient& client, const STableSource& source,
 	return into.Finish(whyNot);
 }
 
+// The server, the filter checked, the columns checked and the rows counted.
+bool OpenTable(const STableSource& source, SClickHouseServer* server,
+               std::vector<SReadColumn>* columns, int64* rows, std::string* whyNot)
+{
+	if (!ParseServerUrl(source.path, server, whyNot))
+		return false;
+	server->user = source.user;
+	if (!source.passwordFile.empty() &&
+	    !ReadPasswordFile(source.passwordFile, &server->password, whyNot))
+		return false;
+	if (!source.where.empty() && !CheckFilter(source.where, whyNot))
+		return false;
+	ClickHouseClient client(*server);
+	std::map<std::string, std::string> types;
+	return DescribeTable(client, source.table, &types, whyNot) &&
+	       ChooseColumns(source, types, columns, whyNot) && CountRows(client, source, rows, whyNot);
+}
+
+// A text field of the server's tab-separated answers as it is: "a\tb" is
+// "a", a tab, "b".
+std::string UnescapeTabSeparated(const std::string& text)
+{
+	std::string plain;
+	for (size_t i = 0; i < text.size(); i++) {
+		if (text[i] != '\\' || i + 1 == text.size()) {
+			plain += text[i];
+			continue;
+		}
+		char next = text[++i];
+		plain += next == 't' ? '\t' : next == 'n' ? '\n' : next == '0' ? '\0' : next;
+	}
+	return plain;
+}
+
+struct SGroup
+{
+	std::string value;
+	int64 rows = 0;
+	// The rows without a value.
+	bool missing = false;
+};
+
+// The groups of the grouping column as the server writes them as text, each
+// with its rows.
+bool ReadGroups(ClickHouseClient& client, const STableSource& source, const std::string& by,
+                std::vector<SGroup>* groups, std::string* whyNot)
+{
+	std::string answer;
+	std::string query = "SELECT toString(" + QuoteIdentifier(by) + ") AS g, count() FROM " +
+	                    QuoteIdentifier(source.table) + WhereClause(source.where) +
+	                    " GROUP BY g ORDER BY g LIMIT " + std::to_string(kMaxImportGroups + 2) +
+	                    " FORMAT TabSeparated";
+	if (!client.Query(query, &answer, whyNot))
+		return false;
+	size_t start = 0;
+	while (start < answer.size()) {
+		size_t end = answer.find('\n', start);
+		std::string line = answer.substr(start, end - start);
+		start = end == std::string::npos ? answer.size() : end + 1;
+		size_t tab = line.rfind('\t');
+		if (tab == std::string::npos) {
+			*whyNot = "the server's groups do not read: " + line.substr(0, 40);
+			return false;
+		}
+		std::string value = line.substr(0, tab);
+		groups->push_back({UnescapeTabSeparated(value),
+		                   strtoll(line.c_str() + tab + 1, nullptr, 10), value == "\\N"});
+	}
+	return true;
+}
+
 } // namespace
 
 bool ReadClickHouseTable(const STableSource& source, STable* table, std::string* whyNot)
 {
 	*table = STable();
 	SClickHouseServer server;
-	if (!ParseServerUrl(source.path, &server, whyNot))
-		return false;
-	server.user = source.user;
-	if (!source.passwordFile.empty() &&
-	    !ReadPasswordFile(source.passwordFile, &server.password, whyNot))
-		return false;
-	if (!source.where.empty() && !CheckFilter(source.where, whyNot))
-		return false;
-	ClickHouseClient client(server);
-	std::map<std::string, std::string> types;
 	std::vector<SReadColumn> columns;
 	int64 rows = 0;
-	if (!DescribeTable(client, source.table, &types, whyNot) ||
-	    !ChooseColumns(source, types, &columns, whyNot) ||
-	    !CountRows(client, source, &rows, whyNot))
+	if (!OpenTable(source, &server, &columns, &rows, whyNot))
 		return false;
 	if (rows > source.rowsLimit) {
 		*whyNot = std::to_string(rows) + " rows: more than --rows-limit " +
-		          std::to_string(source.rowsLimit) + "; table sets are not built yet";
+		          std::to_string(source.rowsLimit) +
+		          "; a table this large is plotted where it lives: give --send or --out "
+		          "FILE.qvdist or FILE.qvregr";
 		return false;
 	}
+	ClickHouseClient client(server);
 	bool read = ReadRows(client, source, columns, table, whyNot);
 	if (!read)
 		*table = STable();
 	return read;
+}
+
+bool CountClickHouseTable(const STableSource& source, int64* rows, std::string* whyNot)
+{
+	SClickHouseServer server;
+	std::vector<SReadColumn> columns;
+	*rows = 0;
+	return OpenTable(source, &server, &columns, rows, whyNot);
+}
+
+bool MakeClickHouseTableSets(const STableSource& source, const SImportChoice& choice,
+                             std::vector<STableSet>* sets, std::vector<std::string>* notes,
+                             std::string* whyNot)
+{
+	sets->clear();
+	STableSet set;
+	SClickHouseServer server;
+	if (!ParseServerUrl(source.path, &server, whyNot))
+		return false;
+	set.url = server.url;
+	set.user = source.user;
+	set.passwordFile = source.passwordFile;
+	set.table = source.table;
+	set.x = choice.x;
+	set.y = choice.y;
+	set.key = choice.key;
+	set.where = source.where;
+	set.name = choice.name.empty() ? source.table : choice.name;
+	if (choice.by.empty()) {
+		sets->push_back(set);
+		return true;
+	}
+	server.user = source.user;
+	if (!source.passwordFile.empty() &&
+	    !ReadPasswordFile(source.passwordFile, &server.password, whyNot))
+		return false;
+	ClickHouseClient client(server);
+	std::vector<SGroup> groups;
+	if (!ReadGroups(client, source, choice.by, &groups, whyNot))
+		return false;
+	set.by = choice.by;
+	for (const SGroup& group : groups) {
+		if (group.missing) {
+			notes->push_back(std::to_string(group.rows) +
+			                 (group.rows == 1 ? " row has" : " rows have") + " no value in " +
+			                 QuoteIdentifier(choice.by) + ", and no set holds them");
+			continue;
+		}
+		if (sets->size() == kMaxImportGroups) {
+			*whyNot = "--by names " + QuoteIdentifier(choice.by) + ", which has more than " +
+			          std::to_string(kMaxImportGroups) + " values";
+			sets->clear();
+			return false;
+		}
+		set.byValue = group.value;
+		set.name = choice.name.empty() ? group.value : choice.name + " " + group.value;
+		sets->push_back(set);
+	}
+	return true;
 }
 
 std::string DescribeClickHouse(const STableSource& source)

@@ -205,7 +205,9 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	    ->type_name("NAME");
 	options
 	    .add_option("--rows-limit", source.rowsLimit,
-	                "the most --clickhouse rows read whole (10,000,000 unless given)")
+	                "the most --clickhouse rows read whole (10,000,000 unless given); a "
+	                "larger table is sent and kept as table sets, whose rows stay on the "
+	                "server and whose figures the server computes")
 	    ->type_name("N")
 	    ->check(CLI::PositiveNumber);
 	options

@@ -12,7 +12,9 @@
 #include "platform/support/OS.h"
 #include "plotwindow/PlotDocument.h"
 #include "services/broadcast/SuiteProtocol.h"
+#include "services/clickhouse/TableSet.h"
 #include "tools/common/ToolInput.h"
+#include "tools/qvimport/ClickHouseSource.h"
 #include "tools/qvimport/DataFileOutput.h"
 #include "tools/qvimport/ImportCommand.h"
 #include "tools/qvimport/PlotterSend.h"
@@ -65,10 +67,65 @@ void PrintSets(const std::vector<std::unique_ptr<QVData>>& sets)
 	}
 }
 
+// A column-store table larger than --rows-limit is sent and kept as table
+// sets, its rows staying on the server. -1 when the table is read whole (or
+// refused as it is read).
+int RunTableSets(const SImportCommand& command)
+{
+	if (command.source.kind != kSourceClickHouse)
+		return -1;
+	const std::string name = InputName(command.table);
+	bool document = command.output == kOutputDistribution || command.output == kOutputRegression;
+	if (!document && command.output != kOutputVersion2 && command.send.empty())
+		return -1;
+	std::string whyNot;
+	int64 rows = 0;
+	if (!CountClickHouseTable(command.source, &rows, &whyNot)) {
+		ImportError(name + ": " + whyNot);
+		return 1;
+	}
+	if (rows <= command.source.rowsLimit)
+		return -1;
+	if (command.output == kOutputVersion2) {
+		ImportError(name + ": " + std::to_string(rows) + " rows: more than --rows-limit " +
+		            std::to_string(command.source.rowsLimit) + ", which stay on the server; " +
+		            command.out + " would hold them all: write a .qvdist or .qvregr document");
+		return 1;
+	}
+	std::vector<STableSet> sets;
+	std::vector<std::string> notes;
+	if (!MakeClickHouseTableSets(command.source, command.choice, &sets, &notes, &whyNot)) {
+		ImportError(name + ": " + whyNot);
+		return 1;
+	}
+	ReportNotes(command, notes);
+	BMessage message(kMsgDataSets);
+	for (const STableSet& set : sets) {
+		BMessage item;
+		ArchiveTableSet(set, &item);
+		message.AddMessage(kTableSetField, &item);
+	}
+	bool done = !document || SaveDistributionOrRegression(command, message);
+	if (done && !command.send.empty())
+		done = SendAll(command, &message);
+	printf("%s: %lld rows, more than --rows-limit %lld: %zu table %s, the rows staying on the "
+	       "server\n",
+	       name.c_str(), static_cast<long long>(rows),
+	       static_cast<long long>(command.source.rowsLimit), sets.size(),
+	       sets.size() == 1 ? "set" : "sets");
+	for (const STableSet& set : sets)
+		printf("%s: table set, %s%s%s\n", set.name.c_str(), set.x.c_str(), set.y.empty() ? "" : "/",
+		       set.y.c_str());
+	return done ? 0 : 1;
+}
+
 int Run(int argc, char** argv)
 {
 	SImportCommand command;
 	int status = ParseImportCommand("qvimport", argc, argv, &command);
+	if (status >= 0)
+		return status;
+	status = RunTableSets(command);
 	if (status >= 0)
 		return status;
 	STable table;
