@@ -98,8 +98,8 @@ BMessage MarksFor(const QVData& data, long count)
 void Resident(const char* what, long records)
 {
 	size_t bytes = bench::ResidentBytes();
-	printf("resident\t%s\t%ld\t%.0f MB\t%.1f B a record\n", what, records,
-	       double(bytes) / 1e6, double(bytes) / double(records));
+	printf("resident\t%s\t%ld\t%.0f MB\t%.1f B a record\n", what, records, double(bytes) / 1e6,
+	       double(bytes) / double(records));
 	fflush(stdout);
 }
 
