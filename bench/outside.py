@@ -24,6 +24,7 @@ PEERS = os.path.join(HERE, "peers")
 PYTHONS = ["/usr/bin/python3", "python3"]
 
 PANDAS = "pandas + matplotlib"
+PANDAS_ALONE = "pandas"
 NUMPY = "numpy + scipy"
 R = "R"
 
@@ -58,6 +59,11 @@ def _scatter(p, csv, folder):
              document]]
 
 
+def _data_file(p, csv, folder):
+    return [[p["qvimport"], "--x", "x", "--y", "y", "--out", os.path.join(folder, "set.qvd2"),
+             csv]]
+
+
 def _import_and_stats(p, csv, folder):
     document = os.path.join(folder, "set.qvdist")
     return [[p["qvimport"], "--x", "value", "--out", document, csv],
@@ -90,6 +96,10 @@ TASKS = [
          "`qvstats set.qvdist` of the document made from the CSV; numpy `loadtxt` + scipy "
          "`describe` + numpy `median`, `percentile`, `histogram` of the CSV; R `read.csv` + "
          "`mean`, `sd`, `median`, `quantile`, `hist`"),
+    Task("CSV → version-2 data file", "pairs", _data_file,
+         {PANDAS_ALONE: ("read", "read_csv.py")},
+         "`qvimport --x x --y y --out set.qvd2`; pandas `read_csv` alone (its columns in "
+         "memory, nothing written)"),
     Task("CSV → statistics", "values", _import_and_stats,
          {NUMPY: ("stats", "stats.py"), R: ("stats", "stats.R")},
          "`qvimport --x value --out set.qvdist` + `qvstats set.qvdist`; the peers as above"),
@@ -142,7 +152,7 @@ def find_peers():
     """{peer: interpreter argv prefix}, and {peer: why it is skipped}."""
     found, skipped = {}, {}
     python, why = _python()
-    for peer in (PANDAS, NUMPY):
+    for peer in (PANDAS, PANDAS_ALONE, NUMPY):
         if python is not None:
             found[peer] = [python]
         else:
@@ -221,9 +231,11 @@ def _best(runs):
     return runs[0] if runs else None
 
 
-def measure(build, counts, folder=None, repeats=None):
+def measure(build, counts, folder=None, repeats=None, only=None):
     """{(task, peer, count, cores): Run or None}, the cores "all" or "2", the
-    peer None for the suite; and the peers skipped with the reason."""
+    peer None for the suite; and the peers skipped with the reason. `only`,
+    when given, names the tasks run by a part of their name. The suite's runs
+    and the peers' alternate, and each run's figure is printed as it ends."""
     folder = folder or os.path.join(build, "bench-outside")
     os.makedirs(folder, exist_ok=True)
     programs = {
@@ -258,21 +270,28 @@ def measure(build, counts, folder=None, repeats=None):
         for count in counts:
             times = repeats or (3 if count <= 1000000 else 2 if count <= 10000000 else 1)
             for task in TASKS:
+                if only and not any(part in task.name for part in only):
+                    continue
                 csv = _table_path(folder, task.table, count)
                 if task.ours is _stats:
                     run_commands(_stats_prepare(programs, csv, work), [], env, log)
                 for name, prefix in cores.items():
                     print(f"{task.name}, {count:,} rows, {name} cores", flush=True)
-                    results[(task.name, None, count, name)] = _best(
-                        [run_commands(task.ours(programs, csv, work), prefix, env, log)
-                         for _ in range(times)])
-                    for peer, interpreter in peers.items():
-                        if peer not in task.peers:
-                            continue
-                        _, script = task.peers[peer]
-                        argv = interpreter + _peer_arguments(task, peer, script, csv, work)
-                        results[(task.name, peer, count, name)] = _best(
-                            [run_commands([argv], prefix, env, log) for _ in range(times)])
+                    runs = {}
+                    for _ in range(times):
+                        run = run_commands(task.ours(programs, csv, work), prefix, env, log)
+                        runs.setdefault(None, []).append(run)
+                        print(f"  Quorvel {_seconds(run)}", flush=True)
+                        for peer, interpreter in peers.items():
+                            if peer not in task.peers:
+                                continue
+                            _, script = task.peers[peer]
+                            argv = interpreter + _peer_arguments(task, peer, script, csv, work)
+                            run = run_commands([argv], prefix, env, log)
+                            runs.setdefault(peer, []).append(run)
+                            print(f"  {peer} {_seconds(run)}", flush=True)
+                    for peer, done in runs.items():
+                        results[(task.name, peer, count, name)] = _best(done)
                 for leftover in os.listdir(work):
                     if leftover != "stderr":
                         os.unlink(os.path.join(work, leftover))
@@ -311,6 +330,8 @@ def tables(results, skipped, counts, cores):
     """The tables of docs/performance.md's first section, as markdown."""
     lines = []
     for task in TASKS:
+        if not any(key[0] == task.name for key in results):
+            continue
         peers = list(task.peers)
         first = peers[0]
         lines.append(f"### {task.name}\n")
@@ -348,6 +369,8 @@ def tables(results, skipped, counts, cores):
         lines.append("| task | " + " | ".join(f"{n:,} rows" for n in counts) + " |")
         lines.append("|" + "---|" * (len(counts) + 1))
         for task in TASKS:
+            if not any(key[0] == task.name for key in results):
+                continue
             cells = []
             for count in counts:
                 all_cores = results.get((task.name, None, count, "all"))
@@ -364,7 +387,15 @@ def tables(results, skipped, counts, cores):
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:
-        sys.exit("usage: bench/outside.py BUILD_DIR [COUNT ...]")
-    measured_counts = [int(c) for c in sys.argv[2:]] or [100000, 1000000, 10000000]
-    found = measure(sys.argv[1], measured_counts)
+        sys.exit("usage: bench/outside.py BUILD_DIR [--only TASK] [--runs N] [COUNT ...]")
+    arguments = sys.argv[2:]
+    chosen, runs_given = [], None
+    while arguments and arguments[0] in ("--only", "--runs"):
+        if arguments[0] == "--only":
+            chosen.append(arguments[1])
+        else:
+            runs_given = int(arguments[1])
+        arguments = arguments[2:]
+    measured_counts = [int(c) for c in arguments] or [100000, 1000000, 10000000]
+    found = measure(sys.argv[1], measured_counts, repeats=runs_given, only=chosen)
     print(tables(*found[:2], measured_counts, found[2]))

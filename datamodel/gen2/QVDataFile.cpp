@@ -141,6 +141,12 @@ status_t QVDataFile::Clear()
 // as they were.
 status_t QVDataFile::AddData(const QVData* set, bool deep)
 {
+	return AddData(set, deep, nullptr);
+}
+
+status_t QVDataFile::AddData(const QVData* set, bool deep,
+                             const std::function<status_t(BDataIO*)>& more)
+{
 	if (fHeader.count >= kMaxSets)
 		return -1;
 	if (set == nullptr || BFile::InitCheck() != B_OK)
@@ -161,6 +167,8 @@ status_t QVDataFile::AddData(const QVData* set, bool deep)
 		return B_IO_ERROR;
 	BufferedWriter writer(this);
 	status_t status = set->Archive(&writer, deep);
+	if (status == B_OK && more)
+		status = more(&writer);
 	if (status == B_OK)
 		status = writer.Flush();
 	if (status == B_OK) {

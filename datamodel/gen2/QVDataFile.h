@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -68,6 +69,10 @@ public:
 	// A set that refuses its sub-set archive, or a write that fails, leaves the
 	// file as it was.
 	status_t AddData(const QVData* set, bool deep);
+	// As AddData, and then what `more` writes goes into the set's chunk after
+	// the records the set holds: records made as they are written, for a set
+	// too large to hold them all at once.
+	status_t AddData(const QVData* set, bool deep, const std::function<status_t(BDataIO*)>& more);
 	// The set at `index`, owned by the caller, or nullptr.
 	QVData* GetSet(short index);
 	// An alert for kWrongVersion and kCannotInitialize; nothing for other codes.

@@ -401,7 +401,15 @@ TEST(QvimportTest, QvstatsGivesAVersion2DataFileTheFiguresOfItsDocument)
 	const std::string alone = folder / "qvimport";
 	ASSERT_TRUE(WriteFile(alone, ReadFile(kQvimport)));
 	ASSERT_EQ(chmod(alone.c_str(), 0755), 0);
+	// Written a run of rows at a time: the groups take turns, and values are
+	// missing now and then.
+	std::string many = "g,x,y\n";
+	for (int row = 0; row < 100000; row++)
+		many += std::string(1, char('a' + row % 3)) + "," + std::to_string(row % 1013) + "," +
+		        (row % 7 == 0 ? "NA" : std::to_string(row % 71)) + "\n";
+	ASSERT_TRUE(WriteFile(folder / "many.csv", many));
 	const std::vector<std::vector<std::string>> imports = {
+	    {"--by", "g", "--x", "x", "--y", "y", folder / "many.csv"},
 	    {"--by", "Species", "--x", "Petal.Length", "--y", "Petal.Width", kExamples + "iris.csv"},
 	    {"--x", "eruptions", "--y", "waiting", kExamples + "faithful.csv"},
 	};

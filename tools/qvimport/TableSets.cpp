@@ -1,6 +1,7 @@
 // Building data sets from a table.
 #include "tools/qvimport/TableSets.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -66,40 +67,82 @@ void NoteFieldNames(const STable& table, const SImportPlan& plan, const QVData& 
 	}
 }
 
-// What one run of rows found of the record names the data model shortened:
-// how many, and the first.
-struct SRunNames
-{
-	int64 shortened = 0;
-	std::string first;
-	std::string firstAs;
-};
-
 // Names and fills the records of rows `from` to `to` - 1.
 void FillRecords(const STable& table, const SImportPlan& plan, long from, long to,
                  QVDataRec* const* records, SRunNames* names)
 {
-	for (long row = from; row < to; row++) {
-		QVDataRec* record = records[row];
-		std::string name = plan.label >= 0
-		                       ? CellText(table.columns[size_t(plan.label)], size_t(row))
-		                       : "Row " + std::to_string(row + 1);
-		record->SetRecordName(name.c_str());
-		if (plan.key >= 0)
-			record->SetKey(MakeValueKey(CellText(table.columns[size_t(plan.key)], size_t(row))));
-		if (name != record->RecordName() && names->shortened++ == 0) {
-			names->first = name;
-			names->firstAs = record->RecordName();
-		}
-		for (size_t field = 0; field < plan.fields.size(); field++) {
-			float value = table.columns[size_t(plan.fields[field])].numbers[size_t(row)];
-			if (!std::isnan(value))
-				record->SetFieldValue(short(field), value);
-		}
-	}
+	for (long row = from; row < to; row++)
+		FillRecord(table, plan, row, records[row], names);
 }
 
 } // namespace
+
+void FillRecord(const STable& table, const SImportPlan& plan, long row, QVDataRec* record,
+                SRunNames* names)
+{
+	std::string name = plan.label >= 0 ? CellText(table.columns[size_t(plan.label)], size_t(row))
+	                                   : "Row " + std::to_string(row + 1);
+	record->SetRecordName(name.c_str());
+	if (plan.key >= 0)
+		record->SetKey(MakeValueKey(CellText(table.columns[size_t(plan.key)], size_t(row))));
+	if (name != record->RecordName() && names->shortened++ == 0) {
+		names->first = name;
+		names->firstAs = record->RecordName();
+	}
+	for (size_t field = 0; field < plan.fields.size(); field++) {
+		float value = table.columns[size_t(plan.fields[field])].numbers[size_t(row)];
+		if (!std::isnan(value))
+			record->SetFieldValue(short(field), value);
+	}
+}
+
+// Without a grouping column every row goes to the one set.
+SEmptySets MakeEmptySets(const STable& table, const SImportPlan& plan)
+{
+	SEmptySets made;
+	SShortNames shortened;
+	auto addSet = [&](const std::string& name) {
+		made.sets.emplace_back(NewSet(table, plan, name, &shortened));
+		if (made.sets.size() == 1)
+			NoteFieldNames(table, plan, *made.sets.back(), &shortened);
+	};
+	if (plan.by < 0) {
+		if (table.CountRows() > 0)
+			addSet(plan.name);
+		made.notes = std::move(shortened.notes);
+		return made;
+	}
+	const size_t rows = table.CountRows();
+	made.setOfRow.resize(rows);
+	std::unordered_map<std::string, uint8> groups;
+	for (size_t row = 0; row < rows; row++) {
+		std::string group = CellText(table.columns[size_t(plan.by)], row);
+		auto [place, added] = groups.emplace(group, uint8(made.sets.size()));
+		assert(made.sets.size() < 255 && "the plan allows no more groups than a byte numbers");
+		if (added)
+			addSet(plan.named ? plan.name + " " + group : group);
+		made.setOfRow[row] = place->second;
+	}
+	made.notes = std::move(shortened.notes);
+	return made;
+}
+
+void NoteRecordNames(const std::vector<SRunNames>& runs, std::vector<std::string>* notes)
+{
+	SShortNames shortened;
+	for (const SRunNames& run : runs) {
+		if (run.shortened > 0 && shortened.records == 0) {
+			shortened.record = run.first;
+			shortened.recordAs = run.firstAs;
+		}
+		shortened.records += run.shortened;
+	}
+	if (shortened.records > 0)
+		notes->push_back(std::to_string(shortened.records) +
+		                 (shortened.records == 1 ? " record name is" : " record names are") +
+		                 " shortened, the first " + Quote(shortened.record) + " to " +
+		                 Quote(shortened.recordAs));
+}
 
 // The records are made, named and filled a run of rows to a thread, with keys
 // in the order of the rows, and then go to their sets in that order.
@@ -120,48 +163,16 @@ std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SI
 	    },
 	    kRowsPerRun);
 
-	std::vector<std::unique_ptr<QVData>> sets;
-	std::unordered_map<std::string, QVData*> groups;
-	SShortNames shortened;
-	// Without a grouping column every row goes to the one set.
-	QVData* only = nullptr;
+	SEmptySets made = MakeEmptySets(table, plan);
 	for (long row = 0; row < rows; row++) {
-		if (only != nullptr) {
-			only->AddRecord(records[size_t(row)]);
-			continue;
-		}
-		std::string group =
-		    plan.by >= 0 ? CellText(table.columns[size_t(plan.by)], size_t(row)) : "";
-		QVData*& set = groups[group];
-		if (set == nullptr) {
-			std::string name = plan.by < 0  ? plan.name
-			                   : plan.named ? plan.name + " " + group
-			                                : group;
-			sets.emplace_back(NewSet(table, plan, name, &shortened));
-			set = sets.back().get();
-			if (sets.size() == 1)
-				NoteFieldNames(table, plan, *set, &shortened);
-			if (plan.by < 0)
-				only = set;
-		}
-		set->AddRecord(records[size_t(row)]);
-	}
-	for (const SRunNames& run : runs) {
-		if (run.shortened > 0 && shortened.records == 0) {
-			shortened.record = run.first;
-			shortened.recordAs = run.firstAs;
-		}
-		shortened.records += run.shortened;
+		size_t set = made.setOfRow.empty() ? 0 : made.setOfRow[size_t(row)];
+		made.sets[set]->AddRecord(records[size_t(row)]);
 	}
 	if (notes == nullptr)
-		return sets;
-	*notes = std::move(shortened.notes);
-	if (shortened.records > 0)
-		notes->push_back(std::to_string(shortened.records) +
-		                 (shortened.records == 1 ? " record name is" : " record names are") +
-		                 " shortened, the first " + Quote(shortened.record) + " to " +
-		                 Quote(shortened.recordAs));
-	return sets;
+		return std::move(made.sets);
+	*notes = std::move(made.notes);
+	NoteRecordNames(runs, notes);
+	return std::move(made.sets);
 }
 
 } // namespace QV_GENERATION

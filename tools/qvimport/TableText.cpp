@@ -295,10 +295,7 @@ constexpr size_t kLeastPieceBytes = 1 << 20;
 
 size_t CountCores()
 {
-	cpu_set_t cores;
-	if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
-		return size_t(std::max(1, CPU_COUNT(&cores)));
-	return 1;
+	return CountImportThreads();
 }
 
 // How much of the text a piece holds; 0 when one thread reads it all.
@@ -954,6 +951,14 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 		return false;
 	}
 	return true;
+}
+
+size_t CountImportThreads()
+{
+	cpu_set_t cores;
+	if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
+		return size_t(std::max(1, CPU_COUNT(&cores)));
+	return 1;
 }
 
 void SetTablePieceBytes(size_t bytes)
