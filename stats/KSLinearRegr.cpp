@@ -194,6 +194,22 @@ void KSLinearRegr::AddPairsInTurn(const float* xs, const float* ys, int32 count)
 	ResetFlags();
 }
 
+void KSLinearRegr::SetShiftedSums(int64 count, double shiftX, double shiftY, double sumX,
+                                  double sumY, double sumXX, double sumYY, double sumXY)
+{
+	ClearData();
+	if (count <= 0)
+		return;
+	fPointsIn = count;
+	fShiftX = shiftX;
+	fShiftY = shiftY;
+	fSumX = sumX;
+	fSumY = sumY;
+	fSumXX = sumXX;
+	fSumYY = sumYY;
+	fSumXY = sumXY;
+}
+
 void KSLinearRegr::RemoveData(float x, float y)
 {
 	if (_Outside(x, y)) {
@@ -232,7 +248,7 @@ void KSLinearRegr::ResetFlags()
 void KSLinearRegr::CalcRegression()
 {
 	ResetFlags();
-	const int32 count = fPointsIn;
+	const int64 count = fPointsIn;
 	if (count <= 0)
 		return;
 	const double n = count;
@@ -261,7 +277,7 @@ void KSLinearRegr::CalcRegression()
 	fRegressionValid = true;
 	fSlopeDefined = sxx != 0;
 	fCorrelationDefined = sxx > 0 && syy > 0;
-	const int32 freedom = count - 2;
+	const int64 freedom = count - 2;
 
 	double sse;
 	if (sxx != 0) {
@@ -313,10 +329,19 @@ void KSLinearRegr::CalcRegression()
 // (even and odd forms), summed in double: the terms shrink only like 1/sqrt(i)
 // when t is small, so a float sum over a large set drifts well past 1e-5. The
 // terms only ever shrink, so once one is below the sum's last bit the rest
-// cannot change it and the loop stops.
-double KSLinearRegr::StudentTTail(double t, int32 freedom)
+// cannot change it and the loop stops. Past kSeriesFreedom degrees (a table
+// of billions of rows) the series would take seconds; there t is normal but
+// for a correction of order 1/freedom, which a transformed normal tail keeps
+// to an error of order 1/freedom^2, under 1e-12 there (the series' own
+// rounding is larger from about there on).
+double KSLinearRegr::StudentTTail(double t, int64 freedom)
 {
-	const double nu = freedom;
+	if (freedom > kSeriesFreedom) {
+		const double nu = double(freedom);
+		double z = std::fabs(t) * (1 - 1 / (4 * nu)) / std::sqrt(1 + t * t / (2 * nu));
+		return std::erfc(z / std::sqrt(2.0));
+	}
+	const double nu = double(freedom);
 	double theta = std::atan(std::fabs(t) / std::sqrt(nu));
 	double c = std::cos(theta);
 	double s = std::sin(theta);
@@ -325,7 +350,7 @@ double KSLinearRegr::StudentTTail(double t, int32 freedom)
 	double p;
 	if (freedom % 2 == 0) {
 		double sum = 1;
-		for (int32 i = 2; i <= freedom - 2 && term >= sum * kNegligible; i += 2) {
+		for (int64 i = 2; i <= freedom - 2 && term >= sum * kNegligible; i += 2) {
 			term *= c2 * (i - 1.0) / i;
 			sum += term;
 		}
@@ -334,7 +359,7 @@ double KSLinearRegr::StudentTTail(double t, int32 freedom)
 		// One degree of freedom (the Cauchy tail 1 - 2 theta / pi) has no
 		// sine term; from three on the sum starts at cos theta.
 		double sum = freedom > 1 ? c : 0;
-		for (int32 i = 3; i <= freedom - 2 && term >= sum * kNegligible; i += 2) {
+		for (int64 i = 3; i <= freedom - 2 && term >= sum * kNegligible; i += 2) {
 			term *= c2 * (i - 1.0) / i;
 			sum += term * c;
 		}

@@ -43,6 +43,12 @@ public:
 	// The same as AddData on each pair in turn to the last bit of every sum,
 	// which AddPairs is not (it adds alternate pairs apart).
 	void AddPairsInTurn(const float* xs, const float* ys, int32 count);
+	// Replaces the sums with ones worked out elsewhere (a server's, over a
+	// table): `count` pairs whose differences from (shiftX, shiftY) sum to
+	// sumX and sumY, their squares to sumXX and sumYY, their products to
+	// sumXY. A shift near the data keeps the spread of values far from zero.
+	void SetShiftedSums(int64 count, double shiftX, double shiftY, double sumX, double sumY,
+	                    double sumXX, double sumYY, double sumXY);
 	virtual void CalcRegression();
 	// (y - intercept) / slope; a math error and 0 without a valid regression.
 	virtual float CalcXFromY(float y);
@@ -79,15 +85,17 @@ public:
 	// (r, t and p have values). Current with RegressionValid.
 	bool SlopeDefined() const { return fSlopeDefined; }
 	bool CorrelationDefined() const { return fCorrelationDefined; }
-	int32 PointsIn() const { return fPointsIn; }
-	int32 PointsOut() const { return fPointsOut; }
+	int64 PointsIn() const { return fPointsIn; }
+	int64 PointsOut() const { return fPointsOut; }
 
 	// The two-sided probability that |T| >= t for Student's t with `freedom`
-	// degrees of freedom (at least 1), by the finite series for whole degrees.
-	// Its absolute error is below 1e-14 for every degree from 1 to 1000 and
-	// every t. It is worked out as 1 minus the central part, so a tail below
-	// about 1e-9 keeps only that absolute accuracy, not its relative digits.
-	static double StudentTTail(double t, int32 freedom);
+	// degrees of freedom (at least 1), by the finite series for whole degrees
+	// up to kSeriesFreedom, a corrected normal tail beyond. Its absolute error
+	// is below 1e-14 for every degree from 1 to 1000 and every t. It is worked
+	// out as 1 minus the central part, so a tail below about 1e-9 keeps only
+	// that absolute accuracy, not its relative digits.
+	static double StudentTTail(double t, int64 freedom);
+	static constexpr int64 kSeriesFreedom = int64(1) << 20;
 
 private:
 	bool _Outside(float x, float y) const;
@@ -120,9 +128,10 @@ private:
 	float fT;
 	float fP;
 	float fR;
-	// Counted in 32 bits: a set holds far more than 32,767 records.
-	int32 fPointsIn;
-	int32 fPointsOut;
+	// Counted in 64 bits: a set holds far more than 32,767 records, and a
+	// table on a server more than 2^31.
+	int64 fPointsIn;
+	int64 fPointsOut;
 	bool fLimitRange;
 	bool fSDValid;
 	bool fRegressionValid;

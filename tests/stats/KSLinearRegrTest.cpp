@@ -189,6 +189,22 @@ TEST(KSLinearRegrTest, TailAgainstTheIntegral)
 		EXPECT_NEAR(KSLinearRegr::StudentTTail(t, 1), 1 - 2 * std::atan(t) / M_PI, 1e-15) << t;
 }
 
+// Past the series' last degree the tail is a corrected normal one: both are
+// right where they part (the series' rounding is a few 1e-12 there), and a
+// table's billions of degrees take no time.
+TEST(KSLinearRegrTest, TailPastTheSeries)
+{
+	const int last = int(KSLinearRegr::kSeriesFreedom);
+	for (double t : {0.0, 0.5, 1.96, 3.0, 5.0}) {
+		for (int nu : {last, last + 1})
+			EXPECT_NEAR(KSLinearRegr::StudentTTail(t, nu), double(ExactTail(t, nu)), 1e-11)
+			    << "t " << t << ", " << nu << " d.f.";
+		EXPECT_NEAR(KSLinearRegr::StudentTTail(t, int64(1e10)), std::erfc(t / std::sqrt(2.0)),
+		            1e-10)
+		    << t;
+	}
+}
+
 TEST(KSLinearRegrTest, RemoveAndCountOut)
 {
 	KSLinearRegr regr;

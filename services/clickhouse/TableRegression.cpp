@@ -1,0 +1,239 @@
+// The regression's sums in two small queries (a row to shift by, then every
+// sum in one pass), and a sample drawn by the hash of each row's key.
+#include "services/clickhouse/TableRegression.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "services/clickhouse/ClickHouseText.h"
+
+namespace {
+
+// A column's values as a set in memory holds them: a 32-bit float, NaN for
+// NULL.
+std::string ValueOf(const std::string& column)
+{
+	return "toFloat32(ifNull(toFloat64(" + QuoteIdentifier(column) + "), nan))";
+}
+
+// A number as the server reads it back to the same double.
+std::string NumberText(double value)
+{
+	if (std::isnan(value))
+		return "nan";
+	if (std::isinf(value))
+		return value > 0 ? "inf" : "-inf";
+	char text[40];
+	snprintf(text, sizeof(text), "%.17g", value);
+	return text;
+}
+
+// The rows that count: both values finite, and the user's filter.
+std::string KeptRows(const STableQuery& query)
+{
+	std::string kept = "isFinite(" + ValueOf(query.x) + ") AND isFinite(" + ValueOf(query.y) + ")";
+	if (!query.filter.empty())
+		kept += " AND (" + query.filter + ")";
+	return kept;
+}
+
+std::string ExcludedRows(const STableQuery& query)
+{
+	std::string excluded;
+	for (const std::vector<SValueRange>& ranges : query.excluded)
+		excluded += " AND NOT " + RangeCondition(ranges);
+	return excluded;
+}
+
+bool ReadNumbers(const std::string& answer, size_t count, std::vector<double>* numbers,
+                 std::string* whyNot)
+{
+	std::istringstream stream(answer);
+	std::string word;
+	while (stream >> word)
+		numbers->push_back(strtod(word.c_str(), nullptr));
+	if (numbers->size() != count) {
+		*whyNot = "the server's figures do not read: " + answer.substr(0, 60);
+		return false;
+	}
+	return true;
+}
+
+bool ReadCount(ClickHouseClient& client, const std::string& sql, int64* rows, std::string* whyNot)
+{
+	std::string answer;
+	if (!client.Query(sql + " FORMAT TabSeparated", &answer, whyNot))
+		return false;
+	char* end = nullptr;
+	*rows = strtoll(answer.c_str(), &end, 10);
+	if (end == answer.c_str()) {
+		*whyNot = "the server's count of rows does not read: " + answer.substr(0, 40);
+		return false;
+	}
+	return true;
+}
+
+// The sample's rows as RowBinary gives them: the key as a string (its length
+// an unsigned LEB128), then two little-endian floats. A row may be split
+// between two pieces of the answer.
+class SampleReader
+{
+public:
+	explicit SampleReader(std::vector<STablePoint>* into) : fInto(into) {}
+
+	void Take(const char* bytes, size_t length)
+	{
+		fPending.append(bytes, length);
+		size_t used = 0;
+		while (_Row(&used)) {
+		}
+		fPending.erase(0, used);
+	}
+	bool Whole() const { return fPending.empty(); }
+
+private:
+	bool _Row(size_t* used)
+	{
+		size_t at = *used;
+		size_t length = 0;
+		for (int shift = 0;; shift += 7) {
+			if (at >= fPending.size() || shift > 63)
+				return false;
+			uint8 byte = uint8(fPending[at++]);
+			length |= size_t(byte & 0x7f) << shift;
+			if ((byte & 0x80) == 0)
+				break;
+		}
+		if (fPending.size() - at < length + 8)
+			return false;
+		STablePoint point;
+		point.key.assign(fPending.data() + at, length);
+		at += length;
+		memcpy(&point.x, fPending.data() + at, 4);
+		memcpy(&point.y, fPending.data() + at + 4, 4);
+		fInto->push_back(std::move(point));
+		*used = at + 8;
+		return true;
+	}
+
+	std::vector<STablePoint>* fInto;
+	std::string fPending;
+};
+
+} // namespace
+
+std::string RangeCondition(const std::vector<SValueRange>& ranges)
+{
+	if (ranges.empty())
+		return "(0)";
+	std::string condition = "(";
+	for (size_t i = 0; i < ranges.size(); i++) {
+		std::string value = ValueOf(ranges[i].column);
+		condition += (i > 0 ? " AND " : "") + value + " >= " + NumberText(ranges[i].low) + " AND " +
+		             value + " <= " + NumberText(ranges[i].high);
+	}
+	return condition + ")";
+}
+
+bool CountTableRows(ClickHouseClient& client, const STableQuery& query, int64* rows,
+                    std::string* whyNot)
+{
+	*rows = 0;
+	return ReadCount(
+	    client, "SELECT count() FROM " + QuoteIdentifier(query.table) + " WHERE " + KeptRows(query),
+	    rows, whyNot);
+}
+
+bool CountRowsInside(ClickHouseClient& client, const STableQuery& query,
+                     const std::vector<SValueRange>& inside, int64* rows, std::string* whyNot)
+{
+	*rows = 0;
+	return ReadCount(client,
+	                 "SELECT count() FROM " + QuoteIdentifier(query.table) + " WHERE " +
+	                     KeptRows(query) + " AND " + RangeCondition(inside),
+	                 rows, whyNot);
+}
+
+// The shift is one row's values, as in memory the first pair's: the sums of
+// differences from it lose nothing to a mean far from zero.
+bool ComputeTableSums(ClickHouseClient& client, const STableQuery& query, STableSums* sums,
+                      std::string* whyNot)
+{
+	*sums = STableSums();
+	const std::string from =
+	    " FROM " + QuoteIdentifier(query.table) + " WHERE " + KeptRows(query) + ExcludedRows(query);
+	const std::string x = ValueOf(query.x), y = ValueOf(query.y);
+	std::string answer;
+	if (!client.Query("SELECT toFloat64(" + x + "), toFloat64(" + y + ")" + from +
+	                      " LIMIT 1 FORMAT TabSeparated",
+	                  &answer, whyNot))
+		return false;
+	std::vector<double> shift;
+	if (answer.empty())
+		return true;
+	if (!ReadNumbers(answer, 2, &shift, whyNot))
+		return false;
+	const std::string dx = "(toFloat64(" + x + ") - " + NumberText(shift[0]) + ")";
+	const std::string dy = "(toFloat64(" + y + ") - " + NumberText(shift[1]) + ")";
+	const std::string sql = "SELECT count(), sum(" + dx + "), sum(" + dy + "), sum(" + dx + " * " +
+	                        dx + "), sum(" + dy + " * " + dy + "), sum(" + dx + " * " + dy + ")" +
+	                        from + " FORMAT TabSeparated";
+	if (!client.Query(sql, &answer, whyNot))
+		return false;
+	std::vector<double> numbers;
+	if (!ReadNumbers(answer, 6, &numbers, whyNot))
+		return false;
+	sums->count = strtoll(answer.c_str(), nullptr, 10);
+	sums->shiftX = shift[0];
+	sums->shiftY = shift[1];
+	sums->sumX = numbers[1];
+	sums->sumY = numbers[2];
+	sums->sumXX = numbers[3];
+	sums->sumYY = numbers[4];
+	sums->sumXY = numbers[5];
+	return true;
+}
+
+// With more rows than points, only those whose hash lies below a threshold
+// are sorted: a few more than the points are expected to, so that the sort
+// is small and the sample is still the smallest hashes.
+bool ReadTableSample(ClickHouseClient& client, const STableQuery& query, int64 rows, int64 points,
+                     std::vector<STablePoint>* sample, std::string* whyNot)
+{
+	sample->clear();
+	if (points <= 0)
+		return true;
+	const std::string x = ValueOf(query.x), y = ValueOf(query.y);
+	const std::string hash = query.key.empty() ? "cityHash64(" + x + ", " + y + ")"
+	                                           : "cityHash64(" + QuoteIdentifier(query.key) + ")";
+	std::string where = " WHERE " + KeptRows(query);
+	const double wanted = double(points) * 1.02 + 64;
+	if (rows > 0 && wanted < double(rows)) {
+		char threshold[32];
+		snprintf(threshold, sizeof(threshold), "%llu",
+		         static_cast<unsigned long long>(wanted / double(rows) * 0x1p64));
+		where += " AND " + hash + " < " + threshold;
+	}
+	const std::string key =
+	    query.key.empty() ? "''" : "toString(" + QuoteIdentifier(query.key) + ")";
+	const std::string sql = "SELECT " + key + ", " + x + ", " + y + " FROM " +
+	                        QuoteIdentifier(query.table) + where + " ORDER BY " + hash + " LIMIT " +
+	                        std::to_string(points) + " FORMAT RowBinary";
+	SampleReader reader(sample);
+	if (!client.Stream(
+	        sql,
+	        [&reader](const char* bytes, size_t length) {
+		        reader.Take(bytes, length);
+		        return true;
+	        },
+	        whyNot, "wait_end_of_query=1"))
+		return false;
+	if (!reader.Whole()) {
+		*whyNot = "the server's answer ends inside a row";
+		return false;
+	}
+	return true;
+}
