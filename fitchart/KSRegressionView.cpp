@@ -39,6 +39,12 @@ void KSRegressionView::SetYLabel(const char* label)
 	fYLabel = Limited(label, 15);
 }
 
+void KSRegressionView::SetTableFigures(int64 drawn, const std::string& note)
+{
+	fDrawnPoints = drawn;
+	fNote = note;
+}
+
 void KSRegressionView::_Measure()
 {
 	font_height height;
@@ -65,7 +71,7 @@ void KSRegressionView::_Measure()
 	half = std::max(half, fSDWidth + fMeanWidth + labels);
 	// Every text the table holds fits its place, whatever the figures: each
 	// half of a line, the lines across the table and the last line's three.
-	SRegressionTexts texts = RegressionTexts(regr, fTitle.c_str());
+	SRegressionTexts texts = RegressionTexts(regr, fTitle.c_str(), fDrawnPoints, fNote);
 	for (const std::string* text : {&texts.slope, &texts.intercept, &texts.sdSlope,
 	                                &texts.sdIntercept, &texts.stdError, &texts.stdErrorPercent})
 		half = std::max(half, width(*text) + fEm);
@@ -116,7 +122,7 @@ void KSRegressionView::Draw(BRect)
 		StrokeLine(BPoint(bounds.left, row(k)), BPoint(bounds.right - 1, row(k)));
 	StrokeLine(BPoint(centre, row(3)), BPoint(centre, row(5)));
 
-	SRegressionTexts texts = RegressionTexts(*fRegression, fTitle.c_str());
+	SRegressionTexts texts = RegressionTexts(*fRegression, fTitle.c_str(), fDrawnPoints, fNote);
 	_Text(texts.header, centre - StringWidth(texts.header.c_str()) / 2,
 	      row(0) + fAscentDescent - b);
 	const float x1 = x0 + fHalf;

@@ -37,6 +37,9 @@ public:
 	void SetTitle(const char* title);
 	void SetXLabel(const char* label);
 	void SetYLabel(const char* label);
+	// A set that lives in a table: the rows drawn of it and the note of its
+	// figures (RegressionTexts); -1 for a set in memory.
+	void SetTableFigures(int64 drawn, const std::string& note);
 	const char* Title() const { return fTitle.c_str(); }
 	const char* XLabel() const { return fXLabel.c_str(); }
 	const char* YLabel() const { return fYLabel.c_str(); }
@@ -61,6 +64,8 @@ private:
 	std::string fTitle;
 	std::string fXLabel;
 	std::string fYLabel;
+	int64 fDrawnPoints = -1;
+	std::string fNote;
 	std::vector<SDrawnText> fDrawn;
 	float fPreferredWidth = 0;
 	float fPreferredHeight = 0;

@@ -55,6 +55,7 @@ void QVRegrView::ResetDisplay()
 		fStatistics->SetXLabel(name);
 	if (const char* name = FieldName(data, data->YField()))
 		fStatistics->SetYLabel(name);
+	fStatistics->SetTableFigures(fSet->DrawnPoints(), fSet->TableNote());
 	fStatistics->Invalidate();
 }
 

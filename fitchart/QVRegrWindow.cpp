@@ -1,14 +1,18 @@
 // fitchart's main window: its own menu items and commands.
 #include "fitchart/QVRegrWindow.h"
 
+#include <ctime>
 #include <iterator>
 
 #include "fitchart/KSRegressionView.h"
 #include "fitchart/QVRegrFrame.h"
 #include "fitchart/QVRegrView.h"
 #include "fitchart/QVZoziRaze.h"
+#include "datamodel/QVData.h"
 #include "fitchart/model/QVRegrSets.h"
+#include "fitchart/model/TableSample.h"
 #include "platform/app/LooperLock.h"
+#include "platform/interface/BAlert.h"
 #include "plotwindow/PlotChrome.h"
 #include "services/AppServices.h"
 #include "stats/WorkTeam.h"
@@ -46,6 +50,9 @@ void QVRegrWindow::MessageReceived(BMessage* message)
 		break;
 	case kMsgSwapAxes:
 		SwapAxes();
+		break;
+	case kMsgTableFigures:
+		_TakeTableFigures(message);
 		break;
 	default:
 		PlotWindow::MessageReceived(message);
@@ -113,7 +120,73 @@ void QVRegrWindow::ClearStatus(EDataStatus status)
 		if (fSets->ClearStatus(status))
 			NoteChange();
 	}
+	AskTables();
 	ReDraw();
+}
+
+void QVRegrWindow::AskTables()
+{
+	LooperLock lock(this);
+	if (!lock.IsLocked())
+		return;
+	bool asked = false;
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		QVRegrData* set = fSets->DisplayData(i);
+		if (!set->IsTableSet() || !set->TableStale())
+			continue;
+		const int64 key = set->Data()->Key();
+		fAsks.erase(key);
+		BMessage done(kMsgTableFigures);
+		done.AddInt64("set", key);
+		done.AddInt64("serial", ++fAskSerial);
+		const int64 points = set->TableSampled() ? 0 : kDrawnPoints;
+		fAsks[key] = {std::make_unique<QVTableAsk>(*set->TableSet(), points, this, done),
+		              fAskSerial};
+		// Marked stale again only by a change that needs another request.
+		set->SetTableStale(false);
+		set->SetTableNote("Asking " + TableSetServerName(*set->TableSet()) + "\u2026");
+		asked = true;
+	}
+	if (asked)
+		fDisplays->RefreshDisplays();
+}
+
+// An answer for a request given up since (a later change asked again) is
+// passed over: its request is gone.
+void QVRegrWindow::_TakeTableFigures(BMessage* message)
+{
+	int64 key = 0, serial = 0;
+	message->FindInt64("set", &key);
+	message->FindInt64("serial", &serial);
+	auto found = fAsks.find(key);
+	if (found == fAsks.end() || found->second.serial != serial)
+		return;
+	QVTableAsk::SAnswer answer = found->second.ask->Take();
+	fAsks.erase(found);
+	QVRegrData* set = fSets->FindSet(key);
+	if (set == nullptr || !set->IsTableSet())
+		return;
+	if (!answer.answered) {
+		set->SetTableNote("Not computed: " + answer.whyNot);
+		ReDraw();
+		show_info_alert("fAlert", answer.whyNot.c_str());
+		return;
+	}
+	if (answer.withSample) {
+		AddSampleRecords(answer.sample, set->Data());
+		ApplyTableRanges(*set->TableSet(), set->Data());
+		set->SetTableSampled();
+	}
+	set->SetTableSums(answer.sums);
+	char when[32];
+	strftime(when, sizeof(when), "%H:%M:%S", localtime(&answer.computed));
+	set->SetTableNote(std::string("Computed at ") + when);
+	fDisplays->ResizeToPreferred();
+	ReDraw();
+	if (answer.withSample) {
+		_Rescale();
+		RecordsChanged();
+	}
 }
 
 void QVRegrWindow::SwapAxes()
@@ -122,6 +195,7 @@ void QVRegrWindow::SwapAxes()
 	if (!lock.IsLocked())
 		return;
 	fSets->SwapAxes();
+	AskTables();
 	fSwapped = !fSwapped;
 	// A document keeps which field is X.
 	NoteChange();
@@ -191,6 +265,8 @@ void QVRegrWindow::RestoreSetLook(long index, const SSetLook& look)
 // The axes fit the sets that stay (or stay as they are when none does).
 void QVRegrWindow::RemoveSet(long index)
 {
+	if (const QVData* data = fSets->DataSet(index))
+		fAsks.erase(data->Key());
 	fDisplays->RemoveDisplay(index);
 	fSets->RemoveSet(index);
 	Chrome()->AdjustScrollBar();

@@ -4,6 +4,10 @@
 // them.
 #pragma once
 
+#include <map>
+#include <memory>
+
+#include "fitchart/QVTableAsk.h"
 #include "plotwindow/PlotWindow.h"
 #include "services/broadcast/SuiteProtocol.h"
 
@@ -18,7 +22,13 @@ public:
 	enum : uint32
 	{
 		kMsgSwapAxes = 'Swap',
+		// A table set's figures came (QVTableAsk): "set", the data set's
+		// key, and "serial", the request's.
+		kMsgTableFigures = 'Tbfg',
 	};
+
+	// The most rows of a table set drawn.
+	static constexpr int64 kDrawnPoints = 1000000;
 
 	// fitchart's document type, signature, preferences and print job.
 	static constexpr SPlotProgram kProgram = {"application/x-zoziraze-native",
@@ -45,6 +55,11 @@ public:
 	// Axes.
 	void SwapAxes();
 	void ClearStatus(EDataStatus status) override;
+	// Every table set whose figures are stale is asked for them again; a
+	// request under way for one is given up first. Locks the window itself.
+	void AskTables();
+	// Whether a request of a table set's figures is under way.
+	bool Asking() const { return !fAsks.empty(); }
 
 	QVZoziRaze* Plot() const { return fPlot; }
 	QVRegrFrame* DisplayFrame() const { return fDisplays; }
@@ -64,7 +79,14 @@ protected:
 	void RestoreSetLook(long index, const SSetLook& look) override;
 
 private:
+	struct SAsk
+	{
+		std::unique_ptr<QVTableAsk> ask;
+		int64 serial;
+	};
+
 	void _Rescale();
+	void _TakeTableFigures(BMessage* message);
 
 	QVRegrSets* fSets;
 	QVZoziRaze* fPlot;
@@ -72,4 +94,7 @@ private:
 	// Whether X and Y are swapped from how the sets came, as an undo
 	// gives it back.
 	bool fSwapped = false;
+	// The requests under way, by the key of their set's data set.
+	std::map<int64, SAsk> fAsks;
+	int64 fAskSerial = 0;
 };

@@ -20,6 +20,17 @@ void QVRegression::MessageReceived(BMessage* message)
 	switch (message->what) {
 	case kMsgRegressionData:
 		break;
+	case kMsgDataSets:
+		_ReceiveTableSets(message);
+		PlotApplication::MessageReceived(message);
+		break;
+	case kMsgMarks:
+		if (fWindow->AllowMarking()) {
+			LooperLock lock(fWindow);
+			fSets.TakeMarkedRanges(*message);
+		}
+		PlotApplication::MessageReceived(message);
+		break;
 	default:
 		PlotApplication::MessageReceived(message);
 		break;
@@ -54,7 +65,38 @@ void QVRegression::RecalculateSets()
 		LooperLock lock(fWindow);
 		fSets.Recalculate();
 	}
+	fWindow->AskTables();
 	fWindow->ReDraw();
+}
+
+// A table set that does not read is told, naming what is wrong with it; the
+// others are shown, their figures asked for at once.
+void QVRegression::_ReceiveTableSets(BMessage* message)
+{
+	std::string title;
+	BMessage archive;
+	for (int32 i = 0; message->FindMessage(kTableSetField, i, &archive) == B_OK; i++) {
+		STableSet table;
+		std::string whyNot;
+		if (!UnarchiveTableSet(archive, &table, &whyNot)) {
+			show_info_alert("fAlert", ("Can't Show This Table Set: " + whyNot).c_str());
+			continue;
+		}
+		QVRegrData* set;
+		{
+			LooperLock lock(fWindow);
+			set = fSets.AddTableSet(table);
+		}
+		fWindow->AddDisplay(set);
+		title += (title.empty() ? "" : "+") + std::string(set->Data()->SetName());
+	}
+	if (title.empty())
+		return;
+	{
+		LooperLock lock(fWindow);
+		fWindow->SetTitle(title.c_str());
+	}
+	fWindow->AskTables();
 }
 
 void QVRegression::SetDisplays(BMessage* message)

@@ -35,6 +35,8 @@ protected:
 	void SetDisplays(BMessage* message) override;
 
 private:
+	void _ReceiveTableSets(BMessage* message);
+
 	QVRegrSets fSets;
 	QVRegrWindow* fWindow;
 };

@@ -15,10 +15,33 @@ QVRegrData::QVRegrData(QVData* data)
 	Recalculate();
 }
 
+QVRegrData::QVRegrData(QVData* sample, const STableSet& table)
+    : QVStatData(sample), fPlotMark(eMarkDot), fLineType(eRegressionLine),
+      fTable(std::make_unique<STableSet>(table)), fTableStale(true)
+{
+}
+
+void QVRegrData::SetTableSums(const STableSums& sums)
+{
+	fRegression.SetShiftedSums(sums.count, sums.shiftX, sums.shiftY, sums.sumX, sums.sumY,
+	                           sums.sumXX, sums.sumYY, sums.sumXY);
+	fRegression.CalcRegression();
+	fTableStale = false;
+}
+
+int64 QVRegrData::DrawnPoints() const
+{
+	return IsTableSet() && Data() != nullptr ? int64(Data()->NumRecords()) : -1;
+}
+
 // The cursor ends where a walk with FindRecord would leave it, on the last
 // record.
 void QVRegrData::Recalculate()
 {
+	if (IsTableSet()) {
+		fTableStale = true;
+		return;
+	}
 	fRegression.ClearData();
 	QVData* data = Data();
 	if (data == nullptr)
@@ -108,5 +131,7 @@ void QVRegrData::SwapAxes()
 	QVData* data = Data();
 	if (data != nullptr)
 		data->SetXYZFields(data->YField(), data->XField(), data->ZField());
+	if (fTable != nullptr)
+		std::swap(fTable->x, fTable->y);
 	Recalculate();
 }

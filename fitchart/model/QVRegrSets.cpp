@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "datamodel/QVData.h"
+#include "fitchart/model/TableSample.h"
+#include "services/clickhouse/MarkedRange.h"
 #include "graph/SetPalette.h"
 
 namespace {
@@ -26,7 +28,16 @@ bool HasRecordsOf(const QVData& data, EDataStatus status)
 
 QVRegrData* QVRegrSets::AddSet(QVData* data)
 {
-	auto set = std::make_unique<QVRegrData>(data);
+	return _Add(std::make_unique<QVRegrData>(data));
+}
+
+QVRegrData* QVRegrSets::AddTableSet(const STableSet& table)
+{
+	return _Add(std::make_unique<QVRegrData>(MakeSampleSet(table, {}), table));
+}
+
+QVRegrData* QVRegrSets::_Add(std::unique_ptr<QVRegrData> set)
+{
 	set->SetDataColor(SetPalette::Color(fAdded));
 	set->SetPlotMark(SetPalette::Mark(fAdded));
 	fAdded++;
@@ -66,14 +77,37 @@ void QVRegrSets::Recalculate()
 		set->Recalculate();
 }
 
+// A table set forgets its ranges of that status: their rows come back to
+// the figures over the table exactly as they were.
 bool QVRegrSets::ClearStatus(EDataStatus status)
 {
 	bool had = HasStatus(status);
 	for (const auto& set : fSets) {
 		set->Data()->ClearStatus(status);
+		if (STableSet* table = set->TableSet()) {
+			std::erase_if(table->ranges,
+			              [status](const STableRange& range) { return range.status == status; });
+			ApplyTableRanges(*table, set->Data());
+		}
 		set->Recalculate();
 	}
 	return had;
+}
+
+bool QVRegrSets::TakeMarkedRanges(const BMessage& marks)
+{
+	bool taken = false;
+	for (const SMarkedRange& marked : MarkedRanges(marks)) {
+		for (const auto& set : fSets) {
+			STableSet* table = set->TableSet();
+			if (table == nullptr || !SameTable(*table, marked.set))
+				continue;
+			table->ranges.push_back(marked.range);
+			ApplyTableRanges(*table, set->Data());
+			taken = true;
+		}
+	}
+	return taken;
 }
 
 void QVRegrSets::SwapAxes()

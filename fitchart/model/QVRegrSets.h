@@ -20,6 +20,8 @@ public:
 	// Wraps the data set (taking it) in a new displayed set at the end,
 	// drawn in the next colour and mark of the palette (SetPalette).
 	QVRegrData* AddSet(QVData* data);
+	// A set that lives in a table, with no row drawn until its sample comes.
+	QVRegrData* AddTableSet(const STableSet& table);
 
 	long NumSets() const { return long(fSets.size()); }
 	// The set at `index` goes, with its data set; nothing out of range.
@@ -34,12 +36,17 @@ public:
 	bool HasStatus(EDataStatus status) const;
 	// Every set's regression computed again from its data set's records.
 	void Recalculate();
+	// The ranges of a marks message (MarkedRanges) taken by every table set
+	// of their table, its sample's records marked by them; whether any was.
+	bool TakeMarkedRanges(const BMessage& marks);
 	// Every record of `status` becomes normal in every set, which is
 	// recalculated; whether any set had such records.
 	bool ClearStatus(EDataStatus status);
 	void SwapAxes();
 
 private:
+	QVRegrData* _Add(std::unique_ptr<QVRegrData> set);
+
 	std::vector<std::unique_ptr<QVRegrData>> fSets;
 	// Sets added so far, whose looks the palette has given out.
 	long fAdded = 0;

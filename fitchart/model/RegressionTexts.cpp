@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "fitchart/model/TableSample.h"
 #include "services/Formatting.h"
 #include "stats/KSLinearRegr.h"
 
@@ -13,12 +14,18 @@ std::string RegressionFigure(float value, int format, int digits)
 	return text;
 }
 
-SRegressionTexts RegressionTexts(const KSLinearRegr& regr, const char* title)
+SRegressionTexts RegressionTexts(const KSLinearRegr& regr, const char* title, int64 drawn,
+                                 const std::string& note)
 {
 	SRegressionTexts texts;
 	texts.header = std::string("Regression Data For: ") + (title != nullptr ? title : "");
 	texts.pointsUsed = std::to_string(regr.PointsIn()) + " Total Data Points Used In Calculations";
-	if (regr.PointsOut() > 0)
+	if (drawn >= 0) {
+		texts.pointsUsed = GroupedCount(regr.PointsIn()) +
+		                   " Total Data Points Used In Calculations (" + GroupedCount(drawn) +
+		                   " drawn)";
+		texts.pointsOut = note;
+	} else if (regr.PointsOut() > 0)
 		texts.pointsOut = std::to_string(regr.PointsOut()) +
 		                  " Point(s) Outside Limits Excluded From Calculations";
 	if (!regr.SDValid())

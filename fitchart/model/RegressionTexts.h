@@ -14,6 +14,8 @@
 
 #include <string>
 
+#include "platform/support/SupportDefs.h"
+
 class KSLinearRegr;
 
 struct SRegressionTexts
@@ -34,7 +36,12 @@ struct SRegressionTexts
 	std::string r, t, p;
 };
 
-SRegressionTexts RegressionTexts(const KSLinearRegr& regression, const char* title);
+// A set that lives in a table gives the rows `drawn` of it (-1 for a set in
+// memory): the counts are then grouped, "10,000,000,000 Total Data Points
+// Used In Calculations (1,000,000 drawn)", and `note` (when the figures
+// were computed, or why not) takes the line of the points counted out.
+SRegressionTexts RegressionTexts(const KSLinearRegr& regression, const char* title,
+                                 int64 drawn = -1, const std::string& note = "");
 
 // A figure as the table writes it: FormatReal with the format and digits.
 std::string RegressionFigure(float value, int format, int digits);

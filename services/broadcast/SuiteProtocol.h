@@ -94,3 +94,15 @@ inline constexpr char kTableSetRangeField[] = "tsrange";
 inline constexpr char kRangeField[] = "rgfield";
 inline constexpr char kRangeLowField[] = "rglow";
 inline constexpr char kRangeHighField[] = "rghigh";
+// A rectangle's second column and its bounds, when the range is one; readers
+// that do not know them take the range as a band of its first column.
+inline constexpr char kRangeYField[] = "rgyfield";
+inline constexpr char kRangeYLowField[] = "rgylow";
+inline constexpr char kRangeYHighField[] = "rgyhigh";
+// Message, repeated, in either form of a 'Mmrk': a range a marking drag
+// covered on a table set's plot, as a kMsgTableSet holding one
+// kTableSetRangeField (whose status and colour the message's own replace).
+inline constexpr char kMarkRangeField[] = "mkrange";
+// Int64, in the selection form beside a kMarkRangeField: the rows the table
+// holds in the range.
+inline constexpr char kRangeRowsField[] = "rgrows";

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "services/broadcast/EDataStatus.h"
 #include "services/clickhouse/ClickHouseText.h"
 
 namespace {
@@ -43,8 +44,12 @@ std::string KeptRows(const STableQuery& query)
 std::string ExcludedRows(const STableQuery& query)
 {
 	std::string excluded;
-	for (const std::vector<SValueRange>& ranges : query.excluded)
-		excluded += " AND NOT " + RangeCondition(ranges);
+	for (const SExcludedRows& rows : query.excluded) {
+		excluded += " AND NOT (" + RangeCondition(rows.inside);
+		for (const std::vector<SColumnRange>& unless : rows.unless)
+			excluded += " AND NOT " + RangeCondition(unless);
+		excluded += ")";
+	}
 	return excluded;
 }
 
@@ -125,7 +130,7 @@ private:
 
 } // namespace
 
-std::string RangeCondition(const std::vector<SValueRange>& ranges)
+std::string RangeCondition(const std::vector<SColumnRange>& ranges)
 {
 	if (ranges.empty())
 		return "(0)";
@@ -148,7 +153,7 @@ bool CountTableRows(ClickHouseClient& client, const STableQuery& query, int64* r
 }
 
 bool CountRowsInside(ClickHouseClient& client, const STableQuery& query,
-                     const std::vector<SValueRange>& inside, int64* rows, std::string* whyNot)
+                     const std::vector<SColumnRange>& inside, int64* rows, std::string* whyNot)
 {
 	*rows = 0;
 	return ReadCount(client,
@@ -236,4 +241,35 @@ bool ReadTableSample(ClickHouseClient& client, const STableQuery& query, int64 r
 		return false;
 	}
 	return true;
+}
+
+std::vector<SColumnRange> RangeSpan(const STableRange& range)
+{
+	std::vector<SColumnRange> span = {{range.field, range.low, range.high}};
+	if (!range.yField.empty())
+		span.push_back({range.yField, range.yLow, range.yHigh});
+	return span;
+}
+
+STableQuery TableQueryOf(const STableSet& set)
+{
+	STableQuery query;
+	query.table = set.table;
+	query.x = set.x;
+	query.y = set.y;
+	query.key = set.key;
+	query.filter = TableSetFilter(set);
+	for (size_t i = 0; i < set.ranges.size(); i++) {
+		if (set.ranges[i].status < eDataSuppressed)
+			continue;
+		SExcludedRows rows{RangeSpan(set.ranges[i])};
+		// A later mark takes the rows back into the figures; a later
+		// suppression or deletion keeps them out anyway.
+		for (size_t later = i + 1; later < set.ranges.size(); later++) {
+			if (set.ranges[later].status < eDataSuppressed)
+				rows.unless.push_back(RangeSpan(set.ranges[later]));
+		}
+		query.excluded.push_back(std::move(rows));
+	}
+	return query;
 }

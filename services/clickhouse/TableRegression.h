@@ -11,13 +11,23 @@
 
 #include "platform/support/SupportDefs.h"
 #include "services/clickhouse/ClickHouseClient.h"
+#include "services/clickhouse/TableSet.h"
 
 // The rows whose `column` lies from `low` to `high`, both ends in.
-struct SValueRange
+struct SColumnRange
 {
 	std::string column;
 	double low = 0;
 	double high = 0;
+};
+
+// Rows inside every range of `inside` (a band of X, or a rectangle of X and
+// Y) but inside none of the ranges of `unless` (each again every range of
+// it): the rows a suppression covers that a later mark gave back.
+struct SExcludedRows
+{
+	std::vector<SColumnRange> inside;
+	std::vector<std::vector<SColumnRange>> unless = {};
 };
 
 // The rows of a table a plot shows. `key` may be empty: the rows are then
@@ -30,9 +40,8 @@ struct STableQuery
 	std::string key;
 	// The user's own filter, already checked (CheckFilter); may be empty.
 	std::string filter;
-	// Rows inside any of these (each every range of it at once: a band of X,
-	// or a rectangle of X and Y) leave the figures.
-	std::vector<std::vector<SValueRange>> excluded;
+	// Rows any of these holds leave the figures.
+	std::vector<SExcludedRows> excluded;
 };
 
 // The regression's sums as KSLinearRegr keeps them: about a shift (a row of
@@ -58,7 +67,7 @@ struct STablePoint
 };
 
 // "(toFloat32(…`x`…) >= 1.5 AND … <= 2.5 AND …)": a row inside every range.
-std::string RangeCondition(const std::vector<SValueRange>& ranges);
+std::string RangeCondition(const std::vector<SColumnRange>& ranges);
 
 // The rows that count, before any range: finite values that pass the filter.
 bool CountTableRows(ClickHouseClient& client, const STableQuery& query, int64* rows,
@@ -74,4 +83,10 @@ bool ReadTableSample(ClickHouseClient& client, const STableQuery& query, int64 r
                      std::vector<STablePoint>* sample, std::string* whyNot);
 // How many rows that pass the filter lie inside every range of `inside`.
 bool CountRowsInside(ClickHouseClient& client, const STableQuery& query,
-                     const std::vector<SValueRange>& inside, int64* rows, std::string* whyNot);
+                     const std::vector<SColumnRange>& inside, int64* rows, std::string* whyNot);
+
+// The columns a range spans, both when it is a rectangle.
+std::vector<SColumnRange> RangeSpan(const STableRange& range);
+// The rows of a table set: its filter and group; the suppressed and deleted
+// ranges, save where a later range marks them, leave the figures.
+STableQuery TableQueryOf(const STableSet& set);

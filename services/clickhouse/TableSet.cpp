@@ -48,6 +48,16 @@ bool ReadRange(const BMessage& archive, STableRange* range, std::string* whyNot)
 		          " has no low and high bounds, low first";
 		return false;
 	}
+	if (!FindText(archive, kRangeYField, &range->yField, whyNot))
+		return false;
+	if (!range->yField.empty() && (archive.FindDouble(kRangeYLowField, &range->yLow) != B_OK ||
+	                               archive.FindDouble(kRangeYHighField, &range->yHigh) != B_OK ||
+	                               !std::isfinite(range->yLow) || !std::isfinite(range->yHigh) ||
+	                               range->yLow > range->yHigh)) {
+		*whyNot = "the range over " + QuoteIdentifier(range->yField) +
+		          " has no low and high bounds, low first";
+		return false;
+	}
 	if (archive.FindInt16(kMarkStatusField, &range->status) != B_OK || range->status < 1 ||
 	    range->status > 3) {
 		*whyNot = "the range over " + QuoteIdentifier(range->field) +
@@ -138,6 +148,11 @@ void ArchiveTableSet(const STableSet& set, BMessage* archive)
 		item.AddDouble(kRangeHighField, range.high);
 		item.AddInt16(kMarkStatusField, range.status);
 		item.AddInt32(kMarkColorField, range.color);
+		if (!range.yField.empty()) {
+			item.AddString(kRangeYField, range.yField.c_str());
+			item.AddDouble(kRangeYLowField, range.yLow);
+			item.AddDouble(kRangeYHighField, range.yHigh);
+		}
 		archive->AddMessage(kTableSetRangeField, &item);
 	}
 }

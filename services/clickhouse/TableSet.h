@@ -22,6 +22,11 @@ struct STableRange
 	double high = 0;
 	int16 status = 0;
 	int32 color = 0;
+	// A rectangle's other side (a marking drag on fitchart): when given, the
+	// rows must also have this field's value in [yLow, yHigh].
+	std::string yField = {};
+	double yLow = 0;
+	double yHigh = 0;
 };
 
 struct STableSet

@@ -57,9 +57,9 @@ std::vector<SPair> Pairs(int from, int to)
 	return pairs;
 }
 
-bool Inside(const SPair& pair, const std::vector<SValueRange>& ranges)
+bool Inside(const SPair& pair, const std::vector<SColumnRange>& ranges)
 {
-	for (const SValueRange& range : ranges) {
+	for (const SColumnRange& range : ranges) {
 		float value = range.column == "x" ? pair.x : pair.y;
 		if (!(value >= range.low && value <= range.high))
 			return false;
@@ -126,20 +126,23 @@ protected:
 TEST_F(TableRegressionTest, TheServersFiguresPrintAsTheSameRowsInMemory)
 {
 	ASSERT_SERVERS_STARTED();
-	const std::vector<SValueRange> band = {{"x", 5010, 5040.5}};
-	const std::vector<SValueRange> rectangle = {{"x", 5050, 5100}, {"y", 15000, 15300}};
+	const std::vector<SColumnRange> band = {{"x", 5010, 5040.5}};
+	const std::vector<SColumnRange> rectangle = {{"x", 5050, 5100}, {"y", 15000, 15300}};
+	const std::vector<SColumnRange> band2 = {{"x", 5060, 5070}};
 	const struct
 	{
 		const char* table;
 		const char* filter;
 		bool (*keep)(int);
-		std::vector<std::vector<SValueRange>> excluded;
+		std::vector<SExcludedRows> excluded;
 	} cases[] = {
 	    {"pairs", "", [](int) { return true; }, {}},
 	    {"pairs_spread", "", [](int) { return true; }, {}},
 	    {"pairs_spread", "number % 3 != 1", [](int number) { return number % 3 != 1; }, {}},
-	    {"pairs", "", [](int) { return true; }, {band}},
-	    {"pairs_spread", "", [](int) { return true; }, {band, rectangle}},
+	    {"pairs", "", [](int) { return true; }, {{band}}},
+	    {"pairs_spread", "", [](int) { return true; }, {{band}, {rectangle}}},
+	    // A rectangle suppressed, a band across it marked after.
+	    {"pairs_spread", "", [](int) { return true; }, {{rectangle, {band2}}}},
 	};
 	ClickHouseClient client(ClickHouseServers::Get().First().Server());
 	for (const auto& test : cases) {
@@ -147,8 +150,12 @@ TEST_F(TableRegressionTest, TheServersFiguresPrintAsTheSameRowsInMemory)
 		             std::to_string(test.excluded.size()));
 		KSLinearRegr memory;
 		for (const SPair& pair : Pairs(0, kRows)) {
-			bool out = std::any_of(test.excluded.begin(), test.excluded.end(),
-			                       [&](const auto& ranges) { return Inside(pair, ranges); });
+			bool out = std::any_of(
+			    test.excluded.begin(), test.excluded.end(), [&](const SExcludedRows& rows) {
+				    return Inside(pair, rows.inside) &&
+				           std::none_of(rows.unless.begin(), rows.unless.end(),
+				                        [&](const auto& unless) { return Inside(pair, unless); });
+			    });
 			if (test.keep(pair.number) && !out)
 				memory.AddData(pair.x, pair.y);
 		}
@@ -224,7 +231,7 @@ TEST_F(TableRegressionTest, RowsInsideARangeAreCounted)
 {
 	ASSERT_SERVERS_STARTED();
 	ClickHouseClient client(ClickHouseServers::Get().First().Server());
-	const std::vector<SValueRange> rectangle = {{"x", 5050, 5100}, {"y", 15000, 15300}};
+	const std::vector<SColumnRange> rectangle = {{"x", 5050, 5100}, {"y", 15000, 15300}};
 	const std::vector<SPair> pairs = Pairs(0, kRows);
 	int64 expected = std::count_if(pairs.begin(), pairs.end(),
 	                               [&](const SPair& pair) { return Inside(pair, rectangle); });

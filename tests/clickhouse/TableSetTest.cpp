@@ -24,7 +24,9 @@ STableSet FullSet()
 	set.byValue = "3";
 	set.key = "id";
 	set.where = "weight > 0 AND city = 'Oslo'";
-	set.ranges = {{"weight", 1.5, 2.25, 2, 0x11223344}, {"height", -1, 1e300, 1, 0}};
+	set.ranges = {{"weight", 1.5, 2.25, 2, 0x11223344},
+	              {"height", -1, 1e300, 1, 0},
+	              {"weight", 1, 2, 3, 0, "height", -4.5, 6}};
 	return set;
 }
 
@@ -70,6 +72,9 @@ TEST(TableSetTest, ADescriptionComesBackAsItWent)
 			EXPECT_EQ(read.ranges[i].high, set.ranges[i].high);
 			EXPECT_EQ(read.ranges[i].status, set.ranges[i].status);
 			EXPECT_EQ(read.ranges[i].color, set.ranges[i].color);
+			EXPECT_EQ(read.ranges[i].yField, set.ranges[i].yField);
+			EXPECT_EQ(read.ranges[i].yLow, set.ranges[i].yLow);
+			EXPECT_EQ(read.ranges[i].yHigh, set.ranges[i].yHigh);
 		}
 	}
 }
@@ -119,6 +124,13 @@ TEST(TableSetTest, ABadDescriptionIsRefusedWithItsReason)
 		     m->ReplaceMessage(kTableSetRangeField, 1, &item);
 	     }),
 	     "`height` has no low and high bounds"},
+	    {"a rectangle's other side low above high", changed([](BMessage* m) {
+		     BMessage item;
+		     m->FindMessage(kTableSetRangeField, 2, &item);
+		     item.ReplaceDouble(kRangeYHighField, -5);
+		     m->ReplaceMessage(kTableSetRangeField, 2, &item);
+	     }),
+	     "the range over `height` has no low and high bounds"},
 	    {"a range without bounds", changed([](BMessage* m) {
 		     BMessage item;
 		     m->FindMessage(kTableSetRangeField, 0, &item);

@@ -1,0 +1,218 @@
+// fitchart showing a set that lives in a table on a server of the test's own:
+// its box against the same rows sent as a set in memory, on one server and
+// over two shards; a range suppressed from a marks message and given back by
+// Unsuppress; a table that is not there told in one alert.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/fitchart/FitchartTestUtil.h"
+
+#include "fitchart/model/RegressionTexts.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "services/clickhouse/MarkedRange.h"
+#include "services/clickhouse/TableSet.h"
+#include "tests/common/ClickHouseServers.h"
+#include "tests/common/Recorders.h"
+#include "tests/common/RegressionFigures.h"
+#include "tests/common/Waiting.h"
+
+namespace {
+
+constexpr int kRows = 2400;
+
+// Row `number`'s values as the table's SQL makes them.
+float XOf(int number)
+{
+	return float(100 + double((int64(number) * 7919) % 2003) / 8);
+}
+
+float YOf(int number)
+{
+	return float(-2 * (100 + double((int64(number) * 7919) % 2003) / 8) +
+	             double((int64(number) * 104729) % 1009) / 4);
+}
+
+std::vector<Row> Rows(bool (*keep)(float x, float y))
+{
+	std::vector<Row> rows;
+	for (int number = 0; number < kRows; number++) {
+		if (keep(XOf(number), YOf(number)))
+			rows.push_back({{XOf(number), YOf(number)}});
+	}
+	return rows;
+}
+
+bool InRectangle(float x, float y)
+{
+	return x >= 150 && x <= 200 && y >= -300 && y <= -100;
+}
+
+// The figures as the box prints them, without the line of the counts, which a
+// table set writes grouped.
+std::vector<std::string> Printed(const KSLinearRegr& regression)
+{
+	SRegressionTexts texts = RegressionTexts(regression, "t");
+	return {texts.meanX,    texts.sdX,
+	        texts.meanY,    texts.sdY,
+	        texts.slope,    texts.intercept,
+	        texts.sdSlope,  texts.sdIntercept,
+	        texts.stdError, texts.stdErrorPercent,
+	        texts.r,        texts.t,
+	        texts.p};
+}
+
+class TableSetTest : public AppTest
+{
+protected:
+	static void SetUpTestSuite()
+	{
+		ClickHouseServers& servers = ClickHouseServers::Get();
+		if (!servers.Started())
+			return;
+		const std::string columns = "(id UInt32, x Float64, y Float64) ENGINE = MergeTree "
+		                            "ORDER BY id";
+		const std::string rows = "SELECT toUInt32(number), 100 + ((number * 7919) % 2003) / 8, "
+		                         "-2 * (100 + ((number * 7919) % 2003) / 8) + "
+		                         "((number * 104729) % 1009) / 4 FROM system.numbers ";
+		servers.Run("CREATE TABLE fit " + columns);
+		servers.Run("INSERT INTO fit " + rows + "LIMIT " + std::to_string(kRows));
+		for (ClickHouseServer* server : {&servers.First(), &servers.Second()})
+			servers.Run("CREATE TABLE fit_part " + columns, server);
+		servers.Run("INSERT INTO fit_part " + rows + "LIMIT 1000", &servers.First());
+		servers.Run("INSERT INTO fit_part " + rows + "LIMIT 1400 OFFSET 1000", &servers.Second());
+		servers.Run("CREATE TABLE fit_spread AS fit_part "
+		            "ENGINE = Distributed(shards, default, fit_part)");
+	}
+
+	static STableSet TableSet(const char* table)
+	{
+		STableSet set;
+		set.url = ClickHouseServers::Get().First().Url();
+		set.table = table;
+		set.name = table;
+		set.x = "x";
+		set.y = "y";
+		set.key = "id";
+		return set;
+	}
+
+	void SendTableSet(const STableSet& set)
+	{
+		BMessage archive;
+		ArchiveTableSet(set, &archive);
+		BMessage message(kMsgDataSets);
+		message.AddMessage(kTableSetField, &archive);
+		Send(message);
+		WaitForFigures();
+	}
+
+	void WaitForFigures()
+	{
+		EXPECT_TRUE(WaitUntil([this] {
+			ProcessEvents();
+			return !window->Asking();
+		}));
+		ProcessEvents();
+	}
+
+	// What markdesk sends on Apply for a drag over the rectangle of the table.
+	static BMessage RangeMarks(const STableSet& set, int16 status)
+	{
+		BMessage marks(kMsgMarks);
+		marks.AddInt32(kMarkColorField, 0x00ff0000);
+		marks.AddInt16(kMarkStatusField, status);
+		SMarkedRange marked{set, {"x", 150, 200, 0, 0, "y", -300, -100}};
+		AddMarkedRange(marked, &marks);
+		return marks;
+	}
+};
+
+TEST_F(TableSetTest, TheBoxShowsTheFiguresOfTheSameRowsInMemory)
+{
+	ASSERT_SERVERS_STARTED();
+	Send(DataSets({MakePairs(Rows([](float, float) { return true; }), "memory")}));
+	SendTableSet(TableSet("fit"));
+	SendTableSet(TableSet("fit_spread"));
+	ASSERT_EQ(app->NumSets(), 3);
+	const KSLinearRegr* memory = Regression(0);
+	for (long set : {1, 2}) {
+		SCOPED_TRACE(set);
+		EXPECT_EQ(Regression(set)->PointsIn(), memory->PointsIn());
+		EXPECT_EQ(Printed(*Regression(set)), Printed(*memory));
+		EXPECT_EQ(app->DataSet(int16(set))->NumRecords(), kRows) << "every row drawn";
+		SRegressionTexts texts =
+		    RegressionTexts(*Regression(set), "fit", app->DisplayData(int16(set))->DrawnPoints());
+		EXPECT_EQ(texts.pointsUsed, "2,400 Total Data Points Used In Calculations (2,400 drawn)");
+	}
+	EXPECT_EQ(std::string(window->Title()), "fit_spread");
+	EXPECT_EQ(app->DisplayData(1)->TableNote().rfind("Computed at ", 0), 0u)
+	    << app->DisplayData(1)->TableNote();
+}
+
+// Suppressing a rectangle leaves its rows out of the figures over the whole
+// table and draws the sample's rows in it suppressed; Unsuppress gives every
+// figure back to the last bit.
+TEST_F(TableSetTest, ASuppressedRangeLeavesTheFiguresAndUnsuppressGivesThemBack)
+{
+	ASSERT_SERVERS_STARTED();
+	Send(DataSets({MakePairs(Rows([](float x, float y) { return !InRectangle(x, y); }))}));
+	const STableSet set = TableSet("fit_spread");
+	SendTableSet(set);
+	const std::vector<float> before = RegressionFigures(*Regression(1));
+
+	Send(RangeMarks(set, eDataSuppressed));
+	WaitForFigures();
+	EXPECT_EQ(Regression(1)->PointsIn(), Regression(0)->PointsIn());
+	EXPECT_EQ(Printed(*Regression(1)), Printed(*Regression(0)));
+	long suppressed = 0;
+	const QVData* sample = app->DataSet(1);
+	for (long i = 0; i < sample->NumRecords(); i++) {
+		const QVDataRec* record = sample->DataRecord(i);
+		float x = 0, y = 0;
+		record->Value(0, x);
+		record->Value(1, y);
+		EXPECT_EQ(record->DataStatus() == eDataSuppressed, InRectangle(x, y)) << x << " " << y;
+		suppressed += record->DataStatus() == eDataSuppressed;
+	}
+	EXPECT_EQ(suppressed, kRows - Regression(0)->PointsIn());
+	EXPECT_TRUE(sample->HasSuppressedData());
+
+	Command(kMsgUnsuppress);
+	WaitForFigures();
+	EXPECT_EQ(RegressionFigures(*Regression(1)), before);
+	EXPECT_TRUE(app->DisplayData(1)->TableSet()->ranges.empty());
+	EXPECT_FALSE(sample->HasSuppressedData());
+}
+
+// A mark after a suppression over the same rows gives them back to the
+// figures, as marking a suppressed record in memory does.
+TEST_F(TableSetTest, ALaterMarkOverASuppressedRangeCountsItsRowsAgain)
+{
+	ASSERT_SERVERS_STARTED();
+	const STableSet set = TableSet("fit");
+	SendTableSet(set);
+	const std::vector<float> before = RegressionFigures(*Regression(0));
+	Send(RangeMarks(set, eDataDeleted));
+	WaitForFigures();
+	EXPECT_LT(Regression(0)->PointsIn(), kRows);
+	Send(RangeMarks(set, eDataMarked));
+	WaitForFigures();
+	EXPECT_EQ(RegressionFigures(*Regression(0)), before);
+}
+
+TEST_F(TableSetTest, ATableThatIsNotThereIsOneAlertNamingTheServer)
+{
+	ASSERT_SERVERS_STARTED();
+	AlertRecorder recorder;
+	SendTableSet(TableSet("no_such_table"));
+	ASSERT_EQ(recorder.alerts.size(), 1u);
+	const std::string& text = recorder.alerts[0].text;
+	EXPECT_EQ(text.rfind("clickhouse 127.0.0.1:", 0), 0u) << text;
+	EXPECT_NE(text.find("no_such_table"), std::string::npos) << text;
+	EXPECT_EQ(app->DisplayData(0)->TableNote().rfind("Not computed: ", 0), 0u);
+}
+
+} // namespace
