@@ -88,7 +88,9 @@ void QVRegression::_ReceiveTableSets(BMessage* message)
 			set = fSets.AddTableSet(table);
 		}
 		fWindow->AddDisplay(set);
-		title += (title.empty() ? "" : "+") + std::string(set->Data()->SetName());
+		if (!title.empty())
+			title += "+";
+		title += set->Data()->SetName();
 	}
 	if (title.empty())
 		return;
