@@ -79,6 +79,23 @@ constexpr long kStampGrain = 1 << 14;
 constexpr int32 kShapeCentre = 8;
 constexpr int32 kShapeReach = 5;
 
+// What one slice of a block of points leaves to be stamped: its copies from
+// its last point to its first, those whose shape is captured for them (where
+// in the copies, which point), the last point it shows (−1 for none), and per
+// pixel the shape anchored there last in its walk, tagged with the block.
+struct SStampSlice
+{
+	struct SIrregular
+	{
+		size_t position;
+		long index;
+	};
+	std::vector<ShapeStamps::SCopy> copies;
+	std::vector<SIrregular> irregular;
+	long lastShown = -1;
+	std::vector<uint32> latest;
+};
+
 } // namespace
 
 KGStdGraph::KGStdGraph(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
@@ -396,9 +413,15 @@ void KGStdGraph::_PlotEach(long count, const PlotPointSource& source)
 	}
 }
 
-// A block of points is read and placed on several threads (the axes convert
-// on any thread while they are linear), the blocks from the last, each going
-// under the ones stamped before it.
+// The blocks of points go from the last to the first, each under the ones
+// stamped before it; a block is read and placed on several threads (the axes
+// convert on any thread while they are linear), a slice of it to each. A copy
+// that a later copy of the same shape on the same pixel hides is dropped
+// before it is stamped: the later one lights every pixel it would, whatever
+// its colour. The later copies are those of the blocks stamped already (a mask
+// of the shapes anchored on each pixel) and the slice's own after it (the last
+// shape anchored on each pixel, walking the slice from its end). Over millions of points on a
+// plot of a few hundred thousand pixels nearly every copy is dropped so.
 void KGStdGraph::_StampEach(long count, const PlotPointSource& source, ShapeStamps* stamps)
 {
 	int32 shapes[eMarkFilledLargeCircle - eMarkNone + 1];
@@ -414,62 +437,109 @@ void KGStdGraph::_StampEach(long count, const PlotPointSource& source, ShapeStam
 		return source(index, &point) && fXAxis->ValToXPosn(point.x, px) &&
 		       fYAxis->ValToYPosn(point.y, py);
 	};
-	std::mutex irregularLock;
-	std::vector<long> irregular;
+	const int32 width = stamps->Width(), height = stamps->Height();
+	std::vector<uint64> stamped(size_t(width) * size_t(height), 0);
+	const long grain = fXAxis->IsLinear() && fYAxis->IsLinear() ? kStampGrain : LONG_MAX;
+	const long sliceCount = std::clamp<long>(
+	    std::min(count, kStampBlock) / std::min(grain, kStampBlock), 1, kMaxSliceThreads);
+	std::vector<SStampSlice> slices(static_cast<size_t>(sliceCount));
 	std::atomic<bool> inside = false;
-	auto place = [&](long index) {
-		ShapeStamps::SCopy copy{kNotDrawn, {}, 0, 0};
-		SPlotPoint point;
-		if (!source(index, &point))
-			return copy;
-		float px, py;
-		copy.shape = kOffAxes;
-		if (!fXAxis->ValToXPosn(point.x, px) || !fYAxis->ValToYPosn(point.y, py))
-			return copy;
-		if (!inside.load(std::memory_order_relaxed))
-			inside.store(true, std::memory_order_relaxed);
-		const EPlotMark mark = KnownMark(point.mark);
-		copy = {shapes[mark - eMarkNone], point.color, int16(RoundToPixel(px)),
-		        int16(RoundToPixel(py))};
-		if (mark == eMarkNone) {
-			copy.shape = kNoMark;
-		} else if (!IsRegular(px, py, MarkReach(mark))) {
-			copy.shape = kIrregular;
-			std::lock_guard<std::mutex> lock(irregularLock);
-			irregular.push_back(index);
+	uint32 generation = 0;
+
+	// Slice `s` of the block begin … end − 1, from its last point to its first.
+	auto placeSlice = [&](long s, long begin, long end) {
+		SStampSlice& slice = slices[size_t(s)];
+		slice.copies.clear();
+		slice.irregular.clear();
+		slice.lastShown = -1;
+		if (slice.latest.empty())
+			slice.latest.assign(size_t(width) * size_t(height), 0);
+		const long from = begin + (end - begin) * s / sliceCount;
+		const long to = begin + (end - begin) * (s + 1) / sliceCount;
+		bool any = false;
+		for (long index = to; index-- > from;) {
+			SPlotPoint point;
+			if (!source(index, &point))
+				continue;
+			if (slice.lastShown < 0)
+				slice.lastShown = index;
+			float px, py;
+			if (!fXAxis->ValToXPosn(point.x, px) || !fYAxis->ValToYPosn(point.y, py))
+				continue;
+			any = true;
+			const EPlotMark mark = KnownMark(point.mark);
+			if (mark == eMarkNone)
+				continue;
+			ShapeStamps::SCopy copy = {shapes[mark - eMarkNone], point.color,
+			                           int16(RoundToPixel(px)), int16(RoundToPixel(py))};
+			if (!IsRegular(px, py, MarkReach(mark))) {
+				copy.shape = kIrregular;
+				slice.irregular.push_back({slice.copies.size(), index});
+				slice.copies.push_back(copy);
+				continue;
+			}
+			if (copy.x >= 0 && copy.x < width && copy.y >= 0 && copy.y < height) {
+				const size_t pixel = size_t(copy.y) * size_t(width) + size_t(copy.x);
+				const uint32 shape = uint32(copy.shape);
+				if (shape < 64 && (stamped[pixel] >> shape & 1) != 0)
+					continue;
+				const uint32 tagged = generation << 8 | shape;
+				if (shape < 255 && slice.latest[pixel] == tagged)
+					continue;
+				slice.latest[pixel] = tagged;
+			}
+			slice.copies.push_back(copy);
 		}
-		return copy;
+		if (any && !inside.load(std::memory_order_relaxed))
+			inside.store(true, std::memory_order_relaxed);
 	};
 
-	const long grain = fXAxis->IsLinear() && fYAxis->IsLinear() ? kStampGrain : LONG_MAX;
-	std::vector<ShapeStamps::SCopy> block(size_t(std::min(count, kStampBlock)));
+	std::vector<ShapeStamps::SCopy> block;
 	bool penPlaced = false;
 	for (long end = count; end > 0; end -= kStampBlock) {
 		const long begin = std::max(0L, end - kStampBlock);
-		ParallelSlices(end - begin, grain, [&](long from, long to) {
-			for (long i = from; i < to; i++)
-				block[size_t(i)] = place(begin + i);
-		});
-		for (long index : irregular) {
-			SPlotPoint point;
-			float px, py;
-			placed(index, point, px, py);
-			ShapeStamps::SCopy& copy = block[size_t(index - begin)];
-			fPlotMark = KnownMark(point.mark);
-			copy.shape =
-			    stamps->CaptureShape(copy.x, copy.y, kShapeReach, [&] { _DrawMark(px, py); });
+		// A new generation makes every slice's last shapes stale; they are
+		// cleared when it would wrap.
+		if (++generation == 1u << 24) {
+			generation = 1;
+			for (SStampSlice& slice : slices)
+				std::fill(slice.latest.begin(), slice.latest.end(), 0);
 		}
-		irregular.clear();
+		ParallelSlices(sliceCount, grain == LONG_MAX ? LONG_MAX : 1, [&](long from, long to) {
+			for (long s = from; s < to; s++)
+				placeSlice(s, begin, end);
+		});
+		// The slices' copies in the order of their points, each slice's walk
+		// turned round; the irregular ones get a shape of their own.
+		block.clear();
+		for (SStampSlice& slice : slices) {
+			for (const SStampSlice::SIrregular& one : slice.irregular) {
+				SPlotPoint point;
+				float px, py;
+				placed(one.index, point, px, py);
+				ShapeStamps::SCopy& copy = slice.copies[one.position];
+				fPlotMark = KnownMark(point.mark);
+				copy.shape =
+				    stamps->CaptureShape(copy.x, copy.y, kShapeReach, [&] { _DrawMark(px, py); });
+			}
+			block.insert(block.end(), slice.copies.rbegin(), slice.copies.rend());
+		}
 		// The pen ends where PlotPoint on the last point leaves it.
-		for (long i = end - begin - 1; i >= 0 && !penPlaced; i--) {
-			if (block[size_t(i)].shape == kNotDrawn)
+		for (long s = sliceCount; s-- > 0 && !penPlaced;) {
+			if (slices[size_t(s)].lastShown < 0)
 				continue;
 			penPlaced = true;
 			SPlotPoint point;
-			if (!placed(begin + i, point, fPenX, fPenY))
+			if (!placed(slices[size_t(s)].lastShown, point, fPenX, fPenY))
 				_PenUp();
 		}
-		stamps->Stamp(block.data(), size_t(end - begin));
+		stamps->Stamp(block.data(), block.size());
+		for (const ShapeStamps::SCopy& copy : block) {
+			if (copy.x < 0 || copy.x >= width || copy.y < 0 || copy.y >= height)
+				continue;
+			if (copy.shape >= 0 && copy.shape < 64)
+				stamped[size_t(copy.y) * size_t(width) + size_t(copy.x)] |= uint64(1) << copy.shape;
+		}
 	}
 	if (inside)
 		SetHighColor(kBlack);

@@ -38,6 +38,9 @@ public:
 	ShapeStamps& operator=(const ShapeStamps&) = delete;
 
 	bool IsValid() const { return fBits != nullptr; }
+	// The image's size in pixels.
+	int32 Width() const { return fWidth; }
+	int32 Height() const { return fHeight; }
 
 	// The pixels `drawing` lights through the view's calls, all within
 	// `reach` pixels of the anchor pixel (x, y), as a shape anchored there;

@@ -92,17 +92,34 @@ bool ValueAtRow(KGOrdinate* axis, float row, float* value)
 // mark drawn as a shape of its own. Both are the same pixels for every mark
 // and status, with marks over each other in many colours, on the ends of the
 // axes, and where a mark's box rounds a pixel wider than its centre (a hair
-// below a half pixel, the box's end past a power of two).
-TEST_F(PlotTest, StampedMarksAreTheMarksDrawnOneByOne)
+// below a half pixel, the box's end past a power of two). A cloud of many
+// points on few pixels is placed on several threads, most of its marks hidden
+// under later ones of the same shape and others not (a suppressed box under a
+// dot).
+struct SStampedCloud
+{
+	int points;
+	float spread;
+};
+class StampedMarksTest : public PlotTest, public ::testing::WithParamInterface<SStampedCloud>
+{
+};
+INSTANTIATE_TEST_SUITE_P(Clouds, StampedMarksTest,
+                         ::testing::Values(SStampedCloud{4000, 10}, SStampedCloud{100000, 1.5f}),
+                         [](const auto& cloud) {
+	                         return std::to_string(cloud.param.points) + "Points";
+                         });
+
+TEST_P(StampedMarksTest, StampedMarksAreTheMarksDrawnOneByOne)
 {
 	std::mt19937 random(5);
-	std::uniform_real_distribution<float> value(0, 10);
+	std::uniform_real_distribution<float> value(0, GetParam().spread);
 	const rgb_color colors[] = {kBlue, {0, 160, 0, 0}, {250, 200, 0, 255}};
-	const EDataStatus statuses[] = {eDataNormal, eDataMarked, eDataSuppressed, eDataNormal,
-	                                eDataDeleted};
+	const EDataStatus statuses[] = {eDataNormal,  eDataMarked, eDataSuppressed, eDataNormal,
+	                                eDataDeleted, eDataNormal, eDataNormal};
 	std::vector<Row> rows;
-	for (int i = 0; i < 4000; i++)
-		rows.push_back({{value(random), value(random)}, statuses[i % 5], colors[i % 3]});
+	for (int i = 0; i < GetParam().points; i++)
+		rows.push_back({{value(random), value(random)}, statuses[i % 7], colors[i % 3]});
 	for (float x : {0.0f, 5.0f, 10.0f})
 		for (float y : {0.0f, 5.0f, 10.0f})
 			rows.push_back({{x, y}, eDataMarked, kBlue});
@@ -141,6 +158,34 @@ TEST_F(PlotTest, StampedMarksAreTheMarksDrawnOneByOne)
 		EXPECT_EQ(differing, 0);
 		EXPECT_GT(CountPixels(stamped, kRedPixel), 0);
 	}
+}
+
+// More points than are placed at once: a suppressed box is hidden only where
+// a later box lies on the same pixel, not under the later dots of a cloud.
+TEST_F(PlotTest, StampedBoxesShowUnderLaterDotsOfALargeCloud)
+{
+	std::mt19937 random(9);
+	std::uniform_real_distribution<float> value(4, 6);
+	std::vector<Row> rows;
+	for (int i = 0; i < 2200000; i++) {
+		EDataStatus status = i < 100000 ? eDataSuppressed : eDataNormal;
+		rows.push_back({{value(random), value(random)}, status, kBlue});
+	}
+	view.Scale(0, 10, 0, 10);
+	QVRegrData* set = view.sets.AddSet(MakePairs(rows));
+	set->SetDataColor(kRed);
+	set->SetLineType(eNoLine);
+	set->SetPlotMark(eMarkDot);
+	for (int32 i = 0; i < view.plot->CountChildren(); i++)
+		view.plot->ChildAt(i)->Hide();
+	QImage stamped = view.Image();
+	QImage drawn = RenderShapeByShape(view.plot);
+	ASSERT_EQ(stamped.size(), drawn.size());
+	int differing = 0;
+	for (int y = 0; y < stamped.height(); y++)
+		for (int x = 0; x < stamped.width(); x++)
+			differing += (stamped.pixel(x, y) & 0xffffff) != (drawn.pixel(x, y) & 0xffffff);
+	EXPECT_EQ(differing, 0);
 }
 
 // Each set's line starts at its own first point: nothing joins the last point
