@@ -2,6 +2,7 @@
 #include "fitchart/QVZoziRaze.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
@@ -10,6 +11,7 @@
 #include "graph/KGAbscissa.h"
 #include "graph/KGOrdinate.h"
 #include "graph/UGraph_Util.h"
+#include "platform/support/ParallelSlices.h"
 #include "plotwindow/PlotSetDrawing.h"
 #include "services/broadcast/SuiteProtocol.h"
 #include "stats/IdentityLine.h"
@@ -21,6 +23,64 @@ constexpr rgb_color kBlack = {0, 0, 0, 0};
 constexpr float kOffAxes = 1e10f;
 // At most this many points of each set are weighed where the legend goes.
 constexpr long kLegendSample = 20000;
+
+// The spans of the X and Y values of the records a plot shows (but the
+// deleted) that have both.
+struct SShownSpan
+{
+	bool any = false;
+	float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+
+	void Add(float x, float y)
+	{
+		xMin = any ? std::min(xMin, x) : x;
+		xMax = any ? std::max(xMax, x) : x;
+		yMin = any ? std::min(yMin, y) : y;
+		yMax = any ? std::max(yMax, y) : y;
+		any = true;
+	}
+	void Join(const SShownSpan& other)
+	{
+		if (!other.any)
+			return;
+		Add(other.xMin, other.yMin);
+		Add(other.xMax, other.yMax);
+	}
+};
+
+// The set's span, its records read a run of them to a thread; the cursor is
+// left cleared, as a walk with FindRecord leaves it.
+SShownSpan ShownRange(QVData& data)
+{
+	const short xField = data.XField(), yField = data.YField();
+	constexpr long kRun = 1 << 16;
+	std::vector<SShownSpan> runs(size_t(data.NumRecords() / kRun + 1));
+	if (xField >= 0 && yField >= 0) {
+		ParallelSlices(
+		    data.NumRecords(), kRun,
+		    [&](long from, long to) {
+			    SShownSpan& range = runs[size_t(from / kRun)];
+			    for (long first = from; first < to;) {
+				    long count;
+				    QVDataRec* const* records = data.RecordRun(first, &count);
+				    count = std::min(count, to - first);
+				    for (long i = 0; i < count; i++) {
+					    float x, y;
+					    if (records[i]->DataStatus() <= eDataSuppressed &&
+					        records[i]->Value(xField, x) && records[i]->Value(yField, y))
+						    range.Add(x, y);
+				    }
+				    first += count;
+			    }
+		    },
+		    kRun);
+	}
+	data.FindRecord(int32(data.NumRecords()));
+	SShownSpan range;
+	for (const SShownSpan& run : runs)
+		range.Join(run);
+	return range;
+}
 
 // The field's name, or nullptr when the role has no field or it has no name.
 const char* FieldName(const QVData* data, short field)
@@ -159,22 +219,11 @@ void QVZoziRaze::Rescale()
 {
 	if (fSets->NumSets() == 0)
 		return;
-	bool any = false;
-	float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-	for (long i = 0; i < fSets->NumSets(); i++) {
-		QVData* data = fSets->DataSet(i);
-		for (int32 index = 0; data->FindRecord(index); index++) {
-			float x, y;
-			if (!data->XValue(x) || !data->YValue(y) ||
-			    data->CurrentRec()->DataStatus() > eDataSuppressed)
-				continue;
-			xMin = any ? std::min(xMin, x) : x;
-			xMax = any ? std::max(xMax, x) : x;
-			yMin = any ? std::min(yMin, y) : y;
-			yMax = any ? std::max(yMax, y) : y;
-			any = true;
-		}
-	}
+	SShownSpan range;
+	for (long i = 0; i < fSets->NumSets(); i++)
+		range.Join(ShownRange(*fSets->DataSet(i)));
+	const bool any = range.any;
+	float xMin = range.xMin, xMax = range.xMax, yMin = range.yMin, yMax = range.yMax;
 	if (!any)
 		return;
 	UGraph_Util::AutoScale(XAxis(), xMin, xMax);

@@ -229,22 +229,33 @@ TEST_F(PlotTest, RegressionAndIdentityLinesFollowTheirFunctions)
 }
 
 // Suppressed points count for the axes, deleted ones do not; the captions are
-// the first set's field names.
+// the first set's field names. A set of many records is read a run of them to
+// a thread: the ends lie in different runs.
 TEST_F(PlotTest, RescaleFitsTheAxesToThePointsThatShow)
 {
-	QVData* data = MakePairs({{{1, 2}}, {{7, 9}, eDataSuppressed}, {{500, 800}, eDataDeleted}});
-	data->FieldType(0)->SetFieldName("Width");
-	data->FieldType(1)->SetFieldName("Height");
-	view.sets.AddSet(data);
-	view.plot->Rescale();
-	EXPECT_LE(view.plot->XAxis()->Min(), 1);
-	EXPECT_GE(view.plot->XAxis()->Max(), 7);
-	EXPECT_LT(view.plot->XAxis()->Max(), 20);
-	EXPECT_LE(view.plot->YAxis()->Min(), 2);
-	EXPECT_GE(view.plot->YAxis()->Max(), 9);
-	EXPECT_LT(view.plot->YAxis()->Max(), 20);
-	EXPECT_STREQ(view.plot->GetXLabel(), "Width");
-	EXPECT_STREQ(view.plot->GetYLabel(), "Height");
+	for (int padding : {0, 300000}) {
+		SCOPED_TRACE("padding " + std::to_string(padding));
+		PlotInWindow plotted;
+		std::vector<Row> rows = {{{1, 2}}};
+		rows.insert(rows.end(), size_t(padding), Row{{4, 5}});
+		rows.push_back({{7, 9}, eDataSuppressed});
+		rows.insert(rows.end(), size_t(padding), Row{{4, 5}});
+		rows.push_back({{500, 800}, eDataDeleted});
+		QVData* data = MakePairs(rows);
+		data->FieldType(0)->SetFieldName("Width");
+		data->FieldType(1)->SetFieldName("Height");
+		plotted.sets.AddSet(data);
+		plotted.plot->Rescale();
+		EXPECT_LE(plotted.plot->XAxis()->Min(), 1);
+		EXPECT_GE(plotted.plot->XAxis()->Max(), 7);
+		EXPECT_LT(plotted.plot->XAxis()->Max(), 20);
+		EXPECT_LE(plotted.plot->YAxis()->Min(), 2);
+		EXPECT_GE(plotted.plot->YAxis()->Max(), 9);
+		EXPECT_LT(plotted.plot->YAxis()->Max(), 20);
+		EXPECT_STREQ(plotted.plot->GetXLabel(), "Width");
+		EXPECT_STREQ(plotted.plot->GetYLabel(), "Height");
+		EXPECT_EQ(data->CurrentRec(), nullptr);
+	}
 }
 
 // Without a set, or with sets but no point that counts, the axes stay.
