@@ -66,13 +66,11 @@ status_t BuildFrameSets(const STable& table, const SFrameSend& send, SFrameSets*
 		*whyNot = InPythonTerms(*whyNot);
 		return B_BAD_VALUE;
 	}
-	std::vector<std::string> setNotes;
-	std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan, &setNotes);
 	// Too large for a message, the sets go by reference to a data file.
-	BMessage message;
-	int64 first = 0;
-	if (MakeSetsMessage(sets, table, plan, kDefaultReferenceSize, &message, &first, whyNot) != B_OK)
+	SSetsToSend sending;
+	if (MakeTableMessage(table, plan, kDefaultReferenceSize, &sending, whyNot) != B_OK)
 		return B_BAD_VALUE;
+	const int64 first = sending.firstKey;
 	built->keys.resize(table.CountRows());
 	if (plan.key >= 0) {
 		for (size_t row = 0; row < table.CountRows(); row++)
@@ -82,10 +80,10 @@ status_t BuildFrameSets(const STable& table, const SFrameSend& send, SFrameSets*
 		// from the first of the sets the plotters are sent.
 		std::iota(built->keys.begin(), built->keys.end(), first);
 	}
-	built->sets = std::move(sets);
-	built->message = std::move(message);
+	built->sets = std::move(sending.sets);
+	built->message = std::move(sending.message);
 	built->notes = std::move(notes);
-	built->notes.insert(built->notes.end(), setNotes.begin(), setNotes.end());
+	built->notes.insert(built->notes.end(), sending.notes.begin(), sending.notes.end());
 	return B_OK;
 }
 

@@ -109,6 +109,11 @@ FlatRecordArchives::FlatRecordArchives(const QVData& set) : fSet(set), fHeadSize
 	fSize = fHeadSize + data;
 }
 
+size_t FlatRecordArchives::LeastRecordSize(short fields)
+{
+	return PaddedItemSize(RecordArchiveSize(0, fields));
+}
+
 void FlatRecordArchives::Write(char* out) const
 {
 	if (fSize == 0)

@@ -25,6 +25,10 @@ public:
 	// Writes the Size() bytes of the field, each thread its run of records.
 	void Write(char* out) const;
 
+	// The bytes a record of `fields` slots and an empty name takes in the
+	// field: the least any record of those slots takes.
+	static size_t LeastRecordSize(short fields);
+
 private:
 	const QVData& fSet;
 	// Run t holds the records fFirst[t] to fFirst[t + 1] - 1, whose items

@@ -2,6 +2,7 @@
 // status and messages, and what it wrote read back — by qvstats for the
 // figures, as messages for the documents, by qvmsg for version-2 data files.
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -13,6 +14,7 @@
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
 #include "datamodel/QVDataType.h"
+#include "datamodel/SetContents.h"
 #include "services/broadcast/SuiteProtocol.h"
 #include "tests/common/MessageFiles.h"
 #include "tests/common/Programs.h"
@@ -362,6 +364,71 @@ TEST(QvimportTest, ManyRowsGiveTheirRecordsInOrder)
 		}
 	}
 	EXPECT_EQ(sets[0]->NumRecords() + sets[1]->NumRecords(), kRows);
+	EXPECT_EQ(keys.size(), size_t(kRows)) << "every key its own";
+}
+
+// A data file's records are written straight from the rows, a run of rows on
+// each of several threads into one record filled again and again: every row
+// is in its group's set once, in the order of the rows, with its own name,
+// key and values, and a missing value after a present one is missing still.
+TEST(QvimportTest, AVersion2DataFileOfManyRowsHoldsEachRowOnce)
+{
+	TempFolder folder;
+	const int kRows = 100000;
+	std::string text = "group,value,half,name\n";
+	for (int row = 1; row <= kRows; row++) {
+		std::string half = row % 7 == 0 ? "" : std::to_string(row / 2) + ".5";
+		text += (row % 3 == 0 ? "a," : "b,") + std::to_string(row) + "," + half + ",r" +
+		        std::to_string(row) + (row == 50001 ? " of a name too long" : "") + "\n";
+	}
+	ASSERT_TRUE(WriteFile(folder / "many.csv", text));
+	const std::string out = folder / "many.qvd2";
+	SRun run = Import({"--by", "group", "--label", "name", "--out", out, folder / "many.csv"});
+	ASSERT_EQ(run.status, 0) << run.errors;
+	EXPECT_NE(run.errors.find("1 record name is shortened, the first \"r50001 of a name too "
+	                          "long\""),
+	          std::string::npos)
+	    << run.errors;
+
+	std::string bytes = ReadFile(out);
+	std::vector<SSetContents> sets;
+	std::string whyNot;
+	ASSERT_EQ(ReadDataFileContents(bytes.data(), bytes.size(), &sets, &whyNot), B_OK) << whyNot;
+	ASSERT_EQ(sets.size(), 2u);
+	EXPECT_EQ(sets[0].name, "b");
+	std::set<int64> keys;
+	size_t records = 0;
+	for (const SSetContents& set : sets) {
+		SCOPED_TRACE(set.name);
+		ASSERT_EQ(set.fields.size(), 2u);
+		int previous = 0;
+		int64 previousKey = 0;
+		for (const SRecordContents& record : set.records) {
+			ASSERT_EQ(record.slotCount, 2);
+			const SSlotContents* slots = &set.slots[record.firstSlot];
+			float value = 0, half = 0;
+			memcpy(&value, slots[0].value, sizeof(value));
+			memcpy(&half, slots[1].value, sizeof(half));
+			int row = int(value);
+			ASSERT_TRUE(slots[0].valid && slots[0].use) << row;
+			ASSERT_GT(row, previous) << "after " << previous;
+			ASSERT_EQ(row % 3 == 0, set.name == "a") << row;
+			ASSERT_EQ(slots[1].valid, row % 7 != 0) << row;
+			if (slots[1].valid) {
+				ASSERT_EQ(half, float(row / 2) + 0.5f) << row;
+			}
+			if (row != 50001) {
+				ASSERT_STREQ(record.name, ("r" + std::to_string(row)).c_str());
+			}
+			ASSERT_GT(record.key, previousKey) << row;
+			ASSERT_EQ(record.status, 0) << row;
+			keys.insert(record.key);
+			previous = row;
+			previousKey = record.key;
+		}
+		records += set.records.size();
+	}
+	EXPECT_EQ(records, size_t(kRows));
 	EXPECT_EQ(keys.size(), size_t(kRows)) << "every key its own";
 }
 

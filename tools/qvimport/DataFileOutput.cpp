@@ -212,7 +212,7 @@ bool WriteDataFile(const SImportCommand& command, const STable& table, const SIm
 }
 
 status_t WriteCachedSets(const STable& table, const SImportPlan& plan, std::string* path,
-                         int64* firstKey, std::string* whyNot)
+                         int64* firstKey, std::vector<std::string>* notes, std::string* whyNot)
 {
 	std::string folder;
 	status_t status = DataCacheFolder(&folder, whyNot);
@@ -226,7 +226,10 @@ status_t WriteCachedSets(const STable& table, const SImportPlan& plan, std::stri
 	SWrittenRecords written;
 	{
 		TemporaryFile file(folder, 0600);
-		if (!WriteSetsFile(*path, file, table, plan, sets, keys, &written, whyNot))
+		bool done = WriteSetsFile(*path, file, table, plan, sets, keys, &written, whyNot);
+		if (notes != nullptr)
+			*notes = NotesOf(sets, written);
+		if (!done)
 			return B_ERROR;
 	}
 	*firstKey = written.smallestKey;

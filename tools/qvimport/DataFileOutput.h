@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/qvimport/ImportCommand.h"
 #include "tools/qvimport/ImportPlan.h"
@@ -16,8 +17,9 @@ bool WriteDataFile(const SImportCommand& command, const STable& table, const SIm
 
 // Writes the table's sets as a new version-2 data file in the user's cache
 // folder (readable by the user alone), to be sent by reference: its path in
-// `path` and the key of its first record in `firstKey`. The folder's unused
-// files are swept first; this process holds the file while it runs. B_OK, or
-// `whyNot` naming the folder or the file and the reason.
+// `path`, the key of its first record in `firstKey` and, when given, the
+// notes on the names shortened in `notes`. The folder's unused files are
+// swept first; this process holds the file while it runs. B_OK, or `whyNot`
+// naming the folder or the file and the reason.
 status_t WriteCachedSets(const STable& table, const SImportPlan& plan, std::string* path,
-                         int64* firstKey, std::string* whyNot);
+                         int64* firstKey, std::vector<std::string>* notes, std::string* whyNot);

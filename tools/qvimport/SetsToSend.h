@@ -23,3 +23,21 @@
 status_t MakeSetsMessage(const std::vector<std::unique_ptr<QVData>>& sets, const STable& table,
                          const SImportPlan& plan, uint64 referenceSize, BMessage* message,
                          int64* firstKey, std::string* whyNot);
+
+// What MakeTableMessage hands over: the message, and, when it holds the sets
+// themselves, those sets, to be kept until it is sent (freeing many records
+// takes a while, better spent while the plotters read them).
+struct SSetsToSend
+{
+	BMessage message;
+	std::vector<std::unique_ptr<QVData>> sets;
+	int64 firstKey = 0;
+	// On the set, field and record names shortened.
+	std::vector<std::string> notes;
+};
+
+// The message of the table's sets as MakeSetsMessage makes it, with the sets
+// built only when they go inline: sets that go by reference are written to
+// their file straight from the table's rows.
+status_t MakeTableMessage(const STable& table, const SImportPlan& plan, uint64 referenceSize,
+                          SSetsToSend* sending, std::string* whyNot);
