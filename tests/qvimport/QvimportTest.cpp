@@ -418,7 +418,7 @@ TEST(QvimportTest, AVersion2DataFileOfManyRowsHoldsEachRowOnce)
 				ASSERT_EQ(half, float(row / 2) + 0.5f) << row;
 			}
 			if (row != 50001) {
-				ASSERT_STREQ(record.name, ("r" + std::to_string(row)).c_str());
+				ASSERT_EQ(std::string(record.name), std::string("r").append(std::to_string(row)));
 			}
 			ASSERT_GT(record.key, previousKey) << row;
 			ASSERT_EQ(record.status, 0) << row;
