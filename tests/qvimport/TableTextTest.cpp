@@ -421,7 +421,8 @@ std::string Reading(const std::string& text, EBadRows badRows)
 
 // A table read in pieces on several threads gives what one reading gives, with
 // the pieces cut anywhere: inside quoted line breaks, between a CR and its LF,
-// after a byte-order mark, and with the fault in a later piece.
+// after a byte-order mark, before the header after blank lines, and with the
+// fault in a later piece.
 TEST(TableTextTest, ReadingInPiecesGivesWhatOneReadingGives)
 {
 	std::vector<std::string> texts;
@@ -447,6 +448,11 @@ TEST(TableTextTest, ReadingInPiecesGivesWhatOneReadingGives)
 	                 "x,y\n1,2\n3,4\n5,6\n7\x01,8\n",
 	                 "x,y\n1,2\n3,4\n5,6\n7,8",
 	                 "\n\n\nx,y\n\n1,2\n\n\n3,4\n\n",
+	                 // A column of text with numbers in some pieces only, and
+	                 // more spellings of a missing value than are kept apart,
+	                 // the first of them again after the others.
+	                 "name,x\n1,1\nabc,NA\n3,null\ndef,None\nghi,-\nvwx,.\njkl,#N/A\n5,N/A\n"
+	                 "mno,<NA>\n6,nan\npqr,NA\n7,inf\nstu,1e-50\n",
 	             });
 	for (const std::string& text : texts) {
 		for (EBadRows badRows : {kStopAtBadRow, kSkipBadRows}) {

@@ -4,6 +4,7 @@
 #include "tools/qvimport/TableText.h"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <charconv>
 #include <cfloat>
@@ -25,31 +26,68 @@
 
 namespace {
 
-// Fields the parser gave, back to back in one buffer: a million rows make a
-// few allocations, not a few million.
-struct SRawRows
+struct SColumnCensus
 {
-	std::string text;
-	// The end of each field in `text`.
-	std::vector<size_t> fieldEnds;
-	// The index in fieldEnds of each row's first field, and one past the last.
-	std::vector<size_t> rowStarts{0};
-	std::vector<int64> lines;
+	size_t numbers = 0;
+	size_t commaNumbers = 0;
+	size_t texts = 0;
+	// Cells read as a number to the last digit: the only ones whose text is
+	// not kept.
+	size_t plain = 0;
+};
 
-	size_t CountRows() const { return lines.size(); }
-	size_t CountFields(size_t row) const { return rowStarts[row + 1] - rowStarts[row]; }
-	std::string_view Field(size_t row, size_t column) const
+// The cells of a column in a piece that are not plain numbers, in the order
+// of their rows: what is decided once every piece is read (bad cells, the
+// spellings of missing values, decimal commas, text) needs their text.
+struct SOddCells
+{
+	std::vector<size_t> rows;
+	std::vector<uint8> kinds;
+	std::string text;
+	std::vector<size_t> ends;
+
+	size_t Count() const { return rows.size(); }
+	std::string_view Text(size_t i) const
 	{
-		size_t index = rowStarts[row] + column;
-		size_t start = index == 0 ? 0 : fieldEnds[index - 1];
-		return std::string_view(text).substr(start, fieldEnds[index] - start);
+		size_t start = i == 0 ? 0 : ends[i - 1];
+		return std::string_view(text).substr(start, ends[i] - start);
 	}
+	void Add(size_t row, ECell kind, std::string_view cell)
+	{
+		rows.push_back(row);
+		kinds.push_back(uint8(kind));
+		text.append(cell);
+		ends.push_back(text.size());
+	}
+};
+
+// Where a piece puts its rows: the table's own columns, from the piece's
+// first row on, with room for as many rows as the piece has line breaks and
+// one.
+struct SRowsOut
+{
+	std::vector<float*> numbers;
+	int64* lines = nullptr;
+	// When the cells of text are read again: one column's texts, or none.
+	std::vector<std::string*> texts;
+	size_t room = 0;
+};
+
+enum EReading
+{
+	// The first row's fields only, which every piece needs.
+	kReadFirstRow,
+	// Each row's cells read as numbers into the columns.
+	kReadCells,
+	// The cells of the text columns, for a piece whose text columns hold
+	// numbers too.
+	kReadTexts,
 };
 
 // What the parser's callbacks share while the lines are fed to it.
 struct SReader
 {
-	SRawRows rows;
+	EReading reading = kReadCells;
 	EBadRows badRows = kStopAtBadRow;
 	bool spaces = false;
 	char delimiter = ',';
@@ -59,20 +97,45 @@ struct SReader
 	// The physical line being fed, for the message about a row of another
 	// delimiter.
 	std::string_view lineText;
+	// The fields of the row being read, back to back.
+	std::string rowText;
+	std::vector<size_t> rowEnds;
 	size_t fieldsInRow = 0;
-	size_t textInRow = 0;
 	int64 skipped = 0;
 	// The first row of the wrong length, reported once the cells of the
 	// others were checked, when no bad cell comes before it.
 	STableError badRow;
 	bool failed = false;
 	STableError error;
-	// A piece after the first: the fields of the table's first row, which
-	// the piece does not hold.
-	size_t expectedFields = 0;
+	// The fields of the table's first row; 0 until a reading finds it.
+	size_t columns = 0;
+	// Rows of the right length read, and of them the rows of data: the
+	// first piece leaves out a header.
+	size_t rowsRead = 0;
+	size_t dataRows = 0;
+	bool header = false;
 	// Stop once this many rows are read; 0 reads them all.
 	size_t stopAfterRows = 0;
+	// The first row's line, and with kReadFirstRow its fields.
+	std::vector<std::string> firstFields;
+	int64 firstLine = 0;
+	// kReadCells: where the values go, and per column what they were.
+	SRowsOut out;
+	bool commaAllowed = false;
+	std::vector<SColumnCensus> census;
+	std::vector<SOddCells> odd;
+
+	std::string_view Field(size_t column) const
+	{
+		size_t start = column == 0 ? 0 : rowEnds[column - 1];
+		return std::string_view(rowText).substr(start, rowEnds[column] - start);
+	}
 };
+
+bool IsMissingCell(ECell kind)
+{
+	return kind == kCellMissing || kind == kCellInfinite;
+}
 
 const char kDelimiters[] = {'\t', ';', ','};
 constexpr size_t kSampleLines = 50;
@@ -104,8 +167,8 @@ void OnField(void* bytes, size_t length, void* data)
 	reader->fieldsInRow++;
 	if (reader->failed || reader->fieldsInRow > size_t(kMaxTableColumns))
 		return;
-	reader->rows.text.append(static_cast<const char*>(bytes), length);
-	reader->rows.fieldEnds.push_back(reader->rows.text.size());
+	reader->rowText.append(static_cast<const char*>(bytes), length);
+	reader->rowEnds.push_back(reader->rowText.size());
 }
 
 // The delimiter that is not the file's yet appears in the line, if any.
@@ -144,23 +207,76 @@ void ReportFieldCount(SReader* reader, size_t count, size_t expected)
 		reader->badRow = STableError{reader->rowLine, int32(std::min(count, expected) + 1), text};
 }
 
-// Drops the fields of the row being ended.
-void DropRow(SReader* reader)
+// Reads each cell of a row of data as a number into its column, counting
+// what the column holds; a cell that is not a plain number keeps its text.
+void ReadCells(SReader* reader)
 {
-	SRawRows& rows = reader->rows;
-	rows.fieldEnds.resize(rows.rowStarts.back());
-	rows.text.resize(reader->textInRow);
+	SRowsOut& out = reader->out;
+	size_t row = reader->dataRows;
+	assert(row < out.room && "a piece holds no more rows than line breaks and one");
+	if (row >= out.room)
+		return;
+	out.lines[row] = reader->rowLine;
+	for (size_t column = 0; column < reader->columns; column++) {
+		std::string_view cell = reader->Field(column);
+		SColumnCensus& census = reader->census[column];
+		float value = NAN;
+		ECell kind = ClassifyCell(cell, false, &value);
+		out.numbers[column][row] = value;
+		if (kind == kCellNumber) {
+			census.numbers++;
+			census.plain++;
+			continue;
+		}
+		reader->odd[column].Add(row, kind, cell);
+		float comma;
+		if (kind == kCellText && reader->commaAllowed &&
+		    ClassifyCell(cell, true, &comma) == kCellNumber)
+			census.commaNumbers++;
+		else if (kind == kCellText)
+			census.texts++;
+		else if (!IsMissingCell(kind))
+			census.numbers++;
+	}
+}
+
+// A row of the right length: the first row's fields are kept, the rows of
+// data read as the reading asks.
+void TakeRow(SReader* reader)
+{
+	bool data = !(reader->header && reader->rowsRead == 0);
+	reader->rowsRead++;
+	switch (reader->reading) {
+	case kReadFirstRow:
+		for (size_t column = 0; column < reader->columns; column++)
+			reader->firstFields.emplace_back(reader->Field(column));
+		reader->firstLine = reader->rowLine;
+		return;
+	case kReadCells:
+		if (data)
+			ReadCells(reader);
+		break;
+	case kReadTexts:
+		for (size_t column = 0; data && column < reader->columns; column++) {
+			if (reader->out.texts[column] != nullptr && reader->dataRows < reader->out.room)
+				reader->out.texts[column][reader->dataRows] = reader->Field(column);
+		}
+		break;
+	}
+	reader->dataRows += data;
 }
 
 void OnRow(int, void* data)
 {
 	SReader* reader = static_cast<SReader*>(data);
-	SRawRows& rows = reader->rows;
 	size_t count = reader->fieldsInRow;
 	reader->fieldsInRow = 0;
 	reader->inRow = false;
-	if (reader->failed)
+	if (reader->failed) {
+		reader->rowText.clear();
+		reader->rowEnds.clear();
 		return;
+	}
 	if (count > size_t(kMaxTableColumns)) {
 		Fail(reader, reader->rowLine, 0,
 		     std::to_string(count) + " fields, more than the " + std::to_string(kMaxTableColumns) +
@@ -169,19 +285,18 @@ void OnRow(int, void* data)
 	}
 	if (count == 0)
 		return;
-	size_t first = reader->expectedFields > 0 ? reader->expectedFields : count;
-	size_t expected = rows.CountRows() == 0 ? first : rows.CountFields(0);
+	size_t expected = reader->columns > 0 ? reader->columns : count;
 	if (count != expected) {
 		if (reader->badRows == kStopAtBadRow)
 			ReportFieldCount(reader, count, expected);
 		else
 			reader->skipped++;
-		DropRow(reader);
-		return;
+	} else {
+		reader->columns = count;
+		TakeRow(reader);
 	}
-	rows.rowStarts.push_back(rows.fieldEnds.size());
-	rows.lines.push_back(reader->rowLine);
-	reader->textInRow = rows.text.size();
+	reader->rowText.clear();
+	reader->rowEnds.clear();
 }
 
 bool IsBlank(std::string_view line)
@@ -282,7 +397,7 @@ void ReadRows(std::string_view text, SReader* reader)
 			     "a quote inside a field that is not quoted, "
 			     "or text after a closing quote");
 		return !reader->failed &&
-		       (reader->stopAfterRows == 0 || reader->rows.CountRows() < reader->stopAfterRows);
+		       (reader->stopAfterRows == 0 || reader->rowsRead < reader->stopAfterRows);
 	});
 	if (!reader->failed && csv_fini(&parser, OnField, OnRow, reader) != 0)
 		Fail(reader, reader->rowLine, 0, "the quoted field that starts here is never closed");
@@ -367,6 +482,12 @@ struct SPiece
 	size_t begin = 0;
 	size_t end = 0;
 	int64 linesBefore = 0;
+	// The line breaks in the piece, and where its room in the columns starts:
+	// a piece holds no more rows than line breaks and one.
+	size_t breaks = 0;
+	size_t firstRow = 0;
+
+	size_t Room() const { return breaks + 1; }
 };
 
 // Cuts the text into pieces of about `pieceBytes` at lines that start
@@ -402,93 +523,60 @@ bool CutPieces(std::string_view text, size_t pieceBytes, size_t threads,
 		quotes += stretch.quotes;
 		breaks += stretch.breaks;
 	}
+	for (size_t i = 0; i < pieces->size(); i++) {
+		size_t next = i + 1 < pieces->size() ? size_t((*pieces)[i + 1].linesBefore) : breaks;
+		(*pieces)[i].breaks = next - size_t((*pieces)[i].linesBefore);
+	}
 	return true;
 }
 
-// The rows of the pieces one after another in `into`, copied on several
-// threads.
-void JoinRows(const std::vector<SReader>& readers, SRawRows* into)
+// The pieces of the table, one when it is read on one thread, each with its
+// room in the columns. False for a byte no text holds.
+bool CutTable(std::string_view text, size_t pieceBytes, std::vector<SPiece>* pieces)
 {
-	size_t texts = 0;
-	size_t fields = 0;
-	size_t rows = 0;
-	std::vector<std::array<size_t, 3>> starts;
-	for (const SReader& reader : readers) {
-		starts.push_back({texts, fields, rows});
-		texts += reader.rows.text.size();
-		fields += reader.rows.fieldEnds.size();
-		rows += reader.rows.CountRows();
-	}
-	into->text.resize(texts);
-	into->fieldEnds.resize(fields);
-	into->rowStarts.resize(rows + 1);
-	into->lines.resize(rows);
-	ForEachPiece(readers.size(), CountCores(), [&](size_t piece) {
-		const SRawRows& from = readers[piece].rows;
-		auto [text, field, row] = starts[piece];
-		std::copy(from.text.begin(), from.text.end(), into->text.begin() + long(text));
-		for (size_t i = 0; i < from.fieldEnds.size(); i++)
-			into->fieldEnds[field + i] = from.fieldEnds[i] + text;
-		for (size_t i = 0; i < from.CountRows(); i++)
-			into->rowStarts[row + i + 1] = from.rowStarts[i + 1] + field;
-		std::copy(from.lines.begin(), from.lines.end(), into->lines.begin() + long(row));
-	});
-}
-
-// Reads the rows as ReadRows does, in pieces on several threads: the same
-// rows, lines, skipped rows and first fault. False for a byte no text holds,
-// which CheckText then names.
-bool ReadRowsInPieces(std::string_view text, size_t pieceBytes, SReader* reader)
-{
-	size_t threads = CountCores();
-	std::vector<SPiece> pieces;
-	if (!CutPieces(text, pieceBytes, threads, &pieces))
+	if (pieceBytes == 0) {
+		*pieces = {SPiece{0, text.size(), 0, size_t(std::count(text.begin(), text.end(), '\n'))}};
+	} else if (!CutPieces(text, pieceBytes, CountCores(), pieces)) {
 		return false;
-	// Every piece needs the first row's fields.
-	SReader first;
-	first.badRows = reader->badRows;
-	first.delimiter = reader->delimiter;
-	first.spaces = reader->spaces;
-	first.stopAfterRows = 1;
-	ReadRows(text, &first);
-	if (pieces.size() < 2 || first.failed || first.rows.CountRows() == 0) {
-		ReadRows(text, reader);
-		return true;
 	}
-	std::vector<SReader> readers(pieces.size());
-	ForEachPiece(pieces.size(), threads, [&](size_t i) {
-		{
-			SReader& piece = readers[i];
-			piece.badRows = reader->badRows;
-			piece.delimiter = reader->delimiter;
-			piece.spaces = reader->spaces;
-			piece.line = pieces[i].linesBefore;
-			piece.expectedFields = i == 0 ? 0 : first.rows.CountFields(0);
-			ReadRows(text.substr(pieces[i].begin, pieces[i].end - pieces[i].begin), &piece);
-		}
-	});
-	// The first fault ends the reading; the rows before it still count
-	// toward the first row of the wrong length.
-	size_t used = readers.size();
-	for (size_t i = 0; i < readers.size(); i++) {
-		reader->skipped += readers[i].skipped;
-		if (reader->badRow.line == 0)
-			reader->badRow = readers[i].badRow;
-		if (readers[i].failed) {
-			reader->failed = true;
-			reader->error = readers[i].error;
-			used = i + 1;
-			break;
-		}
+	size_t room = 0;
+	for (SPiece& piece : *pieces) {
+		piece.firstRow = room;
+		room += piece.Room();
 	}
-	readers.resize(used);
-	JoinRows(readers, &reader->rows);
 	return true;
 }
 
-bool IsMissingCell(ECell kind)
+// Reads the pieces on several threads, each into its room in `columns` and
+// `lines`, as `setup` says: the same rows, lines, skipped rows and first fault
+// as one reading, once the readers are taken in order up to the first that
+// failed.
+std::vector<SReader> ReadPieces(std::string_view text, const std::vector<SPiece>& pieces,
+                                const SReader& setup, std::vector<STableColumn>* columns,
+                                std::vector<int64>* lines)
 {
-	return kind == kCellMissing || kind == kCellInfinite;
+	size_t room = pieces.back().firstRow + pieces.back().Room();
+	lines->resize(room);
+	for (STableColumn& column : *columns)
+		column.numbers.resize(room);
+	std::vector<SReader> readers(pieces.size());
+	ForEachPiece(pieces.size(), CountCores(), [&](size_t i) {
+		const SPiece& piece = pieces[i];
+		SReader& reader = readers[i];
+		reader = setup;
+		reader.line = piece.linesBefore;
+		// The piece where the first row starts, after the blank lines.
+		reader.header = setup.header && piece.linesBefore < setup.firstLine &&
+		                (i + 1 == pieces.size() || pieces[i + 1].linesBefore >= setup.firstLine);
+		reader.out.room = piece.Room();
+		reader.out.lines = lines->data() + piece.firstRow;
+		for (STableColumn& column : *columns)
+			reader.out.numbers.push_back(column.numbers.data() + piece.firstRow);
+		reader.census.resize(setup.columns);
+		reader.odd.resize(setup.columns);
+		ReadRows(text.substr(piece.begin, piece.end - piece.begin), &reader);
+	});
+	return readers;
 }
 
 std::string_view Trimmed(std::string_view cell)
@@ -591,58 +679,12 @@ ECell ClassifyCell(std::string_view cell, bool decimalComma, float* value)
 
 namespace {
 
-struct SColumnCensus
-{
-	size_t numbers = 0;
-	size_t commaNumbers = 0;
-	size_t texts = 0;
-};
-
-// Reads every cell of a column as a number once: the values go into
-// `numbers`, their kinds into `kinds`, for FillColumn to use.
-SColumnCensus CountCells(const SRawRows& rows, size_t column, size_t firstRow, bool commaAllowed,
-                         std::vector<float>* numbers, std::vector<uint8>* kinds)
-{
-	size_t count = rows.CountRows() - firstRow;
-	numbers->assign(count, NAN);
-	kinds->resize(count);
-	// Runs of rows on several threads, their counts added after; as many
-	// rows as a piece has bytes when a test sets it.
-	size_t runRows = gPieceBytes > 0 ? gPieceBytes : size_t(1) << 16;
-	size_t runs = std::max<size_t>(1, (count + runRows - 1) / runRows);
-	std::vector<SColumnCensus> censuses(runs);
-	ForEachPiece(runs, CountCores(), [&](size_t run) {
-		SColumnCensus& census = censuses[run];
-		float comma;
-		for (size_t row = run * runRows; row < std::min(count, (run + 1) * runRows); row++) {
-			std::string_view cell = rows.Field(row + firstRow, column);
-			ECell kind = ClassifyCell(cell, false, &(*numbers)[row]);
-			(*kinds)[row] = uint8(kind);
-			if (kind == kCellText && commaAllowed &&
-			    ClassifyCell(cell, true, &comma) == kCellNumber)
-				census.commaNumbers++;
-			else if (kind == kCellText)
-				census.texts++;
-			else if (!IsMissingCell(kind))
-				census.numbers++;
-		}
-	});
-	SColumnCensus census;
-	for (const SColumnCensus& run : censuses) {
-		census.numbers += run.numbers;
-		census.commaNumbers += run.commaNumbers;
-		census.texts += run.texts;
-	}
-	return census;
-}
-
 // The first row names the columns when it holds no number but some text.
-bool IsHeader(const SRawRows& rows)
+bool IsHeader(const std::vector<std::string>& fields)
 {
 	bool text = false;
 	float value;
-	for (size_t column = 0; column < rows.CountFields(0); column++) {
-		std::string_view cell = rows.Field(0, column);
+	for (const std::string& cell : fields) {
 		ECell kind = ClassifyCell(cell, false, &value);
 		if (kind == kCellNumber || kind == kCellChanged || kind == kCellTooLarge ||
 		    ClassifyCell(cell, true, &value) == kCellNumber)
@@ -670,11 +712,11 @@ std::string Latin1ToUtf8(std::string_view text)
 }
 
 // The header's names, read as Latin-1 when they are not UTF-8.
-void NameColumns(const SRawRows& rows, STable* table)
+void NameColumns(const std::vector<std::string>& fields, STable* table)
 {
 	std::vector<std::string> names(table->columns.size());
 	for (size_t column = 0; table->header && column < names.size(); column++) {
-		names[column] = std::string(rows.Field(0, column));
+		names[column] = fields[column];
 		if (!IsValidUtf8(names[column].data(), names[column].size())) {
 			names[column] = Latin1ToUtf8(names[column]);
 			table->latin1Header = true;
@@ -683,132 +725,287 @@ void NameColumns(const SRawRows& rows, STable* table)
 	NameTableColumns(names, table);
 }
 
-// The cells of text that are not UTF-8, in the rows kept, read as Latin-1.
-void ReadLatin1Cells(STable* table)
+// What a piece found of a column of numbers that the notes tell: its missing
+// values by spelling in the order first seen, every spelling, and the values
+// the float changes.
+struct SPieceNotes
 {
-	for (STableColumn& column : table->columns) {
-		for (std::string& text : column.texts) {
-			if (IsValidUtf8(text.data(), text.size()))
-				continue;
-			text = Latin1ToUtf8(text);
-			table->latin1Cells++;
-		}
-	}
-}
+	std::vector<SMissingKind> missing;
+	std::unordered_map<std::string_view, size_t> spellings;
+	int64 changedValues = 0;
+	std::string changedText;
+	float changedValue = 0;
+};
 
-// Fills one column from the cells CountCells read; a cell that is no number
-// in a column of numbers marks its row bad, and the first such cell is
-// reported. Only decimal commas need the cells read again, and their kinds
-// are kept for NoteCells.
-void FillColumn(const SRawRows& rows, size_t column, size_t firstRow, bool decimalComma,
-                std::vector<uint8>& kinds, STableColumn* into, std::vector<bool>* bad,
-                STableError* firstBad)
+// What is decided of each column once every piece is read.
+struct SColumnPlan
 {
-	size_t count = rows.CountRows() - firstRow;
-	if (into->kind == kColumnText) {
-		into->numbers.clear();
-		into->texts.reserve(count);
-		for (size_t row = firstRow; row < rows.CountRows(); row++)
-			into->texts.emplace_back(rows.Field(row, column));
-		return;
-	}
-	for (size_t row = 0; row < count; row++) {
-		ECell kind = ECell(kinds[row]);
-		if (decimalComma) {
-			kind = ClassifyCell(rows.Field(row + firstRow, column), true, &into->numbers[row]);
-			kinds[row] = uint8(kind);
-		}
-		if (kind == kCellNumber || kind == kCellChanged || IsMissingCell(kind) || (*bad)[row])
-			continue;
-		into->numbers[row] = NAN;
-		(*bad)[row] = true;
-		int64 line = rows.lines[row + firstRow];
-		if (firstBad->line == 0 || line < firstBad->line ||
-		    (line == firstBad->line && int32(column + 1) < firstBad->column)) {
-			std::string why =
-			    kind == kCellTooLarge ? " is too large for a float" : " is not a number";
-			*firstBad = STableError{line, int32(column + 1),
-			                        Quoted(rows.Field(row + firstRow, column)) + why};
-		}
-	}
-}
+	EColumnKind kind = kColumnEmpty;
+	bool decimalComma = false;
+};
 
-// Counts, in the rows that are kept, the missing values of a column of
-// numbers by spelling and the values the float changes.
-void NoteCells(const SRawRows& rows, size_t column, size_t firstRow,
-               const std::vector<uint8>& kinds, const std::vector<bool>& bad, STableColumn* into)
+// One piece's part of the reading's end, on a thread of its own: decimal
+// commas read, bad rows found (the first bad cell kept), and the notes and
+// texts of the rows that are not bad.
+struct SPieceEnd
 {
-	for (size_t row = 0; row < kinds.size(); row++) {
-		ECell kind = ECell(kinds[row]);
-		if (kind == kCellNumber || bad[row])
-			continue;
-		std::string_view cell = Trimmed(rows.Field(row + firstRow, column));
-		if (IsMissingCell(kind)) {
-			AddMissing(cell, kind == kCellInfinite, into);
-			continue;
-		}
-		if (kind == kCellChanged && into->changedValues++ == 0) {
-			into->changedText = cell;
-			into->changedValue = into->numbers[row];
-		}
-	}
-}
-
-// Keeps the rows that are not bad, in every column alike.
-void DropBadRows(const std::vector<bool>& bad, STable* table)
-{
-	auto keep = [&](auto& values) {
-		size_t to = 0;
-		for (size_t from = 0; from < values.size(); from++) {
-			if (!bad[from])
-				values[to++] = std::move(values[from]);
-		}
-		values.resize(to);
-	};
-	keep(table->lines);
-	for (STableColumn& column : table->columns) {
-		keep(column.numbers);
-		keep(column.texts);
-	}
-}
-
-bool Classify(const SRawRows& rows, EBadRows badRows, STable* table, STableError* error)
-{
-	size_t firstRow = table->header ? 1 : 0;
-	size_t columns = rows.CountFields(0);
-	table->columns.resize(columns);
-	NameColumns(rows, table);
-	std::vector<bool> bad(rows.CountRows() - firstRow, false);
+	std::vector<uint8> bad;
 	STableError firstBad;
-	bool commaAllowed = table->delimiter != ',';
-	std::vector<std::vector<uint8>> kinds(columns);
-	for (size_t column = 0; column < columns; column++) {
-		STableColumn& into = table->columns[column];
-		SColumnCensus census =
-		    CountCells(rows, column, firstRow, commaAllowed, &into.numbers, &kinds[column]);
-		size_t numbers = census.numbers + census.commaNumbers;
-		if (numbers == 0 && census.texts == 0)
-			into.kind = kColumnEmpty;
-		else
-			into.kind = numbers > census.texts ? kColumnNumbers : kColumnText;
-		bool comma = into.kind == kColumnNumbers && census.commaNumbers > 0;
-		table->decimalComma = table->decimalComma || comma;
-		FillColumn(rows, column, firstRow, comma, kinds[column], &into, &bad, &firstBad);
-		if (into.kind != kColumnNumbers)
-			std::vector<uint8>().swap(kinds[column]);
+	std::vector<SPieceNotes> notes;
+	size_t kept = 0;
+	int64 latin1Cells = 0;
+};
+
+bool Before(const STableError& a, const STableError& b)
+{
+	return b.line == 0 || a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
+// A cell that is no number in a column of numbers marks its row bad, and the
+// first such cell is kept. With decimal commas, the cells of text are read
+// again as numbers.
+void FindBadCells(SReader& reader, const std::vector<SColumnPlan>& plans, SPieceEnd* end)
+{
+	end->bad.assign(reader.dataRows, 0);
+	for (size_t column = 0; column < plans.size(); column++) {
+		if (plans[column].kind == kColumnText)
+			continue;
+		SOddCells& odd = reader.odd[column];
+		float* numbers = reader.out.numbers[column];
+		for (size_t i = 0; i < odd.Count(); i++) {
+			size_t row = odd.rows[i];
+			ECell kind = ECell(odd.kinds[i]);
+			if (plans[column].decimalComma && kind == kCellText) {
+				kind = ClassifyCell(odd.Text(i), true, &numbers[row]);
+				odd.kinds[i] = uint8(kind);
+			}
+			if (kind == kCellNumber || kind == kCellChanged || IsMissingCell(kind) || end->bad[row])
+				continue;
+			numbers[row] = NAN;
+			end->bad[row] = 1;
+			STableError fault{reader.out.lines[row], int32(column + 1), ""};
+			if (Before(fault, end->firstBad)) {
+				std::string why =
+				    kind == kCellTooLarge ? " is too large for a float" : " is not a number";
+				fault.text = Quoted(odd.Text(i)) + why;
+				end->firstBad = fault;
+			}
+		}
 	}
-	table->lines.assign(rows.lines.begin() + long(firstRow), rows.lines.end());
+}
+
+// Counts, in the rows that are not bad, the missing values of each column of
+// numbers by spelling and the values the float changes.
+void NoteCells(const SReader& reader, const std::vector<SColumnPlan>& plans, SPieceEnd* end)
+{
+	end->notes.resize(plans.size());
+	for (size_t column = 0; column < plans.size(); column++) {
+		if (plans[column].kind != kColumnNumbers)
+			continue;
+		const SOddCells& odd = reader.odd[column];
+		SPieceNotes& notes = end->notes[column];
+		for (size_t i = 0; i < odd.Count(); i++) {
+			ECell kind = ECell(odd.kinds[i]);
+			if (kind == kCellNumber || end->bad[odd.rows[i]])
+				continue;
+			std::string_view cell = Trimmed(odd.Text(i));
+			if (IsMissingCell(kind)) {
+				auto [place, added] = notes.spellings.emplace(cell, notes.missing.size());
+				if (added)
+					notes.missing.push_back(
+					    SMissingKind{std::string(cell), 0, kind == kCellInfinite});
+				notes.missing[place->second].count++;
+				continue;
+			}
+			if (kind == kCellChanged && notes.changedValues++ == 0) {
+				notes.changedText = cell;
+				notes.changedValue = reader.out.numbers[column][odd.rows[i]];
+			}
+		}
+	}
+}
+
+// The texts of a piece's text columns: kept with the cells when no cell was
+// a plain number, else read again from the piece.
+void FillTexts(std::string_view text, const SPiece& piece, const SReader& reader,
+               const std::vector<SColumnPlan>& plans, std::vector<STableColumn>& columns)
+{
+	SReader again;
+	bool readAgain = false;
+	again.out.texts.assign(plans.size(), nullptr);
+	for (size_t column = 0; column < plans.size(); column++) {
+		if (plans[column].kind != kColumnText)
+			continue;
+		std::string* texts = columns[column].texts.data() + piece.firstRow;
+		if (reader.census[column].plain > 0) {
+			again.out.texts[column] = texts;
+			readAgain = true;
+			continue;
+		}
+		const SOddCells& odd = reader.odd[column];
+		for (size_t i = 0; i < odd.Count(); i++)
+			texts[odd.rows[i]] = odd.Text(i);
+	}
+	if (!readAgain)
+		return;
+	again.reading = kReadTexts;
+	again.badRows = reader.badRows;
+	again.delimiter = reader.delimiter;
+	again.spaces = reader.spaces;
+	again.columns = reader.columns;
+	again.header = reader.header;
+	again.line = piece.linesBefore;
+	again.out.room = piece.Room();
+	ReadRows(text.substr(piece.begin, piece.end - piece.begin), &again);
+}
+
+// Moves the rows that are not bad to the front of the piece's room, in every
+// column alike, and reads the cells of text that are not UTF-8 as Latin-1.
+void KeepGoodRows(const SPiece& piece, size_t rows, std::vector<STableColumn>& columns,
+                  std::vector<int64>& lines, SPieceEnd* end)
+{
+	auto keep = [&](auto* values) {
+		size_t to = 0;
+		for (size_t from = 0; from < rows; from++) {
+			if (end->bad[from])
+				continue;
+			if (to != from)
+				values[to] = std::move(values[from]);
+			to++;
+		}
+		return to;
+	};
+	end->kept = keep(lines.data() + piece.firstRow);
+	for (STableColumn& column : columns) {
+		if (column.kind == kColumnText) {
+			std::string* texts = column.texts.data() + piece.firstRow;
+			keep(texts);
+			for (size_t row = 0; row < end->kept; row++) {
+				if (IsValidUtf8(texts[row].data(), texts[row].size()))
+					continue;
+				texts[row] = Latin1ToUtf8(texts[row]);
+				end->latin1Cells++;
+			}
+		} else {
+			keep(column.numbers.data() + piece.firstRow);
+		}
+	}
+}
+
+// The pieces' rows one after another: each piece's kept rows move down to
+// where the last piece's end, in order, so no row is overwritten before it
+// moved.
+template <typename T>
+void JoinPieces(const std::vector<SPiece>& pieces, const std::vector<SPieceEnd>& ends,
+                std::vector<T>* values)
+{
+	size_t to = 0;
+	for (size_t i = 0; i < ends.size(); i++) {
+		auto from = values->begin() + long(pieces[i].firstRow);
+		if (to != pieces[i].firstRow)
+			std::move(from, from + long(ends[i].kept), values->begin() + long(to));
+		to += ends[i].kept;
+	}
+	values->resize(to);
+	// Room left by many line breaks inside quotes or blank lines.
+	if (values->capacity() / 2 > to)
+		values->shrink_to_fit();
+}
+
+void AddNotes(const SPieceNotes& notes, STableColumn* into)
+{
+	for (const SMissingKind& kind : notes.missing) {
+		auto same = std::find_if(into->missing.begin(), into->missing.end(),
+		                         [&](const SMissingKind& k) { return k.text == kind.text; });
+		if (same != into->missing.end())
+			same->count += kind.count;
+		else if (into->missing.size() < kMaxMissingKinds)
+			into->missing.push_back(kind);
+		else
+			into->otherMissing += kind.count;
+	}
+	if (notes.changedValues > 0 && into->changedValues == 0) {
+		into->changedText = notes.changedText;
+		into->changedValue = notes.changedValue;
+	}
+	into->changedValues += notes.changedValues;
+}
+
+// Each column holds numbers or text by what most of its cells hold, counted
+// over every piece; a column of numbers whose other cells are numbers with a
+// decimal comma reads them so.
+std::vector<SColumnPlan> PlanColumns(const std::vector<SReader>& readers, STable* table)
+{
+	std::vector<SColumnPlan> plans(table->columns.size());
+	for (size_t column = 0; column < plans.size(); column++) {
+		SColumnCensus census;
+		for (const SReader& reader : readers) {
+			census.numbers += reader.census[column].numbers;
+			census.commaNumbers += reader.census[column].commaNumbers;
+			census.texts += reader.census[column].texts;
+		}
+		size_t numbers = census.numbers + census.commaNumbers;
+		SColumnPlan& plan = plans[column];
+		if (numbers == 0 && census.texts == 0)
+			plan.kind = kColumnEmpty;
+		else
+			plan.kind = numbers > census.texts ? kColumnNumbers : kColumnText;
+		plan.decimalComma = plan.kind == kColumnNumbers && census.commaNumbers > 0;
+		table->decimalComma = table->decimalComma || plan.decimalComma;
+		table->columns[column].kind = plan.kind;
+	}
+	return plans;
+}
+
+// The reading's end: each piece on a thread of its own finds its bad rows,
+// notes and texts, and the pieces are joined once, in order.
+bool Classify(std::string_view text, const std::vector<SPiece>& pieces,
+              std::vector<SReader>& readers, EBadRows badRows, STable* table, STableError* error)
+{
+	std::vector<SColumnPlan> plans = PlanColumns(readers, table);
+	std::vector<STableColumn>& columns = table->columns;
+	size_t room = table->lines.size();
+	for (size_t column = 0; column < columns.size(); column++) {
+		if (plans[column].kind == kColumnText)
+			columns[column].texts.resize(room);
+	}
+	std::vector<SPieceEnd> ends(readers.size());
+	ForEachPiece(readers.size(), CountCores(), [&](size_t i) {
+		FindBadCells(readers[i], plans, &ends[i]);
+		if (badRows == kSkipBadRows || ends[i].firstBad.line == 0)
+			NoteCells(readers[i], plans, &ends[i]);
+	});
+	STableError firstBad;
+	for (const SPieceEnd& end : ends) {
+		if (end.firstBad.line != 0 && Before(end.firstBad, firstBad))
+			firstBad = end.firstBad;
+	}
 	if (firstBad.line != 0 && badRows == kStopAtBadRow) {
 		*error = firstBad;
 		return false;
 	}
-	for (size_t column = 0; column < columns; column++)
-		NoteCells(rows, column, firstRow, kinds[column], bad, &table->columns[column]);
-	int64 dropped = std::count(bad.begin(), bad.end(), true);
-	table->skippedRows += dropped;
-	if (dropped > 0)
-		DropBadRows(bad, table);
-	ReadLatin1Cells(table);
+	ForEachPiece(readers.size(), CountCores(), [&](size_t i) {
+		FillTexts(text, pieces[i], readers[i], plans, columns);
+		std::vector<SOddCells>().swap(readers[i].odd);
+		KeepGoodRows(pieces[i], readers[i].dataRows, columns, table->lines, &ends[i]);
+	});
+	for (size_t i = 0; i < ends.size(); i++) {
+		table->skippedRows += int64(readers[i].dataRows - ends[i].kept);
+		table->latin1Cells += ends[i].latin1Cells;
+		for (size_t column = 0; column < columns.size(); column++) {
+			if (plans[column].kind == kColumnNumbers)
+				AddNotes(ends[i].notes[column], &columns[column]);
+		}
+	}
+	JoinPieces(pieces, ends, &table->lines);
+	for (STableColumn& column : columns) {
+		if (column.kind == kColumnText) {
+			JoinPieces(pieces, ends, &column.texts);
+			std::vector<float>().swap(column.numbers);
+		} else {
+			JoinPieces(pieces, ends, &column.numbers);
+		}
+	}
 	return true;
 }
 
@@ -908,38 +1105,65 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 		error->text = "the file is empty";
 		return false;
 	}
-	SReader reader;
-	reader.badRows = badRows;
-	reader.delimiter = GuessDelimiter(text);
-	reader.spaces = reader.delimiter == ' ';
-	if (pieceBytes == 0) {
-		ReadRows(text, &reader);
-	} else if (!ReadRowsInPieces(text, pieceBytes, &reader)) {
+	SReader setup;
+	setup.badRows = badRows;
+	setup.delimiter = GuessDelimiter(text);
+	setup.spaces = setup.delimiter == ' ';
+	setup.commaAllowed = setup.delimiter != ',';
+	std::vector<SPiece> pieces;
+	if (!CutTable(text, pieceBytes, &pieces)) {
 		CheckText(text, error);
 		return false;
 	}
-	if (reader.failed) {
-		*error = reader.error;
+	// The first row: how many fields every piece's rows have, and whether it
+	// names the columns. A fault before its end is the reading's first.
+	SReader first = setup;
+	first.reading = kReadFirstRow;
+	first.stopAfterRows = 1;
+	ReadRows(text, &first);
+	if (first.failed) {
+		*error = first.error;
 		return false;
 	}
-	table->delimiter = reader.delimiter;
-	table->skippedRows = reader.skipped;
-	const SRawRows& rows = reader.rows;
-	if (reader.badRow.line > 0 && rows.CountRows() <= 1) {
-		*error = reader.badRow;
-		return false;
-	}
-	if (rows.CountRows() == 0) {
+	if (first.rowsRead == 0) {
 		error->text = "the file holds no rows";
 		return false;
 	}
-	table->header = IsHeader(rows);
-	if (table->header && rows.CountRows() == 1) {
-		*error = STableError{rows.lines[0], 0, "a header row and no data"};
+	setup.columns = first.columns;
+	setup.header = IsHeader(first.firstFields);
+	setup.firstLine = first.firstLine;
+	std::vector<STableColumn> columns(setup.columns);
+	std::vector<int64> lines;
+	std::vector<SReader> readers = ReadPieces(text, pieces, setup, &columns, &lines);
+
+	// The first fault ends the reading; the rows before it still count
+	// toward the first row of the wrong length.
+	STableError badRow;
+	size_t rows = setup.header ? 1 : 0;
+	for (const SReader& reader : readers) {
+		table->skippedRows += reader.skipped;
+		if (badRow.line == 0)
+			badRow = reader.badRow;
+		if (reader.failed) {
+			*error = reader.error;
+			return false;
+		}
+		rows += reader.dataRows;
+	}
+	table->delimiter = setup.delimiter;
+	if (badRow.line > 0 && rows <= 1) {
+		*error = badRow;
 		return false;
 	}
-	bool classified = Classify(rows, badRows, table, error);
-	const STableError& badRow = reader.badRow;
+	table->header = setup.header;
+	if (table->header && rows == 1) {
+		*error = STableError{first.firstLine, 0, "a header row and no data"};
+		return false;
+	}
+	table->columns = std::move(columns);
+	table->lines = std::move(lines);
+	NameColumns(first.firstFields, table);
+	bool classified = Classify(text, pieces, readers, badRows, table, error);
 	if (badRow.line > 0 && (classified || error->line == 0 || badRow.line < error->line)) {
 		*error = badRow;
 		return false;
