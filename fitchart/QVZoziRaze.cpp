@@ -14,6 +14,7 @@
 #include "platform/support/ParallelSlices.h"
 #include "plotwindow/PlotSetDrawing.h"
 #include "services/broadcast/SuiteProtocol.h"
+#include "services/clickhouse/MarkedRange.h"
 #include "stats/IdentityLine.h"
 
 namespace {
@@ -246,4 +247,22 @@ bool QVZoziRaze::Selects(const QVData* data, const SValueRange& range) const
 	float x, y;
 	return data->XValue(x) && data->YValue(y) && x >= range.xMin && x <= range.xMax &&
 	       y >= range.yMin && y <= range.yMax;
+}
+
+bool QVZoziRaze::AddMarkingRanges(const SValueRange& range, BMessage* request) const
+{
+	bool added = false;
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		const STableSet* table = fSets->DisplayData(i)->TableSet();
+		if (table == nullptr)
+			continue;
+		SMarkedRange marked{*table, {table->x, range.xMin, range.xMax}};
+		marked.set.ranges.clear();
+		marked.range.yField = table->y;
+		marked.range.yLow = range.yMin;
+		marked.range.yHigh = range.yMax;
+		AddMarkedRange(marked, request);
+		added = true;
+	}
+	return added;
 }

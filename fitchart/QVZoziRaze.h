@@ -28,6 +28,8 @@ protected:
 	QVData* MarkingSet(long index) const override;
 	// Its X value in the X range and its Y value in the Y range.
 	bool Selects(const QVData* data, const SValueRange& range) const override;
+	// A rectangle of the X and Y columns for every set that lives in a table.
+	bool AddMarkingRanges(const SValueRange& range, BMessage* request) const override;
 
 private:
 	void _DrawSet(QVRegrData* set);

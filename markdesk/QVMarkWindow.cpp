@@ -1,6 +1,7 @@
 // The marker window: its layout and Apply.
 #include "markdesk/QVMarkWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "graph/KColorControl.h"
 #include "markdesk/QVDataItemRow.h"
 #include "markdesk/QVDataList.h"
+#include "markdesk/RangeCount.h"
 #include "markdesk/RecordsText.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
@@ -16,7 +18,9 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BClipboard.h"
 #include "platform/interface/BRadioButton.h"
+#include "platform/interface/BStringView.h"
 #include "services/broadcast/BroadcastToClients.h"
+#include "services/Formatting.h"
 #include "services/broadcast/SuiteProtocol.h"
 
 namespace {
@@ -47,6 +51,13 @@ QVMarkWindow::QVMarkWindow(const BMessage* message, BRect frame, const char* tit
 	      static_cast<BView*>(fDelete), static_cast<BView*>(fColor), static_cast<BView*>(fApply)}) {
 		fBackground->AddChild(view);
 		view->ResizeToPreferred();
+	}
+	fRanges = MarkedRanges(*message);
+	if (!fRanges.empty()) {
+		fRangeLine = new BStringView(BRect(5, 5, 50, 20), "rangerows",
+		                             "Counting the rows the table holds here\u2026");
+		fBackground->AddChild(fRangeLine);
+		fCount = std::make_unique<RangeCount>(fRanges, this, kMsgRangeRows);
 	}
 	_LayoutViews();
 	// Return applies unless a choice or button has the focus; Escape closes.
@@ -104,6 +115,50 @@ void QVMarkWindow::_LayoutViews()
 	float centreY = (fList->Frame().bottom + fColor->Frame().top) / 2;
 	fApply->MoveTo(std::floor(centreX - apply.Width() / 2),
 	               std::floor(centreY - apply.Height() / 2));
+	_FitRangeLine();
+}
+
+QVMarkWindow::~QVMarkWindow()
+{
+	fCount.reset();
+}
+
+// Below the colour control, the window grown to hold it.
+void QVMarkWindow::_FitRangeLine()
+{
+	if (fRangeLine == nullptr)
+		return;
+	fRangeLine->ResizeToPreferred();
+	fRangeLine->MoveTo(5, fColor->Frame().bottom + 5);
+	const float width = std::max(fList->Frame().right + 5, fRangeLine->Frame().right + 5);
+	ResizeTo(std::max(Bounds().Width(), width), fRangeLine->Frame().bottom + 5);
+}
+
+// "fit holds 12,345 rows here": each range's table, in the selection's
+// order. A count that fails is told in an alert too.
+void QVMarkWindow::_TakeRangeRows()
+{
+	if (fCount == nullptr)
+		return;
+	std::vector<int64> rows;
+	std::string whyNot;
+	bool counted = fCount->Take(&rows, &whyNot);
+	fCount.reset();
+	std::string text;
+	for (size_t i = 0; counted && i < rows.size() && i < fRanges.size(); i++) {
+		if (i > 0)
+			text += "; ";
+		text += fRanges[i].set.table;
+		text += " holds " + GroupedCount(rows[i]);
+		text += rows[i] == 1 ? " row here" : " rows here";
+	}
+	if (!counted)
+		text = "Not counted: " + whyNot;
+	fRangeLine->SetText(text.c_str());
+	_FitRangeLine();
+	fRangeLine->Invalidate();
+	if (!counted)
+		show_info_alert("Marks", whyNot.c_str());
 }
 
 void QVMarkWindow::DispatchMessage(BMessage* message, BHandler* target)
@@ -125,6 +180,9 @@ void QVMarkWindow::MessageReceived(BMessage* message)
 		break;
 	case B_COPY:
 		_Copy();
+		break;
+	case kMsgRangeRows:
+		_TakeRangeRows();
 		break;
 	default:
 		BWindow::MessageReceived(message);
@@ -149,6 +207,8 @@ BMessage* QVMarkWindow::MakeMarksMessage() const
 			return nullptr;
 		}
 	}
+	for (const SMarkedRange& range : fRanges)
+		AddMarkedRange(range, marks);
 	return marks;
 }
 

@@ -99,6 +99,8 @@ BMessage* PlotGraph::MakeMarkingRequest(BRect selection)
 			any = true;
 		}
 	}
+	if (AddMarkingRanges(range, request.get()))
+		any = true;
 	return any ? request.release() : nullptr;
 }
 

@@ -52,6 +52,10 @@ protected:
 	virtual QVData* MarkingSet(long index) const = 0;
 	// Whether the set's current record lies in the range.
 	virtual bool Selects(const QVData* data, const SValueRange& range) const = 0;
+	// For sets that live in a table, beside their sample's records: the
+	// range itself, as the plotter adds it to the request; whether it added
+	// any.
+	virtual bool AddMarkingRanges(const SValueRange&, BMessage*) const { return false; }
 
 private:
 	void _Mark();

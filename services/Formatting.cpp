@@ -14,6 +14,19 @@
 
 static const char kEllipsis[] = "\xE2\x80\xA6";
 
+std::string GroupedCount(int64 count)
+{
+	std::string digits = std::to_string(count);
+	size_t first = count < 0 ? 1 : 0;
+	std::string grouped = digits.substr(0, first);
+	for (size_t i = first; i < digits.size(); i++) {
+		if (i > first && (digits.size() - i) % 3 == 0)
+			grouped += ',';
+		grouped += digits[i];
+	}
+	return grouped;
+}
+
 // #pragma mark - FormatReal
 
 // Copies `text` to `out` when it fits, else writes the range text.

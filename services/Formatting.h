@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/support/SupportDefs.h"
 
@@ -16,6 +17,10 @@ enum ERealFormat : int32
 	eFormatSigTrimmed = 4,  // as eFormatSignificant, trailing zeros and point removed
 	eFormatThousands = 5,   // "%.*f" with "," between groups of three integer digits
 };
+
+// "10,000,000,000": a count with its thousands grouped, as the boxes of a
+// set that lives in a table give its rows.
+std::string GroupedCount(int64 count);
 
 // The longest text FormatReal writes, without the terminator.
 constexpr int kMaxRealText = 31;

@@ -88,15 +88,3 @@ void ApplyTableRanges(const STableSet& set, QVData* sample)
 		sample->MarkData(&marks);
 	}
 }
-
-std::string GroupedCount(int64 count)
-{
-	std::string digits = std::to_string(count < 0 ? -count : count);
-	std::string grouped = count < 0 ? "-" : "";
-	for (size_t i = 0; i < digits.size(); i++) {
-		if (i > 0 && (digits.size() - i) % 3 == 0)
-			grouped += ',';
-		grouped += digits[i];
-	}
-	return grouped;
-}

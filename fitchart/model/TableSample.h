@@ -23,6 +23,3 @@ void AddSampleRecords(const std::vector<STablePoint>& sample, QVData* data);
 // Every record of the sample takes the status and colour of the last range
 // it lies in, or is normal.
 void ApplyTableRanges(const STableSet& set, QVData* sample);
-
-// "10,000,000,000": a count with its thousands grouped.
-std::string GroupedCount(int64 count);

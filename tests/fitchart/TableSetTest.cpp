@@ -3,6 +3,8 @@
 // over two shards; a range suppressed from a marks message and given back by
 // Unsuppress; a table that is not there told in one alert.
 #include <cmath>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,46 @@ TEST_F(TableSetTest, ALaterMarkOverASuppressedRangeCountsItsRowsAgain)
 	Send(RangeMarks(set, eDataMarked));
 	WaitForFigures();
 	EXPECT_EQ(RegressionFigures(*Regression(0)), before);
+}
+
+// A Shift-drag over a table set's plot lists the sample's records under it
+// and gives the rectangle of its X and Y columns, with the set, for the
+// marker to count the table's rows in and to send back.
+TEST_F(TableSetTest, AMarkingDragGivesTheRectangleBesideTheSampleRecords)
+{
+	ASSERT_SERVERS_STARTED();
+	SendTableSet(TableSet("fit_spread"));
+	QVZoziRaze* plot = window->Plot();
+	BRect bounds = plot->Bounds();
+	BRect drag(bounds.Width() * 0.3f, bounds.Height() * 0.3f, bounds.Width() * 0.6f,
+	           bounds.Height() * 0.7f);
+	float xMax = 0, xMin = 0, yMax = 0, yMin = 0;
+	plot->PosnToValue(drag, xMax, xMin, yMax, yMin);
+	std::unique_ptr<BMessage> request;
+	{
+		LooperLock lock(window);
+		request.reset(plot->MakeMarkingRequest(drag));
+	}
+	ASSERT_NE(request, nullptr);
+	std::vector<SMarkedRange> ranges = MarkedRanges(*request);
+	ASSERT_EQ(ranges.size(), 1u);
+	EXPECT_EQ(ranges[0].set.table, "fit_spread");
+	EXPECT_EQ(ranges[0].set.url, ClickHouseServers::Get().First().Url());
+	const STableRange& range = ranges[0].range;
+	EXPECT_EQ(range.field, "x");
+	EXPECT_EQ(range.yField, "y");
+	EXPECT_EQ(range.low, xMin);
+	EXPECT_EQ(range.high, xMax);
+	EXPECT_EQ(range.yLow, yMin);
+	EXPECT_EQ(range.yHigh, yMax);
+	std::multiset<std::string> inside;
+	for (int number = 0; number < kRows; number++) {
+		float x = XOf(number), y = YOf(number);
+		if (x >= xMin && x <= xMax && y >= yMin && y <= yMax)
+			inside.insert(std::to_string(number));
+	}
+	EXPECT_FALSE(inside.empty());
+	EXPECT_EQ(RequestedNames(*request), inside);
 }
 
 TEST_F(TableSetTest, ATableThatIsNotThereIsOneAlertNamingTheServer)
