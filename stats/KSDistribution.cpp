@@ -1,7 +1,9 @@
 // Descriptive statistics over a sorted sample.
 #include "stats/KSDistribution.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 KSDistribution::KSDistribution()
@@ -12,6 +14,8 @@ KSDistribution::KSDistribution()
 
 void KSDistribution::SetData(const SDistData* values, long count)
 {
+	fHoldsFigures = false;
+	fFigures = SDistFigures();
 	fValues = values;
 	fCount = values != nullptr && count > 0 ? int32(count) : 0;
 	CalcDistribution();
@@ -49,6 +53,21 @@ void KSDistribution::CalcDistribution()
 		    float((double(fValues[fMedianIndex - 1].value) + fValues[fMedianIndex].value) / 2);
 }
 
+void KSDistribution::SetFigures(const SDistFigures& figures)
+{
+	fValues = nullptr;
+	fCount = 0;
+	fHoldsFigures = true;
+	fFigures = figures;
+	fValid = figures.count > 1;
+	if (!fValid)
+		return;
+	fMean = figures.mean;
+	fStdDeviation = figures.deviation;
+	fMedian = figures.median;
+	fMedianIndex = int32(std::min<int64>(figures.count / 2, INT32_MAX));
+}
+
 void KSDistribution::SetTitle(const char* title)
 {
 	size_t length = title != nullptr ? strnlen(title, sizeof(fTitle)) : 0;
@@ -64,6 +83,17 @@ void KSDistribution::SetTitle(const char* title)
 
 float KSDistribution::ValueAtPercentile(float percent) const
 {
+	if (fHoldsFigures) {
+		if (!(percent > 0))
+			return fFigures.minimum;
+		if (percent >= 100)
+			return fFigures.maximum;
+		for (const auto& [at, value] : fFigures.percentiles) {
+			if (at == percent)
+				return value;
+		}
+		return std::nanf("");
+	}
 	if (fCount <= 0)
 		return 0.0f;
 	if (!(percent > 0))

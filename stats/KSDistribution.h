@@ -3,6 +3,9 @@
 // sorts nor frees it. The modal value comes from the owner's histogram.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "platform/support/GraphicsDefs.h"
 #include "platform/support/SupportDefs.h"
 
@@ -14,6 +17,24 @@ struct SDistData
 	rgb_color color;
 };
 
+// Figures computed elsewhere over values no one holds here (a table's, by its
+// server), by the definitions this object uses: the sample standard
+// deviation, the median, and each percentile the value at the position
+// count × percent / 100.
+struct SDistFigures
+{
+	int64 count = 0;
+	float mean = 0;
+	float deviation = 0;
+	float minimum = 0;
+	float maximum = 0;
+	float median = 0;
+	// (percent, value) pairs.
+	std::vector<std::pair<float, float>> percentiles;
+	// When they were computed, in seconds since 1970.
+	int64 computedAt = 0;
+};
+
 class KSDistribution
 {
 public:
@@ -23,6 +44,11 @@ public:
 	// Borrows the array (which must stay alive until the next SetData) and
 	// recalculates.
 	void SetData(const SDistData* values, long count);
+	// Takes the figures in place of values (SetData ends that): valid with
+	// more than one value. A percentile they do not give is NaN.
+	void SetFigures(const SDistFigures& figures);
+	bool HoldsFigures() const { return fHoldsFigures; }
+	const SDistFigures& Figures() const { return fFigures; }
 	// Mean, standard deviation and median; with one value or none the object
 	// turns invalid and keeps the figures of the previous calculation.
 	void CalcDistribution();
@@ -32,11 +58,17 @@ public:
 	void SetTitle(const char* title);
 	const char* Title() const { return fTitle; }
 
-	long Points() const { return fCount; }
+	long Points() const { return fHoldsFigures ? long(fFigures.count) : fCount; }
 	bool ValidDistribution() const { return fValid; }
 	// The first and the last value; 0 without values.
-	float Min() const { return fCount > 0 ? fValues[0].value : 0.0f; }
-	float Max() const { return fCount > 0 ? fValues[fCount - 1].value : 0.0f; }
+	float Min() const
+	{
+		return fHoldsFigures ? fFigures.minimum : fCount > 0 ? fValues[0].value : 0.0f;
+	}
+	float Max() const
+	{
+		return fHoldsFigures ? fFigures.maximum : fCount > 0 ? fValues[fCount - 1].value : 0.0f;
+	}
 	float MeanValue() const { return fMean; }
 	float StdDeviation() const { return fStdDeviation; }
 	float MedianValue() const { return fMedian; }
@@ -61,4 +93,6 @@ private:
 	float fMedian;
 	float fMode;
 	bool fValid;
+	bool fHoldsFigures = false;
+	SDistFigures fFigures;
 };

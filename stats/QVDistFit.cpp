@@ -33,6 +33,15 @@ QVDistFit::QVDistFit(const QVDistSample* set)
 	fRegression.CalcRegression();
 }
 
+QVDistFit::QVDistFit(const QVDistSample* set, float mean, float deviation, long count)
+    : fSet(set), fGroupWidth(0), fPreviousX(kNoPreviousX), fFitType(eDistHistogram), fCount(count)
+{
+	fRegression.AddData(mean - deviation, 4);
+	fRegression.AddData(mean, 5);
+	fRegression.AddData(mean + deviation, 6);
+	fRegression.CalcRegression();
+}
+
 size_t QVDistFit::_Pairs(long begin, long end, float* xs, float* ys) const
 {
 	size_t count = 0;

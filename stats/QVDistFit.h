@@ -14,6 +14,10 @@ class QVDistFit : public KMFunctBase
 public:
 	// Fits the set's values now; the set is not read again afterwards.
 	explicit QVDistFit(const QVDistSample* set);
+	// The normal distribution of `count` values of this mean and standard
+	// deviation (above 0), for a set whose values are not held: its line
+	// goes through the probits 4, 5 and 6 at mean - SD, mean and mean + SD.
+	QVDistFit(const QVDistSample* set, float mean, float deviation, long count);
 
 	// Back to the state of a fit just built over the same values, without
 	// reading them again.

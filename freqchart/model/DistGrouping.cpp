@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <set>
 
+#include "datamodel/QVData.h"
 #include "graph/KGGraphAxis.h"
 #include "graph/UGraph_Util.h"
 
@@ -69,8 +71,17 @@ size_t DistinctValues(const QVDistSets& sets)
 
 float FewGroupsWidth(const QVDistSets& sets, const SDataRange& data, float start, float width)
 {
-	const size_t wanted = DistinctValues(sets);
-	for (int halvings = 0; halvings < 64 && HeldGroups(sets, start, width) < wanted; halvings++) {
+	// The distinct values are counted only when fewer groups than the most
+	// that could be wanted hold values: a table's are asked of its server.
+	size_t wanted = kFewestGroups + 1;
+	auto fewer = [&](size_t held) {
+		if (held >= kFewestGroups)
+			return false;
+		if (wanted > kFewestGroups)
+			wanted = DistinctValues(sets);
+		return held < wanted;
+	};
+	for (int halvings = 0; halvings < 64 && fewer(HeldGroups(sets, start, width)); halvings++) {
 		float next = UGraph_Util::ConvertUp(width / 2);
 		// Not below a width whose grid would need more groups than a set may
 		// have.
@@ -103,4 +114,94 @@ SGrouping RegroupSets(QVDistSets& sets, KGGraphAxis* xAxis, const SDataRange& da
 	}
 	grouping.largestGroup = int32(UGraph_Util::ConvertUp(float(largest)));
 	return grouping;
+}
+
+std::vector<STableQuestions> TakeTableQuestions(QVDistSets& sets)
+{
+	std::vector<STableQuestions> questions;
+	for (long i = 0; i < sets.NumSets(); i++) {
+		QVDistData* set = sets.DisplayData(i);
+		QVTableDist* table = set->Table();
+		if (table == nullptr)
+			continue;
+		std::vector<STableAsk> asks = table->TakeAsks();
+		if (!asks.empty())
+			questions.push_back({set->Data()->Key(), table->Set(), std::move(asks)});
+	}
+	return questions;
+}
+
+bool TableAnswering::Answer(std::vector<STableQuestions>* questions, std::string* whyNot)
+{
+	for (STableQuestions& question : *questions) {
+		std::string why;
+		SClickHouseServer server;
+		const std::string name =
+		    TableSetServerName(question.set) + ": table " + question.set.table + ": ";
+		if (!TableSetServer(question.set, &server, &why)) {
+			*whyNot = name + why;
+			return false;
+		}
+		ClickHouseClient client(server);
+		{
+			std::lock_guard<std::mutex> lock(fLock);
+			if (fCancelled) {
+				*whyNot = name + "cancelled";
+				return false;
+			}
+			fClient = &client;
+		}
+		bool answered = AnswerTableAsks(question.set, client, &question.asks, &why);
+		std::lock_guard<std::mutex> lock(fLock);
+		fClient = nullptr;
+		if (!answered) {
+			*whyNot = name + why;
+			return false;
+		}
+	}
+	return true;
+}
+
+void TableAnswering::Cancel()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fCancelled = true;
+	if (fClient != nullptr)
+		fClient->Cancel();
+}
+
+SDataRange TakeTableAnswers(QVDistSets& sets, std::vector<STableQuestions> questions, time_t at)
+{
+	for (STableQuestions& question : questions) {
+		QVDistData* set = sets.FindSet(question.key);
+		if (set != nullptr && set->Table() != nullptr) {
+			set->Table()->TakeAnswers(std::move(question.asks), at);
+			set->CalcDistribution();
+		}
+	}
+	SDataRange range;
+	for (long i = 0; i < sets.NumSets(); i++) {
+		const QVDistData* set = sets.DisplayData(i);
+		range.maximum = std::max(range.maximum, set->Max());
+		range.minimum = std::min(range.minimum, set->Min());
+	}
+	return range;
+}
+
+bool SettleSets(QVDistSets& sets, KGGraphAxis* xAxis, float width, SGrouping* grouping,
+                std::string* whyNot)
+{
+	SDataRange range = RecalculateSets(sets);
+	TableAnswering answering;
+	for (int round = 0; round < 100; round++) {
+		*grouping = RegroupSets(sets, xAxis, range, width);
+		std::vector<STableQuestions> questions = TakeTableQuestions(sets);
+		if (questions.empty())
+			return true;
+		if (!answering.Answer(&questions, whyNot))
+			return false;
+		range = TakeTableAnswers(sets, std::move(questions), time(nullptr));
+	}
+	*whyNot = "the table sets' figures do not settle";
+	return false;
 }

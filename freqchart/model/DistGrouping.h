@@ -2,6 +2,10 @@
 // window so that a report of the figures (qvstats) computes them the same way.
 #pragma once
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "freqchart/model/QVDistSets.h"
 
 class KGGraphAxis;
@@ -47,3 +51,42 @@ struct SGrouping
 };
 
 SGrouping RegroupSets(QVDistSets& sets, KGGraphAxis* xAxis, const SDataRange& data, float width);
+
+// The questions a table set waits on, taken from it to be answered away from
+// the sets: the set by its data set's key, and its description.
+struct STableQuestions
+{
+	int64 key = 0;
+	STableSet set;
+	std::vector<STableAsk> asks;
+};
+
+std::vector<STableQuestions> TakeTableQuestions(QVDistSets& sets);
+
+// Asks the servers, on any thread: it touches no set. Cancel, from any
+// thread, stops the query running and those after it.
+class TableAnswering
+{
+public:
+	// False at the first failure, with `whyNot` naming the server and the
+	// table ("clickhouse 127.0.0.1:8123: table hits: Table default.hits
+	// doesn't exist.").
+	bool Answer(std::vector<STableQuestions>* questions, std::string* whyNot);
+	void Cancel();
+
+private:
+	std::mutex fLock;
+	ClickHouseClient* fClient = nullptr;
+	bool fCancelled = false;
+};
+
+// The answers to the sets they were asked for (those still shown), then
+// each of those sets calculated again; the range of all sets' values as
+// RecalculateSets gives it, the other sets as they are.
+SDataRange TakeTableAnswers(QVDistSets& sets, std::vector<STableQuestions> questions, time_t at);
+
+// Recalculates and regroups every set as the window does, asking the table
+// sets' servers at once until no set waits: for a report and the tests.
+// False with `whyNot` when a server fails.
+bool SettleSets(QVDistSets& sets, KGGraphAxis* xAxis, float width, SGrouping* grouping,
+                std::string* whyNot);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "services/Formatting.h"
 #include "stats/KSDistribution.h"
@@ -28,6 +29,20 @@ std::string Pair(const char* label, const KSDistribution& s, float low, float hi
 	       Figure(s.ValueAtPercentile(high), digits);
 }
 
+// Figures a server computed say when: the table may have grown since.
+std::string ComputedAt(const KSDistribution& s)
+{
+	if (!s.HoldsFigures() || s.Figures().computedAt == 0)
+		return "";
+	time_t at = time_t(s.Figures().computedAt);
+	struct tm local;
+	char text[32];
+	if (localtime_r(&at, &local) == nullptr ||
+	    strftime(text, sizeof(text), "%H:%M:%S", &local) == 0)
+		return "";
+	return std::string(", COMPUTED ") + text;
+}
+
 } // namespace
 
 SDistributionTexts DistributionTexts(const KSDistribution* statistics, int fewer)
@@ -43,7 +58,7 @@ SDistributionTexts DistributionTexts(const KSDistribution* statistics, int fewer
 	rows.left = {std::string(kDistributionHeader) + s.Title(),
 	             count,
 	             "Mean: " + Figure(mean, digits(4)) + "  ",
-	             kDistributionPercentiles,
+	             kDistributionPercentiles + ComputedAt(s),
 	             Pair("1/99: ", s, 1, 99, digits(3)),
 	             Pair("5/95: ", s, 5, 95, digits(3)),
 	             "Median Value: " + Figure(s.MedianValue(), digits(3))};

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
 #include "graph/MathHelpers.h"
+#include "stats/KMProbits.h"
 #include "stats/WorkTeam.h"
 
 namespace {
@@ -61,6 +63,11 @@ QVDistData::QVDistData(QVData* data) : fData(data), fRoom(0), fLargestGroup(0), 
 		fStatistics.SetTitle(fData->SetName());
 }
 
+QVDistData::QVDistData(QVData* data, const STableSet& table) : QVDistData(data)
+{
+	fTable = std::make_unique<QVTableDist>(table);
+}
+
 QVDistData::~QVDistData()
 {
 	// The fit and the statistics point into the values; they go first.
@@ -77,6 +84,10 @@ void QVDistData::CalcDistribution()
 	SetSample(nullptr, 0);
 	fStatistics.SetData(nullptr, 0);
 	fFit.reset();
+	if (fTable != nullptr) {
+		_CalcTable();
+		return;
+	}
 	if (fData == nullptr) {
 		_FreeValues();
 		return;
@@ -106,6 +117,29 @@ void QVDistData::CalcDistribution()
 			fStatistics.SetData(fValues.get(), DataPoints());
 	});
 	team.Run();
+}
+
+// The server's figures, and the normal distribution of their mean and
+// standard deviation; a set of fewer than three values has neither, as in
+// memory, and one of three no fit.
+void QVDistData::_CalcTable()
+{
+	if (!fTable->HasFigures() || fTable->Count() < kMinimumRecords)
+		return;
+	const STableFigures& figures = fTable->Figures();
+	SDistFigures shown;
+	shown.count = figures.count;
+	shown.mean = float(figures.mean);
+	shown.deviation = float(figures.deviation);
+	shown.minimum = fTable->Min();
+	shown.maximum = fTable->Max();
+	shown.median = float(figures.median);
+	shown.computedAt = int64(fTable->ComputedAt());
+	for (size_t i = 0; i < kFigurePercents.size(); i++)
+		shown.percentiles.emplace_back(kFigurePercents[i], float(figures.percentiles[i]));
+	fStatistics.SetFigures(shown);
+	if (figures.count > kMinimumRecords && shown.deviation > 0)
+		fFit = std::make_unique<QVDistFit>(this, shown.mean, shown.deviation, long(figures.count));
 }
 
 void QVDistData::_MakeRoom(long records)
@@ -187,6 +221,10 @@ void QVDistData::CreateGroups(float start, float width)
 	fGroups.clear();
 	fLargestGroup = 0;
 	SetGroupWidth(0);
+	if (fTable != nullptr) {
+		_CreateTableGroups(start, width);
+		return;
+	}
 	const long count = DataPoints();
 	if (count == 0 || !std::isfinite(start))
 		return;
@@ -207,19 +245,7 @@ void QVDistData::CreateGroups(float start, float width)
 		stops[k] = _FirstAbove(k > 0 ? stops[k - 1] : 0, ends[k]);
 	fGroups.resize(ends.size());
 	_FillGroups(grid, ends, stops);
-
-	// The modal value is the fullest group's centre where that lies within
-	// the data, and otherwise the centre of the part of the group the data
-	// span (1, 5 and 10 from 0 by 1: 1, not 0.5; every value of 1.6 … 5.1 in
-	// (0, 50]: 3.35, not 25).
-	float mode = 0;
-	for (size_t k = 0; k < ends.size(); k++) {
-		if (fGroups[k]->Points() > fLargestGroup) {
-			fLargestGroup = int32(fGroups[k]->Points());
-			mode = _ModeOf(*fGroups[k], grid.Centre(long(k)));
-		}
-	}
-	fStatistics.SetMode(mode);
+	_SetMode(grid);
 	// The values have not changed since the fit was made from them (only
 	// CalcDistribution changes them, and it makes a new fit): a fresh fit
 	// would be the same line, so the one there starts over instead of
@@ -228,6 +254,78 @@ void QVDistData::CreateGroups(float start, float width)
 		fFit->Restart();
 	else
 		_Refit();
+}
+
+// The modal value is the fullest group's centre where that lies within the
+// data, and otherwise the centre of the part of the group the data span (1, 5
+// and 10 from 0 by 1: 1, not 0.5; every value of 1.6 … 5.1 in (0, 50]: 3.35,
+// not 25).
+void QVDistData::_SetMode(const SGrid& grid)
+{
+	float mode = 0;
+	for (size_t k = 0; k < fGroups.size(); k++) {
+		if (fGroups[k]->Points() > fLargestGroup) {
+			fLargestGroup = int32(fGroups[k]->Points());
+			mode = _ModeOf(*fGroups[k], grid.Centre(long(k)));
+		}
+	}
+	fStatistics.SetMode(mode);
+}
+
+// A table set's groups from the server's counts on the same grid; none until
+// they come.
+void QVDistData::_CreateTableGroups(float start, float width)
+{
+	if (!fTable->HasFigures() || fTable->Count() < kMinimumRecords || !std::isfinite(start))
+		return;
+	width = _FittingWidth(start, width);
+	if (!(width > 0))
+		return;
+	SetGroupWidth(width);
+	const SGrid grid(start, width);
+	std::vector<float> ends;
+	const SCellCounts* counts = _TableCells(grid, _GroupsNeeded(start, width), &ends);
+	if (counts == nullptr)
+		return;
+	std::vector<int64> points = _TableGroupCounts(*counts, ends);
+	fGroups.resize(ends.size());
+	for (size_t k = 0; k < ends.size(); k++) {
+		fGroups[k] = std::make_unique<DistGroup>(grid.Beginning(long(k)), ends[k]);
+		if (points[k] > 0)
+			fGroups[k]->AddMarked(kUnmarked, int32(std::min<int64>(points[k], INT32_MAX)));
+	}
+	_SetMode(grid);
+	if (fFit != nullptr)
+		fFit->Restart();
+}
+
+const SCellCounts* QVDistData::_TableCells(const SGrid& grid, long groups,
+                                           std::vector<float>* ends) const
+{
+	ends->resize(size_t(std::max(groups, 1L)));
+	for (size_t k = 0; k < ends->size(); k++)
+		(*ends)[k] = grid.End(long(k));
+	// Only a value this close to an end may fall on the other side of it in
+	// float: the server gives those by their value.
+	double band = FloatBand(float(grid.start), ends->back(), 4);
+	return fTable->Cells(grid.start, grid.width, band);
+}
+
+// A value inside a cell is in its group; one near an end is placed as in
+// memory, in the first group whose end it does not pass. A value below the
+// start is in the first group.
+std::vector<int64> QVDistData::_TableGroupCounts(const SCellCounts& counts,
+                                                 const std::vector<float>& ends) const
+{
+	const int64 last = int64(ends.size()) - 1;
+	std::vector<int64> points(ends.size());
+	for (const auto& [cell, rows] : counts.cells)
+		points[size_t(std::clamp<int64>(cell, 0, last))] += rows;
+	for (const auto& [value, rows] : counts.edges) {
+		int64 k = std::lower_bound(ends.begin(), ends.end(), value) - ends.begin();
+		points[size_t(std::min(k, last))] += rows;
+	}
+	return points;
 }
 
 // The groups are filled by a team, each part a run of groups holding about as
@@ -330,6 +428,26 @@ float QVDistData::_ModeOf(const DistGroup& group, float centre) const
 std::vector<long> QVDistData::HeldGroups(float start, float width, size_t most) const
 {
 	std::vector<long> held;
+	if (fTable != nullptr) {
+		if (!fTable->HasFigures() || !(width > 0) || !std::isfinite(start) || !std::isfinite(width))
+			return held;
+		const SGrid grid(start, width);
+		std::vector<float> ends;
+		const SCellCounts* counts = _TableCells(grid, _GroupsNeeded(start, width), &ends);
+		// While the counts are awaited, as many as asked: nothing narrows the
+		// width on a guess.
+		if (counts == nullptr) {
+			for (size_t k = 0; k < most; k++)
+				held.push_back(long(k));
+			return held;
+		}
+		std::vector<int64> points = _TableGroupCounts(*counts, ends);
+		for (size_t k = 0; k < points.size() && held.size() < most; k++) {
+			if (points[k] > 0)
+				held.push_back(long(k));
+		}
+		return held;
+	}
 	const long count = DataPoints();
 	if (count == 0 || !(width > 0) || !std::isfinite(start) || !std::isfinite(width))
 		return held;
@@ -351,6 +469,11 @@ std::vector<long> QVDistData::HeldGroups(float start, float width, size_t most) 
 std::vector<float> QVDistData::DistinctValues(size_t most) const
 {
 	std::vector<float> distinct;
+	if (fTable != nullptr) {
+		const std::vector<float>* smallest =
+		    fTable->HasFigures() ? fTable->Smallest(most) : nullptr;
+		return smallest != nullptr ? *smallest : distinct;
+	}
 	for (long i = 0; i < DataPoints() && distinct.size() < most;
 	     i = _FirstAbove(i, fValues[i].value))
 		distinct.push_back(fValues[i].value);
@@ -365,6 +488,8 @@ std::vector<float> QVDistData::DistinctValues(size_t most) const
 // value.
 long QVDistData::MaxGroupSize(float width) const
 {
+	if (fTable != nullptr)
+		return _TableGroupSize(width);
 	const long count = DataPoints();
 	// No value lies at or below a NaN bound: each is the first of a group.
 	if (count == 0 || std::isnan(width))
@@ -419,13 +544,108 @@ long QVDistData::_FirstAbove(long from, float bound) const
 	return low;
 }
 
+// The same walk over a table's counts on the finest trial grid from the
+// smallest value: a value inside one of its cells is in the trial's group
+// holding the cell (each trial width is the finest doubled), and one near a
+// cell's end is placed by the float bounds the walk steps through.
+long QVDistData::_TableGroupSize(float width) const
+{
+	// The trials of the automatic width: the first and six doublings.
+	constexpr int kDoublings = 6;
+	if (!fTable->HasFigures() || !(width > 0) || !std::isfinite(width))
+		return 0;
+	const float origin = Min();
+	float base = width;
+	// The bounds of any trial stay within twice the largest magnitude, and
+	// each of their at most 65 float steps is off by half a step there.
+	double band = FloatBand(origin, Max(), 160);
+	const SCellCounts* counts = fTable->TrialCells(origin, width, kDoublings, &base, band);
+	// Awaited: a count that ends the trials, which are made again once it
+	// comes.
+	if (counts == nullptr)
+		return 10;
+	int doublings = 0;
+	for (float trial = base; trial < width && doublings < kDoublings; trial = trial * 2)
+		doublings++;
+	std::vector<float> bounds = {origin + width};
+	while (bounds.back() < Max() && bounds.size() <= size_t(kMaxGroups)) {
+		float next = bounds.back() + width;
+		if (!(next > bounds.back())) {
+			bounds.push_back(std::numeric_limits<float>::infinity());
+			break;
+		}
+		bounds.push_back(next);
+	}
+	std::map<int64, int64> groups;
+	for (const auto& [cell, rows] : counts->cells)
+		groups[std::max<int64>(cell, 0) >> doublings] += rows;
+	for (const auto& [value, rows] : counts->edges)
+		groups[std::lower_bound(bounds.begin(), bounds.end(), value) - bounds.begin()] += rows;
+	int64 best = 0, current = 0;
+	bool first = true;
+	for (const auto& [group, rows] : groups) {
+		if (rows == 0)
+			continue;
+		if (first) {
+			current = rows;
+			first = false;
+			continue;
+		}
+		if (current > best) {
+			best = current;
+			current = 0;
+		}
+		current += rows - 1;
+	}
+	return long(std::max(current, best));
+}
+
+bool QVDistData::TableCurve(bool probit, float yMin, float yMax, int rows,
+                            std::vector<std::pair<float, float>>* points) const
+{
+	points->clear();
+	if (fTable == nullptr || !fTable->HasFigures() || rows < 1 || !(yMax > yMin))
+		return true;
+	const int64 count = fTable->Count();
+	KMProbits probits;
+	std::vector<int64> positions;
+	for (int r = 0; r <= rows; r++) {
+		float y = yMin + (yMax - yMin) * float(r) / float(rows);
+		float percent = probit ? probits.XformFrom(y + 5) : y;
+		if (!(percent > 0))
+			continue;
+		int64 position = int64(std::ceil(double(percent) * double(count) / 100)) - 1;
+		positions.push_back(std::clamp<int64>(position, 0, count - 1));
+	}
+	std::sort(positions.begin(), positions.end());
+	positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+	const std::vector<float>* values = fTable->Curve(positions);
+	if (values == nullptr)
+		return false;
+	for (size_t i = 0; i < positions.size() && i < values->size(); i++) {
+		float percent = float(positions[i] + 1) * 100.0f / float(count);
+		float y = percent;
+		if (probit) {
+			if (!KMProbits::Probit(percent, y))
+				continue;
+			y -= 5;
+		}
+		points->emplace_back((*values)[i], y);
+	}
+	return true;
+}
+
 float QVDistData::Min() const
 {
+	if (fTable != nullptr)
+		return fTable->HasFigures() && fTable->Count() >= kMinimumRecords ? fTable->Min() : 0.0f;
 	return DataPoints() > 0 ? fValues[0].value : 0.0f;
 }
 
 float QVDistData::Max() const
 {
+	if (fTable != nullptr)
+		return fTable->HasFigures() && fTable->Count() >= kMinimumRecords ? fTable->Max() : 0.0f;
 	return DataPoints() > 0 ? fValues[DataPoints() - 1].value : 0.0f;
 }
 

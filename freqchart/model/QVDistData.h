@@ -9,6 +9,7 @@
 
 #include "datamodel/Generation.h"
 #include "freqchart/model/DistGroup.h"
+#include "freqchart/model/QVTableDist.h"
 #include "stats/KSDistribution.h"
 #include "stats/QVDistFit.h"
 #include "stats/QVDistSample.h"
@@ -19,6 +20,9 @@ class QVDistData : public QVDistSample
 public:
 	// Takes the set; nothing is calculated until CalcDistribution.
 	explicit QVDistData(QVData* data);
+	// A set that lives in a table: `data` holds no records, only the set's
+	// name and fields, and every figure comes from the table's server.
+	QVDistData(QVData* data, const STableSet& table);
 	virtual ~QVDistData();
 	QVDistData(const QVDistData&) = delete;
 	QVDistData& operator=(const QVDistData&) = delete;
@@ -57,6 +61,15 @@ public:
 	QVDistFit* FitFunct() const { return fFit.get(); }
 	const KSDistribution* DistributionData() const { return &fStatistics; }
 	QVData* Data() const { return fData.get(); }
+	// The table the set lives in; nullptr for a set held in memory.
+	QVTableDist* Table() const { return fTable.get(); }
+	// A table set's percentile curve (the probit one: standard deviations)
+	// over the Y span yMin … yMax, a point for each of `rows` steps of it:
+	// the value at each position whose percentile is the first to reach the
+	// step's, and that percentile (or its probit - 5). False while the
+	// server's answer is awaited.
+	bool TableCurve(bool probit, float yMin, float yMax, int rows,
+	                std::vector<std::pair<float, float>>* points) const;
 	rgb_color Color() const { return fColor; }
 	void SetDataColor(rgb_color color) { fColor = color; }
 
@@ -84,9 +97,19 @@ private:
 	struct SGrid;
 	void _FillGroups(const SGrid& grid, const std::vector<float>& ends,
 	                 const std::vector<long>& stops);
+	void _SetMode(const SGrid& grid);
+	void _CalcTable();
+	void _CreateTableGroups(float start, float width);
+	long _TableGroupSize(float width) const;
+	// The server's counts for the groups of CreateGroups' grid, nullptr while
+	// awaited; the groups and where each ends into `ends`.
+	const SCellCounts* _TableCells(const SGrid& grid, long groups, std::vector<float>* ends) const;
+	std::vector<int64> _TableGroupCounts(const SCellCounts& counts,
+	                                     const std::vector<float>& ends) const;
 
 	std::vector<std::unique_ptr<DistGroup>> fGroups;
 	std::unique_ptr<QVData> fData;
+	std::unique_ptr<QVTableDist> fTable;
 	// Both have room for an entry per record. They are kept between
 	// recalculations: a fresh buffer of this size costs more in page faults
 	// than the sort pass that writes it. Neither is cleared when made, so

@@ -2,11 +2,31 @@
 #include "freqchart/model/QVDistSets.h"
 
 #include "datamodel/QVData.h"
+#include "datamodel/QVDataType.h"
+#include "platform/support/TypeConstants.h"
 #include "graph/SetPalette.h"
 
 QVDistData* QVDistSets::AddSet(QVData* data)
 {
 	auto set = std::make_unique<QVDistData>(data);
+	set->SetDataColor(SetPalette::Color(fAdded++));
+	fSets.push_back(std::move(set));
+	return fSets.back().get();
+}
+
+QVDistData* QVDistSets::AddTableSet(const STableSet& table)
+{
+	QVData* data = new QVData;
+	data->SetSetName(table.name.c_str());
+	for (const std::string* field : {&table.x, &table.y}) {
+		if (field->empty())
+			continue;
+		QVDataType* type = new QVDataType(B_FLOAT_TYPE);
+		type->SetFieldName(field->c_str());
+		data->AddField(type);
+	}
+	data->SetXYZFields(0, table.y.empty() ? -1 : 1, -1);
+	auto set = std::make_unique<QVDistData>(data, table);
 	set->SetDataColor(SetPalette::Color(fAdded++));
 	fSets.push_back(std::move(set));
 	return fSets.back().get();

@@ -21,6 +21,9 @@ public:
 	// Wraps the data set (taking it) in a new displayed set at the end,
 	// drawn in the next colour of the palette (SetPalette).
 	QVDistData* AddSet(QVData* data);
+	// A set that lives in a table, added as AddSet adds one: its data set
+	// holds no records, only the set's name and its X (and Y) field.
+	QVDistData* AddTableSet(const STableSet& table);
 
 	long NumSets() const { return long(fSets.size()); }
 	// The set at `index` goes, with its data set; nothing out of range.
