@@ -113,7 +113,9 @@ status_t SyncFolder(const std::string& folder)
 	return status;
 }
 
-TemporaryFile::TemporaryFile(const std::string& folder, mode_t mode) : fFolder(folder), fMode(mode)
+TemporaryFile::TemporaryFile(const std::string& folder, mode_t mode,
+                             ETemporaryDurability durability)
+    : fFolder(folder), fMode(mode), fDurability(durability)
 {
 	_Create(folder, "");
 }
@@ -201,7 +203,7 @@ status_t TemporaryFile::Finish()
 	if (fStatus != B_OK)
 		return fStatus;
 	errno = 0;
-	if (fchmod(fFD, fMode) != 0 || fsync(fFD) != 0)
+	if (fchmod(fFD, fMode) != 0 || (fDurability == kReachesTheDisk && fsync(fFD) != 0))
 		return fStatus = LastError();
 	return B_OK;
 }
@@ -224,6 +226,8 @@ status_t TemporaryFile::Replace(const std::string& path)
 	if (rename(fPath.c_str(), path.c_str()) != 0)
 		return fStatus = LastError();
 	fKept = true;
+	if (fDurability == kHandedOver)
+		return B_OK;
 	std::string folder, name;
 	SplitFilePath(path, &folder, &name);
 	return SyncFolder(folder);

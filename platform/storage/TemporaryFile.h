@@ -2,6 +2,7 @@
 // the bytes go into a hidden file beside it, every write checked, flushed to
 // the disk, and only then renamed over the old file, whose folder is flushed
 // in turn. A failure at any step, or a kill, leaves the old file as it was.
+// A file only handed over to another program skips the flushes.
 //
 // A temporary is locked while its writer lives; the next writer to a folder
 // removes the temporaries there whose writer is gone, so that a killed run
@@ -33,12 +34,23 @@ mode_t ReplacementMode(const std::string& path);
 // Removes the suite's temporaries in `folder` whose writer is gone.
 void RemoveStaleTemporaries(const std::string& folder);
 
+// Whether a file's bytes are on the disk before it takes its name. A file
+// that only hands bytes to another program (sets sent by reference) is read
+// back from memory, and is gone after a crash all the same: waiting for the
+// disk would only delay the program it is for.
+enum ETemporaryDurability
+{
+	kReachesTheDisk,
+	kHandedOver,
+};
+
 class TemporaryFile : public BDataIO
 {
 public:
 	// A new temporary in `folder` that will have the permissions `mode`;
 	// stale temporaries there are removed first.
-	TemporaryFile(const std::string& folder, mode_t mode);
+	TemporaryFile(const std::string& folder, mode_t mode,
+	              ETemporaryDurability durability = kReachesTheDisk);
 	// For a file to replace `path`: in the folder of the file it names through
 	// its links, with that file's permissions.
 	explicit TemporaryFile(const std::string& path);
@@ -61,7 +73,8 @@ public:
 	status_t WriteStatus() const { return fStatus; }
 
 	// Gives the file its permissions (which may forbid writing) and waits
-	// until its bytes are on the disk: a full disk may only say so now.
+	// until its bytes are on the disk (unless it is only handed over): a full
+	// disk may only say so now.
 	status_t Finish();
 	// Finish, then the file takes the name Target() (or `path`), and the
 	// folder is flushed. When only the folder's flush fails, the whole new
@@ -79,6 +92,7 @@ private:
 	std::string fPath;
 	std::string fTarget;
 	mode_t fMode;
+	ETemporaryDurability fDurability = kReachesTheDisk;
 	int fFD = -1;
 	status_t fStatus = B_NO_INIT;
 	bool fKept = false;

@@ -225,7 +225,7 @@ status_t WriteCachedSets(const STable& table, const SImportPlan& plan, std::stri
 	*path = NewCacheFilePath(folder);
 	SWrittenRecords written;
 	{
-		TemporaryFile file(folder, 0600);
+		TemporaryFile file(folder, 0600, kHandedOver);
 		bool done = WriteSetsFile(*path, file, table, plan, sets, keys, &written, whyNot);
 		if (notes != nullptr)
 			*notes = NotesOf(sets, written);
