@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -91,7 +92,7 @@ void QVData::AddRecord(QVDataRec* record)
 	if (record == nullptr)
 		return;
 	int64 key = record->Key();
-	if (fLargestKey == 0) {
+	if (fRecordCount == 0) {
 		fLargestKey = fSmallestKey = key;
 	} else if (key > fLargestKey) {
 		fLargestKey = key;
@@ -108,6 +109,106 @@ void QVData::AddRecord(QVDataRec* record)
 	if (!fKeysAscending)
 		_HashInsert(fRecordCount - 1);
 	fCurrent = record;
+}
+
+// Each run notes what AddRecord would of its records; the runs are then
+// joined in list order.
+bool QVData::AddRecords(long count,
+                        const std::function<bool(long, long, const RecordPlaces&)>& make)
+{
+	if (count <= 0)
+		return true;
+	struct SRun
+	{
+		long from = 0;
+		bool made = false;
+		bool ascending = true;
+		int64 firstKey = 0;
+		int64 lastKey = 0;
+		int64 smallest = 0;
+		int64 largest = 0;
+		bool statuses[eDataDeleted + 1] = {};
+	};
+	const long first = fRecordCount;
+	const long total = first + count;
+	const size_t blocksBefore = fRecordBlocks.size();
+	while (long(fRecordBlocks.size()) * kRecordBlock < total)
+		fRecordBlocks.emplace_back(new QVDataRec*[kRecordBlock]);
+	fKeys.resize(size_t(total));
+	const RecordPlaces places(fRecordBlocks.data());
+	std::mutex lock;
+	std::vector<SRun> runs;
+	constexpr long kRecordsPerRun = 1 << 16;
+	ParallelSlices(count, kRecordsPerRun, [&](long from, long to) {
+		SRun run;
+		run.from = from += first;
+		to += first;
+		for (long i = from; i < to; i++)
+			places[i] = nullptr;
+		run.made = make(from, to, places);
+		for (long i = from; run.made && i < to; i++) {
+			const QVDataRec* record = places[i];
+			if (record == nullptr) {
+				run.made = false;
+				break;
+			}
+			int64 key = record->Key();
+			fKeys[size_t(i)] = key;
+			if (i == from)
+				run.firstKey = run.smallest = run.largest = key;
+			else if (key < run.lastKey)
+				run.ascending = false;
+			run.smallest = std::min(run.smallest, key);
+			run.largest = std::max(run.largest, key);
+			run.lastKey = key;
+			int status = record->DataStatus();
+			if (status >= 0 && status <= eDataDeleted)
+				run.statuses[status] = true;
+		}
+		std::lock_guard<std::mutex> guard(lock);
+		runs.push_back(run);
+	});
+
+	bool made = std::all_of(runs.begin(), runs.end(), [](const SRun& run) { return run.made; });
+	if (!made) {
+		for (long i = first; i < total;) {
+			long run = std::min(kRecordBlock - i % kRecordBlock, total - i);
+			QVDataRec::DeleteRecords(&places[i], run);
+			i += run;
+		}
+		fRecordBlocks.resize(blocksBefore);
+		fKeys.resize(size_t(first));
+		return false;
+	}
+	std::sort(runs.begin(), runs.end(),
+	          [](const SRun& a, const SRun& b) { return a.from < b.from; });
+	bool ascending = fKeysAscending;
+	int64 previous = first > 0 ? fKeys[size_t(first - 1)] : runs.front().firstKey;
+	for (const SRun& run : runs) {
+		ascending = ascending && run.ascending && run.firstKey >= previous;
+		previous = run.lastKey;
+		if (fRecordCount == 0 && run.from == first) {
+			fSmallestKey = run.smallest;
+			fLargestKey = run.largest;
+		}
+		fSmallestKey = std::min(fSmallestKey, run.smallest);
+		fLargestKey = std::max(fLargestKey, run.largest);
+		for (int status = eDataMarked; status <= eDataDeleted; status++) {
+			if (run.statuses[status])
+				_NoteStatus(EDataStatus(status));
+		}
+	}
+	const bool wasAscending = fKeysAscending;
+	fRecordCount = total;
+	fKeysAscending = ascending;
+	fCurrent = places[total - 1];
+	if (wasAscending && !ascending)
+		_HashGrow();
+	else if (!ascending) {
+		for (long i = first; i < total; i++)
+			_HashInsert(i);
+	}
+	return true;
 }
 
 QVDataType* QVData::FieldType(short i) const

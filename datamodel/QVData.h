@@ -71,6 +71,28 @@ public:
 	void AddField(QVDataType* type);
 	void AddRecord(QVDataRec* record);
 
+	// Where AddRecords's `make` puts the records it makes: by list position.
+	class RecordPlaces
+	{
+	public:
+		QVDataRec*& operator[](long position) const
+		{
+			return fBlocks[size_t(position / kRecordBlock)][position % kRecordBlock];
+		}
+
+	private:
+		friend class QVData;
+		explicit RecordPlaces(std::unique_ptr<QVDataRec*[]>* blocks) : fBlocks(blocks) {}
+		std::unique_ptr<QVDataRec*[]>* fBlocks;
+	};
+	// Adds `count` records at once, as AddRecord would add them in turn, and
+	// notes their statuses as a set read from an archive does. make(from, to,
+	// places) makes the records of list positions from … to - 1 into
+	// places[from] …, each call a run of its own on one of several threads.
+	// When a call returns false (it leaves each of its places a record or
+	// nullptr), the set is left as it was and what was made is deleted: false.
+	bool AddRecords(long count, const std::function<bool(long, long, const RecordPlaces&)>& make);
+
 	int64 Key() const
 	{
 		return fKey;

@@ -4,13 +4,15 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
+#include "datamodel/DataFileReader.h"
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
 #include "datamodel/QVDataType.h"
-#include "datamodel/SetContents.h"
+#include "platform/support/BDataIO.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ bool IsNumeric(uint32 kind)
 }
 
 // The slot's value as the plotters take it; false for a kind they do not draw.
-bool SlotValue(uint32 kind, const SSlotContents& slot, float* value)
+bool SlotValue(uint32 kind, const SStoredSlot& slot, float* value)
 {
 	if (kind == B_FLOAT_TYPE) {
 		memcpy(value, slot.value, sizeof(*value));
@@ -35,42 +37,119 @@ bool SlotValue(uint32 kind, const SSlotContents& slot, float* value)
 	return false;
 }
 
-QVDataRec* RecordOf(const SSetContents& contents, const SRecordContents& entry)
+// Makes the plotters' records from stored ones, each into its place in the
+// set's list, which starts with the set's first record.
+class RecordMaker : public StoredRecordSink
 {
-	auto* record = new QVDataRec(entry.slotCount);
-	record->SetKey(entry.key);
-	record->SetRecordName(entry.name);
-	record->SetDataStatus(EDataStatus(entry.status));
-	record->SetMarkColor(entry.markColor);
-	for (short i = 0; i < entry.slotCount; i++) {
-		const SSlotContents& slot = contents.slots[entry.firstSlot + size_t(i)];
-		uint32 kind = size_t(i) < contents.fields.size() ? contents.fields[size_t(i)].kind : 0;
-		float value;
-		if (!slot.valid || !SlotValue(kind, slot, &value))
-			continue;
-		record->SetFieldValue(i, value);
+public:
+	RecordMaker(const std::vector<uint32>& kinds, const QVData::RecordPlaces& places)
+	    : fKinds(kinds), fPlaces(places)
+	{
 	}
-	return record;
-}
 
-std::unique_ptr<QVData> SetOf(const SSetContents& contents)
+	bool Take(long first, const SStoredRecord* records, long count) override
+	{
+		fRooms.resize(size_t(count));
+		QVDataRec::TakeRooms(count, fRooms.data());
+		for (long i = 0; i < count; i++)
+			fPlaces[first + i] = _Make(fRooms[size_t(i)], records[i]);
+		return true;
+	}
+
+private:
+	QVDataRec* _Make(void* room, const SStoredRecord& stored) const
+	{
+		auto* record = ::new (room) QVDataRec(stored.key, stored.slotCount);
+		if (stored.name[0] != '\0')
+			record->SetRecordName(stored.name);
+		record->SetDataStatus(EDataStatus(stored.status));
+		record->SetMarkColor(stored.markColor);
+		const short fields = short(std::min<size_t>(size_t(stored.slotCount), fKinds.size()));
+		for (short i = 0; i < fields; i++) {
+			float value;
+			if (stored.slots[i].valid && SlotValue(fKinds[size_t(i)], stored.slots[i], &value))
+				record->SetFieldValue(i, value);
+		}
+		return record;
+	}
+
+	const std::vector<uint32>& fKinds;
+	const QVData::RecordPlaces& fPlaces;
+	std::vector<void*> fRooms;
+};
+
+std::unique_ptr<QVData> SetOf(const SDataFileSetHead& head, std::vector<uint32>* kinds)
 {
 	auto set = std::make_unique<QVData>();
-	set->SetSetName(contents.name.c_str());
-	for (const SFieldContents& field : contents.fields) {
+	set->SetSetName(head.name.c_str());
+	kinds->clear();
+	for (const SFieldContents& field : head.fields) {
 		auto* type = new QVDataType(IsNumeric(field.kind) ? uint32(B_FLOAT_TYPE) : field.kind);
 		type->SetFieldName(field.name.c_str());
 		type->SetRealFormat(ERealFormat(field.realFormat), field.precision);
 		set->AddField(type);
+		kinds->push_back(field.kind);
 	}
-	for (const SRecordContents& entry : contents.records)
-		set->AddRecord(RecordOf(contents, entry));
 	// A converted old file selects no fields: its first two are drawn, X and Y.
-	short fields = short(contents.fields.size());
-	bool selected = contents.x >= 0 && contents.x < fields;
-	set->SetXYZFields(selected ? contents.x : 0, selected ? contents.y : 1, contents.z);
+	short fields = short(head.fields.size());
+	bool selected = head.x >= 0 && head.x < fields;
+	set->SetXYZFields(selected ? head.x : 0, selected ? head.y : 1, head.z);
 	return set;
 }
+
+// The records in runs on several threads; the first fault in list order is
+// the one told. kIrregular when a run met a record laid out otherwise.
+status_t ReadRunsOfRecords(const DataFileReader& reader, short index, long count,
+                           const std::vector<uint32>& kinds, QVData* set, std::string* whyNot)
+{
+	std::mutex lock;
+	long faultAt = -1;
+	status_t fault = B_OK;
+	std::string why;
+	bool irregular = false;
+	bool added =
+	    set->AddRecords(count, [&](long from, long to, const QVData::RecordPlaces& places) {
+		    RecordMaker maker(kinds, places);
+		    std::string runWhy;
+		    status_t status = reader.ReadRecords(index, from, to - from, &maker, &runWhy);
+		    if (status == B_OK)
+			    return true;
+		    std::lock_guard<std::mutex> guard(lock);
+		    irregular = irregular || status == DataFileReader::kIrregular;
+		    if (faultAt < 0 || from < faultAt) {
+			    faultAt = from;
+			    fault = status;
+			    why = runWhy;
+		    }
+		    return false;
+	    });
+	if (added)
+		return B_OK;
+	if (irregular)
+		return DataFileReader::kIrregular;
+	*whyNot = why;
+	return fault;
+}
+
+// A set read in one walk: its records go to the set as the walk hands them.
+class WalkedRecords : public StoredRecordSink
+{
+public:
+	WalkedRecords(const std::vector<uint32>& kinds, QVData* set) : fKinds(kinds), fSet(set) {}
+
+	bool Take(long, const SStoredRecord* records, long count) override
+	{
+		const long base = fSet->NumRecords();
+		return fSet->AddRecords(count, [&](long from, long to, const QVData::RecordPlaces& places) {
+			RecordMaker maker(fKinds, places);
+			return maker.Take(from, records + (from - base), to - from);
+		});
+	}
+
+private:
+	const std::vector<uint32>& fKinds;
+	QVData* fSet;
+};
 
 } // namespace
 
@@ -80,27 +159,42 @@ bool IsDataFileHead(const void* data, size_t size)
 	return size >= 4 && memcmp(data, "2vFD", 4) == 0;
 }
 
-status_t ReadDataFileSets(const void* data, size_t size, std::vector<std::unique_ptr<QVData>>* sets,
+status_t ReadDataFileSets(BPositionIO* file, std::vector<std::unique_ptr<QVData>>* sets,
                           std::string* whyNot)
 {
-	std::vector<SSetContents> contents;
-	status_t status = ReadDataFileContents(data, size, &contents, whyNot);
-	if (status != B_OK)
-		return status;
 	sets->clear();
-	for (SSetContents& set : contents) {
-		sets->push_back(SetOf(set));
-		// Each set's contents go as soon as it is built.
-		set = SSetContents();
+	DataFileReader reader(file);
+	if (reader.ReadHeader(whyNot) != B_OK)
+		return B_BAD_DATA;
+	std::vector<std::unique_ptr<QVData>> read;
+	for (short i = 0; i < reader.CountSets(); i++) {
+		SDataFileSetHead head;
+		if (reader.ReadSetHead(i, &head, whyNot) != B_OK)
+			return B_BAD_DATA;
+		std::vector<uint32> kinds;
+		std::unique_ptr<QVData> set = SetOf(head, &kinds);
+		status_t status = DataFileReader::kIrregular;
+		if (head.records >= 0)
+			status = ReadRunsOfRecords(reader, i, head.records, kinds, set.get(), whyNot);
+		if (status == DataFileReader::kIrregular) {
+			set = SetOf(head, &kinds);
+			WalkedRecords walked(kinds, set.get());
+			status = reader.WalkRecords(i, &walked, whyNot);
+		}
+		if (status != B_OK)
+			return B_BAD_DATA;
+		read.push_back(std::move(set));
 	}
+	*sets = std::move(read);
 	return B_OK;
 }
 
 status_t ReadDataFileDocument(const void* data, size_t size, BMessage* document,
                               std::string* whyNot)
 {
+	BMemoryIO bytes(data, size);
 	std::vector<std::unique_ptr<QVData>> sets;
-	status_t status = ReadDataFileSets(data, size, &sets, whyNot);
+	status_t status = ReadDataFileSets(&bytes, &sets, whyNot);
 	if (status != B_OK)
 		return status;
 	BMessage message;

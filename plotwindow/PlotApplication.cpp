@@ -296,7 +296,7 @@ void PlotApplication::MarkData(BMessage* message)
 // sets the title and does not become the window's document.
 void PlotApplication::RefsReceived(BMessage* message)
 {
-	if (IsDataFileReference(*message)) {
+	if (IsDataFileReference(*message) || _IsGivenDataFile(*message)) {
 		_ReceiveDataFile(message);
 		return;
 	}
@@ -309,6 +309,22 @@ void PlotApplication::RefsReceived(BMessage* message)
 	fSource = ref.name;
 	MessageReceived(&document);
 	fSource.clear();
+}
+
+// A version-2 data file of another name (an old file upgrader converted)
+// opens as one, once it is of a type the program opens.
+bool PlotApplication::_IsGivenDataFile(const BMessage& refs) const
+{
+	entry_ref ref;
+	std::string why;
+	return refs.FindRef("refs", &ref) == B_OK && CheckGivenDocument(ref, fProgram, &why) == B_OK &&
+	       StartsAsDataFile(ref);
+}
+
+void PlotApplication::AddFileSets(std::vector<std::unique_ptr<QVData>> sets,
+                                  const std::string& source)
+{
+	_AddDataSets(std::move(sets), {}, {}, source);
 }
 
 void PlotApplication::_ReceiveDropped(const BMessage* message)

@@ -48,6 +48,10 @@ public:
 	// the window's program tells in an alert.
 	const std::vector<std::string>& ExportDamage() const { return fExportDamage; }
 
+	// The sets of a data file read straight from it (an export), added as
+	// those of a data file received; `source` names the file.
+	void AddFileSets(std::vector<std::unique_ptr<QVData>> sets, const std::string& source);
+
 	// While the window allows marking: applies a marks message to the data
 	// set of every set, notes the change, then has the sets recalculated and
 	// redrawn; takes the message.
@@ -93,6 +97,7 @@ private:
 	// A data file sent by reference is held from its arrival and read on
 	// another thread, in turn with the messages.
 	void _ReceiveDataFile(BMessage* refs);
+	bool _IsGivenDataFile(const BMessage& refs) const;
 	void _StartDataFileBuild(SWaitingSets next);
 	// Files dropped on the window (B_SIMPLE_DATA): a plot document or a data
 	// file opens as one from the desktop does, anything else that may be text

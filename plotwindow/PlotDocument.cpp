@@ -146,8 +146,7 @@ bool HoldsDataSet(const BMessage& document)
 	return reader.Read(0, size_t(size), 0) && name.Is("QVData");
 }
 
-status_t ReadGivenDocument(const entry_ref& ref, const SPlotProgram& program, BMessage* document,
-                           std::string* why)
+status_t CheckGivenDocument(const entry_ref& ref, const SPlotProgram& program, std::string* why)
 {
 	struct stat info;
 	if (stat(ref.Path().c_str(), &info) != 0) {
@@ -161,6 +160,14 @@ status_t ReadGivenDocument(const entry_ref& ref, const SPlotProgram& program, BM
 		       ", not a document this program opens";
 		return B_BAD_TYPE;
 	}
+	return B_OK;
+}
+
+status_t ReadGivenDocument(const entry_ref& ref, const SPlotProgram& program, BMessage* document,
+                           std::string* why)
+{
+	if (status_t checked = CheckGivenDocument(ref, program, why); checked != B_OK)
+		return checked;
 	std::string unread;
 	status_t read = ReadDocument(ref, document, &unread);
 	if (read != B_OK && read != B_BAD_VALUE) {

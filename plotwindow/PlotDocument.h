@@ -48,3 +48,7 @@ bool HoldsDataSet(const BMessage& document);
 // read as a plot document, B_BAD_DATA when it holds no set.
 status_t ReadGivenDocument(const entry_ref& ref, const SPlotProgram& program, BMessage* document,
                            std::string* why);
+// Its first checks, before anything is read: B_OK when the file is there and
+// of a type the program opens; B_ENTRY_NOT_FOUND or B_BAD_TYPE with `why` as
+// it gives them.
+status_t CheckGivenDocument(const entry_ref& ref, const SPlotProgram& program, std::string* why);

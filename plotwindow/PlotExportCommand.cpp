@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/app/LooperLock.h"
 #include "platform/interface/BWindow.h"
@@ -16,13 +18,16 @@
 #include "plotwindow/PlotDocument.h"
 #include "plotwindow/PlotExport.h"
 #include "plotwindow/PlotWindow.h"
+#include "plotwindow/ReferencedSets.h"
 #include "services/broadcast/SuiteProtocol.h"
 
 namespace {
 
-// The document's sets: B_OK, or a one-line reason.
+// The document's message, or the sets of a version-2 data file read straight
+// from it: B_OK, or a one-line reason.
 status_t ReadExportDocument(const std::string& path, const SPlotProgram& program, const char* name,
-                            BMessage* document, std::string* why)
+                            BMessage* document, std::vector<std::unique_ptr<QVData>>* sets,
+                            std::string* why)
 {
 	char* absolute = realpath(path.c_str(), nullptr);
 	if (absolute == nullptr) {
@@ -42,6 +47,12 @@ status_t ReadExportDocument(const std::string& path, const SPlotProgram& program
 	if (typed != B_OK || !IsDocumentOf(type, program)) {
 		*why = path + " is not a " + name + " document";
 		return B_BAD_TYPE;
+	}
+	if (StartsAsDataFile(ref)) {
+		status_t read = ReadDataFileAt(ref, path, sets, why);
+		if (read == B_ENTRY_NOT_FOUND)
+			*why = "cannot read " + path;
+		return read;
 	}
 	std::string unread;
 	if (ReadDocument(ref, document, &unread) != B_OK || document->what != kMsgDataSets) {
@@ -95,8 +106,9 @@ int RunExportCommand(const SExportCommand& command, const char* name, const SPlo
 	std::string why;
 	uint32 plotType = 0;
 	BMessage document;
+	std::vector<std::unique_ptr<QVData>> sets;
 	if (!FindPlotType(command.plot, types, &plotType, &why) ||
-	    ReadExportDocument(command.document, program, name, &document, &why) != B_OK)
+	    ReadExportDocument(command.document, program, name, &document, &sets, &why) != B_OK)
 		return fail(why);
 	// Nothing reaches a screen: the plot is drawn the same with or without
 	// one. Nor does the platform's chatter about windows it cannot show: the
@@ -107,7 +119,10 @@ int RunExportCommand(const SExportCommand& command, const char* name, const SPlo
 	std::unique_ptr<PlotApplication> application(make());
 	PlotWindow* window = application->MainWindow();
 	// What the loop would do with the sets, done at once: no loop runs.
-	application->MessageReceived(&document);
+	if (!sets.empty())
+		application->AddFileSets(std::move(sets), command.document);
+	else
+		application->MessageReceived(&document);
 	// A picture of part of the document is no export of it.
 	status_t status = B_BAD_DATA;
 	if (application->ExportDamage().empty()) {

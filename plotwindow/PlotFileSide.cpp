@@ -21,6 +21,7 @@
 #include "plotwindow/PlotMenus.h"
 #include "plotwindow/PlotPreferences.h"
 #include "plotwindow/RecentFiles.h"
+#include "plotwindow/ReferencedSets.h"
 #include "services/Formatting.h"
 
 void TellNotOpened(const char* title, const char* text, const entry_ref& ref,
@@ -140,10 +141,13 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 	}
 	case B_REFS_RECEIVED: {
 		BMessage document;
+		std::vector<std::unique_ptr<QVData>> sets;
 		std::vector<std::string> damage;
-		if (OpenFile(message, &document))
-			client->AddDocumentSets(DataSetsOf(document, kStopAtUnknown, &damage),
-			                        SetLooksOf(document));
+		if (OpenFile(message, &document, &sets)) {
+			if (sets.empty())
+				sets = DataSetsOf(document, kStopAtUnknown, &damage);
+			client->AddDocumentSets(std::move(sets), SetLooksOf(document));
+		}
 		// What the document lost is lost for good on the next save: asked for.
 		if (!damage.empty()) {
 			fChanged = true;
@@ -230,13 +234,20 @@ bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document,
 	return saved;
 }
 
-bool PlotFileSide::OpenFile(const BMessage* refs, BMessage* document)
+// A version-2 data file, whatever its name, is read straight into its sets:
+// no message between, so that it opens at any size.
+bool PlotFileSide::OpenFile(const BMessage* refs, BMessage* document,
+                            std::vector<std::unique_ptr<QVData>>* sets)
 {
 	entry_ref ref;
 	if (refs->FindRef("refs", &ref) != B_OK)
 		return false;
 	std::string why;
-	status_t read = ReadGivenDocument(ref, fProgram, document, &why);
+	status_t read = CheckGivenDocument(ref, fProgram, &why);
+	if (read == B_OK) {
+		read = StartsAsDataFile(ref) ? ReadDataFileAt(ref, "it", sets, &why)
+		                             : ReadGivenDocument(ref, fProgram, document, &why);
+	}
 	if (read == B_BAD_TYPE) {
 		TellNotOpened("TFile", "Can't Open This File Type", ref, why);
 		return false;

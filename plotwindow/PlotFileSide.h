@@ -97,9 +97,10 @@ public:
 	// The open panel's refs message: checks the first file's type and that it
 	// opens, alerting "TFile" or "OFile" otherwise; its folder and name become
 	// the data folder and the proposed save name, and `document` receives its
-	// message. False when there is nothing to add (also for a file that does
-	// not read as a message, without an alert).
-	bool OpenFile(const BMessage* refs, BMessage* document);
+	// message, or `sets` the sets of a version-2 data file, read straight
+	// from the file. False when there is nothing to add.
+	bool OpenFile(const BMessage* refs, BMessage* document,
+	              std::vector<std::unique_ptr<QVData>>* sets);
 
 	// What follows a save through the save panel.
 	enum EAfterSave

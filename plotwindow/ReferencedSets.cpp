@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "platform/app/SetsByReference.h"
+#include "platform/storage/BFile.h"
 #include "platform/storage/BNodeInfo.h"
-#include "platform/storage/FileContents.h"
 #include "platform/storage/StorageDefs.h"
 #include "platform/support/BDataIO.h"
 #include "platform/support/entry_ref.h"
@@ -56,6 +56,35 @@ bool IsDataFileReference(const BMessage& refs)
 	       type == kDataFileType;
 }
 
+bool StartsAsDataFile(const entry_ref& ref)
+{
+	BFile file(&ref, B_READ_ONLY);
+	char head[4] = {};
+	return file.InitCheck() == B_OK &&
+	       file.ReadAt(0, head, sizeof(head)) == ssize_t(sizeof(head)) &&
+	       IsDataFileHead(head, sizeof(head));
+}
+
+namespace {
+
+// The sets of a file that starts as a data file, or why not, about `subject`.
+status_t ReadSetsOf(BPositionIO* file, const std::string& subject,
+                    std::vector<std::unique_ptr<QVData>>* sets, std::string* why)
+{
+	std::string reason;
+	if (ReadDataFileSets(file, sets, &reason) != B_OK) {
+		*why = subject + " does not read as a version-2 data file: " + reason;
+		return B_BAD_VALUE;
+	}
+	if (sets->empty()) {
+		*why = subject + " holds no data set";
+		return B_BAD_DATA;
+	}
+	return B_OK;
+}
+
+} // namespace
+
 status_t ReadReferencedSets(int fd, const BMessage& refs,
                             std::vector<std::unique_ptr<QVData>>* sets, std::string* whyNot)
 {
@@ -63,23 +92,27 @@ status_t ReadReferencedSets(int fd, const BMessage& refs,
 	if (CheckFileReference(refs, fd, whyNot) != B_OK)
 		return B_BAD_DATA;
 	HeldFileIO file(fd);
-	ByteBuffer bytes;
-	status_t status = ReadFileContents(&file, &bytes);
-	if (status != B_OK) {
-		*whyNot = strerror_status(status);
-		return status;
+	char head[4] = {};
+	ssize_t got = file.ReadAt(0, head, sizeof(head));
+	if (got < 0) {
+		*whyNot = strerror_status(status_t(got));
+		return B_IO_ERROR;
 	}
-	if (!IsDataFileHead(bytes.data(), bytes.size())) {
+	if (!IsDataFileHead(head, sizeof(head))) {
 		*whyNot = "it is not a version-2 data file";
 		return B_BAD_DATA;
 	}
-	std::string why;
-	status = ReadDataFileSets(bytes.data(), bytes.size(), sets, &why);
-	if (status != B_OK)
-		*whyNot = "it does not read as a version-2 data file: " + why;
-	else if (sets->empty()) {
-		*whyNot = "it holds no data set";
-		status = B_BAD_DATA;
+	return ReadSetsOf(&file, "it", sets, whyNot);
+}
+
+status_t ReadDataFileAt(const entry_ref& ref, const std::string& subject,
+                        std::vector<std::unique_ptr<QVData>>* sets, std::string* why)
+{
+	sets->clear();
+	BFile file(&ref, B_READ_ONLY);
+	if (file.InitCheck() != B_OK) {
+		*why = strerror_status(file.InitCheck());
+		return B_ENTRY_NOT_FOUND;
 	}
-	return status;
+	return ReadSetsOf(&file, subject, sets, why);
 }

@@ -32,6 +32,11 @@ QVDataRec::QVDataRec(KeyGiven, int64 key)
 {
 }
 
+QVDataRec::QVDataRec(int64 key, short fieldCount) : QVDataRec(KeyGiven{}, key)
+{
+	_Resize(std::max<short>(fieldCount, 0));
+}
+
 QVDataRec::QVDataRec(QVDataRec* other)
     : fKey(other->fKey), fStatus(other->fStatus), fFieldCount(0), fSlots{},
       fMarkColor(other->fMarkColor), fName(0)
@@ -446,12 +451,7 @@ bool FirstValue(const uint8* base, const FlatEntry* entry, type_code type, T* va
 std::vector<void*> TakeBlocks(long count)
 {
 	std::vector<void*> blocks(size_t(std::max<long>(count, 0)));
-	if (QV_RECORD_POOL) {
-		ThePool().Take(count, blocks.data());
-		return blocks;
-	}
-	for (void*& block : blocks)
-		block = ::operator new(sizeof(QVDataRec));
+	QVDataRec::TakeRooms(count, blocks.data());
 	return blocks;
 }
 
@@ -526,6 +526,16 @@ void QVDataRec::DeleteRecords(QVDataRec* const* records, long count)
 		for (long i = 0; i < taken; i++)
 			::operator delete(blocks[i]);
 	}
+}
+
+void QVDataRec::TakeRooms(long count, void** rooms)
+{
+	if (QV_RECORD_POOL) {
+		ThePool().Take(count, rooms);
+		return;
+	}
+	for (long i = 0; i < count; i++)
+		rooms[i] = ::operator new(sizeof(QVDataRec));
 }
 
 void QVDataRec::MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records)

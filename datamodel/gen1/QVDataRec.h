@@ -19,6 +19,8 @@ public:
 	// A new key, no name, eDataNormal, the default mark colour and `fieldCount`
 	// empty slots.
 	explicit QVDataRec(short fieldCount);
+	// The same with the key given: a record read from elsewhere.
+	QVDataRec(int64 key, short fieldCount);
 	explicit QVDataRec(QVDataRec* other);
 	// The sub-set record: key, name and status of `other`, the default mark
 	// colour, and copies of its slots x, y, z, each only when ≥ 0.
@@ -60,6 +62,10 @@ public:
 	// keys firstKey, firstKey + 1, … (from MakeKeys), in records[0 … count - 1];
 	// made on several threads for a large count, their blocks taken at once.
 	static void MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records);
+	// Room for `count` records at once, in rooms[0 … count - 1]: a record made
+	// in one by placement new (`::new (room) QVDataRec(key, fieldCount)`) is
+	// then deleted as any other. Safe on several threads at once.
+	static void TakeRooms(long count, void** rooms);
 	// Deletes records[0 … count - 1], as `delete` each would; safe on several
 	// threads at once, each with records of its own.
 	static void DeleteRecords(QVDataRec* const* records, long count);

@@ -11,10 +11,14 @@
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
 #include "datamodel/QVDataType.h"
+#include "platform/storage/BFile.h"
 #include "plotwindow/DataFileDocument.h"
+#include "plotwindow/DataFileSets.h"
 #include "plotwindow/PlotDataSets.h"
 #include "services/broadcast/SuiteProtocol.h"
 #include "tests/common/DataFileBytes.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 
@@ -152,6 +156,93 @@ TEST_F(DataFileDocumentTest, AFileThatDoesNotReadWholeGivesNothing)
 		EXPECT_NE(whyNot.find(c.reason), std::string::npos) << whyNot;
 		EXPECT_EQ(document.what, uint32('keep'));
 		EXPECT_TRUE(document.IsEmpty());
+	}
+}
+
+// A file of many records is read from the file in runs on several threads:
+// whichever way its records lie, the set is the one a walk in order gives,
+// and the fault told is the first in list order.
+TEST_F(DataFileDocumentTest, AFileOfManyRecordsIsReadInRunsAsAWalkWouldReadIt)
+{
+	constexpr long kRecords = 300000;
+	auto setOf = [](long records, long twoSlotsFrom) {
+		SDataFileSet set{"Many", 0, -1, -1, {{"value"}, {"more"}}, {}};
+		set.records.reserve(size_t(records));
+		for (long i = 0; i < records; i++) {
+			SDataFileRecord record{1000 + i,
+			                       i % 1000 == 0 ? "named" : "",
+			                       i % 7 == 3 ? 1 : 0,
+			                       {255, 0, 0, 0},
+			                       {FloatSlot(float(i))}};
+			if (i >= twoSlotsFrom)
+				record.values.push_back(FloatSlot(-1));
+			set.records.push_back(record);
+		}
+		return set;
+	};
+	// 17 records of two slots take the room of 21 of one: the layout of the
+	// first record seems to fill the chunk, and only the records tell.
+	SDataFileSet regular = setOf(kRecords, kRecords);
+	SDataFileSet irregular = setOf(kRecords - 4, kRecords - 21);
+	SDataFileSet descending = setOf(kRecords, kRecords);
+	for (long i = 0; i < kRecords; i++)
+		descending.records[size_t(i)].key = 5000000 - i;
+	SDataFileSet badStatuses = regular;
+	badStatuses.records[80000].status = 8;
+	badStatuses.records[290000].status = 9;
+	SDataFileSet badLate = irregular;
+	badLate.records[10].status = 9;
+	struct Case
+	{
+		const char* what;
+		SDataFileSet set;
+		const char* reason;
+	};
+	const Case cases[] = {
+	    {"each record of one slot", regular, nullptr},
+	    {"the last records of two", irregular, nullptr},
+	    {"keys that descend", descending, nullptr},
+	    {"two unknown statuses", badStatuses, "set 0, record 80000: unknown status 8"},
+	    {"an unknown status among irregular records", badLate,
+	     "set 0, record 10: unknown status 9"},
+	};
+	TempFolder folder;
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		ASSERT_TRUE(WriteFile(folder / "many.qvd2", DataFileBytes({c.set})));
+		BFile file((folder / "many.qvd2").c_str(), B_READ_ONLY);
+		std::vector<std::unique_ptr<QVData>> sets;
+		std::string whyNot;
+		status_t status = ReadDataFileSets(&file, &sets, &whyNot);
+		if (c.reason != nullptr) {
+			EXPECT_EQ(status, B_BAD_DATA);
+			EXPECT_EQ(whyNot, c.reason);
+			EXPECT_TRUE(sets.empty());
+			continue;
+		}
+		ASSERT_EQ(status, B_OK) << whyNot;
+		ASSERT_EQ(sets.size(), 1u);
+		QVData& set = *sets[0];
+		ASSERT_EQ(set.NumRecords(), long(c.set.records.size()));
+		EXPECT_TRUE(set.HasMarkedData());
+		long wrong = 0;
+		for (long i = 0; i < set.NumRecords(); i++) {
+			const SDataFileRecord& stored = c.set.records[size_t(i)];
+			const QVDataRec& record = *set.DataRecord(i);
+			float value = -2;
+			bool same = record.Key() == stored.key && record.RecordName() == stored.name &&
+			            record.DataStatus() == stored.status &&
+			            record.FieldCount() == short(stored.values.size()) &&
+			            record.Value(0, value) && value == float(i);
+			wrong += same ? 0 : 1;
+		}
+		EXPECT_EQ(wrong, 0);
+		// Every key is found, whether the keys ascend or not.
+		for (long i : {0L, 1L, 12345L, set.NumRecords() - 1}) {
+			ASSERT_TRUE(set.FindRecord(c.set.records[size_t(i)].key));
+			EXPECT_EQ(set.CurrentRec(), set.DataRecord(i));
+		}
+		EXPECT_FALSE(set.FindRecord(int64(999)));
 	}
 }
 

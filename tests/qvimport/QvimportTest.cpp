@@ -10,11 +10,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "datamodel/DataFileReader.h"
 #include "datamodel/DataModel.h"
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
 #include "datamodel/QVDataType.h"
-#include "datamodel/SetContents.h"
+#include "platform/support/BDataIO.h"
 #include "services/broadcast/SuiteProtocol.h"
 #include "tests/common/MessageFiles.h"
 #include "tests/common/Programs.h"
@@ -367,6 +368,56 @@ TEST(QvimportTest, ManyRowsGiveTheirRecordsInOrder)
 	EXPECT_EQ(keys.size(), size_t(kRows)) << "every key its own";
 }
 
+// The records of one set as the importer wrote them: each row once, in
+// order, with its value, its half (when the row has one) and its name.
+class RowsOfSet : public StoredRecordSink
+{
+public:
+	explicit RowsOfSet(const std::string& name) : fName(name) {}
+
+	bool Take(long, const SStoredRecord* records, long count) override
+	{
+		for (long i = 0; i < count && fault.empty(); i++)
+			_Check(records[i]);
+		return true;
+	}
+
+	std::vector<int64> keys;
+	std::string fault;
+
+private:
+	void _Check(const SStoredRecord& record)
+	{
+		float value = 0, half = 0;
+		memcpy(&value, record.slots[0].value, sizeof(value));
+		memcpy(&half, record.slots[1].value, sizeof(half));
+		const int row = int(value);
+		const std::string at = std::string("row ").append(std::to_string(row)).append(": ");
+		if (record.slotCount != 2 || !record.slots[0].valid || !record.slots[0].use)
+			fault = at + "not two slots with a value first";
+		else if (row <= fPrevious)
+			fault = at + "after " + std::to_string(fPrevious);
+		else if ((row % 3 == 0) != (fName == "a"))
+			fault = at + "in the wrong group";
+		else if ((record.slots[1].valid != 0) != (row % 7 != 0))
+			fault = at + "its half's valid flag is wrong";
+		else if (record.slots[1].valid && half != float(row / 2) + 0.5f)
+			fault = at + "its half is " + std::to_string(half);
+		else if (row != 50001 &&
+		         std::string(record.name) != std::string("r").append(std::to_string(row)))
+			fault = at + "named " + record.name;
+		else if (!keys.empty() && record.key <= keys.back())
+			fault = at + "its key does not ascend";
+		else if (record.status != 0)
+			fault = at + "status " + std::to_string(record.status);
+		keys.push_back(record.key);
+		fPrevious = row;
+	}
+
+	std::string fName;
+	int fPrevious = 0;
+};
+
 // A data file's records are written straight from the rows, a run of rows on
 // each of several threads into one record filled again and again: every row
 // is in its group's set once, in the order of the rows, with its own name,
@@ -391,42 +442,26 @@ TEST(QvimportTest, AVersion2DataFileOfManyRowsHoldsEachRowOnce)
 	    << run.errors;
 
 	std::string bytes = ReadFile(out);
-	std::vector<SSetContents> sets;
+	BMemoryIO file(bytes.data(), bytes.size());
+	DataFileReader reader(&file);
 	std::string whyNot;
-	ASSERT_EQ(ReadDataFileContents(bytes.data(), bytes.size(), &sets, &whyNot), B_OK) << whyNot;
-	ASSERT_EQ(sets.size(), 2u);
-	EXPECT_EQ(sets[0].name, "b");
+	ASSERT_EQ(reader.ReadHeader(&whyNot), B_OK) << whyNot;
+	ASSERT_EQ(reader.CountSets(), 2);
 	std::set<int64> keys;
 	size_t records = 0;
-	for (const SSetContents& set : sets) {
+	for (short i = 0; i < reader.CountSets(); i++) {
+		SDataFileSetHead set;
+		ASSERT_EQ(reader.ReadSetHead(i, &set, &whyNot), B_OK) << whyNot;
+		if (i == 0) {
+			EXPECT_EQ(set.name, "b");
+		}
 		SCOPED_TRACE(set.name);
 		ASSERT_EQ(set.fields.size(), 2u);
-		int previous = 0;
-		int64 previousKey = 0;
-		for (const SRecordContents& record : set.records) {
-			ASSERT_EQ(record.slotCount, 2);
-			const SSlotContents* slots = &set.slots[record.firstSlot];
-			float value = 0, half = 0;
-			memcpy(&value, slots[0].value, sizeof(value));
-			memcpy(&half, slots[1].value, sizeof(half));
-			int row = int(value);
-			ASSERT_TRUE(slots[0].valid && slots[0].use) << row;
-			ASSERT_GT(row, previous) << "after " << previous;
-			ASSERT_EQ(row % 3 == 0, set.name == "a") << row;
-			ASSERT_EQ(slots[1].valid, row % 7 != 0) << row;
-			if (slots[1].valid) {
-				ASSERT_EQ(half, float(row / 2) + 0.5f) << row;
-			}
-			if (row != 50001) {
-				ASSERT_EQ(std::string(record.name), std::string("r").append(std::to_string(row)));
-			}
-			ASSERT_GT(record.key, previousKey) << row;
-			ASSERT_EQ(record.status, 0) << row;
-			keys.insert(record.key);
-			previous = row;
-			previousKey = record.key;
-		}
-		records += set.records.size();
+		RowsOfSet rows(set.name);
+		ASSERT_EQ(reader.WalkRecords(i, &rows, &whyNot), B_OK) << whyNot;
+		ASSERT_TRUE(rows.fault.empty()) << rows.fault;
+		keys.insert(rows.keys.begin(), rows.keys.end());
+		records += rows.keys.size();
 	}
 	EXPECT_EQ(records, size_t(kRows));
 	EXPECT_EQ(keys.size(), size_t(kRows)) << "every key its own";
