@@ -23,6 +23,7 @@
 #include "platform/support/BDataIO.h"
 #include "platform/support/RunInParallel.h"
 #include "tools/common/ToolInput.h"
+#include "tools/qvimport/ImportProgress.h"
 #include "tools/qvimport/TableSets.h"
 
 namespace {
@@ -44,7 +45,15 @@ struct SWrittenRecords
 {
 	std::vector<std::pair<long, SRunNames>> names;
 	int64 smallestKey = INT64_MAX;
+	// Counts the records as they reach the file, when progress is shown.
+	SProgressCounts* progress = nullptr;
 };
+
+// The bytes of a record of `fields` fields in the set's chunk.
+size_t RecordBytes(size_t fields)
+{
+	return 4 + sizeof(SRecordData) + sizeof(SDataField) * fields;
+}
 
 constexpr long kRowsPerRun = 1 << 15;
 
@@ -62,6 +71,7 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 	const short fields = short(plan.fields.size());
 	struct SRun
 	{
+		long rows = 0;
 		BMallocIO bytes;
 		SRunNames names;
 		long firstShortened = -1;
@@ -70,8 +80,8 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 	auto make = [&](long run, SRun* made) {
 		QVDataRec record(fields);
 		long end = std::min(rows.count, (run + 1) * kRowsPerRun);
-		made->bytes.Reserve(size_t(end - run * kRowsPerRun) *
-		                    (4 + sizeof(SRecordData) + sizeof(SDataField) * size_t(fields)));
+		made->rows = end - run * kRowsPerRun;
+		made->bytes.Reserve(size_t(made->rows) * RecordBytes(size_t(fields)));
 		for (long index = run * kRowsPerRun; index < end; index++) {
 			long row = rows.Row(index);
 			record.SetKey(firstKey + row);
@@ -86,6 +96,15 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 		}
 	};
 	status_t status = B_OK;
+	auto flush = [&](SRun& run) {
+		if (status == B_OK)
+			status = into->WriteExactly(run.bytes.Buffer(), run.bytes.BufferLength());
+		if (written->progress != nullptr) {
+			written->progress->bytes += run.bytes.BufferLength();
+			written->progress->rows += uint64(run.rows);
+		}
+		run.bytes = BMallocIO();
+	};
 	std::vector<SRun> made;
 	std::vector<SRun> writing;
 	for (long first = 0; first < runs && status == B_OK; first += window) {
@@ -96,11 +115,8 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 		// this one; it joins them once it is done.
 		RunInParallel(std::min<size_t>(threads, size_t(count) + 1), [&](size_t thread) {
 			if (thread == 0) {
-				for (SRun& run : writing) {
-					if (status == B_OK)
-						status = into->WriteExactly(run.bytes.Buffer(), run.bytes.BufferLength());
-					run.bytes = BMallocIO();
-				}
+				for (SRun& run : writing)
+					flush(run);
 			}
 			for (long i = next++; i < count; i = next++)
 				make(first + i, &made[size_t(i)]);
@@ -111,10 +127,8 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 		}
 		std::swap(made, writing);
 	}
-	for (SRun& run : writing) {
-		if (status == B_OK)
-			status = into->WriteExactly(run.bytes.Buffer(), run.bytes.BufferLength());
-	}
+	for (SRun& run : writing)
+		flush(run);
 	return status;
 }
 
@@ -203,7 +217,10 @@ bool WriteDataFile(const SImportCommand& command, const STable& table, const SIm
 	TemporaryFile file(command.out);
 	std::string whyNot;
 	SWrittenRecords written;
+	written.progress = BeginProgressStep(
+	    "writing", command.out, uint64(rows) * RecordBytes(plan.fields.size()), uint64(rows));
 	bool done = WriteSetsFile(command.out, file, table, plan, sets, firstKey, &written, &whyNot);
+	EndProgressStep();
 	ReportNotes(command, NotesOf(sets, written));
 	if (done)
 		return true;

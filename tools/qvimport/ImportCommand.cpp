@@ -8,6 +8,7 @@
 
 #include "services/options/CommandLine.h"
 #include "tools/common/ToolInput.h"
+#include "tools/qvimport/ImportProgress.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ bool ReadTextTable(const SImportCommand& command, bool quiet, STable* table)
 		return false;
 	}
 	STableError error;
-	if (ParseTable(bytes.data(), bytes.size(), command.badRows, table, &error))
+	SProgressCounts* progress = BeginProgressStep("reading", name, bytes.size(), 0);
+	bool read = ParseTable(bytes.data(), bytes.size(), command.badRows, table, &error, progress);
+	EndProgressStep();
+	if (read)
 		return true;
 	if (!quiet)
 		ImportError(FormatTableError(name, *table, error));
@@ -125,6 +129,7 @@ int RunImportProgram(int (*run)(int, char**), int argc, char** argv)
 
 void ImportError(const std::string& text)
 {
+	ClearProgressLine();
 	fprintf(stderr, "qvimport: %s\n", text.c_str());
 }
 
@@ -178,6 +183,9 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	    ->default_val(referenceMB);
 	bool skipBad = false;
 	options.add_flag("--skip-bad", skipBad, "skips malformed rows and says at the end how many");
+	options.add_flag("--quiet", command->quiet,
+	                 "shows no progress; on a terminal the rows read and written, the speed and "
+	                 "the time left are shown on stderr");
 	std::string sqlite, postgres;
 	STableSource& source = command->source;
 	options.add_option("--sqlite", sqlite, "reads the result of --query on this SQLite file")

@@ -27,6 +27,8 @@ struct SImportCommand
 	STableSource source;
 	SImportChoice choice;
 	EBadRows badRows = kStopAtBadRow;
+	// No progress line, even on a terminal.
+	bool quiet = false;
 	// "freqchart", "fitchart" or "both"; empty for none.
 	std::string send;
 	std::string out;

@@ -23,6 +23,7 @@
 #include "platform/support/MessageDump.h"
 #include "platform/support/RunInParallel.h"
 #include "services/Formatting.h"
+#include "tools/qvimport/ImportProgress.h"
 
 namespace {
 
@@ -553,7 +554,7 @@ bool CutTable(std::string_view text, size_t pieceBytes, std::vector<SPiece>* pie
 // failed.
 std::vector<SReader> ReadPieces(std::string_view text, const std::vector<SPiece>& pieces,
                                 const SReader& setup, std::vector<STableColumn>* columns,
-                                std::vector<int64>* lines)
+                                std::vector<int64>* lines, SProgressCounts* progress)
 {
 	size_t room = pieces.back().firstRow + pieces.back().Room();
 	lines->resize(room);
@@ -575,6 +576,10 @@ std::vector<SReader> ReadPieces(std::string_view text, const std::vector<SPiece>
 		reader.census.resize(setup.columns);
 		reader.odd.resize(setup.columns);
 		ReadRows(text.substr(piece.begin, piece.end - piece.begin), &reader);
+		if (progress != nullptr) {
+			progress->bytes += piece.end - piece.begin;
+			progress->rows += reader.dataRows;
+		}
 	});
 	return readers;
 }
@@ -1091,7 +1096,8 @@ void AddMissing(std::string_view cell, bool infinite, STableColumn* into)
 		into->otherMissing++;
 }
 
-bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table, STableError* error)
+bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table, STableError* error,
+                SProgressCounts* progress)
 {
 	*table = STable();
 	*error = STableError();
@@ -1134,7 +1140,7 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 	setup.firstLine = first.firstLine;
 	std::vector<STableColumn> columns(setup.columns);
 	std::vector<int64> lines;
-	std::vector<SReader> readers = ReadPieces(text, pieces, setup, &columns, &lines);
+	std::vector<SReader> readers = ReadPieces(text, pieces, setup, &columns, &lines, progress);
 
 	// The first fault ends the reading; the rows before it still count
 	// toward the first row of the wrong length.

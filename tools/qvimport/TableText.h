@@ -13,6 +13,8 @@
 
 #include "platform/support/SupportDefs.h"
 
+struct SProgressCounts;
+
 enum EColumnKind
 {
 	kColumnNumbers,
@@ -105,8 +107,9 @@ constexpr int32 kMaxTableColumns = 32767;
 // and is left out with kSkipBadRows. False with `error` filled for a table
 // that cannot be read at all: empty, a header only, not text, unclosed
 // quotes, too many columns, or every row bad.
-bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
-                STableError* error);
+// `progress`, when given, counts the bytes and rows read as the pieces are.
+bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table, STableError* error,
+                SProgressCounts* progress = nullptr);
 
 // A large table is read in pieces on several threads, with the same result
 // as one reading. Tests set how many bytes a piece holds, to cut small tables;

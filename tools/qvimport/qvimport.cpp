@@ -17,6 +17,7 @@
 #include "tools/qvimport/ClickHouseSource.h"
 #include "tools/qvimport/DataFileOutput.h"
 #include "tools/qvimport/ImportCommand.h"
+#include "tools/qvimport/ImportProgress.h"
 #include "tools/qvimport/PlotterSend.h"
 #include "tools/qvimport/SetsToSend.h"
 #include "tools/qvimport/TableSets.h"
@@ -128,6 +129,7 @@ int Run(int argc, char** argv)
 	status = RunTableSets(command);
 	if (status >= 0)
 		return status;
+	ImportProgress progress(!command.quiet);
 	STable table;
 	SImportPlan plan;
 	if (!ReadImport(command, kPrintMessages, &table, &plan))
