@@ -131,9 +131,13 @@ void ClearProgressLine()
 std::string GroupedDigits(uint64 value)
 {
 	std::string digits = std::to_string(value);
-	for (size_t at = digits.size(); at > 3; at -= 3)
-		digits.insert(at - 3, ",");
-	return digits;
+	std::string grouped;
+	for (size_t i = 0; i < digits.size(); i++) {
+		if (i > 0 && (digits.size() - i) % 3 == 0)
+			grouped += ',';
+		grouped += digits[i];
+	}
+	return grouped;
 }
 
 std::string DescribeProgress(const char* verb, const std::string& what, uint64 bytes, uint64 rows,
