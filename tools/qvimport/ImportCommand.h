@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/SetsByReference.h"
 #include "tools/qvimport/ImportPlan.h"
 #include "tools/qvimport/TableSource.h"
 #include "tools/qvimport/TableText.h"
@@ -35,7 +36,7 @@ struct SImportCommand
 	EImportOutput output = kOutputNone;
 	// Sets whose message would pass this many bytes are sent as a reference
 	// to a version-2 data file.
-	uint64 referenceSize = uint64(256) << 20;
+	uint64 referenceSize = kDefaultReferenceSize;
 };
 
 // -1 to go on, else the exit status: 0 after --help or --version, 1 after a

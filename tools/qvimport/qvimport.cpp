@@ -59,13 +59,50 @@ bool SendAll(const SImportCommand& command, const BMessage* sets)
 	return sent;
 }
 
+void PrintSet(const QVData& set, long records)
+{
+	BString title;
+	set.MakeTitleString(&title, false);
+	printf("%s: %ld records, %s\n", set.SetName(), records, title.String());
+}
+
 void PrintSets(const std::vector<std::unique_ptr<QVData>>& sets)
 {
-	for (const auto& set : sets) {
-		BString title;
-		set->MakeTitleString(&title, false);
-		printf("%s: %ld records, %s\n", set->SetName(), set->NumRecords(), title.String());
-	}
+	for (const auto& set : sets)
+		PrintSet(*set, set->NumRecords());
+}
+
+// Sets that went as a data file were never built here: their names and
+// fields, and their rows counted.
+void PrintSetsOf(const STable& table, const SImportPlan& plan)
+{
+	SEmptySets made = MakeEmptySets(table, plan);
+	std::vector<long> records(made.sets.size(), 0);
+	if (made.setOfRow.empty() && !records.empty())
+		records[0] = long(table.CountRows());
+	for (uint8 set : made.setOfRow)
+		records[set]++;
+	for (size_t i = 0; i < made.sets.size(); i++)
+		PrintSet(*made.sets[i], records[i]);
+}
+
+// Only sent, the sets are built as records only when they go inline: a data
+// file of them is written straight from the table.
+bool SendTable(const SImportCommand& command, const STable& table, const SImportPlan& plan)
+{
+	SSetsToSend sending;
+	std::string whyNot;
+	bool done = MakeTableMessage(table, plan, command.referenceSize, &sending, &whyNot) == B_OK;
+	ReportNotes(command, sending.notes);
+	if (!done)
+		ImportError(InputName(command.table) + ": " + whyNot);
+	else
+		done = SendAll(command, &sending.message);
+	if (sending.sets.empty())
+		PrintSetsOf(table, plan);
+	else
+		PrintSets(sending.sets);
+	return done;
 }
 
 // A column-store table larger than --rows-limit is sent and kept as table
@@ -138,14 +175,15 @@ int Run(int argc, char** argv)
 	if (dataFile && !WriteDataFile(command, table, plan))
 		return 1;
 	bool done = true;
-	if (!dataFile || !command.send.empty()) {
+	bool document = command.output == kOutputDistribution || command.output == kOutputRegression;
+	if (!dataFile && !document && !command.send.empty()) {
+		done = SendTable(command, table, plan);
+	} else if (!dataFile || !command.send.empty()) {
 		std::vector<std::string> notes;
 		std::vector<std::unique_ptr<QVData>> sets = BuildDataSets(table, plan, &notes);
 		// A data file's notes were given as it was written.
 		if (!dataFile)
 			ReportNotes(command, notes);
-		bool document =
-		    command.output == kOutputDistribution || command.output == kOutputRegression;
 		if (document) {
 			BMessage message;
 			std::string whyNot;
