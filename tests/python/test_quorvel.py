@@ -31,7 +31,7 @@ FITCHART = "application/x-KT.Quorvel.Plot.2D"
 # A roster and settings of the test's own, and no plotter to be found: a send
 # reaches only the listener the test started.
 _folders = tempfile.mkdtemp(prefix="quorvel-python-")
-for variable in ("XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"):
+for variable in ("XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
     os.environ[variable] = tempfile.mkdtemp(dir=_folders)
 os.environ["PATH"] = "/usr/bin:/bin"
 
@@ -125,6 +125,30 @@ class SendTest(unittest.TestCase):
         np.testing.assert_array_equal(back["waiting"], df["waiting"])
         self.assertEqual(back["record"][0], "Row 1")
         self.assertTrue((back["status"] == "normal").all())
+
+    def test_a_large_frame_goes_as_a_data_file_holding_its_rows_and_keys(self):
+        # A message of these rows would pass the size sent inline.
+        rows = 100000
+        df = pd.DataFrame({"x": np.arange(rows) * 0.25, "y": np.arange(rows) % 97})
+        df.loc[7, "y"] = np.nan
+        keys = q.send(df, x="x", y="y", to="fitchart", name="Large")
+        self.assertTrue(wait_until(lambda: len(self.listener.messages()) >= 1))
+        dump = json.loads(subprocess.run([QVMSG, "json", self.listener.messages()[0]],
+                                         check=True, stdout=subprocess.PIPE).stdout)
+        self.assertEqual(dump["what"], "_RRC", dump)
+        refs = next(field for field in dump["fields"] if field["name"] == "refs")
+        # An entry_ref is its folder and its name, each ended by a NUL.
+        folder, name = bytes.fromhex(refs["items"][0]["hex"]).decode().split("\0")[:2]
+        path = os.path.join(folder, name)
+        self.assertEqual(os.path.dirname(path),
+                         os.path.join(os.environ["XDG_CACHE_HOME"], "quorvel"))
+        back = q.read(path)
+        self.assertEqual(len(back), rows)
+        self.assertEqual(set(back["set"]), {"Large"})
+        np.testing.assert_array_equal(back["key"].to_numpy(), keys)
+        np.testing.assert_array_equal(back["x"], df["x"])
+        np.testing.assert_array_equal(back["y"], df["y"])
+        self.assertEqual(back["record"][rows - 1], "Row %d" % rows)
 
     def test_by_makes_a_set_per_value_and_key_names_the_records(self):
         df = pd.DataFrame({"id": ["a", "b", "c", "d"], "g": ["one", "two", "one", "two"],
