@@ -144,8 +144,7 @@ status_t QVDataFile::AddData(const QVData* set, bool deep)
 	return AddData(set, deep, nullptr);
 }
 
-status_t QVDataFile::AddData(const QVData* set, bool deep,
-                             const std::function<status_t(BDataIO*)>& more)
+status_t QVDataFile::AddData(const QVData* set, bool deep, const MoreRecords& more)
 {
 	if (fHeader.count >= kMaxSets)
 		return -1;
@@ -167,10 +166,15 @@ status_t QVDataFile::AddData(const QVData* set, bool deep,
 		return B_IO_ERROR;
 	BufferedWriter writer(this);
 	status_t status = set->Archive(&writer, deep);
-	if (status == B_OK && more)
-		status = more(&writer);
 	if (status == B_OK)
 		status = writer.Flush();
+	if (status == B_OK && more) {
+		off_t at = Position();
+		off_t end = at;
+		status = more(this, at, &end);
+		if (status == B_OK && Seek(end, SEEK_SET) != end)
+			status = B_IO_ERROR;
+	}
 	if (status == B_OK) {
 		fHeader.end = Position();
 		status = _WriteHeader();

@@ -69,10 +69,12 @@ public:
 	// A set that refuses its sub-set archive, or a write that fails, leaves the
 	// file as it was.
 	status_t AddData(const QVData* set, bool deep);
-	// As AddData, and then what `more` writes goes into the set's chunk after
-	// the records the set holds: records made as they are written, for a set
-	// too large to hold them all at once.
-	status_t AddData(const QVData* set, bool deep, const std::function<status_t(BDataIO*)>& more);
+	// As AddData, and then the set's chunk goes on with what `more` writes
+	// into the file from `at` (where the records the set holds end) to the
+	// `end` it gives: records made as they are written, for a set too large
+	// to hold them all at once, on several threads at their places.
+	using MoreRecords = std::function<status_t(BPositionIO* file, off_t at, off_t* end)>;
+	status_t AddData(const QVData* set, bool deep, const MoreRecords& more);
 	// The set at `index`, owned by the caller, or nullptr.
 	QVData* GetSet(short index);
 	// An alert for kWrongVersion and kCannotInitialize; nothing for other codes.

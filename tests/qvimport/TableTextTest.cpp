@@ -43,6 +43,8 @@ const SReadCase kReadCases[] = {
      "name,v", "TN", "a, \"b\"\nc;1|d;2", "2,4", ',', false},
     {"a byte-order mark and CRLF", "\xEF\xBB\xBFx,y\r\n1,2\r\n3,4\r\n", "x,y", "NN", "1;2|3;4",
      "2,3", ',', false},
+    {"carriage returns alone end the rows of one line", "x,y\r1,2\r3,4\r5,6", "x,y", "NN",
+     "1;2|3;4|5;6", "1,1,1", ',', false},
     {"the spellings of a missing value", "a,b\n1,NA\nNaN,2\nN/A,null\n-,.\n,5\nnan,NULL\n", "a,b",
      "NN", "1;NA|NA;2|NA;NA|NA;NA|NA;5|NA;NA", "2,3,4,5,6,7", ',', false},
     {"no header", "1,2\n3,4", "Column 1,Column 2", "NN", "1;2|3;4", "1,2", ',', false},

@@ -4,12 +4,14 @@
 #include "tools/qvimport/DataFileOutput.h"
 
 #include <algorithm>
+#include <cassert>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,78 +59,87 @@ size_t RecordBytes(size_t fields)
 
 constexpr long kRowsPerRun = 1 << 15;
 
-// Writes the records of `rows` a run at a time: several threads make the
-// records of a window of runs, each run into a buffer of its own with one
-// record used again for each row, and the buffers go to the file in the
-// order of the rows while the next window is made. No record of the set is
-// held beyond its run.
-status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRows& rows,
-                      int64 firstKey, BDataIO* into, SWrittenRecords* written)
+// Writes `size` bytes at `at`, over short writes.
+status_t WriteAllAt(BPositionIO* file, off_t at, const void* bytes, size_t size)
 {
-	const long runs = (rows.count + kRowsPerRun - 1) / kRowsPerRun;
-	const size_t threads = CountImportThreads();
-	const long window = long(threads) * 2;
+	const char* from = static_cast<const char*>(bytes);
+	while (size > 0) {
+		ssize_t moved = file->WriteAt(at, from, size);
+		if (moved <= 0)
+			return moved < 0 ? status_t(moved) : B_IO_ERROR;
+		at += moved;
+		from += moved;
+		size -= size_t(moved);
+	}
+	return B_OK;
+}
+
+// Writes the records of `rows` from `at`, a run of rows at a time on several
+// threads: every record of the set has the same size, so each run has its
+// place in the file before it is made. A thread makes its runs in a buffer
+// of its own with one record used again for each row; no record of the set
+// is held beyond its run.
+status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRows& rows,
+                      int64 firstKey, BPositionIO* file, off_t at, off_t* end,
+                      SWrittenRecords* written)
+{
 	const short fields = short(plan.fields.size());
+	const size_t recordBytes = RecordBytes(size_t(fields));
+	const long runs = (rows.count + kRowsPerRun - 1) / kRowsPerRun;
+	const size_t threads = std::min<size_t>(CountImportThreads(), size_t(std::max(runs, 1L)));
 	struct SRun
 	{
-		long rows = 0;
-		BMallocIO bytes;
 		SRunNames names;
 		long firstShortened = -1;
 		int64 smallestKey = INT64_MAX;
 	};
-	auto make = [&](long run, SRun* made) {
+	std::vector<SRun> made(static_cast<size_t>(runs));
+	std::atomic<long> next{0};
+	std::atomic<status_t> status{B_OK};
+	// One write at a time: the file's writes take its lock in turn anyway,
+	// and threads that wait for it spin.
+	std::mutex writing;
+	RunInParallel(threads, [&](size_t) {
 		QVDataRec record(fields);
-		long end = std::min(rows.count, (run + 1) * kRowsPerRun);
-		made->rows = end - run * kRowsPerRun;
-		made->bytes.Reserve(size_t(made->rows) * RecordBytes(size_t(fields)));
-		for (long index = run * kRowsPerRun; index < end; index++) {
-			long row = rows.Row(index);
-			record.SetKey(firstKey + row);
-			for (short field = 0; field < fields; field++)
-				*record.GetDataField(field) = SDataField{};
-			int64 before = made->names.shortened;
-			FillRecord(table, plan, row, &record, &made->names);
-			if (before == 0 && made->names.shortened > 0)
-				made->firstShortened = row;
-			made->smallestKey = std::min(made->smallestKey, record.Key());
-			record.Archive(&made->bytes);
-		}
-	};
-	status_t status = B_OK;
-	auto flush = [&](SRun& run) {
-		if (status == B_OK)
-			status = into->WriteExactly(run.bytes.Buffer(), run.bytes.BufferLength());
-		if (written->progress != nullptr) {
-			written->progress->bytes += run.bytes.BufferLength();
-			written->progress->rows += uint64(run.rows);
-		}
-		run.bytes = BMallocIO();
-	};
-	std::vector<SRun> made;
-	std::vector<SRun> writing;
-	for (long first = 0; first < runs && status == B_OK; first += window) {
-		long count = std::min(window, runs - first);
-		made = std::vector<SRun>(size_t(count));
-		std::atomic<long> next{0};
-		// The first thread writes the window before while the others make
-		// this one; it joins them once it is done.
-		RunInParallel(std::min<size_t>(threads, size_t(count) + 1), [&](size_t thread) {
-			if (thread == 0) {
-				for (SRun& run : writing)
-					flush(run);
+		BMallocIO bytes;
+		bytes.Reserve(size_t(kRowsPerRun) * recordBytes);
+		for (long run = next++; run < runs && status == B_OK; run = next++) {
+			SRun& into = made[size_t(run)];
+			long first = run * kRowsPerRun;
+			long last = std::min(rows.count, first + kRowsPerRun);
+			bytes.SetSize(0);
+			bytes.Seek(0, SEEK_SET);
+			for (long index = first; index < last; index++) {
+				long row = rows.Row(index);
+				record.SetKey(firstKey + row);
+				for (short field = 0; field < fields; field++)
+					*record.GetDataField(field) = SDataField{};
+				int64 before = into.names.shortened;
+				FillRecord(table, plan, row, &record, &into.names);
+				if (before == 0 && into.names.shortened > 0)
+					into.firstShortened = row;
+				into.smallestKey = std::min(into.smallestKey, record.Key());
+				record.Archive(&bytes);
 			}
-			for (long i = next++; i < count; i = next++)
-				make(first + i, &made[size_t(i)]);
-		});
-		for (SRun& run : made) {
-			written->names.emplace_back(run.firstShortened, run.names);
-			written->smallestKey = std::min(written->smallestKey, run.smallestKey);
+			assert(bytes.BufferLength() == size_t(last - first) * recordBytes &&
+			       "every record of a set has the same size");
+			std::unique_lock<std::mutex> held(writing);
+			status_t wrote = WriteAllAt(file, at + off_t(size_t(first) * recordBytes),
+			                            bytes.Buffer(), bytes.BufferLength());
+			held.unlock();
+			if (wrote != B_OK)
+				status = wrote;
+			if (written->progress != nullptr) {
+				written->progress->bytes += bytes.BufferLength();
+				written->progress->rows += uint64(last - first);
+			}
 		}
-		std::swap(made, writing);
+	});
+	for (SRun& run : made) {
+		written->names.emplace_back(run.firstShortened, std::move(run.names));
+		written->smallestKey = std::min(written->smallestKey, run.smallestKey);
 	}
-	for (SRun& run : writing)
-		flush(run);
+	*end = at + off_t(size_t(rows.count) * recordBytes);
 	return status;
 }
 
@@ -159,9 +170,10 @@ status_t WriteSets(const std::string& path, const STable& table, const SImportPl
 	status = file.Clear();
 	std::vector<SSetRows> rows = RowsOfSets(sets, long(table.CountRows()));
 	for (size_t i = 0; status == B_OK && i < sets.sets.size(); i++) {
-		status = file.AddData(sets.sets[i].get(), true, [&](BDataIO* into) {
-			return WriteRecords(table, plan, rows[i], firstKey, into, written);
-		});
+		status =
+		    file.AddData(sets.sets[i].get(), true, [&](BPositionIO* into, off_t at, off_t* end) {
+			    return WriteRecords(table, plan, rows[i], firstKey, into, at, end, written);
+		    });
 	}
 	return status;
 }

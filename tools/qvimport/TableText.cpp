@@ -63,8 +63,7 @@ struct SOddCells
 };
 
 // Where a piece puts its rows: the table's own columns, from the piece's
-// first row on, with room for as many rows as the piece has line breaks and
-// one.
+// first row on, with room for as many rows as it may hold.
 struct SRowsOut
 {
 	std::vector<float*> numbers;
@@ -214,7 +213,7 @@ void ReadCells(SReader* reader)
 {
 	SRowsOut& out = reader->out;
 	size_t row = reader->dataRows;
-	assert(row < out.room && "a piece holds no more rows than line breaks and one");
+	assert(row < out.room && "a piece holds no more rows than row ends");
 	if (row >= out.room)
 		return;
 	out.lines[row] = reader->rowLine;
@@ -249,6 +248,9 @@ void TakeRow(SReader* reader)
 	reader->rowsRead++;
 	switch (reader->reading) {
 	case kReadFirstRow:
+		// Carriage returns alone end rows inside one line the parser is fed.
+		if (reader->rowsRead > 1)
+			return;
 		for (size_t column = 0; column < reader->columns; column++)
 			reader->firstFields.emplace_back(reader->Field(column));
 		reader->firstLine = reader->rowLine;
@@ -483,12 +485,10 @@ struct SPiece
 	size_t begin = 0;
 	size_t end = 0;
 	int64 linesBefore = 0;
-	// The line breaks in the piece, and where its room in the columns starts:
-	// a piece holds no more rows than line breaks and one.
-	size_t breaks = 0;
+	// The piece's room in the columns: as many rows as it may hold, the
+	// header aside.
+	size_t room = 0;
 	size_t firstRow = 0;
-
-	size_t Room() const { return breaks + 1; }
 };
 
 // Cuts the text into pieces of about `pieceBytes` at lines that start
@@ -524,28 +524,54 @@ bool CutPieces(std::string_view text, size_t pieceBytes, size_t threads,
 		quotes += stretch.quotes;
 		breaks += stretch.breaks;
 	}
-	for (size_t i = 0; i < pieces->size(); i++) {
-		size_t next = i + 1 < pieces->size() ? size_t((*pieces)[i + 1].linesBefore) : breaks;
-		(*pieces)[i].breaks = next - size_t((*pieces)[i].linesBefore);
-	}
 	return true;
 }
 
-// The pieces of the table, one when it is read on one thread, each with its
-// room in the columns. False for a byte no text holds.
+// The pieces of the table, one when it is read on one thread. False for a
+// byte no text holds.
 bool CutTable(std::string_view text, size_t pieceBytes, std::vector<SPiece>* pieces)
 {
-	if (pieceBytes == 0) {
-		*pieces = {SPiece{0, text.size(), 0, size_t(std::count(text.begin(), text.end(), '\n'))}};
-	} else if (!CutPieces(text, pieceBytes, CountCores(), pieces)) {
-		return false;
-	}
-	size_t room = 0;
-	for (SPiece& piece : *pieces) {
-		piece.firstRow = room;
-		room += piece.Room();
-	}
+	if (pieceBytes > 0)
+		return CutPieces(text, pieceBytes, CountCores(), pieces);
+	*pieces = {SPiece{0, text.size(), 0}};
 	return true;
+}
+
+// The most rows a stretch of text may hold: a row ends at a line break, a
+// carriage return of its own, or the end of the text.
+size_t CountRowEnds(std::string_view text)
+{
+	size_t ends = 0;
+	for (size_t i = 0; i < text.size(); i++) {
+		char c = text[i];
+		ends += c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+	}
+	return ends + (!text.empty() && text.back() != '\n' && text.back() != '\r');
+}
+
+// The piece the table's first row starts in, after any blank lines.
+size_t PieceOfLine(const std::vector<SPiece>& pieces, int64 line)
+{
+	size_t found = 0;
+	for (size_t i = 0; i < pieces.size() && pieces[i].linesBefore < line; i++)
+		found = i;
+	return found;
+}
+
+// Each piece's room in the columns, one after another; a header takes none.
+void PlaceRooms(std::string_view text, std::vector<SPiece>* pieces, size_t headerPiece)
+{
+	ForEachPiece(pieces->size(), CountCores(), [&](size_t i) {
+		SPiece& piece = (*pieces)[i];
+		piece.room = CountRowEnds(text.substr(piece.begin, piece.end - piece.begin));
+	});
+	size_t room = 0;
+	for (size_t i = 0; i < pieces->size(); i++) {
+		SPiece& piece = (*pieces)[i];
+		piece.room -= i == headerPiece && piece.room > 0;
+		piece.firstRow = room;
+		room += piece.room;
+	}
 }
 
 // Reads the pieces on several threads, each into its room in `columns` and
@@ -556,7 +582,7 @@ std::vector<SReader> ReadPieces(std::string_view text, const std::vector<SPiece>
                                 const SReader& setup, std::vector<STableColumn>* columns,
                                 std::vector<int64>* lines, SProgressCounts* progress)
 {
-	size_t room = pieces.back().firstRow + pieces.back().Room();
+	size_t room = pieces.back().firstRow + pieces.back().room;
 	lines->resize(room);
 	for (STableColumn& column : *columns)
 		column.numbers.resize(room);
@@ -566,10 +592,8 @@ std::vector<SReader> ReadPieces(std::string_view text, const std::vector<SPiece>
 		SReader& reader = readers[i];
 		reader = setup;
 		reader.line = piece.linesBefore;
-		// The piece where the first row starts, after the blank lines.
-		reader.header = setup.header && piece.linesBefore < setup.firstLine &&
-		                (i + 1 == pieces.size() || pieces[i + 1].linesBefore >= setup.firstLine);
-		reader.out.room = piece.Room();
+		reader.header = setup.header && i == PieceOfLine(pieces, setup.firstLine);
+		reader.out.room = piece.room;
 		reader.out.lines = lines->data() + piece.firstRow;
 		for (STableColumn& column : *columns)
 			reader.out.numbers.push_back(column.numbers.data() + piece.firstRow);
@@ -860,7 +884,7 @@ void FillTexts(std::string_view text, const SPiece& piece, const SReader& reader
 	again.columns = reader.columns;
 	again.header = reader.header;
 	again.line = piece.linesBefore;
-	again.out.room = piece.Room();
+	again.out.room = piece.room;
 	ReadRows(text.substr(piece.begin, piece.end - piece.begin), &again);
 }
 
@@ -1138,6 +1162,7 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 	setup.columns = first.columns;
 	setup.header = IsHeader(first.firstFields);
 	setup.firstLine = first.firstLine;
+	PlaceRooms(text, &pieces, setup.header ? PieceOfLine(pieces, setup.firstLine) : pieces.size());
 	std::vector<STableColumn> columns(setup.columns);
 	std::vector<int64> lines;
 	std::vector<SReader> readers = ReadPieces(text, pieces, setup, &columns, &lines, progress);
