@@ -95,7 +95,10 @@ void QVDistData::CalcDistribution()
 
 	const long records = fData->NumRecords();
 	_MakeRoom(records);
-	std::vector<SDistPiece> pieces = GatherValues(*fData, fSortBuffer.get());
+	// The buffer the values are gathered into and sorted through lives for
+	// the sort alone: kept, it would cost a set as much again as its values.
+	SDistRoom buffer = MakeDistRoom(size_t(std::max(records, 1L)));
+	std::vector<SDistPiece> pieces = GatherValues(*fData, buffer.get());
 	// Read in place; the cursor ends where a walk with FindRecord leaves it.
 	if (records > 0)
 		fData->FindRecord(int32(records - 1));
@@ -106,7 +109,8 @@ void QVDistData::CalcDistribution()
 		_FreeValues();
 		return;
 	}
-	SortDistPieces(pieces, fValues.get(), fSortBuffer.get());
+	SortDistPieces(pieces, fValues.get(), buffer.get());
+	buffer.reset();
 	SetSample(fValues.get(), long(count));
 	// The fit (with a team of its own) and the statistics, side by side.
 	WorkTeam team(2);
@@ -149,7 +153,6 @@ void QVDistData::_MakeRoom(long records)
 		return;
 	_FreeValues();
 	fValues = MakeDistRoom(room);
-	fSortBuffer = MakeDistRoom(room);
 	fRoom = room;
 }
 
@@ -206,7 +209,6 @@ size_t QVDistData::_GatherRecords(const QVData& data, long begin, long end, SDis
 void QVDistData::_FreeValues()
 {
 	fValues.reset();
-	fSortBuffer.reset();
 	fRoom = 0;
 }
 

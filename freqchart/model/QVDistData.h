@@ -110,12 +110,10 @@ private:
 	std::vector<std::unique_ptr<DistGroup>> fGroups;
 	std::unique_ptr<QVData> fData;
 	std::unique_ptr<QVTableDist> fTable;
-	// Both have room for an entry per record. They are kept between
-	// recalculations: a fresh buffer of this size costs more in page faults
-	// than the sort pass that writes it. Neither is cleared when made, so
-	// that the threads that first write them share the page faults.
+	// Room for an entry per record, kept between recalculations; not cleared
+	// when made, so that the threads that first write it share the page
+	// faults.
 	SDistRoom fValues;
-	SDistRoom fSortBuffer;
 	size_t fRoom;
 	std::unique_ptr<QVDistFit> fFit;
 	KSDistribution fStatistics;
