@@ -1,6 +1,10 @@
 // freqchart's main window: its menus, commands and the recalculation.
 #include "freqchart/QVDistWindow.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataType.h"
 #include "freqchart/KSDistributionView.h"
@@ -8,6 +12,7 @@
 #include "freqchart/QVDistView.h"
 #include "freqchart/QVGpSelect.h"
 #include "freqchart/QVRuvaZoze.h"
+#include "freqchart/QVTableQuestions.h"
 #include "freqchart/model/QVDistSets.h"
 #include "graph/KGAbscissa.h"
 #include "graph/KGOrdinate.h"
@@ -16,6 +21,7 @@
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessenger.h"
 #include "platform/app/LooperLock.h"
+#include "platform/interface/BAlert.h"
 #include "platform/interface/BFilePanel.h"
 #include "platform/interface/BMenuBar.h"
 #include "platform/interface/BMenuItem.h"
@@ -70,6 +76,11 @@ QVDistWindow::QVDistWindow(BRect frame, QVDistSets* sets)
 	SetPlotType();
 }
 
+QVDistWindow::~QVDistWindow()
+{
+	fQuestions.reset();
+}
+
 void QVDistWindow::MenusBeginning()
 {
 	PlotWindow::MenusBeginning();
@@ -104,6 +115,12 @@ void QVDistWindow::MessageReceived(BMessage* message)
 		RecalcGroups();
 		break;
 	case kMsgFormat:
+		break;
+	case kMsgTableAsks:
+		AskTables();
+		break;
+	case kMsgTableAnswers:
+		_TakeTableAnswers();
 		break;
 	default:
 		PlotWindow::MessageReceived(message);
@@ -140,11 +157,16 @@ void QVDistWindow::ClearStatus(EDataStatus status)
 	ReDraw();
 }
 
+// A table set's figures are asked for again: rows may have come since.
 void QVDistWindow::Recalculate()
 {
 	LooperLock lock(this);
 	if (!lock.IsLocked())
 		return;
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		if (QVTableDist* table = fSets->DisplayData(i)->Table())
+			table->Forget();
+	}
 	fData = RecalculateSets(*fSets);
 	fGroupWidth = fChosenWidth;
 }
@@ -161,6 +183,56 @@ void QVDistWindow::RecalcGroups()
 	}
 	Chrome()->Scroller()->Invalidate();
 	SetPlotType();
+	AskTables();
+}
+
+void QVDistWindow::AskTables()
+{
+	LooperLock lock(this);
+	if (!lock.IsLocked() || fQuestions != nullptr)
+		return;
+	std::vector<STableQuestions> questions = TakeTableQuestions(*fSets);
+	if (!questions.empty())
+		fQuestions =
+		    std::make_unique<QVTableQuestions>(std::move(questions), this, kMsgTableAnswers);
+}
+
+void QVDistWindow::_TakeTableAnswers()
+{
+	if (fQuestions == nullptr)
+		return;
+	std::vector<STableQuestions> answers;
+	std::string whyNot;
+	bool answered = fQuestions->Take(&answers, &whyNot);
+	fQuestions.reset();
+	// Each set that failed is told; the others are drawn with their answers.
+	for (size_t start = 0; !answered && start < whyNot.size();) {
+		size_t end = std::min(whyNot.find('\n', start), whyNot.size());
+		const std::string line = whyNot.substr(start, end - start);
+		fprintf(stderr, "freqchart: %s\n", line.c_str());
+		show_info_alert("TableSet", line.c_str());
+		start = end + 1;
+	}
+	fData = TakeTableAnswers(*fSets, std::move(answers), time(nullptr));
+	fGroupWidth = fChosenWidth;
+	RecalcGroups();
+}
+
+const STableSet* QVDistWindow::TableSetAt(long index) const
+{
+	const QVDistData* set = fSets->DisplayData(index);
+	return set != nullptr && set->Table() != nullptr ? &set->Table()->Set() : nullptr;
+}
+
+QVData* QVDistWindow::AddTableSet(const STableSet& table)
+{
+	QVDistData* set;
+	{
+		LooperLock lock(this);
+		set = fSets->AddTableSet(table);
+	}
+	AddDisplay(set);
+	return set->Data();
 }
 
 void QVDistWindow::SetPlotType()

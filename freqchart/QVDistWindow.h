@@ -6,6 +6,7 @@
 
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "freqchart/model/DistGrouping.h"
 #include "plotwindow/PlotWindow.h"
@@ -17,6 +18,7 @@ class QVDistData;
 class QVDistFrame;
 class QVDistSets;
 class QVRuvaZoze;
+class QVTableQuestions;
 
 // The Plot Type items' commands, kMsg<name> for each type of DistTypes.def.
 enum EDistCommand : uint32
@@ -36,6 +38,11 @@ public:
 		kMsgGroupDialog = 'Sgrp',
 		kMsgFit = 'Fdis',
 		kMsgFormat = 'Mfmt',
+		// A table set waits on its server: the questions are asked unless
+		// some are under way.
+		kMsgTableAsks = 'Task',
+		// The questions under way were answered, or one failed.
+		kMsgTableAnswers = 'Tans',
 	};
 
 	// freqchart's document type, signature, preferences and print job.
@@ -51,6 +58,8 @@ public:
 
 	// The sets are the application's; the window reads and regroups them.
 	QVDistWindow(BRect frame, QVDistSets* sets);
+	// The questions under way are given up.
+	~QVDistWindow() override;
 
 	void MessageReceived(BMessage* message) override;
 	void MenusBeginning() override;
@@ -72,6 +81,13 @@ public:
 	// one.
 	float ChosenGroupWidth() const { return fChosenWidth; }
 	int32 LargestGroupCount() const { return fLargestGroup; }
+	// Whether a table set's server is being asked.
+	bool Asking() const { return fQuestions != nullptr; }
+	// The questions the table sets wait on are asked of their servers,
+	// unless some are under way (their answers then ask the rest).
+	void AskTables();
+	const STableSet* TableSetAt(long index) const override;
+	QVData* AddTableSet(const STableSet& table) override;
 
 protected:
 	long CountSets() const override;
@@ -90,6 +106,9 @@ protected:
 private:
 	void _SetDistType(uint32 command);
 	void _SetGroupWidth(BMessage* message);
+	// The answers given to their sets, which are grouped and drawn again;
+	// a failure is told once, naming the server and the table.
+	void _TakeTableAnswers();
 
 	QVDistSets* fSets;
 	QVRuvaZoze* fPlot;
@@ -101,4 +120,5 @@ private:
 	float fGroupWidth = 0;
 	float fChosenWidth = 0;
 	int32 fLargestGroup = 20;
+	std::unique_ptr<QVTableQuestions> fQuestions;
 };

@@ -31,10 +31,27 @@ void QVDistribution::MessageReceived(BMessage* message)
 	case kMsgGroupSize:
 		fWindow->PostMessage(message);
 		break;
+	case kMsgDataSets:
+		_ReceiveTableSets(*message);
+		PlotApplication::MessageReceived(message);
+		break;
 	default:
 		PlotApplication::MessageReceived(message);
 		break;
 	}
+}
+
+void QVDistribution::_ReceiveTableSets(const BMessage& message)
+{
+	if (!message.HasData(kTableSetField, B_MESSAGE_TYPE))
+		return;
+	std::vector<std::string> damage;
+	std::vector<STableSet> tables = TableSetsOf(message, &damage);
+	for (const std::string& line : damage)
+		show_info_alert("fAlert", ("Can't Show This Table Set: " + line).c_str());
+	// The title and the recalculation follow as for the message's data sets.
+	for (const STableSet& table : tables)
+		fWindow->AddTableSet(table);
 }
 
 void QVDistribution::AddDisplaySet(QVData* data, const SSetLook& look)

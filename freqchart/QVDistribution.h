@@ -33,6 +33,10 @@ protected:
 	void SetDisplays(BMessage* message) override;
 
 private:
+	// The table sets of a 'QVda', shown at once (they are descriptions
+	// only); one that does not read is told.
+	void _ReceiveTableSets(const BMessage& message);
+
 	QVDistSets fSets;
 	QVDistWindow* fWindow;
 };

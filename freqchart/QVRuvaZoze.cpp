@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "datamodel/QVData.h"
+#include "freqchart/QVDistWindow.h"
 #include "freqchart/model/QVDistSets.h"
 #include "graph/KGAbscissa.h"
 #include "graph/KGOrdinate.h"
@@ -206,6 +207,10 @@ void QVRuvaZoze::_DrawCurve(ECurveY form)
 	PlotTo(1e10f, -1e10f);
 	for (long i = 0; i < fSets->NumSets(); i++) {
 		const QVDistData* set = fSets->DisplayData(i);
+		if (set->Table() != nullptr) {
+			_DrawTableCurve(set, int32(i), probit);
+			continue;
+		}
 		if (set->DataPoints() < 1)
 			continue;
 		PlotSetDrawing group(this, int32(i));
@@ -232,6 +237,30 @@ void QVRuvaZoze::_DrawCurve(ECurveY form)
 		_DrawFit(set, probit ? eDistProbit : eDistPercentile);
 	}
 	SetHighColor(kBlack);
+}
+
+// A table set's curve from the server's values at a point for each pixel row
+// of the Y axis (two for each, so that no step is more than half a pixel);
+// while they are awaited, the window is told to ask for them.
+void QVRuvaZoze::_DrawTableCurve(const QVDistData* set, int32 index, bool probit)
+{
+	const KGOrdinate* yAxis = YAxis();
+	float top = 0, bottom = 0;
+	PosnY(yAxis->Max(), top);
+	PosnY(yAxis->Min(), bottom);
+	const int rows = std::clamp(int(2 * std::fabs(bottom - top)), 16, 4000);
+	std::vector<std::pair<float, float>> points;
+	if (!set->TableCurve(probit, yAxis->Min(), yAxis->Max(), rows, &points)) {
+		if (Window() != nullptr)
+			Window()->PostMessage(QVDistWindow::kMsgTableAsks);
+		return;
+	}
+	PlotSetDrawing group(this, index);
+	SetHighColor(set->Color());
+	PlotTo(1e10f, -1e10f);
+	for (const auto& [value, y] : points)
+		PlotTo(value, y);
+	_DrawFit(set, probit ? eDistProbit : eDistPercentile);
 }
 
 // Bit i is set for each value the pen moves to.

@@ -54,6 +54,7 @@ private:
 	};
 	void _DrawCurve(ECurveY form);
 	std::vector<uint64> _CurveMoves(const QVDistData* set, bool probit);
+	void _DrawTableCurve(const QVDistData* set, int32 index, bool probit);
 	void _DrawFit(const QVDistData* set, EDistType type);
 	const QVDistSets* fSets;
 };

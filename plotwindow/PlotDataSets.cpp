@@ -56,6 +56,21 @@ std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknow
 	return sets;
 }
 
+std::vector<STableSet> TableSetsOf(const BMessage& message, std::vector<std::string>* damage)
+{
+	std::vector<STableSet> sets;
+	BMessage item;
+	for (int32 i = 0; message.FindMessage(kTableSetField, i, &item) == B_OK; i++) {
+		STableSet set;
+		std::string whyNot;
+		if (UnarchiveTableSet(item, &set, &whyNot))
+			sets.push_back(set);
+		else if (damage != nullptr)
+			damage->push_back("table set " + std::to_string(i + 1) + " is left out: " + whyNot);
+	}
+	return sets;
+}
+
 std::string DamageText(const std::vector<std::string>& damage, const char* separator)
 {
 	std::string text;

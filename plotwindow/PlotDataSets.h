@@ -9,6 +9,7 @@
 
 #include "datamodel/Generation.h"
 #include "platform/support/BMessage.h"
+#include "services/clickhouse/TableSet.h"
 
 enum EUnknownEntry
 {
@@ -25,6 +26,11 @@ enum EUnknownEntry
 // Nothing is added for a message taken whole.
 std::vector<std::unique_ptr<QVData>> DataSetsOf(const BMessage& message, EUnknownEntry unknown,
                                                 std::vector<std::string>* damage = nullptr);
+
+// The table sets of a 'QVda' (kTableSetField), in order; one that does not
+// read is left out with a line in `damage` (when given) saying why.
+std::vector<STableSet> TableSetsOf(const BMessage& message,
+                                   std::vector<std::string>* damage = nullptr);
 
 // The lines of `damage` joined by `separator`.
 std::string DamageText(const std::vector<std::string>& damage, const char* separator);

@@ -138,6 +138,8 @@ bool HoldsDataSet(const BMessage& document)
 {
 	const void* bytes;
 	ssize_t size;
+	if (document.HasData(kTableSetField, B_MESSAGE_TYPE))
+		return true;
 	if (document.FindData(kDataSetField, B_MESSAGE_TYPE, 0, &bytes, &size) != B_OK)
 		return false;
 	const uint8* base = static_cast<const uint8*>(bytes);

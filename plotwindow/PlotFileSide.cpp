@@ -146,7 +146,8 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 		if (OpenFile(message, &document, &sets)) {
 			if (sets.empty())
 				sets = DataSetsOf(document, kStopAtUnknown, &damage);
-			client->AddDocumentSets(std::move(sets), SetLooksOf(document));
+			client->AddDocumentSets(std::move(sets), SetLooksOf(document),
+			                        TableSetsOf(document, &damage));
 		}
 		// What the document lost is lost for good on the next save: asked for.
 		if (!damage.empty()) {
@@ -168,10 +169,7 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 		fPrinter.SetUpPage();
 		return true;
 	case kMsgPrint: {
-		std::vector<std::string> names;
-		for (const QVData* data : client->DocumentSets())
-			names.push_back(data->SetName());
-		fPrinter.Print(client->PrintedPlot(), client->PrintedStatistics(), names);
+		fPrinter.Print(client->PrintedPlot(), client->PrintedStatistics(), client->PrintedNames());
 		return true;
 	}
 	default:

@@ -46,10 +46,13 @@ public:
 	// A document's sets join those shown (the client takes them), each drawn
 	// as its look says (SetLooksOf).
 	virtual void AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets,
-	                             const std::vector<SSetLook>& looks) = 0;
+	                             const std::vector<SSetLook>& looks,
+	                             const std::vector<STableSet>& tables) = 0;
 	// What a printout shows: the plot and each set's statistics view.
 	virtual KGStdGraph* PrintedPlot() const = 0;
 	virtual std::vector<BView*> PrintedStatistics() const = 0;
+	// The names of the sets shown, table sets among them, for a printout.
+	virtual std::vector<std::string> PrintedNames() const = 0;
 };
 
 class PlotFileSide

@@ -495,9 +495,22 @@ status_t PlotWindow::ArchiveDocument(BMessage* document, std::string* whyNot) co
 	status_t archived = ArchiveDataSets(DocumentSets(), document, whyNot);
 	if (archived != B_OK)
 		return archived;
+	// A table set is kept as its description; the looks go with the sets
+	// held in memory, in their order.
 	std::vector<SSetLook> looks;
-	for (long i = 0; i < CountSets(); i++)
-		looks.push_back(SetLook(i));
+	for (long i = 0; i < CountSets(); i++) {
+		const STableSet* table = TableSetAt(i);
+		if (table == nullptr) {
+			looks.push_back(SetLook(i));
+			continue;
+		}
+		BMessage item;
+		ArchiveTableSet(*table, &item);
+		if (document->AddMessage(kTableSetField, &item) != B_OK) {
+			*whyNot = "a table set could not be added";
+			return B_NO_MEMORY;
+		}
+	}
 	archived = AddSetLooks(looks, document);
 	if (archived != B_OK)
 		*whyNot = "the sets' looks could not be added";
@@ -507,23 +520,36 @@ status_t PlotWindow::ArchiveDocument(BMessage* document, std::string* whyNot) co
 std::vector<const QVData*> PlotWindow::DocumentSets() const
 {
 	std::vector<const QVData*> sets;
-	for (long i = 0; i < CountSets(); i++)
-		sets.push_back(DataSet(i));
+	for (long i = 0; i < CountSets(); i++) {
+		if (TableSetAt(i) == nullptr)
+			sets.push_back(DataSet(i));
+	}
 	return sets;
 }
 
 // A document's sets join those shown; the title stays.
 void PlotWindow::AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets,
-                                 const std::vector<SSetLook>& looks)
+                                 const std::vector<SSetLook>& looks,
+                                 const std::vector<STableSet>& tables)
 {
 	for (size_t i = 0; i < sets.size(); i++)
 		AddDocumentSet(sets[i].release(), i < looks.size() ? looks[i] : SSetLook());
+	for (const STableSet& table : tables)
+		AddTableSet(table);
 	DocumentOpened();
 }
 
 KGStdGraph* PlotWindow::PrintedPlot() const
 {
 	return fPlot;
+}
+
+std::vector<std::string> PlotWindow::PrintedNames() const
+{
+	std::vector<std::string> names;
+	for (long i = 0; i < CountSets(); i++)
+		names.push_back(DataSet(i)->SetName());
+	return names;
 }
 
 std::vector<BView*> PlotWindow::PrintedStatistics() const

@@ -74,13 +74,22 @@ public:
 	status_t ArchiveDocument(BMessage* document, std::string* whyNot) const override;
 	// Each set as the window adds one, then DocumentOpened.
 	void AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets,
-	                     const std::vector<SSetLook>& looks) override;
+	                     const std::vector<SSetLook>& looks,
+	                     const std::vector<STableSet>& tables) override;
 	KGStdGraph* PrintedPlot() const override;
 	std::vector<BView*> PrintedStatistics() const override;
+	std::vector<std::string> PrintedNames() const override;
 
 	// The sets the window shows, in order; the data set of each.
 	virtual long CountSets() const = 0;
 	virtual QVData* DataSet(long index) const = 0;
+	// The table the set at `index` lives in, for a set whose records stay on
+	// its server (its data set holds none); nullptr for a set in memory.
+	virtual const STableSet* TableSetAt(long /*index*/) const { return nullptr; }
+	// A table set from a document or a program, added as AddDocumentSet adds
+	// a set; the data set that stands for it in the window, nullptr when the
+	// plotter shows no table sets.
+	virtual QVData* AddTableSet(const STableSet& /*table*/) { return nullptr; }
 
 	PlotChrome* Chrome() const { return fChrome.get(); }
 	PlotFileSide* FileSide() const { return fFiles.get(); }

@@ -163,7 +163,7 @@ void SaveAndOpen(const char* folder, long records, bench::Plotter* shown, bench:
 		fprintf(stderr, "the document was not read\n");
 		return;
 	}
-	opened->window->AddDocumentSets(DataSetsOf(read, kStopAtUnknown), SetLooksOf(read));
+	opened->window->AddDocumentSets(DataSetsOf(read, kStopAtUnknown), SetLooksOf(read), {});
 	opened->Draw();
 	bench::Step("open document", records, clock.Lap());
 }

@@ -133,33 +133,42 @@ std::vector<STableQuestions> TakeTableQuestions(QVDistSets& sets)
 
 bool TableAnswering::Answer(std::vector<STableQuestions>* questions, std::string* whyNot)
 {
+	std::string failures;
 	for (STableQuestions& question : *questions) {
 		std::string why;
-		SClickHouseServer server;
-		const std::string name =
-		    TableSetServerName(question.set) + ": table " + question.set.table + ": ";
-		if (!TableSetServer(question.set, &server, &why)) {
-			*whyNot = name + why;
-			return false;
-		}
-		ClickHouseClient client(server);
-		{
-			std::lock_guard<std::mutex> lock(fLock);
-			if (fCancelled) {
-				*whyNot = name + "cancelled";
-				return false;
-			}
-			fClient = &client;
-		}
-		bool answered = AnswerTableAsks(question.set, client, &question.asks, &why);
-		std::lock_guard<std::mutex> lock(fLock);
-		fClient = nullptr;
-		if (!answered) {
-			*whyNot = name + why;
-			return false;
-		}
+		question.failed = !_Answer(&question, &why);
+		if (question.failed)
+			failures += (failures.empty() ? "" : "\n") + why;
 	}
-	return true;
+	*whyNot = failures;
+	return failures.empty();
+}
+
+bool TableAnswering::_Answer(STableQuestions* question, std::string* whyNot)
+{
+	std::string why;
+	SClickHouseServer server;
+	const std::string name =
+	    TableSetServerName(question->set) + ": table " + question->set.table + ": ";
+	if (!TableSetServer(question->set, &server, &why)) {
+		*whyNot = name + why;
+		return false;
+	}
+	ClickHouseClient client(server);
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		if (fCancelled) {
+			*whyNot = name + "cancelled";
+			return false;
+		}
+		fClient = &client;
+	}
+	bool answered = AnswerTableAsks(question->set, client, &question->asks, &why);
+	std::lock_guard<std::mutex> lock(fLock);
+	fClient = nullptr;
+	if (!answered)
+		*whyNot = name + why;
+	return answered;
 }
 
 void TableAnswering::Cancel()
@@ -174,7 +183,9 @@ SDataRange TakeTableAnswers(QVDistSets& sets, std::vector<STableQuestions> quest
 {
 	for (STableQuestions& question : questions) {
 		QVDistData* set = sets.FindSet(question.key);
-		if (set != nullptr && set->Table() != nullptr) {
+		if (set != nullptr && set->Table() != nullptr && question.failed) {
+			set->Table()->Failed();
+		} else if (set != nullptr && set->Table() != nullptr) {
 			set->Table()->TakeAnswers(std::move(question.asks), at);
 			set->CalcDistribution();
 		}
@@ -198,9 +209,10 @@ bool SettleSets(QVDistSets& sets, KGGraphAxis* xAxis, float width, SGrouping* gr
 		std::vector<STableQuestions> questions = TakeTableQuestions(sets);
 		if (questions.empty())
 			return true;
-		if (!answering.Answer(&questions, whyNot))
-			return false;
+		bool answered = answering.Answer(&questions, whyNot);
 		range = TakeTableAnswers(sets, std::move(questions), time(nullptr));
+		if (!answered)
+			return false;
 	}
 	*whyNot = "the table sets' figures do not settle";
 	return false;

@@ -59,6 +59,8 @@ struct STableQuestions
 	int64 key = 0;
 	STableSet set;
 	std::vector<STableAsk> asks;
+	// The set's server failed: it asks no more until it is recalculated.
+	bool failed = false;
 };
 
 std::vector<STableQuestions> TakeTableQuestions(QVDistSets& sets);
@@ -68,13 +70,16 @@ std::vector<STableQuestions> TakeTableQuestions(QVDistSets& sets);
 class TableAnswering
 {
 public:
-	// False at the first failure, with `whyNot` naming the server and the
-	// table ("clickhouse 127.0.0.1:8123: table hits: Table default.hits
-	// doesn't exist.").
+	// Each set's questions; false when a set's failed, with `whyNot` naming
+	// the server and the table ("clickhouse 127.0.0.1:8123: table hits:
+	// Table default.hits doesn't exist."), a line for each set that failed.
+	// The sets that failed are marked so in `questions`, the others answered.
 	bool Answer(std::vector<STableQuestions>* questions, std::string* whyNot);
 	void Cancel();
 
 private:
+	bool _Answer(STableQuestions* question, std::string* whyNot);
+
 	std::mutex fLock;
 	ClickHouseClient* fClient = nullptr;
 	bool fCancelled = false;

@@ -256,6 +256,8 @@ const STableAsk* QVTableDist::_Known(const STableAsk& question)
 
 void QVTableDist::_Ask(const STableAsk& question)
 {
+	if (fFailed)
+		return;
 	for (const STableAsk& asked : fAsks) {
 		if (asked.SameQuestion(question))
 			return;
@@ -322,6 +324,8 @@ std::vector<STableAsk> QVTableDist::TakeAsks()
 		_Ask(figures);
 	}
 	std::vector<STableAsk> asks;
+	if (fFailed)
+		return asks;
 	asks.swap(fAsks);
 	return asks;
 }
@@ -351,4 +355,11 @@ void QVTableDist::Forget()
 {
 	fAsks.clear();
 	fStale = true;
+	fFailed = false;
+}
+
+void QVTableDist::Failed()
+{
+	fAsks.clear();
+	fFailed = true;
 }

@@ -102,6 +102,8 @@ public:
 	void Forget();
 	// Whether the figures shown wait for the server's new ones.
 	bool Stale() const { return fStale; }
+	// The server failed to answer: nothing is asked until Forget.
+	void Failed();
 
 private:
 	const STableAsk* _Known(const STableAsk& question);
@@ -110,6 +112,7 @@ private:
 	STableSet fSet;
 	bool fHasFigures = false;
 	bool fStale = false;
+	bool fFailed = false;
 	STableFigures fFigures;
 	float fMin = 0;
 	float fMax = 0;

@@ -87,6 +87,9 @@ inline constexpr char kTableSetByField[] = "tsby";
 inline constexpr char kTableSetByValueField[] = "tsbyval";
 inline constexpr char kTableSetKeyField[] = "tskey";
 inline constexpr char kTableSetWhereField[] = "tswhere";
+// Int32: the longest a query about the set may run, in seconds; 60 when
+// missing.
+inline constexpr char kTableSetTimeLimitField[] = "tslimit";
 // Message, repeated: a range of rows marked, with kRangeField, kRangeLowField,
 // kRangeHighField, kMarkStatusField and kMarkColorField.
 inline constexpr char kTableSetRangeField[] = "tsrange";

@@ -113,6 +113,12 @@ bool ReadTableSet(const BMessage& archive, STableSet* set, std::string* whyNot)
 	}
 	if (!set->where.empty() && !CheckFilter(set->where, whyNot))
 		return false;
+	if (archive.HasData(kTableSetTimeLimitField, B_ANY_TYPE) &&
+	    (archive.FindInt32(kTableSetTimeLimitField, &set->timeLimit) != B_OK ||
+	     set->timeLimit < 1 || set->timeLimit > 3600)) {
+		*whyNot = "the table set's time limit is not 1 to 3600 seconds";
+		return false;
+	}
 	BMessage item;
 	for (int32 i = 0; archive.FindMessage(kTableSetRangeField, i, &item) == B_OK; i++) {
 		STableRange range;
@@ -141,6 +147,8 @@ void ArchiveTableSet(const STableSet& set, BMessage* archive)
 		archive->AddString(kTableSetByValueField, set.byValue.c_str());
 	AddText(archive, kTableSetKeyField, set.key);
 	AddText(archive, kTableSetWhereField, set.where);
+	if (set.timeLimit != STableSet().timeLimit)
+		archive->AddInt32(kTableSetTimeLimitField, set.timeLimit);
 	for (const STableRange& range : set.ranges) {
 		BMessage item;
 		item.AddString(kRangeField, range.field.c_str());
@@ -185,6 +193,7 @@ bool TableSetServer(const STableSet& set, SClickHouseServer* server, std::string
 	if (!ParseServerUrl(set.url, server, whyNot))
 		return false;
 	server->user = set.user;
+	server->timeLimit = set.timeLimit;
 	if (!set.passwordFile.empty() && !ReadPasswordFile(set.passwordFile, &server->password, whyNot))
 		return false;
 	return true;

@@ -52,6 +52,8 @@ struct STableSet
 	std::string where = {};
 	// In the order they were given; a later range wins where two meet.
 	std::vector<STableRange> ranges = {};
+	// The longest a query about the set may run, in seconds (1 … 3600).
+	int32 timeLimit = 60;
 };
 
 // The message a table set travels as, kTableSetField holding it.

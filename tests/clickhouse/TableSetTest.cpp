@@ -27,6 +27,7 @@ STableSet FullSet()
 	set.ranges = {{"weight", 1.5, 2.25, 2, 0x11223344},
 	              {"height", -1, 1e300, 1, 0},
 	              {"weight", 1, 2, 3, 0, "height", -4.5, 6}};
+	set.timeLimit = 5;
 	return set;
 }
 
@@ -65,6 +66,7 @@ TEST(TableSetTest, ADescriptionComesBackAsItWent)
 		EXPECT_EQ(read.byValue, set.byValue);
 		EXPECT_EQ(read.key, set.key);
 		EXPECT_EQ(read.where, set.where);
+		EXPECT_EQ(read.timeLimit, set.timeLimit);
 		ASSERT_EQ(read.ranges.size(), set.ranges.size());
 		for (size_t i = 0; i < set.ranges.size(); i++) {
 			EXPECT_EQ(read.ranges[i].field, set.ranges[i].field);
@@ -117,6 +119,8 @@ TEST(TableSetTest, ABadDescriptionIsRefusedWithItsReason)
 	    {"two statements",
 	     changed([](BMessage* m) { m->ReplaceString(kTableSetWhereField, "1; DROP TABLE t"); }),
 	     ";"},
+	    {"no time", changed([](BMessage* m) { m->ReplaceInt32(kTableSetTimeLimitField, 0); }),
+	     "time limit"},
 	    {"a range low above high", changed([](BMessage* m) {
 		     BMessage item;
 		     m->FindMessage(kTableSetRangeField, 1, &item);
