@@ -50,9 +50,11 @@ protected:
 		STableSet set;
 		set.url = ClickHouseServers::Get().First().Url();
 		set.table = table;
-		set.x = "x";
-		set.y = "y";
-		set.key = "id";
+		// Assigned as strings: the Release build's compiler warns of a
+		// short literal copied into a field of the set.
+		set.x = std::string("x");
+		set.y = std::string("y");
+		set.key = std::string("id");
 		AddMarkedRange({set, {"x", 10, 19.5, 0, 0, "y", 5, 9}}, &selection);
 		return selection;
 	}
