@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/app/SetsByReference.h"
 #include "platform/storage/BFile.h"
 #include "platform/storage/BNodeInfo.h"
+#include "platform/storage/SetsByReference.h"
 #include "platform/storage/StorageDefs.h"
 #include "platform/support/BDataIO.h"
 #include "platform/support/entry_ref.h"

@@ -10,7 +10,7 @@
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
 #include "datamodel/RecordKey.h"
-#include "platform/app/SetsByReference.h"
+#include "platform/storage/SetsByReference.h"
 #include "platform/support/MessageFrame.h"
 #include "tools/qvimport/PlotterSend.h"
 #include "tools/qvimport/SetsToSend.h"

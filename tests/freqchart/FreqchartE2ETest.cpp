@@ -15,7 +15,7 @@
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
 #include "platform/app/BRoster.h"
-#include "platform/app/SetsByReference.h"
+#include "platform/storage/SetsByReference.h"
 #include "platform/support/BMessage.h"
 #include "services/AppServices.h"
 #include "services/broadcast/SuiteProtocol.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/SetsByReference.h"
+#include "platform/storage/SetsByReference.h"
 #include "tools/qvimport/ImportPlan.h"
 #include "tools/qvimport/TableSource.h"
 #include "tools/qvimport/TableText.h"

@@ -6,7 +6,7 @@
 
 #include "datamodel/QVDataRec.h"
 #include "datamodel/gen1/FlatRecordArchives.h"
-#include "platform/app/SetsByReference.h"
+#include "platform/storage/SetsByReference.h"
 #include "tools/qvimport/DataFileOutput.h"
 #include "tools/qvimport/TableSets.h"
 

@@ -18,7 +18,7 @@
 
 #include "platform/app/BApplication.h"
 #include "platform/app/BRoster.h"
-#include "platform/app/SetsByReference.h"
+#include "platform/storage/SetsByReference.h"
 #include "platform/support/GuardedMain.h"
 #include "platform/support/MessageFrame.h"
 #include "services/broadcast/BroadcastToClients.h"

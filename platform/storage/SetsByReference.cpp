@@ -1,5 +1,5 @@
 // Sets sent inline or by reference.
-#include "platform/app/SetsByReference.h"
+#include "platform/storage/SetsByReference.h"
 
 #include <cerrno>
 #include <climits>
@@ -41,13 +41,17 @@ status_t MakeFileReference(const std::string& path, BMessage* message, std::stri
 	}
 	std::string folder, name;
 	SplitFilePath(absolute, &folder, &name);
+	MakeFileReference(entry_ref(folder.c_str(), name.c_str()), info, message);
+	return B_OK;
+}
+
+void MakeFileReference(const entry_ref& ref, const struct stat& info, BMessage* message)
+{
 	message->MakeEmpty();
 	message->what = B_REFS_RECEIVED;
-	entry_ref ref(folder.c_str(), name.c_str());
 	message->AddRef("refs", &ref);
 	message->AddInt64(kReferenceSizeField, int64(info.st_size));
 	message->AddInt64(kReferenceChangeField, ChangeTime(info));
-	return B_OK;
 }
 
 status_t CheckFileReference(const BMessage& message, int fd, std::string* whyNot)

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/support/BMessage.h"
 #include "platform/support/SupportDefs.h"
+#include "platform/support/entry_ref.h"
 
 enum ESetsTransfer
 {
@@ -34,6 +36,9 @@ ESetsTransfer ChooseSetsTransfer(uint64 messageSize, uint64 referenceSize = kDef
 // size and last change now. B_ENTRY_NOT_FOUND with `whyNot` when it cannot be
 // examined.
 status_t MakeFileReference(const std::string& path, BMessage* message, std::string* whyNot);
+// The same message for the file `ref` names, with the size and last change
+// `info` gives.
+void MakeFileReference(const entry_ref& ref, const struct stat& info, BMessage* message);
 
 // Whether the open file `fd` is still the one the reference was made for:
 // B_OK, or B_BAD_DATA with `whyNot` saying how it differs ("it changed after
