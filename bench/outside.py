@@ -300,6 +300,128 @@ def measure(build, counts, folder=None, repeats=None, only=None):
     return results, skipped, list(cores)
 
 
+# A plotter started on a version-2 data file (the table imported once, before
+# the clock starts): to its plot on a private X server's screen, read back by
+# bench_firstpixel, and with --export to its PNG; beside pandas + matplotlib on
+# pandas' own file of the same table (a pickled frame, made once), shown in a
+# Tk window and written with savefig. (plotter, table, the peer's plot, the
+# import's columns, the window's title once it holds the set.)
+FILE_TASKS = [
+    ("freqchart", "values", "histogram", ["--x", "value"], "{stem}:value/"),
+    ("fitchart", "pairs", "scatter", ["--x", "x", "--y", "y"], "{stem}"),
+]
+
+
+def _first_pixel(watcher, title, argv, env, log):
+    """The seconds to the plot shown and the command's peak, or a Failure."""
+    with open(log, "w") as errors:
+        done = subprocess.run([watcher, title] + argv, stdout=subprocess.PIPE, stderr=errors,
+                              env=env, text=True, timeout=TIMEOUT)
+    for line in done.stdout.splitlines():
+        fields = line.split("\t")
+        if fields[0] == "firstpixel":
+            return Run(float(fields[1]), int(fields[3]), [])
+    with open(log) as errors:
+        lines = errors.read().strip().splitlines()
+    return Failure(os.path.basename(argv[0]), lines[-1] if lines else "no plot was shown")
+
+
+def _made_once(path, argv, env, log):
+    if os.path.exists(path):
+        return True
+    print(f"writing {path}", flush=True)
+    made = run_commands([argv], [], env, log)
+    return isinstance(made, Run) and os.path.exists(path)
+
+
+def measure_files(build, counts, folder=None, repeats=None):
+    """{(plotter, "shown" or "export", peer or None, count): Run or Failure},
+    on all cores, and the peers skipped with the reason."""
+    folder = folder or os.path.join(build, "bench-outside")
+    os.makedirs(folder, exist_ok=True)
+    watcher = os.path.join(build, "bench", "bench_firstpixel")
+    importer = os.path.join(build, "tools", "qvimport", "qvimport")
+    python, why = _python()
+    skipped = {} if python else {PANDAS: why}
+    work = tempfile.mkdtemp(prefix="files-", dir=folder)
+    env = _environment(folder)
+    screen = dict(env, QT_QPA_PLATFORM="xcb")
+    log = os.path.join(work, "stderr")
+    script = os.path.join(PEERS, "plot_file.py")
+    results = {}
+    try:
+        for count in counts:
+            times = repeats or (3 if count <= 1000000 else 2 if count <= 10000000 else 1)
+            for plotter, kind, plot, columns, title in FILE_TASKS:
+                csv = _table_path(folder, kind, count)
+                write_table(csv, kind, count)
+                stem = f"{kind}-{count}"
+                data = os.path.join(folder, stem + ".qvd2")
+                if not _made_once(data, [importer] + columns + ["--out", data, csv], env, log):
+                    results[(plotter, "shown", None, count)] = Failure("qvimport",
+                                                                       "no data file was made")
+                    continue
+                pickled = os.path.join(folder, stem + ".pkl")
+                if python and not _made_once(pickled, [python, script, "--pickle", csv, pickled],
+                                             env, log):
+                    skipped[PANDAS] = "the pickled table was not made"
+                program = os.path.join(build, plotter, plotter)
+                png = os.path.join(work, "plot.png")
+                runs = {}
+                print(f"{plotter} {stem}.qvd2", flush=True)
+                for _ in range(times):
+                    run = _first_pixel(watcher, title.format(stem=stem), [program, data], screen,
+                                       log)
+                    runs.setdefault(("shown", None), []).append(run)
+                    run = run_commands([[program, "--export", png, "--size", "800x600", data]],
+                                       [], env, log)
+                    runs.setdefault(("export", None), []).append(run)
+                    if PANDAS in skipped:
+                        continue
+                    run = _first_pixel(watcher, "Figure 1", [python, script, plot, pickled],
+                                       screen, log)
+                    runs.setdefault(("shown", PANDAS), []).append(run)
+                    run = run_commands([[python, script, plot, pickled, png]], [], env, log)
+                    runs.setdefault(("export", PANDAS), []).append(run)
+                for (way, peer), done in runs.items():
+                    results[(plotter, way, peer, count)] = _best(done)
+                    print(f"  {way} {peer or 'Quorvel'} {_seconds(results[(plotter, way, peer, count)])}",
+                          flush=True)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return results, skipped
+
+
+def file_tables(results, skipped, counts):
+    """The table of a plotter opened on a data file, as markdown."""
+    lines = ["| plotter | rows | Quorvel: plot shown | pandas + matplotlib: shown | "
+             "÷ (time, memory) | Quorvel: --export PNG | pandas + matplotlib: savefig | "
+             "÷ (time, memory) |", "|" + "---|" * 8]
+    for plotter, _, _, _, _ in FILE_TASKS:
+        for count in counts:
+            if (plotter, "shown", None, count) not in results:
+                continue
+            cells = [f"`{plotter} F.qvd2`", f"{count:,}"]
+            for way in ("shown", "export"):
+                ours = results.get((plotter, way, None, count))
+                peer = results.get((plotter, way, PANDAS, count))
+                cells += [_seconds(ours), _seconds(peer) if PANDAS not in skipped else "skipped",
+                          _ratio(ours, peer)]
+            lines.append("| " + " | ".join(cells) + " |")
+    failures = {}
+    for (plotter, way, peer, count), run in results.items():
+        if isinstance(run, Failure):
+            who = "Quorvel" if peer is None else peer
+            failures.setdefault((who, run.program, run.why), []).append(f"{count:,}")
+    lines.append("")
+    for (who, program, why), counts_failed in failures.items():
+        rows = ", ".join(dict.fromkeys(counts_failed))
+        lines.append(f"¹ {who} at {rows} rows: {program} said “{why}”.\n")
+    for peer, why in skipped.items():
+        lines.append(f"{peer} skipped: {why}.\n")
+    return "\n".join(lines)
+
+
 def _peer_arguments(task, peer, script, csv, folder):
     kind, _ = task.peers[peer]
     arguments = [os.path.join(PEERS, script), csv]
@@ -387,8 +509,11 @@ def tables(results, skipped, counts, cores):
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:
-        sys.exit("usage: bench/outside.py BUILD_DIR [--only TASK] [--runs N] [COUNT ...]")
+        sys.exit("usage: bench/outside.py BUILD_DIR [--only TASK] [--runs N] [COUNT ...]\n"
+                 "       bench/outside.py BUILD_DIR --files [--runs N] [COUNT ...]")
     arguments = sys.argv[2:]
+    files = arguments[:1] == ["--files"]
+    arguments = arguments[1:] if files else arguments
     chosen, runs_given = [], None
     while arguments and arguments[0] in ("--only", "--runs"):
         if arguments[0] == "--only":
@@ -397,5 +522,9 @@ if __name__ == "__main__":
             runs_given = int(arguments[1])
         arguments = arguments[2:]
     measured_counts = [int(c) for c in arguments] or [100000, 1000000, 10000000]
+    if files:
+        print(file_tables(*measure_files(sys.argv[1], measured_counts, repeats=runs_given),
+                          measured_counts))
+        sys.exit(0)
     found = measure(sys.argv[1], measured_counts, repeats=runs_given, only=chosen)
     print(tables(*found[:2], measured_counts, found[2]))

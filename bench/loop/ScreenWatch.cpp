@@ -146,7 +146,7 @@ bool ScreenWatch::WaitForMapped(const std::string& title, double seconds, Window
 	for (size_t next = 0;;) {
 		for (; next < fEvents.size(); next++) {
 			const Event& event = fEvents[next];
-			if (event.type != MapNotify || _Title(event.window) != title)
+			if (event.type != MapNotify || (!title.empty() && _Title(event.window) != title))
 				continue;
 			*window = event.window;
 			*when = event.when;
@@ -158,6 +158,17 @@ bool ScreenWatch::WaitForMapped(const std::string& title, double seconds, Window
 			return false;
 		_Read(left);
 	}
+}
+
+bool ScreenWatch::WaitForTitle(Window window, const std::string& title, double seconds)
+{
+	Clock::time_point start = Clock::now();
+	while (_Title(window) != title) {
+		if (SecondsSince(start) > seconds)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	return true;
 }
 
 bool ScreenWatch::WaitForGone(Window window, double seconds, Clock::time_point* when)

@@ -25,10 +25,13 @@ public:
 
 	bool IsOpen() const { return fDisplay != nullptr; }
 
-	// The next top-level window titled `title` to be mapped since the watch
-	// began or the last call; false when none was within `seconds`.
+	// The next top-level window titled `title` (any title when it is empty)
+	// to be mapped since the watch began or the last call; false when none was
+	// within `seconds`.
 	bool WaitForMapped(const std::string& title, double seconds, Window* window,
 	                   Clock::time_point* when);
+	// Whether the window came to be titled `title` within `seconds`.
+	bool WaitForTitle(Window window, const std::string& title, double seconds);
 	// When the window was unmapped or destroyed; false when it was not
 	// within `seconds`.
 	bool WaitForGone(Window window, double seconds, Clock::time_point* when);
