@@ -8,6 +8,7 @@
 #include "fitchart/QVRegression.h"
 #include "images/PlotImages.h"
 #include "platform/interface/BAlert.h"
+#include "platform/interface/InterfaceKit.h"
 #include "platform/support/GuardedMain.h"
 #include "plotwindow/PlotCommandLine.h"
 #include "plotwindow/PlotExportCommand.h"
@@ -28,6 +29,9 @@ int Run(int argc, char** argv)
 	if (command.exporting)
 		return RunExportCommand(command.exported, "fitchart", QVRegrWindow::kProgram, {},
 		                        [] { return new QVRegression; });
+	// The toolkit would abort the program where it finds no screen.
+	if (!program_display_available("fitchart", "--export writes a plot without one"))
+		return 1;
 	QVRegression application;
 	application.Run();
 	return 0;

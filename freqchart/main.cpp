@@ -9,6 +9,7 @@
 #include "freqchart/QVDistribution.h"
 #include "images/PlotImages.h"
 #include "platform/interface/BAlert.h"
+#include "platform/interface/InterfaceKit.h"
 #include "platform/support/GuardedMain.h"
 #include "plotwindow/PlotCommandLine.h"
 #include "plotwindow/PlotExportCommand.h"
@@ -33,6 +34,9 @@ int Run(int argc, char** argv)
 	if (command.exporting)
 		return RunExportCommand(command.exported, "freqchart", QVDistWindow::kProgram, types,
 		                        [] { return new QVDistribution; });
+	// The toolkit would abort the program where it finds no screen.
+	if (!program_display_available("freqchart", "--export writes a plot without one"))
+		return 1;
 	QVDistribution application;
 	application.Run();
 	return 0;

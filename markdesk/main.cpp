@@ -2,6 +2,7 @@
 #include "datamodel/DataModel.h"
 #include "markdesk/QVMarker.h"
 #include "platform/interface/BAlert.h"
+#include "platform/interface/InterfaceKit.h"
 #include "platform/support/GuardedMain.h"
 #include "services/options/CommandLine.h"
 
@@ -9,6 +10,9 @@ namespace {
 
 int Run()
 {
+	// The toolkit would abort the program where it finds no screen.
+	if (!program_display_available("markdesk"))
+		return 1;
 	RegisterDataModelClasses();
 	SetDataAlertFunc(&show_info_alert);
 	QVMarker marker;

@@ -34,14 +34,11 @@ int main(int argc, char** argv)
 	if (int status = line.Parse(argc, argv); status >= 0)
 		return status;
 	// The toolkit would abort the program where it finds no screen.
-	std::string why;
-	if (!display_available(&why)) {
-		fprintf(stderr,
-		        "upgrader: %s; to convert files without one, run it with "
-		        "QT_QPA_PLATFORM=offscreen (what an alert would say goes to stderr)\n",
-		        why.c_str());
+	if (!program_display_available("upgrader",
+	                               "to convert files without one, run it with "
+	                               "QT_QPA_PLATFORM=offscreen (what an alert would say goes to "
+	                               "stderr)"))
 		return 1;
-	}
 	RegisterDataModelClasses();
 	SetDataAlertFunc(&show_info_alert);
 	std::unique_ptr<QVDataConversion> conversion;

@@ -2,6 +2,7 @@
 #include "platform/interface/InterfaceKit.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
@@ -111,6 +112,16 @@ bool XServerListens(const std::string& number)
 }
 
 } // namespace
+
+bool program_display_available(const char* program, const char* advice)
+{
+	std::string why;
+	if (display_available(&why))
+		return true;
+	fprintf(stderr, "%s: %s%s%s\n", program, why.c_str(), advice != nullptr ? "; " : "",
+	        advice != nullptr ? advice : "");
+	return false;
+}
 
 bool display_available(std::string* why)
 {

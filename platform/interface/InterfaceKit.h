@@ -13,3 +13,7 @@ void interface_kit_init();
 // no Wayland display and no X server at DISPLAY, where the toolkit would
 // abort the program. Asks before the application object exists.
 bool display_available(std::string* why);
+// display_available for a program's main: false, with "PROGRAM: no display
+// (…)" on stderr and `advice` after it when given, where the program is to
+// exit with status 1 rather than let the toolkit abort it.
+bool program_display_available(const char* program, const char* advice = nullptr);

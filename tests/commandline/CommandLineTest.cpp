@@ -2,6 +2,7 @@
 // knows: help and version on stdout with exit status 0, and nothing else done
 // (no window on a display that is not there, no entry in the roster); the
 // unknown option one line on stderr and exit status 1.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,30 @@ TEST_F(CommandLineTest, AnUnknownOptionIsOneLineAndExitStatusOne)
 		EXPECT_EQ(run.output, "");
 		EXPECT_EQ(run.errors,
 		          name + ": unknown option \"--colour\" (" + name + " --help lists the options)\n");
+	}
+}
+
+// Without a screen the toolkit would abort the programs with windows: each
+// says so in one line, fails with status 1 and registers nowhere, with no
+// DISPLAY and with one where no server answers.
+TEST_F(CommandLineTest, ProgramsWithWindowsSayThereIsNoDisplayAndFail)
+{
+	for (const SProgram& program : {kPrograms[0], kPrograms[1], kPrograms[2], kPrograms[3]}) {
+		SCOPED_TRACE(program.name);
+		for (bool unset : {true, false}) {
+			std::vector<std::string> command{"env", "-u", "WAYLAND_DISPLAY"};
+			if (unset)
+				command.insert(command.end(), {"-u", "DISPLAY"});
+			command.push_back("QT_QPA_PLATFORM=xcb");
+			if (!unset)
+				command.push_back("DISPLAY=:9999");
+			command.push_back(std::string(QV_BINARY_DIR) + program.path);
+			std::string errors, output;
+			EXPECT_EQ(RunProgram(command, &errors, &output), 1) << errors;
+			EXPECT_EQ(errors.rfind(std::string(program.name) + ": no display (", 0), 0u) << errors;
+			EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+			EXPECT_EQ(EntriesIn(user.RosterFolder()), std::vector<std::string>{}) << "registered";
+		}
 	}
 }
 
