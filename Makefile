@@ -71,7 +71,7 @@ bench: build
 # of an hour; not part of make test).
 bench-report: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target qvimport qvstats freqchart fitchart \
-	  bench_wholepath bench_convert bench_markloop bench_fitchart
+	  bench_wholepath bench_convert bench_markloop bench_fitchart bench_firstpixel bench_bigset
 	@bench/report.py $(BUILD) docs/performance.md
 
 # The programs, tools and desktop files under PREFIX; the desktop's type and

@@ -8,6 +8,8 @@ usage: bench/report.py BUILD_DIR OUTPUT [COUNT ...]
        bench/report.py BUILD_DIR - [COUNT ...]   the programs from outside only,
                                                  printed rather than written
 """
+import contextlib
+import fcntl
 import json
 import math
 import os
@@ -20,6 +22,91 @@ import outside  # noqa: E402
 
 PROGRAMS = ["bench_wholepath", "bench_convert"]
 COUNTS = [100000, 1000000, 10000000]
+
+# A hundred million records: a plotter opened on a data file of them, and each
+# step of such a set in each plotter (bench_bigset). They take some ten
+# gigabytes; with QV_BENCH_LOCK naming a lock file, each of those runs holds
+# it, so that two such runs on a shared machine never meet.
+BIG = 100000000
+BIGSET = "bench_bigset"
+BIGSET_STEPS = [
+    ("build set", "the set built in memory as a plotter receives it (not the user's)", None),
+    ("recalculate", "added, values gathered, sorted, statistics; fitchart: the "
+     "regression and the axes scaled", None),
+    ("group", "histogram groups", None),
+    ("regroup", "the group width changed", None),
+    ("first draw", "the window drawn offscreen", None),
+    ("zoom redraw", "the axes zoomed to the middle half both ways, redrawn", 300),
+    ("percentile redraw", "", None),
+    ("probit redraw", "", None),
+    ("100,000 marks applied", "the marks message markdesk sends (keys), unflattened, "
+     "the records found and marked", None),
+    ("marks recalculated", "the figures again", None),
+    ("marks drawn", "the window redrawn", None),
+    ("marks, all", "applied + recalculated + drawn", 1000),
+    ("save document", "archived as a plot document and written", None),
+]
+
+
+@contextlib.contextmanager
+def big_lock():
+    path = os.environ.get("QV_BENCH_LOCK")
+    if not path:
+        yield
+        return
+    with open(path, "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            yield
+        finally:
+            fcntl.flock(lock, fcntl.LOCK_UN)
+
+
+def bigset(build, plotter, count):
+    """{step: ms} of bench_bigset, "refused" what was refused, "resident" the
+    bytes a record once drawn and marked."""
+    path = os.path.join(build, "bench", BIGSET)
+    with big_lock():
+        result = subprocess.run([path, plotter, str(count)], capture_output=True, text=True)
+    figures = {}
+    for line in result.stdout.splitlines():
+        parts = line.split("\t")
+        if parts[0] == "step" and len(parts) == 4:
+            figures[parts[1]] = float(parts[3])
+        elif parts[0] == "refused" and len(parts) == 4:
+            figures.setdefault("refused", {})[parts[1]] = parts[3]
+        elif parts[0] == "resident" and parts[1] == "drawn and marked":
+            figures["resident"] = parts[4]
+    if result.returncode != 0 or not figures:
+        figures["failed"] = result.stderr.strip().splitlines()[-1:] or ["no figures"]
+    return figures
+
+
+def bigset_table(count, figures):
+    lines = [f"| step | freqchart, {count:,} records (ms) | fitchart (ms) | target (ms) | what |",
+             "|---|---|---|---|---|"]
+    for plotter in figures.values():
+        if all(s in plotter for s in ("100,000 marks applied", "marks recalculated",
+                                       "marks drawn")):
+            plotter["marks, all"] = (plotter["100,000 marks applied"] +
+                                     plotter["marks recalculated"] + plotter["marks drawn"])
+    for step, what, target in BIGSET_STEPS:
+        cells = []
+        for plotter in ("freqchart", "fitchart"):
+            ms = figures[plotter].get(step)
+            refused = figures[plotter].get("refused", {}).get(step)
+            cells.append("refused²" if refused else "–" if ms is None else f"{ms:,.1f}")
+        lines.append(f"| {step} | {cells[0]} | {cells[1]} | {target or ''} | {what} |")
+    lines.append("")
+    lines.append("| resident once drawn and marked | " + " | ".join(
+        figures[p].get("resident", "–") for p in ("freqchart", "fitchart")) + " | | |")
+    lines.append("")
+    for plotter in ("freqchart", "fitchart"):
+        for step, why in figures[plotter].get("refused", {}).items():
+            lines.append(f"² {plotter}: {step}: {why}.\n")
+        if "failed" in figures[plotter]:
+            lines.append(f"{plotter} failed: {figures[plotter]['failed'][0]}\n")
+    return "\n".join(lines)
 
 # The marking loop with the real programs; fitchart's own benchmark gives the
 # marks applied in one plotter's process, for its million records.
@@ -164,9 +251,21 @@ def main():
     started = time.time()
     measured = outside.measure(build, counts)
     outside_tables = outside.tables(measured[0], measured[1], counts, measured[2])
+    with big_lock():
+        opened = outside.measure_files(build, counts)
+    file_counts = counts
+    if BIG not in counts:
+        with big_lock():
+            big = outside.measure_files(build, [BIG])
+        opened[0].update(big[0])
+        opened[1].update(big[1])
+        file_counts = counts + [BIG]
+    file_table = outside.file_tables(opened[0], opened[1], file_counts)
     if output == "-":
         print(outside_tables)
+        print(file_table)
         return
+    big_table = bigset_table(BIG, {p: bigset(build, p, BIG) for p in ("freqchart", "fitchart")})
     figures = {}
     loop = {}
     for n in counts:
@@ -197,6 +296,19 @@ ahead. The tables are normal values, written once under the build folder by
 bench/outside.py; the peers' scripts are in bench/peers/.
 
 {outside_tables}
+### A plotter opened on a data file
+
+`freqchart F.qvd2` and `fitchart F.qvd2` (the table imported once by qvimport
+before the clock starts) timed from the command's start to the plot on the
+screen of a private X server (bench/loop/bench_firstpixel reads the window
+back until it holds still: the plot is shown when the window first showed
+what it then went on showing), and with `--export plot.png --size 800x600`
+to its end; beside pandas + matplotlib on pandas' own file of the same table
+(a pickled frame of 32-bit floats, made once), drawn as the CSV tasks' peers
+draw it, shown in a Tk window (`plt.show()`) and written with `savefig`
+(bench/peers/plot_file.py). All cores; the fastest of the runs, as above.
+
+{file_table}
 Before the record names stopped waiting on one lock, documents and
 qvstats's files were read straight into the bytes the message keeps, qvstats
 built each set once, qvimport built its records on several threads and a
@@ -239,6 +351,14 @@ bench/freqchart/bench_recalculate times the parts of the recalculation (and
 fitchart's) for 1,000,000 and 10,000,000 values. Before a team of threads
 gathered, sorted and fitted the values, recalculate and group took 67.8 ms
 for 1,000,000 records and 504.6 ms for 10,000,000.
+
+## A hundred million records in one plotter
+
+bench/bigset/bench_bigset: one plotter's window over a set of
+{BIG:,} records of its own (freqchart one float field, fitchart two), each
+step a user takes timed once, on Qt's offscreen platform.
+
+{big_table}
 
 ## The marking loop
 
