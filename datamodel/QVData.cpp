@@ -16,7 +16,7 @@
 #include "datamodel/QVDataType.h"
 #include "platform/support/FlatFieldWriter.h"
 #include "platform/support/MessageReader.h"
-#include "platform/support/ParallelSlices.h"
+#include "platform/support/Parallel.h"
 #include "services/AppServices.h"
 #include "services/Formatting.h"
 #include "services/broadcast/SuiteProtocol.h"
@@ -54,16 +54,15 @@ void QVData::Initialize()
 	fFirstRefusal.clear();
 }
 
-// The records go a run of blocks to a thread: a set of ten million records
+// The records go a run of blocks to a task: a set of ten million records
 // is freed in a fraction of the time one thread takes.
 QVData::~QVData()
 {
-	const long blocks = long(fRecordBlocks.size());
-	constexpr long kBlocksPerThread = 100;
-	ParallelSlices(blocks, kBlocksPerThread, [this](long from, long to) {
-		for (long block = from; block < to; block++) {
-			long first = block * kRecordBlock;
-			QVDataRec::DeleteRecords(fRecordBlocks[size_t(block)].get(),
+	constexpr size_t kBlocksPerTask = 100;
+	ParallelFor(0, fRecordBlocks.size(), kBlocksPerTask, [this](size_t from, size_t to) {
+		for (size_t block = from; block < to; block++) {
+			long first = long(block) * kRecordBlock;
+			QVDataRec::DeleteRecords(fRecordBlocks[block].get(),
 			                         std::min(kRecordBlock, fRecordCount - first));
 		}
 	});
@@ -138,8 +137,9 @@ bool QVData::AddRecords(long count,
 	const RecordPlaces places(fRecordBlocks.data());
 	std::mutex lock;
 	std::vector<SRun> runs;
-	constexpr long kRecordsPerRun = 1 << 16;
-	ParallelSlices(count, kRecordsPerRun, [&](long from, long to) {
+	constexpr size_t kRecordsPerRun = 1 << 16;
+	ParallelFor(0, size_t(count), kRecordsPerRun, [&](size_t begin, size_t end) {
+		long from = long(begin), to = long(end);
 		SRun run;
 		run.from = from += first;
 		to += first;

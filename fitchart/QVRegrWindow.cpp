@@ -15,7 +15,6 @@
 #include "platform/interface/BAlert.h"
 #include "plotwindow/PlotChrome.h"
 #include "services/AppServices.h"
-#include "stats/WorkTeam.h"
 
 namespace {
 
@@ -32,9 +31,6 @@ const SMenuEntry kDataMenu[] = {
 QVRegrWindow::QVRegrWindow(BRect frame, QVRegrSets* sets)
     : PlotWindow(frame, "Regression", kProgram, kDataMenu, std::size(kDataMenu)), fSets(sets)
 {
-	// A large set is recalculated by a team of threads; they are ready
-	// before the first set arrives.
-	WorkTeam::StartHelpers();
 	fPlot = new QVZoziRaze(BRect(0, 0, 10, 10), "QVZoziRaze", B_FOLLOW_ALL,
 	                       B_WILL_DRAW | B_FRAME_EVENTS | B_FULL_UPDATE_ON_RESIZE, fSets);
 	fDisplays = new QVRegrFrame(BRect(0, 0, 200, 100), "DispFrame", B_FOLLOW_LEFT | B_FOLLOW_TOP,

@@ -11,7 +11,7 @@
 #include "graph/KGAbscissa.h"
 #include "graph/KGOrdinate.h"
 #include "graph/UGraph_Util.h"
-#include "platform/support/ParallelSlices.h"
+#include "platform/support/Parallel.h"
 #include "plotwindow/PlotSetDrawing.h"
 #include "services/broadcast/SuiteProtocol.h"
 #include "services/clickhouse/MarkedRange.h"
@@ -49,32 +49,31 @@ struct SShownSpan
 	}
 };
 
-// The set's span, its records read a run of them to a thread; the cursor is
+// The set's span, its records read a run of them to a task; the cursor is
 // left cleared, as a walk with FindRecord leaves it.
 SShownSpan ShownRange(QVData& data)
 {
 	const short xField = data.XField(), yField = data.YField();
 	constexpr long kRun = 1 << 16;
-	std::vector<SShownSpan> runs(size_t(data.NumRecords() / kRun + 1));
+	std::vector<SShownSpan> runs(size_t((data.NumRecords() + kRun - 1) / kRun));
 	if (xField >= 0 && yField >= 0) {
-		ParallelSlices(
-		    data.NumRecords(), kRun,
-		    [&](long from, long to) {
-			    SShownSpan& range = runs[size_t(from / kRun)];
-			    for (long first = from; first < to;) {
-				    long count;
-				    QVDataRec* const* records = data.RecordRun(first, &count);
-				    count = std::min(count, to - first);
-				    for (long i = 0; i < count; i++) {
-					    float x, y;
-					    if (records[i]->DataStatus() <= eDataSuppressed &&
-					        records[i]->Value(xField, x) && records[i]->Value(yField, y))
-						    range.Add(x, y);
-				    }
-				    first += count;
-			    }
-		    },
-		    kRun);
+		ParallelForEach(runs.size(), [&](size_t run) {
+			SShownSpan& range = runs[run];
+			const long from = long(run) * kRun;
+			const long to = std::min(data.NumRecords(), from + kRun);
+			for (long first = from; first < to;) {
+				long count;
+				QVDataRec* const* records = data.RecordRun(first, &count);
+				count = std::min(count, to - first);
+				for (long i = 0; i < count; i++) {
+					float x, y;
+					if (records[i]->DataStatus() <= eDataSuppressed &&
+					    records[i]->Value(xField, x) && records[i]->Value(yField, y))
+						range.Add(x, y);
+				}
+				first += count;
+			}
+		});
 	}
 	data.FindRecord(int32(data.NumRecords()));
 	SShownSpan range;

@@ -34,7 +34,6 @@
 #include "plotwindow/PlotMenus.h"
 #include "services/AppServices.h"
 #include "services/broadcast/SuiteProtocol.h"
-#include "stats/WorkTeam.h"
 
 namespace {
 
@@ -58,9 +57,6 @@ const SMenuEntry kDataMenu[] = {
 QVDistWindow::QVDistWindow(BRect frame, QVDistSets* sets)
     : PlotWindow(frame, "Distribution", kProgram, kDataMenu, std::size(kDataMenu)), fSets(sets)
 {
-	// A large set is recalculated by a team of threads; they are ready
-	// before the first set arrives.
-	WorkTeam::StartHelpers();
 	BMenuBar* bar = MenuBar();
 	for (size_t i = 0; i < std::size(kDistTypes); i++)
 		fTypeItems[i] = bar->FindItem(kDistTypes[i].command);

@@ -5,13 +5,14 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "datamodel/QVData.h"
 #include "freqchart/QVDistWindow.h"
 #include "freqchart/model/QVDistSets.h"
 #include "graph/KGAbscissa.h"
 #include "graph/KGOrdinate.h"
-#include "platform/support/ParallelSlices.h"
+#include "platform/support/Parallel.h"
 #include "plotwindow/PlotSetDrawing.h"
 #include "services/broadcast/SuiteProtocol.h"
 #include "stats/KMProbits.h"
@@ -21,8 +22,8 @@ namespace {
 constexpr rgb_color kBlack = {0, 0, 0, 255};
 constexpr rgb_color kWhite = {255, 255, 255, 255};
 constexpr long kNoPixel = LONG_MIN;
-// Fewer values than this per thread do not pay for starting one.
-constexpr long kCurveGrain = 1 << 15;
+// Fewer values than this per task do not pay for handing them out.
+constexpr size_t kCurveGrain = 1 << 15;
 // At most this many values of each curve are weighed where the legend goes.
 constexpr long kLegendSample = 20000;
 
@@ -286,25 +287,26 @@ std::vector<uint64> QVRuvaZoze::_CurveMoves(const QVDistData* set, bool probit)
 		return true;
 	};
 	std::vector<uint64> moves(size_t((count + 63) / 64));
-	const long grain = xAxis->IsLinear() && yAxis->IsLinear() ? kCurveGrain : LONG_MAX;
-	ParallelSlices(
-	    count, grain,
-	    [&](long from, long to) {
-		    long lastX = kNoPixel, lastY = kNoPixel;
-		    for (long j = from - 1; j >= 0 && !step(j, lastX, lastY); j--)
-			    ;
-		    for (long index = from; index < to; index++) {
-			    long x, y;
-			    if (!step(index, x, y))
-				    continue;
-			    if (x != kNoPixel && x == lastX && y == lastY)
-				    continue;
-			    lastX = x;
-			    lastY = y;
-			    moves[size_t(index / 64)] |= uint64(1) << (index % 64);
-		    }
-	    },
-	    64);
+	// A task takes whole words of the bits, and finds where the walk stood
+	// before its first value by looking back.
+	const size_t grain = xAxis->IsLinear() && yAxis->IsLinear() ? kCurveGrain / 64 : SIZE_MAX;
+	ParallelFor(0, moves.size(), grain, [&](size_t fromWord, size_t toWord) {
+		const long from = long(fromWord) * 64;
+		const long to = std::min(count, long(toWord) * 64);
+		long lastX = kNoPixel, lastY = kNoPixel;
+		for (long j = from - 1; j >= 0 && !step(j, lastX, lastY); j--)
+			;
+		for (long index = from; index < to; index++) {
+			long x, y;
+			if (!step(index, x, y))
+				continue;
+			if (x != kNoPixel && x == lastX && y == lastY)
+				continue;
+			lastX = x;
+			lastY = y;
+			moves[size_t(index / 64)] |= uint64(1) << (index % 64);
+		}
+	});
 	return moves;
 }
 

@@ -18,7 +18,7 @@
 #include "platform/interface/BWindow.h"
 #include "platform/interface/ShapeSpans.h"
 #include "platform/interface/ShapeStamps.h"
-#include "platform/support/ParallelSlices.h"
+#include "platform/support/Parallel.h"
 
 namespace {
 
@@ -70,10 +70,13 @@ enum : int32
 };
 
 // Points placed at once: a block of them fills some twenty megabytes, few
-// enough blocks that starting threads for each costs little.
+// enough blocks that handing each out costs little.
 constexpr long kStampBlock = 1 << 21;
-// Fewer points than this per thread do not pay for starting one.
+// Fewer points than this per slice do not pay for a task of their own.
 constexpr long kStampGrain = 1 << 14;
+// Each slice keeps a word for every pixel of the plot: more of them would
+// cost memory for little more speed.
+constexpr long kMostStampSlices = 8;
 // Where a mark's shape is captured: a centre on a whole pixel, a scratch
 // image wide enough for the largest mark.
 constexpr int32 kShapeCentre = 8;
@@ -414,8 +417,8 @@ void KGStdGraph::_PlotEach(long count, const PlotPointSource& source)
 }
 
 // The blocks of points go from the last to the first, each under the ones
-// stamped before it; a block is read and placed on several threads (the axes
-// convert on any thread while they are linear), a slice of it to each. A copy
+// stamped before it; a block is read and placed in parallel (the axes convert
+// on any thread while they are linear), a slice of it to each task. A copy
 // that a later copy of the same shape on the same pixel hides is dropped
 // before it is stamped: the later one lights every pixel it would, whatever
 // its colour. The later copies are those of the blocks stamped already (a mask
@@ -440,8 +443,9 @@ void KGStdGraph::_StampEach(long count, const PlotPointSource& source, ShapeStam
 	const int32 width = stamps->Width(), height = stamps->Height();
 	std::vector<uint64> stamped(size_t(width) * size_t(height), 0);
 	const long grain = fXAxis->IsLinear() && fYAxis->IsLinear() ? kStampGrain : LONG_MAX;
-	const long sliceCount = std::clamp<long>(
-	    std::min(count, kStampBlock) / std::min(grain, kStampBlock), 1, kMaxSliceThreads);
+	const long sliceCount =
+	    std::clamp<long>(std::min(count, kStampBlock) / std::min(grain, kStampBlock), 1,
+	                     std::min<long>(ParallelThreads(), kMostStampSlices));
 	std::vector<SStampSlice> slices(static_cast<size_t>(sliceCount));
 	std::atomic<bool> inside = false;
 	uint32 generation = 0;
@@ -505,10 +509,8 @@ void KGStdGraph::_StampEach(long count, const PlotPointSource& source, ShapeStam
 			for (SStampSlice& slice : slices)
 				std::fill(slice.latest.begin(), slice.latest.end(), 0);
 		}
-		ParallelSlices(sliceCount, grain == LONG_MAX ? LONG_MAX : 1, [&](long from, long to) {
-			for (long s = from; s < to; s++)
-				placeSlice(s, begin, end);
-		});
+		// Off linear axes there is one slice, placed on the calling thread.
+		ParallelForEach(size_t(sliceCount), [&](size_t s) { placeSlice(long(s), begin, end); });
 		// The slices' copies in the order of their points, each slice's walk
 		// turned round; the irregular ones get a shape of their own.
 		block.clear();

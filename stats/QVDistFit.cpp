@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "stats/WorkTeam.h"
+#include "platform/support/Parallel.h"
 
 namespace {
 
 const float kNoPreviousX = 1e11f;
 const QVGroupWidthSource* sGroupWidthSource = nullptr;
-// The positions of a round, those of a part, and the least a member of a
-// team is given.
+// The positions of a round, those of a task, and the least a sample must
+// have for each thread before the probits are shared out.
 const size_t kRound = 1 << 18;
 const size_t kBlock = 1 << 14;
 const size_t kPairsEach = 1 << 15;
@@ -62,9 +62,9 @@ size_t QVDistFit::_Pairs(long begin, long end, float* xs, float* ys) const
 }
 
 // The probits take most of the time, and each depends on its position alone.
-// A team works them out a round of positions at a time, a block per part,
-// while one more part of the same step takes the round before into the
-// regression, pair after pair, as one thread would.
+// They are worked out a round of positions at a time, a block per task, while
+// one more task takes the round before into the regression, pair after pair,
+// as one thread would.
 void QVDistFit::_Fit(long begin, long end)
 {
 	const size_t total = end > begin ? size_t(end - begin) : 0;
@@ -76,21 +76,19 @@ void QVDistFit::_Fit(long begin, long end)
 	std::vector<float> ys(2 * room);
 	std::vector<size_t> written(2 * blocksEach);
 	auto length = [&](size_t round) { return std::min(kRound, total - round * kRound); };
-	WorkTeam team(WorkTeam::MembersFor(total, kPairsEach));
+	const bool shared = total / kPairsEach > 1;
 	for (size_t round = 0; round <= rounds; round++) {
 		const size_t blocks = round < rounds ? (length(round) + kBlock - 1) / kBlock : 0;
-		const size_t takeIn = round > 0 ? 1 : 0;
-		team.AddStep(blocks + takeIn, [&, round, takeIn](size_t part) {
-			if (part < takeIn) {
-				const size_t side = (round - 1) % 2;
-				for (size_t b = 0; b * kBlock < length(round - 1); b++) {
-					size_t at = side * room + b * kBlock;
-					fRegression.AddPairsInTurn(&xs[at], &ys[at],
-					                           int32(written[side * blocksEach + b]));
-				}
+		auto takeIn = [&, round] {
+			if (round == 0)
 				return;
+			const size_t side = (round - 1) % 2;
+			for (size_t b = 0; b * kBlock < length(round - 1); b++) {
+				size_t at = side * room + b * kBlock;
+				fRegression.AddPairsInTurn(&xs[at], &ys[at], int32(written[side * blocksEach + b]));
 			}
-			const size_t block = part - takeIn;
+		};
+		auto probits = [&, round](size_t block) {
 			const size_t side = round % 2;
 			const size_t from = block * kBlock;
 			const size_t to = std::min(length(round), from + kBlock);
@@ -98,9 +96,15 @@ void QVDistFit::_Fit(long begin, long end)
 			written[side * blocksEach + block] =
 			    _Pairs(first + long(from), first + long(to), &xs[side * room + from],
 			           &ys[side * room + from]);
-		});
+		};
+		if (!shared) {
+			takeIn();
+			for (size_t block = 0; block < blocks; block++)
+				probits(block);
+			continue;
+		}
+		ParallelInvoke(takeIn, [&] { ParallelForEach(blocks, probits); });
 	}
-	team.Run();
 }
 
 void QVDistFit::Restart()

@@ -1,7 +1,7 @@
 // Least-significant-digit radix sort of SDistData by value, three passes of 11,
 // 11 and 10 bits; a pass whose digit is the same for every entry is skipped.
-// A large sort runs on a team (see RadixSort); every pass keeps the order of
-// entries of equal digits as one thread would.
+// A large sort runs its passes in parallel (see RadixSort); every pass keeps
+// the order of entries of equal digits as one thread would.
 #include "stats/SortDistData.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <new>
 #include <sys/mman.h>
 
-#include "stats/WorkTeam.h"
+#include "platform/support/Parallel.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ const int kDigitShift[kPasses] = {0, 11, 22};
 const size_t kBuckets = 1 << 11;
 // Below this a comparison sort wins over three histogram passes.
 const size_t kSmallCount = 256;
-// The entries a member of a sorting team is given at least.
+// The entries a chunk of a shared sort holds at least.
 const size_t kLeastEach = 1 << 16;
 
 // The float's bits as an unsigned number that orders like the float: negative
@@ -62,18 +62,25 @@ void ForSpans(const std::vector<SDistPiece>& pieces, size_t begin, size_t end, V
 	}
 }
 
-// The entries are cut into chunks, and every pass is a step of a part per
-// chunk: the counts of its digits in each chunk tell every chunk where its
-// entries of each digit go, after those of the chunks before it.
+// The entries are cut into chunks, and every pass is a step of a task per
+// chunk, each step done before the next begins: the counts of its digits in
+// each chunk tell every chunk where its entries of each digit go, after those
+// of the chunks before it.
 class RadixSort
 {
 public:
 	RadixSort(const std::vector<SDistPiece>& pieces, size_t count, SDistData* sorted,
 	          SDistData* buffer, bool piecesInSorted);
-	void Run() { fTeam.Run(); }
+	void Run();
 
 private:
-	size_t _Begin(size_t chunk) const { return WorkTeam::PartBegin(fCount, chunk, fChunks); }
+	// Where chunk `chunk` begins; it ends where the next one begins.
+	size_t _Begin(size_t chunk) const
+	{
+		size_t most = fCount % fChunks;
+		return fCount / fChunks * chunk + std::min(chunk, most);
+	}
+	template <typename Work> void _EachChunk(const Work& work) { ParallelForEach(fChunks, work); }
 	size_t* _Counts(size_t chunk, int pass)
 	{
 		return fCounts.data() + (chunk * kPasses + size_t(pass)) * kBuckets;
@@ -91,7 +98,6 @@ private:
 	SDistData* const fSorted;
 	SDistData* const fBuffer;
 	const bool fPiecesInSorted;
-	WorkTeam fTeam;
 	const size_t fChunks;
 	// Per chunk and pass, the count of every digit in the chunk; turned into
 	// where the chunk's entries of that digit go next.
@@ -107,23 +113,25 @@ private:
 RadixSort::RadixSort(const std::vector<SDistPiece>& pieces, size_t count, SDistData* sorted,
                      SDistData* buffer, bool piecesInSorted)
     : fPieces(pieces), fCount(count), fSorted(sorted), fBuffer(buffer),
-      fPiecesInSorted(piecesInSorted), fTeam(WorkTeam::MembersFor(count, kLeastEach)),
-      fChunks(std::clamp<size_t>(count / kLeastEach, 1, 2 * size_t(fTeam.Members()))),
+      fPiecesInSorted(piecesInSorted),
+      fChunks(std::clamp<size_t>(count / kLeastEach, 1, 2 * size_t(ParallelThreads()))),
       fCounts(fChunks * kPasses * kBuckets)
 {
-	fTeam.AddStep(fChunks, [this](size_t chunk) { _CountAll(chunk); });
-	fTeam.AddStep(1, [this](size_t) { _Plan(); });
+}
+
+void RadixSort::Run()
+{
+	_EachChunk([this](size_t chunk) { _CountAll(chunk); });
+	_Plan();
 	for (int move = 0; move < kPasses; move++) {
-		fTeam.AddStep(fChunks, [this, move](size_t chunk) { _Scatter(move, chunk); });
+		_EachChunk([this, move](size_t chunk) { _Scatter(move, chunk); });
 		if (move + 1 < kPasses) {
-			fTeam.AddStep(fChunks, [this, move](size_t chunk) { _CountNext(move, chunk); });
-			fTeam.AddStep(1, [this, move](size_t) {
-				if (move + 1 < fMoves)
-					_Offsets(fPassOf[move + 1]);
-			});
+			_EachChunk([this, move](size_t chunk) { _CountNext(move, chunk); });
+			if (move + 1 < fMoves)
+				_Offsets(fPassOf[move + 1]);
 		}
 	}
-	fTeam.AddStep(fChunks, [this](size_t chunk) { _Finish(chunk); });
+	_EachChunk([this](size_t chunk) { _Finish(chunk); });
 }
 
 void RadixSort::_CountAll(size_t chunk)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config libtsan2
   clang libclang-rt-14-dev clang-format
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libtbb-dev
   qt6-base-dev qt6-svg-dev nlohmann-json3-dev libcsv-dev libcli11-dev
   libreadstat-dev libsqlite3-dev sqlite3 libpq-dev postgresql
   clickhouse-server clickhouse-client libcurl4-openssl-dev

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -29,7 +30,7 @@
 #include "freqchart/QVRuvaZoze.h"
 #include "freqchart/model/QVDistSets.h"
 #include "platform/app/LooperLock.h"
-#include "platform/support/ParallelSlices.h"
+#include "platform/support/Parallel.h"
 #include "platform/support/TypeConstants.h"
 #include "plotwindow/PlotDocument.h"
 #include "services/broadcast/SuiteProtocol.h"
@@ -55,21 +56,22 @@ QVData* BigSet(long count, short fields)
 	}
 	std::vector<QVDataRec*> records(static_cast<size_t>(count));
 	QVDataRec::MakeRecords(count, fields, QVDataRec::MakeKeys(count), records.data());
+	// A generator of its own for each run of kRun records: the same set on
+	// any number of cores.
 	constexpr long kRun = 1 << 20;
-	ParallelSlices(
-	    count, kRun,
-	    [&](long from, long to) {
-		    std::mt19937 random(uint32(from / kRun) + 11);
-		    std::normal_distribution<float> value(850, 80);
-		    std::normal_distribution<float> noise(0, 10);
-		    for (long i = from; i < to; i++) {
-			    float x = value(random);
-			    records[size_t(i)]->SetFieldValue(0, x);
-			    if (fields > 1)
-				    records[size_t(i)]->SetFieldValue(1, 2 * x + 5 + noise(random));
-		    }
-	    },
-	    kRun);
+	ParallelForEach(size_t((count + kRun - 1) / kRun), [&](size_t run) {
+		const long from = long(run) * kRun;
+		const long to = std::min(count, from + kRun);
+		std::mt19937 random(uint32(run) + 11);
+		std::normal_distribution<float> value(850, 80);
+		std::normal_distribution<float> noise(0, 10);
+		for (long i = from; i < to; i++) {
+			float x = value(random);
+			records[size_t(i)]->SetFieldValue(0, x);
+			if (fields > 1)
+				records[size_t(i)]->SetFieldValue(1, 2 * x + 5 + noise(random));
+		}
+	});
 	for (QVDataRec* record : records)
 		data->AddRecord(record);
 	data->SetXYZFields(0, fields > 1 ? 1 : -1, -1);

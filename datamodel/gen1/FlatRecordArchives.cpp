@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
 #include "datamodel/QVData.h"
 #include "datamodel/gen1/QVDataRec.h"
 #include "platform/support/FlatFieldWriter.h"
-#include "platform/support/RunInParallel.h"
+#include "platform/support/Parallel.h"
 #include "services/AppServices.h"
 
 namespace v1 {
@@ -79,20 +78,20 @@ template <typename Visit> void ForRecords(const QVData& set, long from, long to,
 
 } // namespace
 
-// A thread takes a run once there are enough records to pay for starting it.
+// A set is cut into runs once there are enough records to pay for handing
+// one to another thread.
 FlatRecordArchives::FlatRecordArchives(const QVData& set) : fSet(set), fHeadSize(0), fSize(0)
 {
 	const long count = set.NumRecords();
 	if (count == 0)
 		return;
 	constexpr long kRecordsPerRun = 50000;
-	long cores = std::max<long>(1, long(std::thread::hardware_concurrency()));
-	long runs = std::clamp<long>(count / kRecordsPerRun, 1, std::min<long>(cores, 8));
+	long runs = std::clamp<long>(count / kRecordsPerRun, 1, std::min<long>(ParallelThreads(), 8));
 	for (long t = 0; t <= runs; t++)
 		fFirst.push_back(count * t / runs);
 
 	std::vector<size_t> bytes(size_t(runs), 0);
-	RunInParallel(size_t(runs), [&](size_t t) {
+	ParallelForEach(size_t(runs), [&](size_t t) {
 		size_t sum = 0;
 		ForRecords(set, fFirst[t], fFirst[t + 1], [&sum](const QVDataRec& record) {
 			sum +=
@@ -122,7 +121,7 @@ void FlatRecordArchives::Write(char* out) const
 	head.FieldHead(kRecordsField, B_MESSAGE_TYPE, false, uint32(fSet.NumRecords()),
 	               fSize - fHeadSize);
 	char* data = out + fHeadSize;
-	RunInParallel(fStart.size(), [&](size_t t) {
+	ParallelForEach(fStart.size(), [&](size_t t) {
 		FlatFieldWriter writer(data + fStart[t]);
 		ForRecords(fSet, fFirst[t], fFirst[t + 1], [&writer](const QVDataRec& record) {
 			size_t nameLength = strlen(record.RecordName());

@@ -22,7 +22,7 @@ public:
 	// The bytes of the field, its head included; 0 for a set of no records,
 	// whose archive has no such field.
 	size_t Size() const { return fSize; }
-	// Writes the Size() bytes of the field, each thread its run of records.
+	// Writes the Size() bytes of the field, each task its run of records.
 	void Write(char* out) const;
 
 	// The bytes a record of `fields` slots and an empty name takes in the

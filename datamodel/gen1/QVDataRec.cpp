@@ -13,7 +13,7 @@
 #include "datamodel/RecordArchive.h"
 #include "datamodel/RecordKey.h"
 #include "platform/support/MessageReader.h"
-#include "platform/support/ParallelSlices.h"
+#include "platform/support/Parallel.h"
 #include "services/AppServices.h"
 #include "services/Formatting.h"
 
@@ -541,11 +541,11 @@ void QVDataRec::TakeRooms(long count, void** rooms)
 void QVDataRec::MakeRecords(long count, short fieldCount, int64 firstKey, QVDataRec** records)
 {
 	std::vector<void*> blocks = TakeBlocks(count);
-	constexpr long kRecordsPerThread = 100000;
-	ParallelSlices(count, kRecordsPerThread, [&](long from, long to) {
-		for (long i = from; i < to; i++) {
+	constexpr size_t kRecordsPerTask = 100000;
+	ParallelFor(0, size_t(std::max(count, 0L)), kRecordsPerTask, [&](size_t from, size_t to) {
+		for (size_t i = from; i < to; i++) {
 			// The class's operator new would take a block of its own.
-			auto* record = ::new (blocks[size_t(i)]) QVDataRec(KeyGiven{}, firstKey + i);
+			auto* record = ::new (blocks[i]) QVDataRec(KeyGiven{}, firstKey + int64(i));
 			record->_Resize(std::max<short>(fieldCount, 0));
 			records[i] = record;
 		}
@@ -556,12 +556,12 @@ void QVDataRec::InstantiateFlattened(const FlatRecordArchive* archives, long cou
                                      QVDataRec** records)
 {
 	std::vector<void*> blocks = TakeBlocks(count);
-	// On several threads once there are enough archives to pay for starting
-	// one; each takes a run of archives in order.
-	constexpr long kArchivesPerThread = 50000;
-	ParallelSlices(count, kArchivesPerThread, [&](long from, long to) {
-		for (long i = from; i < to; i++)
-			records[i] = _ReadFlattened(archives[i], blocks[size_t(i)]);
+	// On several threads once there are enough archives to pay for the
+	// hand-over; each task takes a run of archives in order.
+	constexpr size_t kArchivesPerTask = 50000;
+	ParallelFor(0, size_t(std::max(count, 0L)), kArchivesPerTask, [&](size_t from, size_t to) {
+		for (size_t i = from; i < to; i++)
+			records[i] = _ReadFlattened(archives[i], blocks[i]);
 	});
 	for (long i = 0; i < count; i++) {
 		if (records[i] == nullptr)

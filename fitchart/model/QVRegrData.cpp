@@ -7,7 +7,7 @@
 
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
-#include "stats/WorkTeam.h"
+#include "platform/support/Parallel.h"
 
 QVRegrData::QVRegrData(QVData* data)
     : QVStatData(data), fPlotMark(eMarkDot), fLineType(eRegressionLine)
@@ -68,8 +68,8 @@ inline bool PairOf(const QVDataRec* record, short xField, short yField, float* x
 } // namespace
 
 // The records are read in place, in batches of a block of the list at a time;
-// the regression takes each batch's pairs at once. A team works out the
-// batches' sums, about the first pair of all, and they are taken in in order:
+// the regression takes each batch's pairs at once. The batches' sums, about
+// the first pair of all, are worked out in parallel and taken in in order:
 // the figures one thread would give.
 void QVRegrData::_AddRecords(const QVData& data, short xField, short yField)
 {
@@ -97,14 +97,10 @@ void QVRegrData::_AddRecords(const QVData& data, short xField, short yField)
 	fRegression.ShiftFor(firstX, firstY, &shiftX, &shiftY);
 
 	std::vector<KSLinearRegr::SBatch> sums(batches.size());
-	WorkTeam team(WorkTeam::MembersFor(size_t(data.NumRecords()), kRecordsEach));
-	const size_t parts = std::min(batches.size(), 4 * size_t(team.Members()));
-	team.AddStep(parts, [&](size_t part) {
-		size_t end = WorkTeam::PartBegin(batches.size(), part + 1, parts);
-		for (size_t b = WorkTeam::PartBegin(batches.size(), part, parts); b < end; b++)
+	ParallelFor(0, batches.size(), kBatchesEach, [&](size_t from, size_t to) {
+		for (size_t b = from; b < to; b++)
 			sums[b] = _BatchSums(batches[b], xField, yField, shiftX, shiftY);
 	});
-	team.Run();
 	for (const KSLinearRegr::SBatch& batch : sums)
 		fRegression.AddBatch(batch, firstX, firstY);
 }

@@ -67,10 +67,10 @@ public:
 private:
 	// Records whose pairs go to the regression at once (at most kBatch), how
 	// many records ahead of the one being read the walk asks for, and the
-	// least a member of a team reads.
+	// batches a task reads at least.
 	static constexpr long kBatch = 256;
 	static constexpr long kAhead = 32;
-	static constexpr size_t kRecordsEach = 1 << 15;
+	static constexpr size_t kBatchesEach = (1 << 15) / kBatch;
 
 	struct SRecords
 	{

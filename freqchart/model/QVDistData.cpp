@@ -10,20 +10,28 @@
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
 #include "graph/MathHelpers.h"
+#include "platform/support/Parallel.h"
 #include "stats/KMProbits.h"
-#include "stats/WorkTeam.h"
 
 namespace {
 
 const rgb_color kUnmarked = {216, 216, 216, 0};
 // Fewer usable records than this give no distribution.
 const int32 kMinimumRecords = 3;
-// The records a member of a gathering team reads at least, and how many
-// records ahead of the one being read the walk asks for.
+// The records a gathering task reads at least, and how many records ahead of
+// the one being read the walk asks for.
 const size_t kRecordsEach = 1 << 15;
 const long kAhead = 32;
-// The values a member of a grouping team counts at least.
+// The values a grouping task counts at least.
 const size_t kValuesEach = 1 << 16;
+
+// Where piece `piece` of `count` items cut into `pieces` begins; it ends where
+// the next one begins.
+size_t PieceBegin(size_t count, size_t piece, size_t pieces)
+{
+	size_t most = count % pieces;
+	return count / pieces * piece + std::min(piece, most);
+}
 
 uint32 FloatBits(float value)
 {
@@ -112,15 +120,9 @@ void QVDistData::CalcDistribution()
 	SortDistPieces(pieces, fValues.get(), buffer.get());
 	buffer.reset();
 	SetSample(fValues.get(), long(count));
-	// The fit (with a team of its own) and the statistics, side by side.
-	WorkTeam team(2);
-	team.AddStep(2, [this](size_t part) {
-		if (part == 0)
-			_Refit();
-		else
-			fStatistics.SetData(fValues.get(), DataPoints());
-	});
-	team.Run();
+	// The fit (parallel itself) and the statistics, side by side.
+	ParallelInvoke([this] { _Refit(); },
+	               [this] { fStatistics.SetData(fValues.get(), DataPoints()); });
 }
 
 // The server's figures, and the normal distribution of their mean and
@@ -158,16 +160,17 @@ void QVDistData::_MakeRoom(long records)
 
 std::vector<SDistPiece> QVDistData::GatherValues(const QVData& data, SDistData* into)
 {
+	// Each piece gathers into its own stretch of `into`; the pieces in order
+	// hold the values in the order of the records.
 	const size_t records = size_t(data.NumRecords());
-	WorkTeam team(WorkTeam::MembersFor(records, kRecordsEach));
-	const size_t chunks = std::clamp<size_t>(records / kRecordsEach, 1, 4 * size_t(team.Members()));
+	const size_t chunks =
+	    std::clamp<size_t>(records / kRecordsEach, 1, 4 * size_t(ParallelThreads()));
 	std::vector<SDistPiece> pieces(chunks);
-	team.AddStep(chunks, [&](size_t chunk) {
-		size_t begin = WorkTeam::PartBegin(records, chunk, chunks);
-		size_t end = WorkTeam::PartBegin(records, chunk + 1, chunks);
+	ParallelForEach(chunks, [&](size_t chunk) {
+		size_t begin = PieceBegin(records, chunk, chunks);
+		size_t end = PieceBegin(records, chunk + 1, chunks);
 		pieces[chunk] = {into + begin, _GatherRecords(data, long(begin), long(end), into + begin)};
 	});
-	team.Run();
 	return pieces;
 }
 
@@ -330,21 +333,23 @@ std::vector<int64> QVDistData::_TableGroupCounts(const SCellCounts& counts,
 	return points;
 }
 
-// The groups are filled by a team, each part a run of groups holding about as
-// many values as the others.
+// The groups are filled in parts, each a task and a run of groups holding
+// about as many values as the others.
 void QVDistData::_FillGroups(const SGrid& grid, const std::vector<float>& ends,
                              const std::vector<long>& stops)
 {
 	const long count = DataPoints();
-	WorkTeam team(WorkTeam::MembersFor(size_t(count), kValuesEach));
-	const size_t parts = std::min(ends.size(), 4 * size_t(team.Members()));
+	// One part for a sample too small to share out.
+	const size_t tasks =
+	    std::clamp<size_t>(size_t(count) / kValuesEach, 1, size_t(ParallelThreads()));
+	const size_t parts = std::min(ends.size(), tasks > 1 ? 4 * tasks : 1);
 	std::vector<size_t> firsts(parts + 1, ends.size());
 	for (size_t part = 0; part < parts; part++) {
-		long from = long(WorkTeam::PartBegin(size_t(count), part, parts));
+		long from = long(PieceBegin(size_t(count), part, parts));
 		firsts[part] = size_t(std::upper_bound(stops.begin(), stops.end(), from) - stops.begin());
 	}
 	firsts[0] = 0;
-	team.AddStep(parts, [&](size_t part) {
+	ParallelForEach(parts, [&](size_t part) {
 		for (size_t k = firsts[part]; k < firsts[part + 1]; k++) {
 			auto group = std::make_unique<DistGroup>(grid.Beginning(long(k)), ends[k]);
 			// A run of one colour goes in at once.
@@ -360,7 +365,6 @@ void QVDistData::_FillGroups(const SGrid& grid, const std::vector<float>& ends,
 			fGroups[k] = std::move(group);
 		}
 	});
-	team.Run();
 }
 
 // Groups needed from `start` in steps of `width` until the largest value is

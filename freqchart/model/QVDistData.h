@@ -75,7 +75,7 @@ public:
 
 	static int CompareValues(const SDistData* a, const SDistData* b);
 	// The values of the records that take part, in record order, written into
-	// `into` (room for an entry per record) by a team, a piece per part of
+	// `into` (room for an entry per record) in parallel, a piece per part of
 	// the records.
 	// The cursor of `data` does not move.
 	static std::vector<SDistPiece> GatherValues(const QVData& data, SDistData* into);

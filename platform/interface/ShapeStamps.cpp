@@ -8,12 +8,12 @@
 #include <QPainter>
 
 #include "platform/interface/BView.h"
-#include "platform/support/ParallelSlices.h"
+#include "platform/support/Parallel.h"
 
 namespace {
 
 constexpr rgb_color kCaptureColor = {255, 255, 255, 255};
-// Fewer copies than this per band do not pay for a thread of its own.
+// Fewer copies than this per band do not pay for a task of their own.
 constexpr long kCopiesPerBand = 1 << 15;
 
 // Numbers for the shape and colour pairs a band meets, so that an anchor
@@ -116,15 +116,15 @@ int32 ShapeStamps::CaptureShape(int32 x, int32 y, int32 reach, const std::functi
 	return int32(fShapes.size() - 1);
 }
 
-// The copies are first sorted out to the bands they reach, on several
-// threads, each taking a run of them; then each band takes its copies of
-// every run, the last run's first.
+// The copies are first sorted out to the bands they reach, a run of them to a
+// task; then each band, a task, takes its copies of every run, the last
+// run's first. As many bands as the passes have threads, at most.
 void ShapeStamps::Stamp(const SCopy* copies, size_t count)
 {
 	if (fBits == nullptr || count == 0)
 		return;
 	const long bands = std::clamp<long>(long(count) / kCopiesPerBand, 1,
-	                                    std::min<long>(kMaxSliceThreads, fHeight));
+	                                    std::min<long>(ParallelThreads(), fHeight));
 	const int32 rows = int32((fHeight + bands - 1) / bands);
 	const long runLength = long((count + size_t(bands) - 1) / size_t(bands));
 	// Kept from one call to the next, so that the lists' memory is not taken
@@ -136,8 +136,10 @@ void ShapeStamps::Stamp(const SCopy* copies, size_t count)
 		for (std::vector<uint32>& indices : run)
 			indices.clear();
 	}
-	ParallelSlices(long(count), runLength, [&](long from, long to) {
-		auto& run = reaching[size_t(from / runLength)];
+	ParallelForEach(size_t(bands), [&](size_t runIndex) {
+		auto& run = reaching[runIndex];
+		const long from = long(runIndex) * runLength;
+		const long to = std::min(long(count), from + runLength);
 		for (long i = from; i < to; i++) {
 			const SCopy& copy = copies[i];
 			if (copy.shape < 0 || copy.shape >= int32(fShapes.size()))
@@ -149,10 +151,9 @@ void ShapeStamps::Stamp(const SCopy* copies, size_t count)
 				run[size_t(band)].push_back(uint32(i));
 		}
 	});
-	ParallelSlices(bands, 1, [&](long from, long to) {
-		for (long band = from; band < to; band++)
-			_StampBand(copies, reaching, band, int32(band) * rows,
-			           std::min(int32(band + 1) * rows, fHeight) - 1);
+	ParallelForEach(size_t(bands), [&](size_t band) {
+		_StampBand(copies, reaching, long(band), int32(band) * rows,
+		           std::min(int32(band + 1) * rows, fHeight) - 1);
 	});
 }
 

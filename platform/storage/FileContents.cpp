@@ -5,11 +5,11 @@
 #include <atomic>
 
 #include "platform/support/BDataIO.h"
-#include "platform/support/RunInParallel.h"
+#include "platform/support/Parallel.h"
 
 namespace {
 
-constexpr size_t kMostThreads = 8;
+constexpr size_t kMostPieces = 8;
 // What one read asks for; the system gives no more than about 2 GiB at once.
 constexpr size_t kLargestRead = 1 << 30;
 
@@ -38,12 +38,12 @@ status_t ReadFileContents(BPositionIO* file, ByteBuffer* bytes, size_t bytesPerT
 	const size_t size = size_t(std::max<off_t>(fileSize, 0));
 	bytes->reserve(size);
 	bytes->resize(size);
-	const size_t threads =
-	    std::clamp<size_t>(size / std::max<size_t>(bytesPerThread, 1), 1, kMostThreads);
+	const size_t pieces =
+	    std::clamp<size_t>(size / std::max<size_t>(bytesPerThread, 1), 1, kMostPieces);
 	std::atomic<status_t> failure{B_OK};
-	RunInParallel(threads, [&](size_t t) {
+	ParallelForEach(pieces, [&](size_t piece) {
 		status_t read =
-		    ReadRange(file, bytes->data(), size * t / threads, size * (t + 1) / threads);
+		    ReadRange(file, bytes->data(), size * piece / pieces, size * (piece + 1) / pieces);
 		if (read != B_OK)
 			failure.store(read);
 	});

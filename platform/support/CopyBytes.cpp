@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
-#include "platform/support/RunInParallel.h"
+#include "platform/support/Parallel.h"
 
 void CopyBytes(void* destination, const void* source, size_t size)
 {
@@ -15,12 +14,11 @@ void CopyBytes(void* destination, const void* source, size_t size)
 			memcpy(destination, source, size);
 		return;
 	}
-	size_t cores = std::max(1u, std::thread::hardware_concurrency());
-	size_t threads = std::min({size / kBytesPerThread, cores, size_t(8)});
+	const size_t pieces = std::min({size / kBytesPerThread, size_t(ParallelThreads()), size_t(8)});
 	auto* out = static_cast<char*>(destination);
 	auto* in = static_cast<const char*>(source);
-	RunInParallel(threads, [=](size_t t) {
-		size_t from = size * t / threads;
-		memcpy(out + from, in + from, size * (t + 1) / threads - from);
+	ParallelForEach(pieces, [=](size_t piece) {
+		size_t from = size * piece / pieces;
+		memcpy(out + from, in + from, size * (piece + 1) / pieces - from);
 	});
 }

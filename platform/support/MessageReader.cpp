@@ -11,7 +11,7 @@
 
 #include "platform/support/BMessage.h"
 #include "platform/support/MessageFormat.h"
-#include "platform/support/ParallelSlices.h"
+#include "platform/support/Parallel.h"
 
 namespace message_format {
 
@@ -318,24 +318,22 @@ bool MessageReader::_ReadManyMessages(const FieldRecord& field, int depth)
 		lengths._Fail(q, "field \"%.*s\": %zu bytes after its last item", n, field.name, end - q);
 	}
 
-	// Each run keeps the first message it refuses; the earliest of those wins.
-	constexpr long kGrain = 4096;
-	const long runs = long((items.size() + kGrain - 1) / kGrain);
-	std::vector<std::string> faults(static_cast<size_t>(runs));
-	std::vector<long> refused(static_cast<size_t>(runs), -1);
-	ParallelSlices(
-	    long(items.size()), kGrain,
-	    [&](long begin, long stop) {
-		    size_t run = size_t(begin / kGrain);
-		    MessageReader reader(fBase, fTrust, nullptr, fNesting, &faults[run]);
-		    for (long i = begin; i < stop; i++) {
-			    if (!reader.Read(items[size_t(i)].offset, items[size_t(i)].size, depth + 1)) {
-				    refused[run] = i;
-				    return;
-			    }
-		    }
-	    },
-	    kGrain);
+	// The items go in runs of kRun, each a task; each run keeps the first
+	// message it refuses, and the earliest of those wins.
+	constexpr size_t kRun = 4096;
+	const size_t runs = (items.size() + kRun - 1) / kRun;
+	std::vector<std::string> faults(runs);
+	std::vector<long> refused(runs, -1);
+	ParallelForEach(runs, [&](size_t run) {
+		MessageReader reader(fBase, fTrust, nullptr, fNesting, &faults[run]);
+		const size_t stop = std::min(items.size(), (run + 1) * kRun);
+		for (size_t i = run * kRun; i < stop; i++) {
+			if (!reader.Read(items[i].offset, items[i].size, depth + 1)) {
+				refused[run] = long(i);
+				return;
+			}
+		}
+	});
 	for (size_t run = 0; run < faults.size(); run++) {
 		if (refused[run] >= 0) {
 			if (fWhyNot != nullptr && fWhyNot->empty())

@@ -193,7 +193,7 @@ TEST(QVDistDataTest, MaxGroupSizeIsTheWalksFigure)
 		EXPECT_EQ(set.MaxGroupSize(width), WalkedMaxGroupSize(set, width)) << "width " << width;
 }
 
-// A set large enough for a team, with marks of a few colours: each group holds
+// A set large enough to be shared out, with marks of a few colours: each group holds
 // exactly the values between its end and the one before, every colour counted.
 TEST(QVDistDataTest, LargeSetGroupsHoldTheirValues)
 {

@@ -144,10 +144,10 @@ TEST(QVRegrDataTest, SwapAxesTwiceGivesBackTheSet)
 	EXPECT_EQ(set.RegressionData()->CorrelRValue(), r);
 }
 
-// A set large enough for a team, with records that do not count: the figures
+// A set large enough to be shared out, with records that do not count: the figures
 // are those of the regression given each block's pairs in batches of 256,
 // one batch after another.
-TEST(QVRegrDataTest, TeamGivesTheBatchedFigures)
+TEST(QVRegrDataTest, SharedPassGivesTheBatchedFigures)
 {
 	std::mt19937 random(5);
 	std::normal_distribution<float> normal(0, 10);

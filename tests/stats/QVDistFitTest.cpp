@@ -141,9 +141,9 @@ TEST(QVDistFitTest, PercentileAndDeviationForms)
 	EXPECT_TRUE(none.MathError());
 }
 
-// A sample large enough for a team and several rounds of probits: the line is
+// A sample large enough to share out and several rounds of probits: the line is
 // the one pair after pair gives, to the last bit.
-TEST(QVDistFitTest, TeamFitsAsOneThreadDoes)
+TEST(QVDistFitTest, SharedFitIsTheOneThreadsFit)
 {
 	std::mt19937 random(4);
 	std::normal_distribution<float> normal(850, 80);

@@ -66,11 +66,11 @@ TEST(SortDistDataTest, AwkwardValues)
 	ExpectSortedPermutation(same);
 }
 
-// Large enough for a team: equal values keep their order, as one thread keeps
+// Large enough to be shared out: equal values keep their order, as one thread keeps
 // them, whether the entries come whole or gathered in pieces of any length
 // (some empty) with gaps between them. The sets are chosen so that three, one,
 // two and no passes move anything.
-TEST(SortDistDataTest, TeamKeepsTheOrderOfEqualValues)
+TEST(SortDistDataTest, SharedSortKeepsTheOrderOfEqualValues)
 {
 	const struct
 	{
@@ -102,7 +102,7 @@ TEST(SortDistDataTest, TeamKeepsTheOrderOfEqualValues)
 		SortDistData(whole.data(), whole.size());
 		EXPECT_TRUE(same(whole)) << c.what;
 
-		// Pieces in the buffer itself, as a gathering team leaves them.
+		// Pieces in the buffer itself, as the gathering leaves them.
 		std::vector<SDistData> buffer(c.count + 1000);
 		std::vector<SDistPiece> pieces;
 		size_t from = 0;

@@ -23,7 +23,7 @@
 #include "platform/storage/DataCache.h"
 #include "platform/storage/TemporaryFile.h"
 #include "platform/support/BDataIO.h"
-#include "platform/support/RunInParallel.h"
+#include "platform/support/Parallel.h"
 #include "tools/common/ToolInput.h"
 #include "tools/qvimport/ImportProgress.h"
 #include "tools/qvimport/TableSets.h"
@@ -76,9 +76,9 @@ status_t WriteAllAt(BPositionIO* file, off_t at, const void* bytes, size_t size)
 
 // Writes the records of `rows` from `at`, a run of rows at a time on several
 // threads: every record of the set has the same size, so each run has its
-// place in the file before it is made. A thread makes its runs in a buffer
-// of its own with one record used again for each row; no record of the set
-// is held beyond its run.
+// place in the file before it is made. A task for each thread takes run after
+// run, making them in a buffer of its own with one record used again for
+// each row; no record of the set is held beyond its run.
 status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRows& rows,
                       int64 firstKey, BPositionIO* file, off_t at, off_t* end,
                       SWrittenRecords* written)
@@ -86,7 +86,7 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 	const short fields = short(plan.fields.size());
 	const size_t recordBytes = RecordBytes(size_t(fields));
 	const long runs = (rows.count + kRowsPerRun - 1) / kRowsPerRun;
-	const size_t threads = std::min<size_t>(CountImportThreads(), size_t(std::max(runs, 1L)));
+	const size_t tasks = std::min<size_t>(ParallelThreads(), size_t(std::max(runs, 1L)));
 	struct SRun
 	{
 		SRunNames names;
@@ -99,7 +99,7 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 	// One write at a time: the file's writes take its lock in turn anyway,
 	// and threads that wait for it spin.
 	std::mutex writing;
-	RunInParallel(threads, [&](size_t) {
+	ParallelForEach(tasks, [&](size_t) {
 		QVDataRec record(fields);
 		BMallocIO bytes;
 		bytes.Reserve(size_t(kRowsPerRun) * recordBytes);

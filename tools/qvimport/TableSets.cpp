@@ -1,6 +1,7 @@
 // Building data sets from a table.
 #include "tools/qvimport/TableSets.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <string>
@@ -10,7 +11,7 @@
 #include "datamodel/QVDataRec.h"
 #include "datamodel/QVDataType.h"
 #include "datamodel/RecordKey.h"
-#include "platform/support/ParallelSlices.h"
+#include "platform/support/Parallel.h"
 #include "services/Formatting.h"
 
 namespace QV_GENERATION {
@@ -144,7 +145,7 @@ void NoteRecordNames(const std::vector<SRunNames>& runs, std::vector<std::string
 		                 Quote(shortened.recordAs));
 }
 
-// The records are made, named and filled a run of rows to a thread, with keys
+// The records are made, named and filled a run of rows to a task, with keys
 // in the order of the rows, and then go to their sets in that order.
 std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SImportPlan& plan,
                                                    std::vector<std::string>* notes)
@@ -154,14 +155,15 @@ std::vector<std::unique_ptr<QVData>> BuildDataSets(const STable& table, const SI
 	if (rows > 0)
 		QVDataRec::MakeRecords(rows, short(plan.fields.size()), QVDataRec::MakeKeys(rows),
 		                       records.data());
+	// Each run of rows notes the names it had to shorten; the first run's
+	// first comes first.
 	constexpr long kRowsPerRun = 50000;
-	std::vector<SRunNames> runs(size_t(rows / kRowsPerRun + 1));
-	ParallelSlices(
-	    rows, kRowsPerRun,
-	    [&](long from, long to) {
-		    FillRecords(table, plan, from, to, records.data(), &runs[size_t(from / kRowsPerRun)]);
-	    },
-	    kRowsPerRun);
+	std::vector<SRunNames> runs(size_t((rows + kRowsPerRun - 1) / kRowsPerRun));
+	ParallelForEach(runs.size(), [&](size_t run) {
+		const long from = long(run) * kRowsPerRun;
+		FillRecords(table, plan, from, std::min(rows, from + kRowsPerRun), records.data(),
+		            &runs[run]);
+	});
 
 	SEmptySets made = MakeEmptySets(table, plan);
 	for (long row = 0; row < rows; row++) {

@@ -13,15 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <atomic>
-#include <sched.h>
 #include <strings.h>
 #include <unordered_map>
 
 #include <csv.h>
 
 #include "platform/support/MessageDump.h"
-#include "platform/support/RunInParallel.h"
+#include "platform/support/Parallel.h"
 #include "services/Formatting.h"
 #include "tools/qvimport/ImportProgress.h"
 
@@ -411,17 +409,12 @@ size_t gPieceBytes = 0;
 // Below this a table is read on one thread.
 constexpr size_t kLeastPieceBytes = 1 << 20;
 
-size_t CountCores()
-{
-	return CountImportThreads();
-}
-
 // How much of the text a piece holds; 0 when one thread reads it all.
 size_t PieceBytesFor(size_t size)
 {
 	if (gPieceBytes > 0)
 		return gPieceBytes;
-	size_t threads = CountCores();
+	size_t threads = size_t(ParallelThreads());
 	if (threads < 2 || size < 2 * kLeastPieceBytes)
 		return 0;
 	return std::max(kLeastPieceBytes, size / (threads * 4) + 1);
@@ -468,16 +461,6 @@ void ScanStretch(std::string_view text, SStretch* stretch)
 	}
 }
 
-// work(0) … work(count - 1) shared among up to `threads` threads.
-template <typename Work> void ForEachPiece(size_t count, size_t threads, Work work)
-{
-	std::atomic<size_t> next{0};
-	RunInParallel(std::min(threads, count), [&](size_t) {
-		for (size_t i = next++; i < count; i = next++)
-			work(i);
-	});
-}
-
 // A piece of the table: whole rows, from a line that starts outside quotes,
 // and the lines before it.
 struct SPiece
@@ -497,8 +480,7 @@ struct SPiece
 // it ends a row; a table a quote breaks is cut where the count says and the
 // piece that holds the fault reports it as one reading would. False for a
 // byte no text holds.
-bool CutPieces(std::string_view text, size_t pieceBytes, size_t threads,
-               std::vector<SPiece>* pieces)
+bool CutPieces(std::string_view text, size_t pieceBytes, std::vector<SPiece>* pieces)
 {
 	size_t count = (text.size() + pieceBytes - 1) / pieceBytes;
 	std::vector<SStretch> stretches(count);
@@ -506,7 +488,7 @@ bool CutPieces(std::string_view text, size_t pieceBytes, size_t threads,
 		stretches[i].begin = i * pieceBytes;
 		stretches[i].end = std::min(text.size(), (i + 1) * pieceBytes);
 	}
-	ForEachPiece(count, threads, [&](size_t i) { ScanStretch(text, &stretches[i]); });
+	ParallelForEach(count, [&](size_t i) { ScanStretch(text, &stretches[i]); });
 	pieces->clear();
 	pieces->push_back(SPiece{0, text.size(), 0});
 	size_t quotes = 0;
@@ -532,7 +514,7 @@ bool CutPieces(std::string_view text, size_t pieceBytes, size_t threads,
 bool CutTable(std::string_view text, size_t pieceBytes, std::vector<SPiece>* pieces)
 {
 	if (pieceBytes > 0)
-		return CutPieces(text, pieceBytes, CountCores(), pieces);
+		return CutPieces(text, pieceBytes, pieces);
 	*pieces = {SPiece{0, text.size(), 0}};
 	return true;
 }
@@ -561,7 +543,7 @@ size_t PieceOfLine(const std::vector<SPiece>& pieces, int64 line)
 // Each piece's room in the columns, one after another; a header takes none.
 void PlaceRooms(std::string_view text, std::vector<SPiece>* pieces, size_t headerPiece)
 {
-	ForEachPiece(pieces->size(), CountCores(), [&](size_t i) {
+	ParallelForEach(pieces->size(), [&](size_t i) {
 		SPiece& piece = (*pieces)[i];
 		piece.room = CountRowEnds(text.substr(piece.begin, piece.end - piece.begin));
 	});
@@ -587,7 +569,7 @@ std::vector<SReader> ReadPieces(std::string_view text, const std::vector<SPiece>
 	for (STableColumn& column : *columns)
 		column.numbers.resize(room);
 	std::vector<SReader> readers(pieces.size());
-	ForEachPiece(pieces.size(), CountCores(), [&](size_t i) {
+	ParallelForEach(pieces.size(), [&](size_t i) {
 		const SPiece& piece = pieces[i];
 		SReader& reader = readers[i];
 		reader = setup;
@@ -999,7 +981,7 @@ bool Classify(std::string_view text, const std::vector<SPiece>& pieces,
 			columns[column].texts.resize(room);
 	}
 	std::vector<SPieceEnd> ends(readers.size());
-	ForEachPiece(readers.size(), CountCores(), [&](size_t i) {
+	ParallelForEach(readers.size(), [&](size_t i) {
 		FindBadCells(readers[i], plans, &ends[i]);
 		if (badRows == kSkipBadRows || ends[i].firstBad.line == 0)
 			NoteCells(readers[i], plans, &ends[i]);
@@ -1013,7 +995,7 @@ bool Classify(std::string_view text, const std::vector<SPiece>& pieces,
 		*error = firstBad;
 		return false;
 	}
-	ForEachPiece(readers.size(), CountCores(), [&](size_t i) {
+	ParallelForEach(readers.size(), [&](size_t i) {
 		FillTexts(text, pieces[i], readers[i], plans, columns);
 		std::vector<SOddCells>().swap(readers[i].odd);
 		KeepGoodRows(pieces[i], readers[i].dataRows, columns, table->lines, &ends[i]);
@@ -1206,14 +1188,6 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 		return false;
 	}
 	return true;
-}
-
-size_t CountImportThreads()
-{
-	cpu_set_t cores;
-	if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
-		return size_t(std::max(1, CPU_COUNT(&cores)));
-	return 1;
 }
 
 void SetTablePieceBytes(size_t bytes)

@@ -116,10 +116,6 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 // 0 returns to pieces by the size of the table and the cores.
 void SetTablePieceBytes(size_t bytes);
 
-// The threads a table is read and its sets written on: the cores the process
-// may run on.
-size_t CountImportThreads();
-
 // The column a command line names: its exact name, else its number from 1.
 // -1 when it names none.
 int32 FindTableColumn(const STable& table, const std::string& name);
