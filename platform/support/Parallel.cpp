@@ -2,6 +2,7 @@
 #include "platform/support/Parallel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sched.h>
 
 #include <tbb/info.h>
@@ -30,6 +31,19 @@ tbb::task_arena& TheTaskArena()
 	}();
 	return *arena;
 }
+
+#ifdef QV_THREAD_SANITIZER
+// Far enough below the caller for the frames of the library's scheduler and
+// of the pass's start.
+constexpr size_t kPassStack = 32 << 10;
+
+__attribute__((noinline)) void parallel_detail::AcquireStackBelow()
+{
+	const uintptr_t top = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+	for (uintptr_t address = top - kPassStack; address < top; address += 4)
+		__tsan_acquire(reinterpret_cast<void*>(address));
+}
+#endif
 
 int ParallelThreads()
 {

@@ -49,11 +49,21 @@ inline void Release()
 {
 	__tsan_release(&gHandOver);
 }
+// The library keeps a pass's root (the count of its unfinished tasks) on the
+// stack of the thread that started the pass, below that thread's frame, and
+// the last task to end counts it down on another thread after its range is
+// done. The count is atomic, so acquiring every address of the stretch the
+// pass used ties the thread to that last step before its next calls use the
+// stack again.
+void AcquireStackBelow();
 #else
 inline void Acquire()
 {
 }
 inline void Release()
+{
+}
+inline void AcquireStackBelow()
 {
 }
 #endif
@@ -103,9 +113,11 @@ template <typename Work> void ParallelFor(size_t begin, size_t end, size_t grain
 		parallel_detail::Acquire();
 		tbb::parallel_for(tbb::blocked_range<size_t>(begin, end, grain),
 		                  parallel_detail::SRangeBody<Work>(&work));
+		parallel_detail::AcquireStackBelow();
 		parallel_detail::Acquire();
 		parallel_detail::Release();
 	});
+	parallel_detail::AcquireStackBelow();
 	parallel_detail::Acquire();
 }
 
