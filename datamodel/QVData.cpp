@@ -44,7 +44,6 @@ void QVData::Initialize()
 	fTypes.reserve(32);
 	fRecordBlocks.clear();
 	fRecordCount = 0;
-	fKeys.clear();
 	fKeysAscending = true;
 	fKeySlots.clear();
 	fIndexed = 0;
@@ -86,6 +85,11 @@ void QVData::AddField(QVDataType* type)
 		DataRecord(i)->AddField();
 }
 
+inline int64 QVData::_KeyAt(long position) const
+{
+	return fRecordBlocks[size_t(position / kRecordBlock)][position % kRecordBlock]->Key();
+}
+
 void QVData::AddRecord(QVDataRec* record)
 {
 	if (record == nullptr)
@@ -98,13 +102,12 @@ void QVData::AddRecord(QVDataRec* record)
 	} else if (key < fSmallestKey) {
 		fSmallestKey = key;
 	}
+	if (fKeysAscending && fRecordCount > 0 && key < _KeyAt(fRecordCount - 1))
+		fKeysAscending = false;
 	if (fRecordCount % kRecordBlock == 0)
 		fRecordBlocks.emplace_back(new QVDataRec*[kRecordBlock]);
 	fRecordBlocks.back()[fRecordCount % kRecordBlock] = record;
 	fRecordCount++;
-	if (fKeysAscending && !fKeys.empty() && key < fKeys.back())
-		fKeysAscending = false;
-	fKeys.push_back(key);
 	if (!fKeysAscending)
 		_HashInsert(fRecordCount - 1);
 	fCurrent = record;
@@ -133,7 +136,6 @@ bool QVData::AddRecords(long count,
 	const size_t blocksBefore = fRecordBlocks.size();
 	while (long(fRecordBlocks.size()) * kRecordBlock < total)
 		fRecordBlocks.emplace_back(new QVDataRec*[kRecordBlock]);
-	fKeys.resize(size_t(total));
 	const RecordPlaces places(fRecordBlocks.data());
 	std::mutex lock;
 	std::vector<SRun> runs;
@@ -153,7 +155,6 @@ bool QVData::AddRecords(long count,
 				break;
 			}
 			int64 key = record->Key();
-			fKeys[size_t(i)] = key;
 			if (i == from)
 				run.firstKey = run.smallest = run.largest = key;
 			else if (key < run.lastKey)
@@ -177,13 +178,12 @@ bool QVData::AddRecords(long count,
 			i += run;
 		}
 		fRecordBlocks.resize(blocksBefore);
-		fKeys.resize(size_t(first));
 		return false;
 	}
 	std::sort(runs.begin(), runs.end(),
 	          [](const SRun& a, const SRun& b) { return a.from < b.from; });
 	bool ascending = fKeysAscending;
-	int64 previous = first > 0 ? fKeys[size_t(first - 1)] : runs.front().firstKey;
+	int64 previous = first > 0 ? _KeyAt(first - 1) : runs.front().firstKey;
 	for (const SRun& run : runs) {
 		ascending = ascending && run.ascending && run.firstKey >= previous;
 		previous = run.lastKey;
@@ -234,10 +234,10 @@ static size_t KeyHash(int64 key, size_t mask)
 // Where `key` would lie among keys[lo, hi) if the keys were evenly spaced, for
 // keys[lo] < key <= keys[hi - 1]. The differences are taken unsigned, so that
 // keys of any sign and spread give their true distance.
-static long GuessPosition(const int64* keys, long lo, long hi, int64 key)
+template <typename KeyAt> static long GuessPosition(const KeyAt& keyAt, long lo, long hi, int64 key)
 {
-	double span = double(uint64(keys[hi - 1]) - uint64(keys[lo]));
-	double part = double(uint64(key) - uint64(keys[lo]));
+	double span = double(uint64(keyAt(hi - 1)) - uint64(keyAt(lo)));
+	double part = double(uint64(key) - uint64(keyAt(lo)));
 	long guess = lo + long(part / span * double(hi - 1 - lo));
 	return std::clamp(guess, lo, hi - 1);
 }
@@ -255,24 +255,24 @@ long QVData::_KeyPosition(int64 key) const
 // about twice the steps of a binary search.
 long QVData::_SearchAscending(int64 key) const
 {
-	const int64* keys = fKeys.data();
+	auto keyAt = [this](long position) { return _KeyAt(position); };
 	long lo = 0;
-	long hi = long(fKeys.size());
+	long hi = fRecordCount;
 	for (int guesses = 0; lo < hi;) {
-		if (keys[lo] >= key)
+		if (keyAt(lo) >= key)
 			break;
-		if (keys[hi - 1] < key) {
+		if (keyAt(hi - 1) < key) {
 			lo = hi;
 			break;
 		}
 		long middle =
-		    guesses++ < kKeyGuesses ? GuessPosition(keys, lo, hi, key) : lo + (hi - lo) / 2;
-		if (keys[middle] < key)
+		    guesses++ < kKeyGuesses ? GuessPosition(keyAt, lo, hi, key) : lo + (hi - lo) / 2;
+		if (keyAt(middle) < key)
 			lo = middle + 1;
 		else
 			hi = middle;
 	}
-	return lo < long(fKeys.size()) && keys[lo] == key ? lo : -1;
+	return lo < fRecordCount && keyAt(lo) == key ? lo : -1;
 }
 
 long QVData::_HashFind(int64 key) const
@@ -284,7 +284,7 @@ long QVData::_HashFind(int64 key) const
 		uint32 position = fKeySlots[slot];
 		if (position == kEmptySlot)
 			return -1;
-		if (fKeys[position] == key)
+		if (_KeyAt(long(position)) == key)
 			return long(position);
 	}
 }
@@ -300,7 +300,7 @@ void QVData::_HashInsert(long position)
 
 void QVData::_HashPlace(long position)
 {
-	int64 key = fKeys[size_t(position)];
+	int64 key = _KeyAt(position);
 	size_t mask = fKeySlots.size() - 1;
 	for (size_t slot = KeyHash(key, mask);; slot = (slot + 1) & mask) {
 		uint32 held = fKeySlots[slot];
@@ -309,7 +309,7 @@ void QVData::_HashPlace(long position)
 			fIndexed++;
 			return;
 		}
-		if (fKeys[held] == key)
+		if (_KeyAt(long(held)) == key)
 			return;
 	}
 }
@@ -332,16 +332,18 @@ void QVData::_HashGrow()
 // the record found there.
 void QVData::_PrefetchKeys(const int64* keys, int count) const
 {
-	if (fKeys.empty())
+	if (fRecordCount == 0)
 		return;
 	long positions[kPrefetchBatch];
 	if (fKeysAscending) {
-		const long last = long(fKeys.size()) - 1;
+		auto keyAt = [this](long position) { return _KeyAt(position); };
+		const long last = fRecordCount - 1;
+		const int64 smallest = keyAt(0);
+		const int64 largest = keyAt(last);
 		for (int i = 0; i < count; i++) {
-			positions[i] = keys[i] > fKeys[0] && keys[i] <= fKeys[size_t(last)]
-			                   ? GuessPosition(fKeys.data(), 0, last + 1, keys[i])
+			positions[i] = keys[i] > smallest && keys[i] <= largest
+			                   ? GuessPosition(keyAt, 0, last + 1, keys[i])
 			                   : 0;
-			__builtin_prefetch(&fKeys[size_t(positions[i])]);
 		}
 	} else {
 		size_t mask = fKeySlots.size() - 1;
@@ -353,7 +355,6 @@ void QVData::_PrefetchKeys(const int64* keys, int count) const
 		for (int i = 0; i < count; i++) {
 			uint32 position = fKeySlots[slots[i]];
 			positions[i] = position != kEmptySlot ? long(position) : 0;
-			__builtin_prefetch(&fKeys[size_t(positions[i])]);
 		}
 	}
 	for (int i = 0; i < count; i++)
@@ -711,7 +712,6 @@ void QVData::_AddFlatRecords(const std::vector<FlatRecordArchive>& archives,
 	// Each record is owned here until the set takes it.
 	std::vector<std::unique_ptr<QVDataRec>> records(built.begin(), built.end());
 	built = {};
-	fKeys.reserve(fKeys.size() + records.size());
 	fRecordBlocks.reserve(fRecordBlocks.size() + records.size() / size_t(kRecordBlock) + 1);
 	BMessage item;
 	for (size_t i = 0; i < records.size(); i++) {

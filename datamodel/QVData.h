@@ -217,9 +217,12 @@ private:
 	void _ReadRoles(BMessage* archive);
 
 	// The key index. While keys arrive in ascending order, as MakeKey issues
-	// them, a key is searched for in the list of keys itself; from the first
-	// one out of order on, a hash table of positions is kept as well.
+	// them, a key is searched for among the records themselves, which keep
+	// it; from the first one out of order on, a hash table of positions is
+	// kept as well. No list of the keys beside the records: a set of ten
+	// million records would hold 80 MB twice.
 	long _KeyPosition(int64 key) const;
+	int64 _KeyAt(long position) const;
 	long _SearchAscending(int64 key) const;
 	long _HashFind(int64 key) const;
 	void _HashInsert(long position);
@@ -241,8 +244,6 @@ private:
 	// Records in insertion order, in blocks of kRecordBlock.
 	std::vector<std::unique_ptr<QVDataRec*[]>> fRecordBlocks;
 	long fRecordCount;
-	// Every record's key, in list order.
-	std::vector<int64> fKeys;
 	bool fKeysAscending;
 	// The hash table, empty while the keys are ascending: open addressing over
 	// record positions.
