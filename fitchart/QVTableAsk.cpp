@@ -31,8 +31,8 @@ QVTableAsk::SAnswer QVTableAsk::Take()
 	return std::move(fAnswer);
 }
 
-// The sample needs the count of rows first; it is then read beside the sums,
-// each query on its own connection.
+// The sums over the table on one connection; beside them the rows counted
+// (a stored table's count costs nothing) and then the sample on another.
 void QVTableAsk::_Run()
 {
 	SAnswer answer;
@@ -47,27 +47,24 @@ void QVTableAsk::_Run()
 		asked = !fGivenUp;
 	}
 	const STableQuery query = TableQueryOf(fSet);
-	int64 rows = 0;
-	if (asked && fPoints > 0) {
-		answer.withSample = true;
-		asked = CountTableRows(*fClient, query, &rows, &whyNot);
-	}
 	if (asked) {
-		std::string sampleWhyNot;
-		bool sampled = true;
-		std::thread sampling;
-		if (answer.withSample) {
-			sampling = std::thread([&] {
-				sampled = ReadTableSample(*fSampleClient, query, rows, fPoints, &answer.sample,
-				                          &sampleWhyNot);
-			});
+		std::string sumsWhyNot;
+		bool summed = false;
+		std::thread summing(
+		    [&] { summed = ComputeTableSums(*fClient, query, &answer.sums, &sumsWhyNot); });
+		if (fPoints > 0) {
+			answer.withSample = true;
+			int64 rows = 0;
+			asked = CountFilteredRows(*fSampleClient, query, &rows, &whyNot) &&
+			        ReadTableSample(*fSampleClient, query, rows, fPoints, &answer.sample, &whyNot);
+			// The sums are not waited for when the sample already failed.
+			if (!asked)
+				fClient->Cancel();
 		}
-		asked = ComputeTableSums(*fClient, query, &answer.sums, &whyNot);
-		if (sampling.joinable())
-			sampling.join();
-		if (asked && !sampled) {
+		summing.join();
+		if (asked && !summed) {
 			asked = false;
-			whyNot = sampleWhyNot;
+			whyNot = sumsWhyNot;
 		}
 	}
 	answer.answered = asked;

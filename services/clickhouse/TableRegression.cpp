@@ -152,6 +152,15 @@ bool CountTableRows(ClickHouseClient& client, const STableQuery& query, int64* r
 	    rows, whyNot);
 }
 
+bool CountFilteredRows(ClickHouseClient& client, const STableQuery& query, int64* rows,
+                       std::string* whyNot)
+{
+	*rows = 0;
+	return ReadCount(
+	    client, "SELECT count() FROM " + QuoteIdentifier(query.table) + WhereClause(query.filter),
+	    rows, whyNot);
+}
+
 bool CountRowsInside(ClickHouseClient& client, const STableQuery& query,
                      const std::vector<SColumnRange>& inside, int64* rows, std::string* whyNot)
 {
@@ -214,7 +223,9 @@ bool ReadTableSample(ClickHouseClient& client, const STableQuery& query, int64 r
 	const std::string x = ValueOf(query.x), y = ValueOf(query.y);
 	const std::string hash = query.key.empty() ? "cityHash64(" + x + ", " + y + ")"
 	                                           : "cityHash64(" + QuoteIdentifier(query.key) + ")";
-	std::string where = " WHERE " + KeptRows(query);
+	// The values are checked here, not on the server, which would convert
+	// them for every row of the table rather than for the sample's.
+	std::string where = query.filter.empty() ? " WHERE 1" : " WHERE (" + query.filter + ")";
 	const double wanted = double(points) * 1.02 + 64;
 	if (rows > 0 && wanted < double(rows)) {
 		char threshold[32];
@@ -240,6 +251,9 @@ bool ReadTableSample(ClickHouseClient& client, const STableQuery& query, int64 r
 		*whyNot = "the server's answer ends inside a row";
 		return false;
 	}
+	std::erase_if(*sample, [](const STablePoint& point) {
+		return !std::isfinite(point.x) || !std::isfinite(point.y);
+	});
 	return true;
 }
 

@@ -72,13 +72,18 @@ std::string RangeCondition(const std::vector<SColumnRange>& ranges);
 // The rows that count, before any range: finite values that pass the filter.
 bool CountTableRows(ClickHouseClient& client, const STableQuery& query, int64* rows,
                     std::string* whyNot);
+// The rows that pass the filter, whatever their values: the table's count
+// without a filter, which a server keeps for a stored table without reading
+// it; enough to size a sample by.
+bool CountFilteredRows(ClickHouseClient& client, const STableQuery& query, int64* rows,
+                       std::string* whyNot);
 // The sums over the rows that count and lie in no excluded range; a count of
 // 0 when none does.
 bool ComputeTableSums(ClickHouseClient& client, const STableQuery& query, STableSums* sums,
                       std::string* whyNot);
 // At most `points` of the `rows` rows that pass the filter (ranges aside: a
 // plot draws excluded rows too), the same ones every time: those whose key's
-// hash is smallest.
+// hash is smallest, less those without both values.
 bool ReadTableSample(ClickHouseClient& client, const STableQuery& query, int64 rows, int64 points,
                      std::vector<STablePoint>* sample, std::string* whyNot);
 // How many rows that pass the filter lie inside every range of `inside`.
