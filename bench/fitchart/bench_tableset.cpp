@@ -113,14 +113,8 @@ struct Plotter
 
 STableSet TableSet(const std::string& view)
 {
-	STableSet set;
-	set.url = Server().server.Url();
-	set.table = view;
-	set.name = view;
-	set.x = "x";
-	set.y = "y";
-	set.key = "id";
-	return set;
+	return {
+	    .url = Server().server.Url(), .table = view, .name = view, .x = "x", .y = "y", .key = "id"};
 }
 
 double Seconds(const QElapsedTimer& timer)
