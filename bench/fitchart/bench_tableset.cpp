@@ -113,8 +113,14 @@ struct Plotter
 
 STableSet TableSet(const std::string& view)
 {
-	return {
-	    .url = Server().server.Url(), .table = view, .name = view, .x = "x", .y = "y", .key = "id"};
+	return {.url = Server().server.Url(),
+	        .user = "",
+	        .passwordFile = "",
+	        .table = view,
+	        .name = view,
+	        .x = "x",
+	        .y = "y",
+	        .key = "id"};
 }
 
 double Seconds(const QElapsedTimer& timer)
