@@ -59,6 +59,30 @@ size_t RecordBytes(size_t fields)
 
 constexpr long kRowsPerRun = 1 << 15;
 
+// A run's records, back to back in a buffer that grows once and is used again
+// for the thread's next run.
+class RunBuffer : public BDataIO
+{
+public:
+	ssize_t Read(void*, size_t) override { return B_NOT_ALLOWED; }
+	ssize_t Write(const void* bytes, size_t size) override
+	{
+		if (fSize + size > fBytes.size())
+			fBytes.resize(std::max(fBytes.size() * 2, fSize + size));
+		memcpy(fBytes.data() + fSize, bytes, size);
+		fSize += size;
+		return ssize_t(size);
+	}
+	void Reserve(size_t size) { fBytes.resize(std::max(fBytes.size(), size)); }
+	void Clear() { fSize = 0; }
+	const char* Bytes() const { return fBytes.data(); }
+	size_t Size() const { return fSize; }
+
+private:
+	std::vector<char> fBytes;
+	size_t fSize = 0;
+};
+
 // Writes `size` bytes at `at`, over short writes.
 status_t WriteAllAt(BPositionIO* file, off_t at, const void* bytes, size_t size)
 {
@@ -101,14 +125,13 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 	std::mutex writing;
 	ParallelForEach(tasks, [&](size_t) {
 		QVDataRec record(fields);
-		BMallocIO bytes;
+		RunBuffer bytes;
 		bytes.Reserve(size_t(kRowsPerRun) * recordBytes);
 		for (long run = next++; run < runs && status == B_OK; run = next++) {
 			SRun& into = made[size_t(run)];
 			long first = run * kRowsPerRun;
 			long last = std::min(rows.count, first + kRowsPerRun);
-			bytes.SetSize(0);
-			bytes.Seek(0, SEEK_SET);
+			bytes.Clear();
 			for (long index = first; index < last; index++) {
 				long row = rows.Row(index);
 				record.SetKey(firstKey + row);
@@ -121,16 +144,16 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 				into.smallestKey = std::min(into.smallestKey, record.Key());
 				record.Archive(&bytes);
 			}
-			assert(bytes.BufferLength() == size_t(last - first) * recordBytes &&
+			assert(bytes.Size() == size_t(last - first) * recordBytes &&
 			       "every record of a set has the same size");
 			std::unique_lock<std::mutex> held(writing);
 			status_t wrote = WriteAllAt(file, at + off_t(size_t(first) * recordBytes),
-			                            bytes.Buffer(), bytes.BufferLength());
+			                            bytes.Bytes(), bytes.Size());
 			held.unlock();
 			if (wrote != B_OK)
 				status = wrote;
 			if (written->progress != nullptr) {
-				written->progress->bytes += bytes.BufferLength();
+				written->progress->bytes += bytes.Size();
 				written->progress->rows += uint64(last - first);
 			}
 		}

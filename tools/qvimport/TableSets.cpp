@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -81,12 +83,22 @@ void FillRecords(const STable& table, const SImportPlan& plan, long from, long t
 void FillRecord(const STable& table, const SImportPlan& plan, long row, QVDataRec* record,
                 SRunNames* names)
 {
-	std::string name = plan.label >= 0 ? CellText(table.columns[size_t(plan.label)], size_t(row))
-	                                   : "Row " + std::to_string(row + 1);
-	record->SetRecordName(name.c_str());
+	// "Row 12" is made in place: most records are named so.
+	char numbered[32] = "Row ";
+	std::string label;
+	const char* name = numbered;
+	if (plan.label >= 0) {
+		label = CellText(table.columns[size_t(plan.label)], size_t(row));
+		name = label.c_str();
+	} else {
+		*std::to_chars(numbered + 4, numbered + sizeof(numbered) - 1, row + 1).ptr = '\0';
+	}
+	record->SetRecordName(name);
 	if (plan.key >= 0)
 		record->SetKey(MakeValueKey(CellText(table.columns[size_t(plan.key)], size_t(row))));
-	if (name != record->RecordName() && names->shortened++ == 0) {
+	bool kept =
+	    plan.label >= 0 ? label == record->RecordName() : strcmp(name, record->RecordName()) == 0;
+	if (!kept && names->shortened++ == 0) {
 		names->first = name;
 		names->firstAs = record->RecordName();
 	}
