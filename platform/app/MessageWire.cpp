@@ -6,13 +6,14 @@
 #include <cerrno>
 #include <cstring>
 #include <linux/sockios.h>
-#include <memory>
 #include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include "platform/support/BDataIO.h"
 
 namespace {
 
@@ -147,6 +148,59 @@ status_t ReadReceipt(int fd, const Deadline& deadline)
 	}
 }
 
+// The length and the flattened message, written onto the socket as they are
+// flattened: the message's own bytes go out with no copy of the whole made
+// first. The very last byte is kept back for Finish.
+class WireStream : public BDataIO
+{
+public:
+	WireStream(int fd, size_t total, const Deadline& deadline)
+	    : fFD(fd), fTotal(total), fDeadline(deadline)
+	{
+	}
+
+	ssize_t Read(void*, size_t) override { return B_NOT_ALLOWED; }
+	ssize_t Write(const void* buffer, size_t size) override
+	{
+		if (fStatus != B_OK)
+			return fStatus;
+		if (size > fTotal - fWritten)
+			return fStatus = B_BAD_VALUE;
+		const char* bytes = static_cast<const char*>(buffer);
+		size_t now = size;
+		if (size > 0 && fWritten + size == fTotal) {
+			fLast = bytes[size - 1];
+			now--;
+		}
+		fStatus = WriteAll(fFD, bytes, now, fDeadline);
+		if (fStatus != B_OK)
+			return fStatus;
+		fWritten += size;
+		return ssize_t(size);
+	}
+
+	// Once every byte but the last is written and the receiver has read them
+	// all, the last. B_OK, or the first failure.
+	status_t Finish()
+	{
+		if (fStatus == B_OK && fWritten != fTotal)
+			fStatus = B_ERROR;
+		if (fStatus == B_OK)
+			fStatus = WaitUntilRead(fFD, fDeadline);
+		if (fStatus == B_OK)
+			fStatus = WriteAll(fFD, &fLast, 1, fDeadline);
+		return fStatus;
+	}
+
+private:
+	int fFD;
+	size_t fTotal;
+	size_t fWritten = 0;
+	const Deadline& fDeadline;
+	char fLast = 0;
+	status_t fStatus = B_OK;
+};
+
 } // namespace
 
 bool MessageWire::MakeAddress(const std::string& path, void* address, unsigned* length)
@@ -186,14 +240,6 @@ status_t MessageWire::Send(const std::string& path, const BMessage& message, big
 		return B_BAD_VALUE;
 	if (uint64(flatSize) > kMaxMessageSize)
 		return B_MESSAGE_TOO_BIG;
-	// Not zeroed first: every byte is written by the flattening.
-	size_t total = size_t(flatSize) + 4;
-	std::unique_ptr<char[]> bytes(new char[total]);
-	for (int shift = 0; shift < 4; ++shift)
-		bytes[size_t(shift)] = char(uint32(flatSize) >> (shift * 8));
-	if (status_t status = message.Flatten(bytes.get() + 4, flatSize); status != B_OK)
-		return status;
-
 	Deadline deadline(timeout);
 	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 	if (fd < 0)
@@ -206,12 +252,17 @@ status_t MessageWire::Send(const std::string& path, const BMessage& message, big
 	// message: closing the connection withdraws it, and the receiver discards
 	// the part it gets. Once the last byte has gone the message is the
 	// receiver's, and a receipt that does not come in time makes it late.
-	if (status == B_OK)
-		status = WriteAll(fd, bytes.get(), total - 1, deadline);
-	if (status == B_OK)
-		status = WaitUntilRead(fd, deadline);
-	if (status == B_OK)
-		status = WriteAll(fd, bytes.get() + total - 1, 1, deadline);
+	if (status == B_OK) {
+		char length[4];
+		for (int shift = 0; shift < 4; ++shift)
+			length[shift] = char(uint32(flatSize) >> (shift * 8));
+		WireStream wire(fd, size_t(flatSize) + 4, deadline);
+		status = wire.WriteExactly(length, sizeof(length));
+		if (status == B_OK)
+			status = message.Flatten(&wire);
+		if (status == B_OK)
+			status = wire.Finish();
+	}
 	if (status == B_OK) {
 		status = ReadReceipt(fd, deadline);
 		if (status == B_TIMED_OUT)
