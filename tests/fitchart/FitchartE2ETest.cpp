@@ -11,6 +11,8 @@
 #include "datamodel/DataModel.h"
 #include "datamodel/QVDataRec.h"
 #include "graph/SetPalette.h"
+#include "services/clickhouse/TableSet.h"
+#include "tests/common/ClickHouseServers.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/PlotterDriving.h"
 #include "tests/common/PrivateDisplay.h"
@@ -150,6 +152,101 @@ TEST_F(FitchartE2ETest, MarksFromAFitchartDragReachBothPlotters)
 	ASSERT_TRUE(SaveAs(distribution, files / "restored.qvdist", &distDocument));
 	for (const auto& set : SetsOf(distDocument))
 		EXPECT_TRUE(KeysWithStatus(*set, eDataSuppressed).empty());
+}
+
+// The printed box's count of rows used and of rows drawn, -1 each without one.
+std::pair<int64, int64> PrintedCounts(const std::vector<std::string>& pages)
+{
+	std::smatch match;
+	if (pages.size() != 2 ||
+	    !std::regex_search(
+	        pages[1], match,
+	        std::regex(R"(([0-9,]+) Total Data Points Used In Calculations \(([0-9,]+) drawn\))")))
+		return {-1, -1};
+	auto number = [](std::string text) {
+		std::erase(text, ',');
+		return std::stoll(text);
+	};
+	return {number(match[1]), number(match[2])};
+}
+
+// A table on a server shown by fitchart as a table set and the same rows sent
+// to freqchart as a set in memory, keyed by the table's key column. A
+// Shift-drag in fitchart starts markdesk, whose Suppress fitchart applies as a
+// range over the whole table and freqchart by the records' keys: both leave
+// out the same rows. Unsuppress gives fitchart its figures back.
+TEST_F(FitchartE2ETest, ARangeMarkedOnATableSetReachesBothPlotters)
+{
+	ASSERT_SERVERS_STARTED();
+	ClickHouseServers& servers = ClickHouseServers::Get();
+	servers.Run("CREATE TABLE dragged (id UInt32, x Float64, y Float64) ENGINE = MergeTree "
+	            "ORDER BY id");
+	servers.Run("INSERT INTO dragged SELECT toUInt32(number + 1), (number + 1) % 20, "
+	            "2 * ((number + 1) % 20) + (((number + 1) * 7) % 11) / 2 FROM system.numbers "
+	            "LIMIT 300");
+	std::string csv = "id,x,y\n";
+	for (int id = 1; id <= 300; id++)
+		csv += std::to_string(id) + "," + std::to_string(id % 20) + "," +
+		       std::to_string(2 * (id % 20) + double((id * 7) % 11) / 2) + "\n";
+	ASSERT_TRUE(WriteFile(files / "dragged.csv", csv));
+
+	programs.Start({kFreqchart});
+	ASSERT_TRUE(WaitUntil([] { return BRoster().IsRunning(kFreqchartSignature); }));
+	std::string errors;
+	ASSERT_EQ(RunProgram({QV_BINARY_DIR "/tools/qvimport/qvimport", "--key", "id", "--x", "x",
+	                      "--name", "memory", "--send", "freqchart", files / "dragged.csv"},
+	                     &errors),
+	          0)
+	    << errors;
+	std::vector<std::string> distributions;
+	ASSERT_TRUE(
+	    WaitUntil([&] { return (distributions = WindowsNamed("^memory.*$")).size() == 1; }));
+	Capture({"xdotool", "windowmove", "--sync", distributions[0], "700", "450"});
+
+	STableSet set;
+	set.url = servers.First().Url();
+	set.table = "dragged";
+	set.name = "tabled";
+	set.x = "x";
+	set.y = "y";
+	set.key = "id";
+	BMessage archive, message(kMsgDataSets);
+	ArchiveTableSet(set, &archive);
+	message.AddMessage(kTableSetField, &archive);
+	ASSERT_TRUE(WriteMessageFile(files / "tabled.msg", message));
+	std::string regression = SendAndWait("Plot.2D", {files / "tabled.msg"}, "tabled");
+	ASSERT_FALSE(regression.empty());
+	std::pair<int64, int64> counts;
+	ASSERT_TRUE(
+	    WaitUntil([&] { return (counts = PrintedCounts(Print(regression))).first == 300; }, 30))
+	    << counts.first;
+	EXPECT_EQ(counts.second, 300);
+
+	Geometry g = WindowGeometry(regression);
+	ShiftDrag(g.x + 60, g.y + 60, g.x + 200, g.y + 250);
+	pid_t marker = SuppressInMarkdesk();
+	ASSERT_GT(marker, 0);
+	programs.Adopt(marker);
+
+	BMessage distDocument;
+	ASSERT_TRUE(SaveAs(distributions[0], files / "dist.qvdist", &distDocument));
+	auto distSets = SetsOf(distDocument);
+	ASSERT_EQ(distSets.size(), 1u);
+	const size_t suppressed = KeysWithStatus(*distSets[0], eDataSuppressed).size();
+	EXPECT_GT(suppressed, 0u);
+	EXPECT_LT(suppressed, 300u);
+	ASSERT_TRUE(WaitUntil(
+	    [&] {
+		    return (counts = PrintedCounts(Print(regression))).first == int64(300 - suppressed);
+	    },
+	    30))
+	    << counts.first << " rows used, " << suppressed << " suppressed in freqchart";
+
+	// Data ▸ Unselect ▸ Unsuppress.
+	OpenMenu(regression, 53, {"Down", "Down", "Right", "Down", "Return"});
+	ASSERT_TRUE(
+	    WaitUntil([&] { return (counts = PrintedCounts(Print(regression))).first == 300; }, 30))
+	    << counts.first;
 }
 
 // A document named on the command line opens as one opened from the desktop:
