@@ -240,18 +240,18 @@ void QVRuvaZoze::_DrawCurve(ECurveY form)
 	SetHighColor(kBlack);
 }
 
-// A table set's curve from the server's values at a point for each pixel row
-// of the Y axis (two for each, so that no step is more than half a pixel);
-// while they are awaited, the window is told to ask for them.
+// A table set's curve from the server's counts at two points for each pixel
+// column of the X axis; while they are awaited, the window is told to ask
+// for them. A zoom asks again for its own columns.
 void QVRuvaZoze::_DrawTableCurve(const QVDistData* set, int32 index, bool probit)
 {
-	const KGOrdinate* yAxis = YAxis();
-	float top = 0, bottom = 0;
-	PosnY(yAxis->Max(), top);
-	PosnY(yAxis->Min(), bottom);
-	const int rows = std::clamp(int(2 * std::fabs(bottom - top)), 16, 4000);
+	const KGAbscissa* xAxis = XAxis();
+	float left = 0, right = 0;
+	PosnX(xAxis->Min(), left);
+	PosnX(xAxis->Max(), right);
+	const int columns = std::clamp(int(2 * std::fabs(right - left)), 16, 8000);
 	std::vector<std::pair<float, float>> points;
-	if (!set->TableCurve(probit, yAxis->Min(), yAxis->Max(), rows, &points)) {
+	if (!set->TableCurve(probit, xAxis->Min(), xAxis->Max(), columns, &points)) {
 		if (Window() != nullptr)
 			Window()->PostMessage(QVDistWindow::kMsgTableAsks);
 		return;

@@ -606,37 +606,44 @@ long QVDistData::_TableGroupSize(float width) const
 	return long(std::max(current, best));
 }
 
-bool QVDistData::TableCurve(bool probit, float yMin, float yMax, int rows,
+bool QVDistData::TableCurve(bool probit, float xMin, float xMax, int columns,
                             std::vector<std::pair<float, float>>* points) const
 {
 	points->clear();
-	if (fTable == nullptr || !fTable->HasFigures() || rows < 1 || !(yMax > yMin))
+	if (fTable == nullptr || !fTable->HasFigures() || columns < 1 || !(xMax > xMin))
 		return true;
-	const int64 count = fTable->Count();
-	KMProbits probits;
-	std::vector<int64> positions;
-	for (int r = 0; r <= rows; r++) {
-		float y = yMin + (yMax - yMin) * float(r) / float(rows);
-		float percent = probit ? probits.XformFrom(y + 5) : y;
-		if (!(percent > 0))
-			continue;
-		int64 position = int64(std::ceil(double(percent) * double(count) / 100)) - 1;
-		positions.push_back(std::clamp<int64>(position, 0, count - 1));
-	}
-	std::sort(positions.begin(), positions.end());
-	positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-	const std::vector<float>* values = fTable->Curve(positions);
-	if (values == nullptr)
+	const double origin = xMin, width = (double(xMax) - xMin) / columns;
+	// Each step ends on a float, and a value near it is placed by that float.
+	auto end = [&](int64 k) { return float(origin + double(k + 1) * width); };
+	const SCellCounts* counts = fTable->Cells(origin, width, FloatBand(xMin, xMax, 4));
+	if (counts == nullptr)
 		return false;
-	for (size_t i = 0; i < positions.size() && i < values->size(); i++) {
-		float percent = float(positions[i] + 1) * 100.0f / float(count);
-		float y = percent;
+	std::map<int64, int64> steps;
+	for (const auto& [cell, rows] : counts->cells)
+		steps[cell] += rows;
+	for (const auto& [value, rows] : counts->edges) {
+		int64 k = int64(std::ceil((double(value) - origin) / width)) - 1;
+		while (k > -1 && end(k - 1) >= value)
+			k--;
+		while (end(k) < value)
+			k++;
+		steps[k] += rows;
+	}
+	const float count = float(fTable->Count());
+	int64 below = 0;
+	auto step = steps.begin();
+	for (int64 k = 0; k < columns; k++) {
+		for (; step != steps.end() && step->first <= k; ++step)
+			below += step->second;
+		if (below == 0)
+			continue;
+		float y = float(below) * 100.0f / count;
 		if (probit) {
-			if (!KMProbits::Probit(percent, y))
+			if (!KMProbits::Probit(y, y))
 				continue;
 			y -= 5;
 		}
-		points->emplace_back((*values)[i], y);
+		points->emplace_back(end(k), y);
 	}
 	return true;
 }

@@ -64,11 +64,12 @@ public:
 	// The table the set lives in; nullptr for a set held in memory.
 	QVTableDist* Table() const { return fTable.get(); }
 	// A table set's percentile curve (the probit one: standard deviations)
-	// over the Y span yMin … yMax, a point for each of `rows` steps of it:
-	// the value at each position whose percentile is the first to reach the
-	// step's, and that percentile (or its probit - 5). False while the
-	// server's answer is awaited.
-	bool TableCurve(bool probit, float yMin, float yMax, int rows,
+	// over the X span xMin … xMax, a point at the end of each of `columns`
+	// steps of it: the percentage of the values at or below it (or its
+	// probit - 5), a point of the curve of the same values in memory. None
+	// below the smallest value, nor at 100 % on the probit one. False while
+	// the server's counts are awaited.
+	bool TableCurve(bool probit, float xMin, float xMax, int columns,
 	                std::vector<std::pair<float, float>>* points) const;
 	rgb_color Color() const { return fColor; }
 	void SetDataColor(rgb_color color) { fColor = color; }

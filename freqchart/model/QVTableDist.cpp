@@ -131,33 +131,6 @@ bool AskSmallest(ClickHouseClient& client, const SValues& values, STableAsk* ask
 	return true;
 }
 
-// The values at sorted positions: quantileExact takes position
-// floor(level × count), so each level is the position's middle.
-bool AskCurve(ClickHouseClient& client, const SValues& values, STableAsk* ask, std::string* whyNot)
-{
-	ask->values.clear();
-	if (ask->positions.empty())
-		return true;
-	std::string levels;
-	for (int64 position : ask->positions)
-		levels += (levels.empty() ? "" : ", ") +
-		          Number((double(position) + 0.5) / double(std::max<int64>(ask->count, 1)));
-	std::string query = "SELECT quantilesExact(" + levels + ")(" + values.value + ")" +
-	                    values.from + " FORMAT TabSeparated";
-	std::string answer;
-	std::vector<std::vector<double>> rows;
-	if (!client.Query(query, &answer, whyNot) ||
-	    !ReadRows(answer, ask->positions.size(), &rows, whyNot))
-		return false;
-	if (rows.size() != 1) {
-		*whyNot = "the server gives no quantiles";
-		return false;
-	}
-	for (double value : rows[0])
-		ask->values.push_back(float(value));
-	return true;
-}
-
 // The X column is there and holds numbers, named before any figure is asked
 // for: the server's own reasons for either are harder to read.
 bool CheckColumn(ClickHouseClient& client, const STableSet& set, std::string* whyNot)
@@ -197,8 +170,6 @@ bool STableAsk::SameQuestion(const STableAsk& other) const
 		return origin == other.origin && width == other.width && band == other.band;
 	case kAskSmallest:
 		return most == other.most;
-	case kAskCurve:
-		return positions == other.positions && count == other.count;
 	}
 	return false;
 }
@@ -220,9 +191,6 @@ bool AnswerTableAsks(const STableSet& set, ClickHouseClient& client, std::vector
 			break;
 		case kAskSmallest:
 			answered = AskSmallest(client, values, &ask, whyNot);
-			break;
-		case kAskCurve:
-			answered = AskCurve(client, values, &ask, whyNot);
 			break;
 		}
 		if (!answered)
@@ -303,22 +271,10 @@ const std::vector<float>* QVTableDist::Smallest(size_t most)
 	return known != nullptr ? &known->values : nullptr;
 }
 
-const std::vector<float>* QVTableDist::Curve(const std::vector<int64>& positions)
-{
-	if (!fHasFigures)
-		return nullptr;
-	STableAsk question;
-	question.kind = kAskCurve;
-	question.positions = positions;
-	question.count = fFigures.count;
-	const STableAsk* known = _Known(question);
-	return known != nullptr ? &known->values : nullptr;
-}
-
 std::vector<STableAsk> QVTableDist::TakeAsks()
 {
 	// Without figures nothing else can be asked well: the grids rest on the
-	// smallest and largest values, the curves on the count.
+	// smallest and largest values.
 	if (!fHasFigures || fStale) {
 		STableAsk figures;
 		_Ask(figures);

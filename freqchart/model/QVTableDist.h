@@ -32,7 +32,6 @@ enum ETableAsk
 	kAskFigures,
 	kAskCells,
 	kAskSmallest,
-	kAskCurve,
 };
 
 // One question to the server and, once answered, its answer.
@@ -45,10 +44,6 @@ struct STableAsk
 	double band = 0;
 	// kAskSmallest: the `most` smallest distinct values.
 	size_t most = 0;
-	// kAskCurve: the values at these sorted positions among the `count`
-	// sorted values.
-	std::vector<int64> positions = {};
-	int64 count = 0;
 
 	STableFigures figures = {};
 	SCellCounts counts = {};
@@ -88,7 +83,6 @@ public:
 	                              double band);
 	// nullptr (asked for) while not known.
 	const std::vector<float>* Smallest(size_t most);
-	const std::vector<float>* Curve(const std::vector<int64>& positions);
 
 	// Whether a question waits for the server's answer.
 	bool Waiting() const { return !fAsks.empty(); }

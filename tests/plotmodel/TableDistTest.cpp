@@ -159,47 +159,53 @@ TEST_F(TableDistTest, ATableSetsFiguresAndGroupsAreThoseOfItsRowsInMemory)
 	}
 }
 
-// Every point of the table's curve is a point of the curve in memory: the
-// value at a position and that position's percentile.
-TEST_F(TableDistTest, TheCurvesPointsAreValuesAtTheirPercentiles)
+// Every point of the table's curve is a point of the curve of the same
+// values in memory: the percentage of them at or below its value.
+TEST_F(TableDistTest, TheCurvesPointsLieOnTheCurveInMemory)
 {
+	QVDistSets memory, table;
+	memory.AddSet(InMemory(Table("tenths")));
+	table.AddTableSet(Table("tenths"));
+	KGGraphAxis axis;
+	SGrouping grouping;
+	std::string whyNot;
+	ASSERT_TRUE(SettleSets(memory, &axis, 0, &grouping, &whyNot));
+	ASSERT_TRUE(SettleSets(table, &axis, 0, &grouping, &whyNot)) << whyNot;
+	QVDistData* inTable = table.DisplayData(0);
+	const QVDistData* inMemory = memory.DisplayData(0);
+	const long count = inMemory->DataPoints();
+	std::vector<float> values;
+	for (long i = 0; i < count; i++) {
+		float value = 0;
+		bool marked = false;
+		inMemory->Value(i, value, marked);
+		values.push_back(value);
+	}
+	// Steps of a tenth end on values (in float); the span begins below the
+	// smallest.
 	for (bool probit : {false, true}) {
 		SCOPED_TRACE(probit ? "probit" : "percentile");
-		QVDistSets memory, table;
-		memory.AddSet(InMemory(Table("spread")));
-		table.AddTableSet(Table("spread"));
-		KGGraphAxis axis;
-		SGrouping grouping;
-		std::string whyNot;
-		ASSERT_TRUE(SettleSets(memory, &axis, 0, &grouping, &whyNot));
-		ASSERT_TRUE(SettleSets(table, &axis, 0, &grouping, &whyNot)) << whyNot;
-		QVDistData* inTable = table.DisplayData(0);
 		std::vector<std::pair<float, float>> points;
-		const float low = probit ? -4 : 0, high = probit ? 4 : 100;
-		EXPECT_FALSE(inTable->TableCurve(probit, low, high, 200, &points));
+		// The probit curve takes the percentile curve's counts.
+		EXPECT_EQ(inTable->TableCurve(probit, -5, 105, 1100, &points), probit);
 		std::vector<STableQuestions> questions = TakeTableQuestions(table);
 		TableAnswering answering;
 		ASSERT_TRUE(answering.Answer(&questions, &whyNot)) << whyNot;
 		TakeTableAnswers(table, std::move(questions), 0);
-		ASSERT_TRUE(inTable->TableCurve(probit, low, high, 200, &points));
-		ASSERT_GT(points.size(), 150u);
-		const QVDistData* inMemory = memory.DisplayData(0);
-		const long count = inMemory->DataPoints();
-		// The curve in memory, a point per position.
-		std::vector<std::pair<float, float>> expected;
-		for (long index = 0; index < count; index++) {
-			float value = 0, percent = 0, y = 0;
-			bool marked = false;
-			inMemory->Value(index, value, marked);
-			inMemory->Percentile(index, percent);
-			y = percent;
-			if (probit && !KMProbits::Probit(percent, y))
-				continue;
-			expected.emplace_back(value, probit ? y - 5 : y);
+		ASSERT_TRUE(inTable->TableCurve(probit, -5, 105, 1100, &points));
+		ASSERT_GT(points.size(), probit ? 990u : 1000u);
+		for (const auto& [x, y] : points) {
+			long below = std::upper_bound(values.begin(), values.end(), x) - values.begin();
+			ASSERT_GT(below, 0) << x;
+			float percent = 0, want = 0;
+			inMemory->Percentile(below - 1, percent);
+			want = percent;
+			if (probit) {
+				ASSERT_TRUE(KMProbits::Probit(percent, want));
+				want -= 5;
+			}
+			EXPECT_EQ(y, want) << x;
 		}
-		for (const auto& point : points)
-			EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), point))
-			    << point.first << ", " << point.second;
 	}
 }
 
