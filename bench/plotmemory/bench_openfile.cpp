@@ -2,7 +2,8 @@
 // freqchart and fitchart, under an X server of the benchmark's own, started
 // with the file on the command line ("freqchart F.qvd2"). Timed from the
 // program's start until its window is titled with the set (its sets added and
-// recalculated, the plot drawn next), on every core and on two (`taskset -c
+// recalculated, the plot drawn next) and until it last used the processor
+// before going idle (the plot drawn), on every core and on two (`taskset -c
 // 0,1`); then, once the program has gone quiet, its resident size less that
 // of the program started with no file, per record; and the export of the
 // same file (`--export`), from its start to its end, with its peak resident
@@ -24,8 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/support/SupportDefs.h"
-#include "platform/support/TypeConstants.h"
+#include "bench/datamodel/BenchDataFile.h"
 #include "tests/common/PrivateDisplay.h"
 #include "tests/common/PrivateUserFolders.h"
 #include "tests/common/Programs.h"
@@ -36,62 +36,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kRecordSize = 4 + 48 + 16;
-
-template <typename T> void Put(std::vector<char>* bytes, size_t at, T value)
-{
-	memcpy(bytes->data() + at, &value, sizeof(value));
-}
-
-// The file of `records` records, one float field named "Speed" in the set
-// "Bench", written a million records at a time.
-bool WriteDataFile(const std::string& path, long records)
-{
-	FILE* file = fopen(path.c_str(), "wb");
-	if (file == nullptr)
-		return false;
-	const size_t head = 88 + 4 + 46 + 48;
-	std::vector<char> bytes(head, 0);
-	memcpy(bytes.data(), "2vFD", 4);
-	Put<int16>(&bytes, 8, 1);
-	Put<int64>(&bytes, 16, int64(head + kRecordSize * size_t(records)));
-	for (int i = 0; i < 8; i++)
-		Put<int64>(&bytes, 24 + 8 * size_t(i), i == 0 ? 88 : -1);
-	Put<uint32>(&bytes, 88, 'QVda');
-	Put<int64>(&bytes, 92, 1);
-	memcpy(bytes.data() + 100, "Bench", 5);
-	Put<int16>(&bytes, 132, 0);
-	Put<int16>(&bytes, 134, -1);
-	Put<int16>(&bytes, 136, -1);
-	Put<uint32>(&bytes, 138, 'QVTy');
-	memcpy(bytes.data() + 142, "Speed", 5);
-	Put<uint32>(&bytes, 158, B_FLOAT_TYPE);
-	Put<int16>(&bytes, 170, 3);
-	Put<int32>(&bytes, 174, 4);
-	bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-
-	std::mt19937 random{uint32(records)};
-	std::normal_distribution<float> speeds(50, 10);
-	constexpr long kChunk = 1000000;
-	bytes.assign(kRecordSize * size_t(kChunk), 0);
-	for (long first = 0; written && first < records; first += kChunk) {
-		const long count = std::min(kChunk, records - first);
-		for (long i = 0; i < count; i++) {
-			const size_t at = kRecordSize * size_t(i);
-			Put<uint32>(&bytes, at, 'QVDr');
-			Put<int64>(&bytes, at + 4, 1000 + first + i);
-			Put<uint32>(&bytes, at + 12, 0x000000ff);
-			Put<int16>(&bytes, at + 36, 1);
-			Put<uint8>(&bytes, at + 44, 1);
-			Put<float>(&bytes, at + 52, speeds(random));
-			Put<uint8>(&bytes, at + 60, 1);
-			Put<uint8>(&bytes, at + 61, 1);
-		}
-		const size_t size = kRecordSize * size_t(count);
-		written = fwrite(bytes.data(), 1, size, file) == size;
-	}
-	return fclose(file) == 0 && written;
-}
+constexpr double kTargetBytes = 48;
 
 struct SPlotter
 {
@@ -117,6 +62,40 @@ size_t StatusBytes(pid_t pid, const char* key)
 			return size_t(std::stoull(line.substr(prefix.size()))) * 1024;
 	}
 	return 0;
+}
+
+// The processor time the process has used, in clock ticks; -1 when gone.
+long long CpuTicks(pid_t pid)
+{
+	std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+	std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+	size_t close = all.rfind(')');
+	long long utime = 0, stime = 0;
+	if (close == std::string::npos ||
+	    sscanf(all.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld",
+	           &utime, &stime) != 2)
+		return -1;
+	return utime + stime;
+}
+
+// When the process last used the processor before it went idle for half a
+// second: the plot drawn once it is shown.
+Clock::time_point LastBusy(pid_t pid)
+{
+	long long ticks = CpuTicks(pid);
+	Clock::time_point busy = Clock::now();
+	WaitUntil(
+	    [&] {
+		    usleep(20000);
+		    long long now = CpuTicks(pid);
+		    if (now != ticks) {
+			    ticks = now;
+			    busy = Clock::now();
+		    }
+		    return Clock::now() - busy > std::chrono::milliseconds(500);
+	    },
+	    600);
+	return busy;
 }
 
 // Quiet: the resident size did not move for most of a second.
@@ -158,10 +137,10 @@ size_t EmptyResident(const SPlotter& plotter)
 	return StatusBytes(pid, "VmRSS");
 }
 
-// Seconds from the start to the set shown, and bytes a record beyond
-// `empty`; false when it was not shown.
+// Seconds from the start to the set shown and to the plot drawn, and bytes
+// a record beyond `empty`; false when it was not shown.
 bool Open(const SPlotter& plotter, const std::string& file, long records, bool two, size_t empty,
-          double* seconds, double* perRecord)
+          double* seconds, double* drawn, double* perRecord)
 {
 	ChildPrograms programs;
 	Clock::time_point start = Clock::now();
@@ -169,6 +148,7 @@ bool Open(const SPlotter& plotter, const std::string& file, long records, bool t
 	if (!WaitUntil([&] { return Shown(plotter.shownTitle); }, 600))
 		return false;
 	*seconds = Since(start);
+	*drawn = std::chrono::duration<double>(LastBusy(pid) - start).count();
 	WaitQuiet(pid);
 	*perRecord = (double(StatusBytes(pid, "VmRSS")) - double(empty)) / double(records);
 	return true;
@@ -211,24 +191,25 @@ int main(int argc, char** argv)
 	    {"fitchart", QV_BINARY_DIR "/fitchart/fitchart", "Regression", "Bench"},
 	};
 	printf("A version-2 data file of one float a record opened from the command line:\n"
-	       "start to the set shown on 15 cores and on 2, resident bytes a record once\n"
-	       "quiet (beyond the program with no file), and the export to PNG.\n\n");
-	printf("%-9s %11s %9s %9s %7s %9s %9s %9s\n", "program", "records", "open 15", "open 2",
-	       "B/rec", "export15", "export 2", "peak MiB");
+	       "start to the set shown on all cores and on 2, resident bytes a record once\n"
+	       "quiet (beyond the program with no file; target %.0f), and the export to PNG.\n\n",
+	       kTargetBytes);
+	printf("%-9s %11s %15s %15s %7s %10s %9s %9s\n", "program", "records", "shown/drawn all",
+	       "shown/drawn 2", "B/rec", "export all", "export 2", "peak MiB");
 	bool all = true;
 	for (long records : counts) {
 		const std::string file = files / ("bench-" + std::to_string(records) + ".qvd2");
-		if (!WriteDataFile(file, records)) {
+		if (!bench::WriteDataFile(file, records)) {
 			fprintf(stderr, "%s could not be written\n", file.c_str());
 			return 1;
 		}
 		for (const SPlotter& plotter : plotters) {
 			const size_t empty = EmptyResident(plotter);
-			double open15 = 0, open2 = 0, perRecord = 0, unused = 0;
+			double open15 = 0, open2 = 0, drawn15 = 0, drawn2 = 0, perRecord = 0, unused = 0;
 			double export15 = 0, export2 = 0, peak = 0, peak2 = 0;
 			const std::string png = files / "export.png";
-			bool done = Open(plotter, file, records, false, empty, &open15, &perRecord) &&
-			            Open(plotter, file, records, true, empty, &open2, &unused) &&
+			bool done = Open(plotter, file, records, false, empty, &open15, &drawn15, &perRecord) &&
+			            Open(plotter, file, records, true, empty, &open2, &drawn2, &unused) &&
 			            Export(plotter, file, png, false, &export15, &peak) &&
 			            Export(plotter, file, png, true, &export2, &peak2);
 			if (!done) {
@@ -236,8 +217,9 @@ int main(int argc, char** argv)
 				all = false;
 				continue;
 			}
-			printf("%-9s %11ld %8.2fs %8.2fs %7.1f %8.2fs %8.2fs %9.0f\n", plotter.name, records,
-			       open15, open2, perRecord, export15, export2, peak);
+			printf("%-9s %11ld %6.2fs /%6.2fs %6.2fs /%6.2fs %7.1f %9.2fs %8.2fs %9.0f\n",
+			       plotter.name, records, open15, drawn15, open2, drawn2, perRecord, export15,
+			       export2, peak);
 			fflush(stdout);
 		}
 		unlink(file.c_str());

@@ -35,7 +35,7 @@
 namespace {
 
 constexpr long kRecordsPerSet = 2500000;
-constexpr double kTargetBytes = 96;
+constexpr double kTargetBytes = 48;
 
 struct Plotter
 {
