@@ -66,6 +66,24 @@ QVData* QVRegrWindow::DataSet(long index) const
 	return fSets->DataSet(index);
 }
 
+const STableSet* QVRegrWindow::TableSetAt(long index) const
+{
+	const QVRegrData* set = fSets->DisplayData(index);
+	return set != nullptr ? set->TableSet() : nullptr;
+}
+
+QVData* QVRegrWindow::AddTableSet(const STableSet& table)
+{
+	QVRegrData* set;
+	{
+		LooperLock lock(this);
+		set = fSets->AddTableSet(table);
+	}
+	AddDisplay(set);
+	AskTables();
+	return set->Data();
+}
+
 bool QVRegrWindow::HasStatus(EDataStatus status) const
 {
 	return fSets->HasStatus(status);
@@ -177,7 +195,11 @@ void QVRegrWindow::_TakeTableFigures(BMessage* message)
 	char when[32];
 	strftime(when, sizeof(when), "%H:%M:%S", localtime(&answer.computed));
 	set->SetTableNote(std::string("Computed at ") + when);
+	// The box grew with its figures: the panel is laid out anew to show it.
+	fDisplays->RefreshDisplays();
 	fDisplays->ResizeToPreferred();
+	if (Chrome()->PanelShown())
+		Chrome()->ShowHideDisplay(true);
 	ReDraw();
 	if (answer.withSample) {
 		_Rescale();

@@ -58,6 +58,9 @@ public:
 	// Every table set whose figures are stale is asked for them again; a
 	// request under way for one is given up first. Locks the window itself.
 	void AskTables();
+	const STableSet* TableSetAt(long index) const override;
+	// Its figures asked for at once.
+	QVData* AddTableSet(const STableSet& table) override;
 	// Whether a request of a table set's figures is under way.
 	bool Asking() const { return !fAsks.empty(); }
 
@@ -67,6 +70,7 @@ public:
 protected:
 	long CountSets() const override;
 	QVData* DataSet(long index) const override;
+
 	bool HasStatus(EDataStatus status) const override;
 	SSetLook SetLook(long index) const override;
 	void RemoveSet(long index) override;

@@ -5,6 +5,7 @@
 #include "fitchart/QVRegrWindow.h"
 #include "platform/app/LooperLock.h"
 #include "platform/interface/BAlert.h"
+#include "plotwindow/PlotDataSets.h"
 #include "services/AppServices.h"
 #include "services/broadcast/SuiteProtocol.h"
 
@@ -73,32 +74,23 @@ void QVRegression::RecalculateSets()
 // others are shown, their figures asked for at once.
 void QVRegression::_ReceiveTableSets(BMessage* message)
 {
+	if (!message->HasData(kTableSetField, B_MESSAGE_TYPE))
+		return;
+	std::vector<std::string> damage;
+	std::vector<STableSet> tables = TableSetsOf(*message, &damage);
+	for (const std::string& line : damage)
+		show_info_alert("fAlert", ("Can't Show This Table Set: " + line).c_str());
 	std::string title;
-	BMessage archive;
-	for (int32 i = 0; message->FindMessage(kTableSetField, i, &archive) == B_OK; i++) {
-		STableSet table;
-		std::string whyNot;
-		if (!UnarchiveTableSet(archive, &table, &whyNot)) {
-			show_info_alert("fAlert", ("Can't Show This Table Set: " + whyNot).c_str());
-			continue;
-		}
-		QVRegrData* set;
-		{
-			LooperLock lock(fWindow);
-			set = fSets.AddTableSet(table);
-		}
-		fWindow->AddDisplay(set);
+	for (const STableSet& table : tables) {
+		QVData* data = fWindow->AddTableSet(table);
 		if (!title.empty())
 			title += "+";
-		title += set->Data()->SetName();
+		title += data->SetName();
 	}
 	if (title.empty())
 		return;
-	{
-		LooperLock lock(fWindow);
-		fWindow->SetTitle(title.c_str());
-	}
-	fWindow->AskTables();
+	LooperLock lock(fWindow);
+	fWindow->SetTitle(title.c_str());
 }
 
 void QVRegression::SetDisplays(BMessage* message)

@@ -13,6 +13,7 @@
 #include "tests/fitchart/FitchartTestUtil.h"
 
 #include "fitchart/model/RegressionTexts.h"
+#include "plotwindow/PlotDataSets.h"
 #include "services/broadcast/SuiteProtocol.h"
 #include "services/clickhouse/MarkedRange.h"
 #include "services/clickhouse/TableSet.h"
@@ -203,6 +204,31 @@ TEST_F(TableSetTest, ALaterMarkOverASuppressedRangeCountsItsRowsAgain)
 	Send(RangeMarks(set, eDataMarked));
 	WaitForFigures();
 	EXPECT_EQ(RegressionFigures(*Regression(0)), before);
+}
+
+// A document keeps a table set as its description with its ranges, never its
+// sample: opened, the server is asked again, and the figures are the same.
+TEST_F(TableSetTest, ADocumentKeepsTheTableAndItsRanges)
+{
+	ASSERT_SERVERS_STARTED();
+	const STableSet set = TableSet("fit_spread");
+	SendTableSet(set);
+	Send(RangeMarks(set, eDataSuppressed));
+	WaitForFigures();
+	std::unique_ptr<BMessage> document(window->ArchiveAll());
+	ASSERT_NE(document, nullptr);
+	EXPECT_FALSE(document->HasData(kDataSetField, B_MESSAGE_TYPE)) << "the sample is not kept";
+	std::vector<STableSet> kept = TableSetsOf(*document);
+	ASSERT_EQ(kept.size(), 1u);
+	ASSERT_EQ(kept[0].ranges.size(), 1u);
+	EXPECT_EQ(kept[0].ranges[0].status, eDataSuppressed);
+	EXPECT_EQ(kept[0].ranges[0].yField, "y");
+
+	Send(*document);
+	WaitForFigures();
+	ASSERT_EQ(app->NumSets(), 2);
+	EXPECT_EQ(RegressionFigures(*Regression(1)), RegressionFigures(*Regression(0)));
+	EXPECT_TRUE(app->DataSet(1)->HasSuppressedData());
 }
 
 // A Shift-drag over a table set's plot lists the sample's records under it
