@@ -458,8 +458,8 @@ def tables(results, skipped, counts, cores):
         first = peers[0]
         lines.append(f"### {task.name}\n")
         lines.append(task.note + ".\n")
-        head = (f"| rows | cores | Quorvel | {first} | Quorvel ÷ {first} (time, memory) | " +
-                " | ".join(peers[1:]) + " | Quorvel's processes (s) |")
+        head = (f"| rows | cores | Quorvel | {first} | Quorvel ÷ {first} (time, memory) |" +
+                "".join(f" {peer} |" for peer in peers[1:]) + " Quorvel's processes (s) |")
         lines.append(head)
         lines.append("|" + "---|" * (len(peers) + 5))
         for count in counts:

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 #include "datamodel/QVData.h"
@@ -49,6 +51,9 @@ struct SWrittenRecords
 	int64 smallestKey = INT64_MAX;
 	// Counts the records as they reach the file, when progress is shown.
 	SProgressCounts* progress = nullptr;
+	// The file, for its writes to start toward the disk as they are made, so
+	// that the flush at the end has little left to wait for; -1 for none.
+	int flushing = -1;
 };
 
 // The bytes of a record of `fields` fields in the set's chunk.
@@ -146,10 +151,14 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 			}
 			assert(bytes.Size() == size_t(last - first) * recordBytes &&
 			       "every record of a set has the same size");
+			off_t place = at + off_t(size_t(first) * recordBytes);
 			std::unique_lock<std::mutex> held(writing);
-			status_t wrote = WriteAllAt(file, at + off_t(size_t(first) * recordBytes),
-			                            bytes.Bytes(), bytes.Size());
+			status_t wrote = WriteAllAt(file, place, bytes.Bytes(), bytes.Size());
 			held.unlock();
+			// A failure here shows in the flush that follows.
+			if (wrote == B_OK && written->flushing >= 0)
+				sync_file_range(written->flushing, place, off_t(bytes.Size()),
+				                SYNC_FILE_RANGE_WRITE);
 			if (wrote != B_OK)
 				status = wrote;
 			if (written->progress != nullptr) {
@@ -191,6 +200,7 @@ status_t WriteSets(const std::string& path, const STable& table, const SImportPl
 	if (status != B_OK)
 		return status;
 	status = file.Clear();
+	written->flushing = open(path.c_str(), O_RDONLY | O_CLOEXEC);
 	std::vector<SSetRows> rows = RowsOfSets(sets, long(table.CountRows()));
 	for (size_t i = 0; status == B_OK && i < sets.sets.size(); i++) {
 		status =
@@ -198,6 +208,9 @@ status_t WriteSets(const std::string& path, const STable& table, const SImportPl
 			    return WriteRecords(table, plan, rows[i], firstKey, into, at, end, written);
 		    });
 	}
+	if (written->flushing >= 0)
+		close(written->flushing);
+	written->flushing = -1;
 	return status;
 }
 
