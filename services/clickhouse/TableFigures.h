@@ -3,8 +3,11 @@
 // sample standard deviation, and each percentile the value at sorted
 // position floor(count * percent / 100) without interpolation (the count and
 // percent multiplied in single precision, as in memory), the median the
-// middle value or the mean of the two middle ones. Exact quantiles hold the
-// column's values on the server while they are computed (8 bytes a row).
+// middle value or the mean of the two middle ones. Up to `exactRows` rows the
+// server finds the values at those positions by exact quantiles, which hold
+// the column's values (8 bytes a row); a larger table narrows each position
+// down through counts on a grid of value ranges until the range holding it
+// has at most that many rows or one value, and only those rows are held.
 #pragma once
 
 #include <array>
@@ -35,4 +38,5 @@ int64 PercentileIndex(int64 count, float percent);
 // value is in memory.
 bool ComputeTableFigures(ClickHouseClient& client, const std::string& table,
                          const std::string& column, const std::string& filter,
-                         STableFigures* figures, std::string* whyNot);
+                         STableFigures* figures, std::string* whyNot,
+                         int64 exactRows = int64(1) << 22);

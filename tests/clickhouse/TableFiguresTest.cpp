@@ -75,20 +75,26 @@ TEST_F(TableFiguresTest, TheServersFiguresAreThoseOfTheSampleInMemory)
 		KSDistribution memory;
 		memory.SetData(values.data(), long(values.size()));
 
-		STableFigures figures;
-		std::string whyNot;
-		ASSERT_TRUE(
-		    ComputeTableFigures(client, test.table, "value", test.filter, &figures, &whyNot))
-		    << whyNot;
-		EXPECT_EQ(figures.count, memory.Points());
-		EXPECT_EQ(float(figures.minimum), memory.Min());
-		EXPECT_EQ(float(figures.maximum), memory.Max());
-		EXPECT_FLOAT_EQ(float(figures.mean), memory.MeanValue());
-		EXPECT_FLOAT_EQ(float(figures.deviation), memory.StdDeviation());
-		EXPECT_EQ(float(figures.median), memory.MedianValue());
-		for (size_t i = 0; i < kFigurePercents.size(); i++)
-			EXPECT_EQ(float(figures.percentiles[i]), memory.ValueAtPercentile(kFigurePercents[i]))
-			    << kFigurePercents[i] << "%";
+		// Exact quantiles over every row, and the positions narrowed down
+		// first: to ranges of at most 3 rows, or of one value each.
+		for (int64 exactRows : {int64(1) << 22, int64(3), int64(0)}) {
+			SCOPED_TRACE(exactRows);
+			STableFigures figures;
+			std::string whyNot;
+			ASSERT_TRUE(ComputeTableFigures(client, test.table, "value", test.filter, &figures,
+			                                &whyNot, exactRows))
+			    << whyNot;
+			EXPECT_EQ(figures.count, memory.Points());
+			EXPECT_EQ(float(figures.minimum), memory.Min());
+			EXPECT_EQ(float(figures.maximum), memory.Max());
+			EXPECT_FLOAT_EQ(float(figures.mean), memory.MeanValue());
+			EXPECT_FLOAT_EQ(float(figures.deviation), memory.StdDeviation());
+			EXPECT_EQ(float(figures.median), memory.MedianValue());
+			for (size_t i = 0; i < kFigurePercents.size(); i++)
+				EXPECT_EQ(float(figures.percentiles[i]),
+				          memory.ValueAtPercentile(kFigurePercents[i]))
+				    << kFigurePercents[i] << "%";
+		}
 	}
 }
 
