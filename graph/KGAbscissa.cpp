@@ -64,16 +64,6 @@ void KGAbscissa::GetXAxisPosition(float& left, float& right) const
 	right = fLastPixel;
 }
 
-bool KGAbscissa::ValToXPosn(float value, float& pixel) const
-{
-	if (!(Min() <= value && value <= Max())) {
-		pixel = 0;
-		return false;
-	}
-	pixel = (Transformed(value) - fXformMin) * fScale + fFirstPixel;
-	return true;
-}
-
 bool KGAbscissa::XPosnToVal(float pixel, float& value)
 {
 	if (pixel > fLastPixel) {

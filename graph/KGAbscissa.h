@@ -33,7 +33,16 @@ public:
 	void GetXAxisPosition(float& left, float& right) const;
 
 	// The pixel of a value inside [minimum, maximum]; false with 0 outside.
-	bool ValToXPosn(float value, float& pixel) const;
+	// Inline: a plot converts every one of millions of points.
+	bool ValToXPosn(float value, float& pixel) const
+	{
+		if (!(Min() <= value && value <= Max())) {
+			pixel = 0;
+			return false;
+		}
+		pixel = (Transformed(value) - fXformMin) * fScale + fFirstPixel;
+		return true;
+	}
 	// The value at a pixel; both end pixels are inside. Outside, the nearer end
 	// of the span is stored and the result is false.
 	bool XPosnToVal(float pixel, float& value);

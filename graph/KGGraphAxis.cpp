@@ -99,10 +99,8 @@ float KGGraphAxis::XformTo(float value)
 	return Transformed(value);
 }
 
-float KGGraphAxis::Transformed(float value) const
+float KGGraphAxis::_LogTransformed(float value) const
 {
-	if (!IsLogScale(fScale))
-		return value;
 	if (value > 0)
 		return LogOfBase(value, fLogBase);
 	return 1.0e-10f;

@@ -58,8 +58,9 @@ public:
 	float XformTo(float value) override;
 	float XformFrom(float transformed) override;
 	// XformTo without the error flag. On a linear axis it touches no state at
-	// all, so that several threads may convert values at once.
-	float Transformed(float value) const;
+	// all, so that several threads may convert values at once. Inline: a plot
+	// converts every one of millions of points.
+	float Transformed(float value) const { return IsLinear() ? value : _LogTransformed(value); }
 	bool IsLinear() const { return fScale != eLog2Scale && fScale != eLog10Scale; }
 
 	// Appends the axis' fields; the message's `what` stays the caller's.
@@ -72,6 +73,8 @@ public:
 	EAxisError TestValues();
 
 private:
+	float _LogTransformed(float value) const;
+
 	float fMaximum;
 	float fMinimum;
 	float fInterval;

@@ -67,16 +67,6 @@ void KGOrdinate::GetYAxisPosition(float& bottom, float& top) const
 	top = fLastPixel;
 }
 
-bool KGOrdinate::ValToYPosn(float value, float& pixel) const
-{
-	if (!(Min() <= value && value <= Max())) {
-		pixel = 0;
-		return false;
-	}
-	pixel = fFirstPixel - (Transformed(value) - fXformMin) * fScale;
-	return true;
-}
-
 bool KGOrdinate::YPosnToVal(float pixel, float& value)
 {
 	if (pixel <= fLastPixel) {

@@ -28,7 +28,16 @@ public:
 	void GetYAxisPosition(float& bottom, float& top) const;
 
 	// The pixel of a value inside [minimum, maximum]; false with 0 outside.
-	bool ValToYPosn(float value, float& pixel) const;
+	// Inline: a plot converts every one of millions of points.
+	bool ValToYPosn(float value, float& pixel) const
+	{
+		if (!(Min() <= value && value <= Max())) {
+			pixel = 0;
+			return false;
+		}
+		pixel = fFirstPixel - (Transformed(value) - fXformMin) * fScale;
+		return true;
+	}
 	// The value at a pixel; both end pixels count as outside: the nearer end
 	// of the span is stored and the result is false.
 	bool YPosnToVal(float pixel, float& value);
