@@ -76,7 +76,7 @@ def bigset(build, plotter, count):
         elif parts[0] == "refused" and len(parts) == 4:
             figures.setdefault("refused", {})[parts[1]] = parts[3]
         elif parts[0] == "resident" and parts[1] == "drawn and marked":
-            figures["resident"] = parts[4]
+            figures["resident"] = f"{parts[3]} ({parts[4]})"
     if result.returncode != 0 or not figures:
         figures["failed"] = result.stderr.strip().splitlines()[-1:] or ["no figures"]
     return figures
@@ -97,7 +97,6 @@ def bigset_table(count, figures):
             refused = figures[plotter].get("refused", {}).get(step)
             cells.append("refused²" if refused else "–" if ms is None else f"{ms:,.1f}")
         lines.append(f"| {step} | {cells[0]} | {cells[1]} | {target or ''} | {what} |")
-    lines.append("")
     lines.append("| resident once drawn and marked | " + " | ".join(
         figures[p].get("resident", "–") for p in ("freqchart", "fitchart")) + " | | |")
     lines.append("")
