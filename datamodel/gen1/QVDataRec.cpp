@@ -200,12 +200,38 @@ public:
 		std::lock_guard<std::mutex> guard(fLock);
 		return _Take();
 	}
-	// Under one lock: the records of a set read at once come in list order.
+	// The records of a set read at once come in list order. Under the lock
+	// only the free blocks are taken and runs of new ones marked off; the
+	// runs are handed out after, so that threads taking many at once do not
+	// wait on one another for long.
 	void Take(long count, void** blocks)
 	{
-		std::lock_guard<std::mutex> guard(fLock);
-		for (long i = 0; i < count; i++)
-			blocks[i] = _Take();
+		struct SRun
+		{
+			long first;
+			long count;
+			char* start;
+		};
+		std::vector<SRun> runs;
+		{
+			std::lock_guard<std::mutex> guard(fLock);
+			long taken = 0;
+			for (; taken < count && fFree != nullptr; taken++)
+				blocks[taken] = _Take();
+			while (taken < count) {
+				if (size_t(fEnd - fNext) < kBlockSize)
+					_NewSlab();
+				long room = long(size_t(fEnd - fNext) / kBlockSize);
+				long now = std::min(room, count - taken);
+				runs.push_back({taken, now, fNext});
+				fNext += size_t(now) * kBlockSize;
+				taken += now;
+			}
+		}
+		for (const SRun& run : runs) {
+			for (long i = 0; i < run.count; i++)
+				blocks[run.first + i] = run.start + size_t(i) * kBlockSize;
+		}
 	}
 	void Give(void* memory)
 	{
