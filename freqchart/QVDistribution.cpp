@@ -35,6 +35,15 @@ void QVDistribution::MessageReceived(BMessage* message)
 		_ReceiveTableSets(*message);
 		PlotApplication::MessageReceived(message);
 		break;
+	case kMsgMarks:
+		// A range marked on a plot of a table this one shows; the records'
+		// keys and the recalculation follow as for any marks.
+		if (fWindow->AllowMarking()) {
+			LooperLock lock(fWindow);
+			fSets.TakeMarkedRanges(*message);
+		}
+		PlotApplication::MessageReceived(message);
+		break;
 	default:
 		PlotApplication::MessageReceived(message);
 		break;

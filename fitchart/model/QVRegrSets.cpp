@@ -5,8 +5,8 @@
 
 #include "datamodel/QVData.h"
 #include "fitchart/model/TableSample.h"
-#include "services/clickhouse/MarkedRange.h"
 #include "graph/SetPalette.h"
+#include "services/clickhouse/MarkedRange.h"
 
 namespace {
 
@@ -67,8 +67,10 @@ QVRegrData* QVRegrSets::FindSet(int64 key) const
 
 bool QVRegrSets::HasStatus(EDataStatus status) const
 {
-	return std::any_of(fSets.begin(), fSets.end(),
-	                   [status](const auto& set) { return HasRecordsOf(*set->Data(), status); });
+	return std::any_of(fSets.begin(), fSets.end(), [status](const auto& set) {
+		return HasRecordsOf(*set->Data(), status) ||
+		       (set->TableSet() != nullptr && HasRanges(*set->TableSet(), int16(status)));
+	});
 }
 
 void QVRegrSets::Recalculate()
@@ -85,8 +87,7 @@ bool QVRegrSets::ClearStatus(EDataStatus status)
 	for (const auto& set : fSets) {
 		set->Data()->ClearStatus(status);
 		if (STableSet* table = set->TableSet()) {
-			std::erase_if(table->ranges,
-			              [status](const STableRange& range) { return range.status == status; });
+			had = DropRanges(int16(status), table) || had;
 			ApplyTableRanges(*table, set->Data());
 		}
 		set->Recalculate();
@@ -97,15 +98,12 @@ bool QVRegrSets::ClearStatus(EDataStatus status)
 bool QVRegrSets::TakeMarkedRanges(const BMessage& marks)
 {
 	bool taken = false;
-	for (const SMarkedRange& marked : MarkedRanges(marks)) {
-		for (const auto& set : fSets) {
-			STableSet* table = set->TableSet();
-			if (table == nullptr || !SameTable(*table, marked.set))
-				continue;
-			table->ranges.push_back(marked.range);
-			ApplyTableRanges(*table, set->Data());
-			taken = true;
-		}
+	for (const auto& set : fSets) {
+		STableSet* table = set->TableSet();
+		if (table == nullptr || !::TakeMarkedRanges(marks, table))
+			continue;
+		ApplyTableRanges(*table, set->Data());
+		taken = true;
 	}
 	return taken;
 }

@@ -3,8 +3,9 @@
 
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataType.h"
-#include "platform/support/TypeConstants.h"
 #include "graph/SetPalette.h"
+#include "platform/support/TypeConstants.h"
+#include "services/clickhouse/MarkedRange.h"
 
 QVDistData* QVDistSets::AddSet(QVData* data)
 {
@@ -64,6 +65,8 @@ bool QVDistSets::HasStatus(EDataStatus status) const
 		    (status == eDataSuppressed && data->HasSuppressedData()) ||
 		    (status == eDataDeleted && data->HasDeletedData()))
 			return true;
+		if (set->Table() != nullptr && HasRanges(set->Table()->Set(), int16(status)))
+			return true;
 	}
 	return false;
 }
@@ -71,9 +74,22 @@ bool QVDistSets::HasStatus(EDataStatus status) const
 bool QVDistSets::ClearStatus(EDataStatus status)
 {
 	bool had = HasStatus(status);
-	for (const auto& set : fSets)
+	for (const auto& set : fSets) {
 		set->Data()->ClearStatus(status);
+		if (set->Table() != nullptr)
+			DropRanges(int16(status), &set->Table()->Set());
+	}
 	return had;
+}
+
+bool QVDistSets::TakeMarkedRanges(const BMessage& marks)
+{
+	bool taken = false;
+	for (const auto& set : fSets) {
+		if (set->Table() != nullptr && ::TakeMarkedRanges(marks, &set->Table()->Set()))
+			taken = true;
+	}
+	return taken;
 }
 
 void QVDistSets::RemoveSet(long index)

@@ -46,6 +46,9 @@ public:
 	// Every record of `status` becomes normal in every set's data set;
 	// whether any set had such records. The window recalculates the sets.
 	bool ClearStatus(EDataStatus status);
+	// The ranges of a marks message (MarkedRanges) taken by every table set
+	// of their table; whether any was. The window recalculates the sets.
+	bool TakeMarkedRanges(const BMessage& marks);
 
 private:
 	std::vector<std::unique_ptr<QVDistData>> fSets;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "services/clickhouse/ClickHouseText.h"
+#include "services/clickhouse/TableRegression.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ SValues ValuesOf(const STableSet& set)
 	SValues values;
 	std::string column = QuoteIdentifier(set.x);
 	values.value = "toFloat32(toFloat64(" + column + "))";
-	std::string filter = TableSetFilter(set);
+	std::string filter = CountedRowsFilter(set);
 	values.from = " FROM " + QuoteIdentifier(set.table) + " WHERE isNotNull(" + column +
 	              ") AND isFinite(" + values.value + ")" +
 	              (filter.empty() ? std::string() : " AND (" + filter + ")");
@@ -183,7 +184,7 @@ bool AnswerTableAsks(const STableSet& set, ClickHouseClient& client, std::vector
 		switch (ask.kind) {
 		case kAskFigures:
 			answered = CheckColumn(client, set, whyNot) &&
-			           ComputeTableFigures(client, set.table, set.x, TableSetFilter(set),
+			           ComputeTableFigures(client, set.table, set.x, CountedRowsFilter(set),
 			                               &ask.figures, whyNot);
 			break;
 		case kAskCells:

@@ -63,6 +63,8 @@ public:
 	explicit QVTableDist(const STableSet& set);
 
 	const STableSet& Set() const { return fSet; }
+	// For its ranges to change (TakeMarkedRanges, DropRanges); Forget then.
+	STableSet& Set() { return fSet; }
 
 	// The figures, once the server gave them; the others are 0 until then.
 	bool HasFigures() const { return fHasFigures; }

@@ -1,6 +1,8 @@
 // A marked range in a 'Mmrk' and back.
 #include "services/clickhouse/MarkedRange.h"
 
+#include <algorithm>
+
 #include "services/broadcast/SuiteProtocol.h"
 
 void AddMarkedRange(const SMarkedRange& marked, BMessage* message)
@@ -42,4 +44,28 @@ std::vector<SMarkedRange> MarkedRanges(const BMessage& message)
 bool SameTable(const STableSet& a, const STableSet& b)
 {
 	return a.url == b.url && a.table == b.table;
+}
+
+bool TakeMarkedRanges(const BMessage& marks, STableSet* set)
+{
+	bool taken = false;
+	for (const SMarkedRange& marked : MarkedRanges(marks)) {
+		if (!SameTable(marked.set, *set))
+			continue;
+		set->ranges.push_back(marked.range);
+		taken = true;
+	}
+	return taken;
+}
+
+bool DropRanges(int16 status, STableSet* set)
+{
+	return std::erase_if(set->ranges,
+	                     [status](const STableRange& range) { return range.status == status; }) > 0;
+}
+
+bool HasRanges(const STableSet& set, int16 status)
+{
+	return std::any_of(set.ranges.begin(), set.ranges.end(),
+	                   [status](const STableRange& range) { return range.status == status; });
 }

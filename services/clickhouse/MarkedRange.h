@@ -24,3 +24,11 @@ void AddMarkedRange(const SMarkedRange& marked, BMessage* message);
 std::vector<SMarkedRange> MarkedRanges(const BMessage& message);
 // Whether the two sets are rows of the same table of the same server.
 bool SameTable(const STableSet& a, const STableSet& b);
+
+// The ranges of `marks` over the table of `set`, added to its ranges;
+// whether there was any.
+bool TakeMarkedRanges(const BMessage& marks, STableSet* set);
+// The set's ranges of `status` dropped (Unmark, Unsuppress, Undelete): its
+// rows are as they were before; whether there was any.
+bool DropRanges(int16 status, STableSet* set);
+bool HasRanges(const STableSet& set, int16 status);

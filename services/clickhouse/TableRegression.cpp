@@ -257,6 +257,16 @@ bool ReadTableSample(ClickHouseClient& client, const STableQuery& query, int64 r
 	return true;
 }
 
+std::string CountedRowsFilter(const STableSet& set)
+{
+	const STableQuery query = TableQueryOf(set);
+	std::string excluded = ExcludedRows(query);
+	if (excluded.empty())
+		return query.filter;
+	// " AND NOT (…) AND NOT (…)" after the filter, or after a truth.
+	return "(" + (query.filter.empty() ? std::string("1") : query.filter) + ")" + excluded;
+}
+
 std::vector<SColumnRange> RangeSpan(const STableRange& range)
 {
 	std::vector<SColumnRange> span = {{range.field, range.low, range.high}};

@@ -90,6 +90,11 @@ bool ReadTableSample(ClickHouseClient& client, const STableQuery& query, int64 r
 bool CountRowsInside(ClickHouseClient& client, const STableQuery& query,
                      const std::vector<SColumnRange>& inside, int64* rows, std::string* whyNot);
 
+// The set's filter and group with its suppressed and deleted ranges left out
+// (TableQueryOf), as one expression for any query over the rows that count;
+// empty for every row of the table.
+std::string CountedRowsFilter(const STableSet& set);
+
 // The columns a range spans, both when it is a rectangle.
 std::vector<SColumnRange> RangeSpan(const STableRange& range);
 // The rows of a table set: its filter and group; the suppressed and deleted

@@ -11,6 +11,7 @@
 #include "datamodel/DataModel.h"
 #include "datamodel/QVDataRec.h"
 #include "graph/SetPalette.h"
+#include "plotwindow/PlotDataSets.h"
 #include "services/clickhouse/TableSet.h"
 #include "tests/common/ClickHouseServers.h"
 #include "tests/common/PdfPages.h"
@@ -173,8 +174,9 @@ std::pair<int64, int64> PrintedCounts(const std::vector<std::string>& pages)
 // A table on a server shown by fitchart as a table set and the same rows sent
 // to freqchart as a set in memory, keyed by the table's key column. A
 // Shift-drag in fitchart starts markdesk, whose Suppress fitchart applies as a
-// range over the whole table and freqchart by the records' keys: both leave
-// out the same rows. Unsuppress gives fitchart its figures back.
+// range over the whole table, freqchart to its own table set of it as the
+// same range and to its set in memory by the records' keys: all leave out
+// the same rows. Unsuppress gives fitchart its figures back.
 TEST_F(FitchartE2ETest, ARangeMarkedOnATableSetReachesBothPlotters)
 {
 	ASSERT_SERVERS_STARTED();
@@ -216,6 +218,8 @@ TEST_F(FitchartE2ETest, ARangeMarkedOnATableSetReachesBothPlotters)
 	ASSERT_TRUE(WriteMessageFile(files / "tabled.msg", message));
 	std::string regression = SendAndWait("Plot.2D", {files / "tabled.msg"}, "tabled");
 	ASSERT_FALSE(regression.empty());
+	// freqchart shows the table too, beside its rows in memory.
+	ASSERT_FALSE(SendAndWait("Plot.Dist", {files / "tabled.msg"}, "memory.*").empty());
 	std::pair<int64, int64> counts;
 	ASSERT_TRUE(
 	    WaitUntil([&] { return (counts = PrintedCounts(Print(regression))).first == 300; }, 30))
@@ -235,6 +239,12 @@ TEST_F(FitchartE2ETest, ARangeMarkedOnATableSetReachesBothPlotters)
 	const size_t suppressed = KeysWithStatus(*distSets[0], eDataSuppressed).size();
 	EXPECT_GT(suppressed, 0u);
 	EXPECT_LT(suppressed, 300u);
+	std::vector<STableSet> distTables = TableSetsOf(distDocument);
+	ASSERT_EQ(distTables.size(), 1u);
+	ASSERT_EQ(distTables[0].ranges.size(), 1u) << "freqchart's table set takes the range";
+	EXPECT_EQ(distTables[0].ranges[0].status, eDataSuppressed);
+	EXPECT_EQ(distTables[0].ranges[0].field, "x");
+	EXPECT_EQ(distTables[0].ranges[0].yField, "y");
 	ASSERT_TRUE(WaitUntil(
 	    [&] {
 		    return (counts = PrintedCounts(Print(regression))).first == int64(300 - suppressed);

@@ -17,6 +17,9 @@
 #include "freqchart/model/DistributionTexts.h"
 #include "graph/KGGraphAxis.h"
 #include "stats/KMProbits.h"
+#include "services/broadcast/SuiteProtocol.h"
+#include "services/clickhouse/MarkedRange.h"
+#include "services/clickhouse/TableRegression.h"
 #include "tests/common/ClickHouseServers.h"
 #include "tests/common/SetBuilder.h"
 
@@ -70,10 +73,18 @@ protected:
 		return set;
 	}
 
-	// The rows of the table set as the importer would bring them.
+	// The set with its ranges, each of `status` over `v`.
+	static STableSet WithRanges(STableSet set, const std::vector<STableRange>& ranges)
+	{
+		set.ranges = ranges;
+		return set;
+	}
+
+	// The rows of the table set as the importer would bring them, less those
+	// its ranges suppress or delete.
 	static QVData* InMemory(const STableSet& set)
 	{
-		std::string filter = TableSetFilter(set);
+		std::string filter = CountedRowsFilter(set);
 		std::string answer, whyNot;
 		EXPECT_TRUE(ClickHouseServers::Get().First().Execute(
 		    "SELECT toFloat64(v) FROM " + set.table + (filter.empty() ? "" : " WHERE " + filter) +
@@ -116,6 +127,12 @@ TEST_F(TableDistTest, ATableSetsFiguresAndGroupsAreThoseOfItsRowsInMemory)
 	    {"over two shards, a group", Table("spread", "", "g", "x"), 0},
 	    {"the integers 0 to 64", Table("whole"), 0},
 	    {"the integers, a group and a filter", Table("whole", "n % 2 = 1", "g", "q"), 2},
+	    {"tenths, a band suppressed and part of it marked after",
+	     WithRanges(Table("tenths"),
+	                {{"v", 20, 30.5, eDataSuppressed}, {"v", 25, 26, eDataMarked}}),
+	     0},
+	    {"over two shards, a group, a band deleted",
+	     WithRanges(Table("spread", "", "g", "y"), {{"v", 1, 2.5, eDataDeleted}}), 0.2f},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.what);
@@ -241,6 +258,42 @@ TEST_F(TableDistTest, AFaultNamesTheServerAndTheTable)
 		EXPECT_FALSE(sets.DisplayData(0)->DistributionData()->ValidDistribution());
 		EXPECT_FALSE(sets.DisplayData(0)->Table()->Waiting());
 	}
+}
+
+// A marks message's range reaches the table sets of its table only; the
+// set is then asked again, and Unsuppress drops the range: the figures are
+// those from before, exactly.
+TEST_F(TableDistTest, ARangeFromAMarksMessageIsTakenAndUnsuppressGivesTheRowsBack)
+{
+	QVDistSets sets;
+	sets.AddTableSet(Table("tenths"));
+	sets.AddTableSet(Table("whole"));
+	KGGraphAxis axis;
+	SGrouping grouping;
+	std::string whyNot;
+	ASSERT_TRUE(SettleSets(sets, &axis, 0, &grouping, &whyNot)) << whyNot;
+	const int64 before = sets.DisplayData(0)->Table()->Count();
+
+	BMessage marks(kMsgMarks);
+	marks.AddInt16(kMarkStatusField, eDataSuppressed);
+	marks.AddInt32(kMarkColorField, 0);
+	STableSet dragged = Table("tenths");
+	AddMarkedRange({dragged, {"v", 10, 19.95, 0, 0, "n", 0, 1500}}, &marks);
+	EXPECT_TRUE(sets.TakeMarkedRanges(marks));
+	EXPECT_TRUE(sets.HasStatus(eDataSuppressed)) << "Unsuppress is offered";
+	EXPECT_EQ(sets.DisplayData(0)->Table()->Set().ranges.size(), 1u);
+	EXPECT_TRUE(sets.DisplayData(1)->Table()->Set().ranges.empty()) << "another table";
+	sets.DisplayData(0)->Table()->Forget();
+	ASSERT_TRUE(SettleSets(sets, &axis, 0, &grouping, &whyNot)) << whyNot;
+	// v from 10 to 19.9 in the first 1,500 rows: 100 values each time the
+	// tenths come round, in two rounds (rows 100 … 199 and 1,100 … 1,199).
+	EXPECT_EQ(sets.DisplayData(0)->Table()->Count(), before - 200);
+
+	EXPECT_TRUE(sets.ClearStatus(eDataSuppressed));
+	EXPECT_FALSE(sets.HasStatus(eDataSuppressed));
+	sets.DisplayData(0)->Table()->Forget();
+	ASSERT_TRUE(SettleSets(sets, &axis, 0, &grouping, &whyNot)) << whyNot;
+	EXPECT_EQ(sets.DisplayData(0)->Table()->Count(), before);
 }
 
 } // namespace
