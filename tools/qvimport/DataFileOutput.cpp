@@ -7,6 +7,8 @@
 #include <cassert>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -88,6 +90,25 @@ private:
 	size_t fSize = 0;
 };
 
+// The record of `row` as FillRecord makes it for a table without record-name
+// and key columns: its name "Row 12" fits whole, so it is written in place.
+// False, with nothing done, for a name too long to fit.
+bool FillNumberedRecord(const STable& table, const SImportPlan& plan, long row, QVDataRec* record)
+{
+	SRecordData* data = record->GetData();
+	char name[sizeof(data->name)] = "Row ";
+	// 14 bytes at most, as SetRecordName keeps them.
+	if (std::to_chars(name + 4, name + 14, row + 1).ec != std::errc())
+		return false;
+	memcpy(data->name, name, sizeof(name));
+	for (size_t field = 0; field < plan.fields.size(); field++) {
+		float value = table.columns[size_t(plan.fields[field])].numbers[size_t(row)];
+		if (!std::isnan(value))
+			record->SetFieldValue(short(field), value);
+	}
+	return true;
+}
+
 // Writes `size` bytes at `at`, over short writes.
 status_t WriteAllAt(BPositionIO* file, off_t at, const void* bytes, size_t size)
 {
@@ -123,6 +144,7 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 		int64 smallestKey = INT64_MAX;
 	};
 	std::vector<SRun> made(static_cast<size_t>(runs));
+	const bool numbered = plan.label < 0 && plan.key < 0;
 	std::atomic<long> next{0};
 	std::atomic<status_t> status{B_OK};
 	// One write at a time: the file's writes take its lock in turn anyway,
@@ -142,10 +164,12 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 				record.SetKey(firstKey + row);
 				for (short field = 0; field < fields; field++)
 					*record.GetDataField(field) = SDataField{};
-				int64 before = into.names.shortened;
-				FillRecord(table, plan, row, &record, &into.names);
-				if (before == 0 && into.names.shortened > 0)
-					into.firstShortened = row;
+				if (!numbered || !FillNumberedRecord(table, plan, row, &record)) {
+					int64 before = into.names.shortened;
+					FillRecord(table, plan, row, &record, &into.names);
+					if (before == 0 && into.names.shortened > 0)
+						into.firstShortened = row;
+				}
 				into.smallestKey = std::min(into.smallestKey, record.Key());
 				record.Archive(&bytes);
 			}

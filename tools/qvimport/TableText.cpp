@@ -438,21 +438,39 @@ struct SStretch
 
 void ScanStretch(std::string_view text, SStretch* stretch)
 {
-	bool found[2] = {false, false};
+	// First the counts, in a loop with no branch the compiler can make wide.
+	const uint8* bytes = reinterpret_cast<const uint8*>(text.data());
+	size_t quotes = 0;
+	size_t breaks = 0;
+	size_t control = 0;
 	for (size_t i = stretch->begin; i < stretch->end; i++) {
-		uint8 c = uint8(text[i]);
-		if (c == '"') {
-			stretch->quotes++;
-		} else if (c == '\n') {
-			stretch->breaks++;
-			size_t parity = stretch->quotes & 1;
+		uint8 c = bytes[i];
+		quotes += c == '"';
+		breaks += c == '\n';
+		control += c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f';
+	}
+	stretch->quotes = quotes;
+	stretch->breaks = breaks;
+	stretch->control = control > 0;
+	// Then the first line break after an even and after an odd count of
+	// quotes: near the start, unless the stretch starts in a long quoted
+	// field. Once no quote is left, the other parity never comes.
+	bool found[2] = {false, false};
+	size_t seenQuotes = 0;
+	size_t seenBreaks = 0;
+	for (size_t i = stretch->begin; i < stretch->end; i++) {
+		if (found[seenQuotes & 1] && (found[0] == found[1] || seenQuotes == quotes))
+			break;
+		if (bytes[i] == '"') {
+			seenQuotes++;
+		} else if (bytes[i] == '\n') {
+			seenBreaks++;
+			size_t parity = seenQuotes & 1;
 			if (!found[parity]) {
 				found[parity] = true;
 				stretch->lineStart[parity] = i + 1;
-				stretch->breaksBefore[parity] = stretch->breaks;
+				stretch->breaksBefore[parity] = seenBreaks;
 			}
-		} else if (c < 0x20 && c != '\t' && c != '\r' && c != '\f') {
-			stretch->control = true;
 		}
 	}
 	for (size_t parity = 0; parity < 2; parity++) {
@@ -523,12 +541,13 @@ bool CutTable(std::string_view text, size_t pieceBytes, std::vector<SPiece>* pie
 // carriage return of its own, or the end of the text.
 size_t CountRowEnds(std::string_view text)
 {
+	if (text.empty())
+		return 0;
 	size_t ends = 0;
-	for (size_t i = 0; i < text.size(); i++) {
-		char c = text[i];
-		ends += c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
-	}
-	return ends + (!text.empty() && text.back() != '\n' && text.back() != '\r');
+	for (size_t i = 0; i + 1 < text.size(); i++)
+		ends += (text[i] == '\n') | ((text[i] == '\r') & (text[i + 1] != '\n'));
+	// The last byte ends a row whatever it is.
+	return ends + 1;
 }
 
 // The piece the table's first row starts in, after any blank lines.
