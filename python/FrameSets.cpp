@@ -82,6 +82,7 @@ status_t BuildFrameSets(const STable& table, const SFrameSend& send, SFrameSets*
 	}
 	built->sets = std::move(sending.sets);
 	built->message = std::move(sending.message);
+	built->heldFile = sending.heldFile;
 	built->notes = std::move(notes);
 	built->notes.insert(built->notes.end(), sending.notes.begin(), sending.notes.end());
 	return B_OK;

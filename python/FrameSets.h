@@ -29,6 +29,10 @@ struct SFrameSets
 	// while, better spent while the plotter reads them.
 	std::vector<std::unique_ptr<QVData>> sets;
 	BMessage message;
+	// The descriptor this process holds the sets' data file by when they go
+	// by reference, else -1: closed once they are sent, so that a session
+	// that sends many frames keeps none of their files beyond their use.
+	int heldFile = -1;
 	// The record key of each row, in the table's order.
 	std::vector<int64> keys;
 	// On columns left out and names shortened.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <pybind11/numpy.h>
@@ -77,13 +78,18 @@ py::tuple Send(const std::vector<std::string>& names, const std::vector<py::obje
 		return py::make_tuple(whyNot, false, py::none(), py::none());
 	// The marker's broadcast reaches the process from now on; without the
 	// roster, the sets could not go either.
-	if (MarkInbox::Shared().Register(&whyNot) != B_OK)
+	if (MarkInbox::Shared().Register(&whyNot) != B_OK) {
+		if (built.heldFile >= 0)
+			close(built.heldFile);
 		return py::make_tuple(whyNot, true, py::none(), py::none());
+	}
 	bool sent;
 	{
 		py::gil_scoped_release released;
 		sent = SendFrameSets(send, built.message, &whyNot);
 		built.sets.clear();
+		if (built.heldFile >= 0)
+			close(built.heldFile);
 	}
 	if (!sent)
 		return py::make_tuple(whyNot, true, py::none(), py::none());

@@ -6,6 +6,7 @@ data files written by qvimport and read into a DataFrame.
 Run by CTest with QV_BINARY_DIR and QV_SOURCE_DIR set and the module's build
 folder on PYTHONPATH."""
 
+import fcntl
 import glob
 import json
 import os
@@ -149,6 +150,10 @@ class SendTest(unittest.TestCase):
         np.testing.assert_array_equal(back["x"], df["x"])
         np.testing.assert_array_equal(back["y"], df["y"])
         self.assertEqual(back["record"][rows - 1], "Row %d" % rows)
+        # Sent, the file is no longer held by this process: it goes once no
+        # receiver holds it either, not when the session ends.
+        with open(path, "rb") as file:
+            fcntl.flock(file, fcntl.LOCK_EX | fcntl.LOCK_NB)
 
     def test_by_makes_a_set_per_value_and_key_names_the_records(self):
         df = pd.DataFrame({"id": ["a", "b", "c", "d"], "g": ["one", "two", "one", "two"],

@@ -300,9 +300,10 @@ bool WriteDataFile(const SImportCommand& command, const STable& table, const SIm
 	return false;
 }
 
-status_t WriteCachedSets(const STable& table, const SImportPlan& plan, std::string* path,
+status_t WriteCachedSets(const STable& table, const SImportPlan& plan, std::string* path, int* held,
                          int64* firstKey, std::vector<std::string>* notes, std::string* whyNot)
 {
+	*held = -1;
 	std::string folder;
 	status_t status = DataCacheFolder(&folder, whyNot);
 	if (status != B_OK)
@@ -322,8 +323,9 @@ status_t WriteCachedSets(const STable& table, const SImportPlan& plan, std::stri
 			return B_ERROR;
 	}
 	*firstKey = written.smallestKey;
-	// Held until the program ends, when the receivers hold it themselves.
-	if (HoldFile(*path) < 0) {
+	// Held until the sets are sent, when the receivers hold it themselves.
+	*held = HoldFile(*path);
+	if (*held < 0) {
 		*whyNot = *path + ": cannot be opened: " + strerror(errno);
 		return B_ERROR;
 	}

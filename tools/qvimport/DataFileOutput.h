@@ -19,7 +19,9 @@ bool WriteDataFile(const SImportCommand& command, const STable& table, const SIm
 // folder (readable by the user alone), to be sent by reference: its path in
 // `path`, the key of its first record in `firstKey` and, when given, the
 // notes on the names shortened in `notes`. The folder's unused files are
-// swept first; this process holds the file while it runs. B_OK, or `whyNot`
-// naming the folder or the file and the reason.
-status_t WriteCachedSets(const STable& table, const SImportPlan& plan, std::string* path,
+// swept first. This process holds the file by the descriptor in `held`:
+// left open, it stays while the process runs; closed once the sets are sent,
+// it goes when no receiver holds it either. B_OK, or `whyNot` naming the
+// folder or the file and the reason.
+status_t WriteCachedSets(const STable& table, const SImportPlan& plan, std::string* path, int* held,
                          int64* firstKey, std::vector<std::string>* notes, std::string* whyNot);

@@ -30,11 +30,11 @@ bool MakeInline(const std::vector<std::unique_ptr<QVData>>& sets, uint64 referen
 	return true;
 }
 
-status_t MakeReference(const STable& table, const SImportPlan& plan, BMessage* message,
+status_t MakeReference(const STable& table, const SImportPlan& plan, BMessage* message, int* held,
                        int64* firstKey, std::vector<std::string>* notes, std::string* whyNot)
 {
 	std::string path;
-	status_t status = WriteCachedSets(table, plan, &path, firstKey, notes, whyNot);
+	status_t status = WriteCachedSets(table, plan, &path, held, firstKey, notes, whyNot);
 	if (status == B_OK)
 		status = MakeFileReference(path, message, whyNot);
 	if (status != B_OK)
@@ -60,7 +60,9 @@ status_t MakeSetsMessage(const std::vector<std::unique_ptr<QVData>>& sets, const
 {
 	if (MakeInline(sets, referenceSize, message, firstKey))
 		return B_OK;
-	return MakeReference(table, plan, message, firstKey, nullptr, whyNot);
+	// Held while the program runs.
+	int held = -1;
+	return MakeReference(table, plan, message, &held, firstKey, nullptr, whyNot);
 }
 
 status_t MakeTableMessage(const STable& table, const SImportPlan& plan, uint64 referenceSize,
@@ -72,6 +74,6 @@ status_t MakeTableMessage(const STable& table, const SImportPlan& plan, uint64 r
 			return B_OK;
 		sending->sets.clear();
 	}
-	return MakeReference(table, plan, &sending->message, &sending->firstKey, &sending->notes,
-	                     whyNot);
+	return MakeReference(table, plan, &sending->message, &sending->heldFile, &sending->firstKey,
+	                     &sending->notes, whyNot);
 }

@@ -32,6 +32,9 @@ struct SSetsToSend
 	BMessage message;
 	std::vector<std::unique_ptr<QVData>> sets;
 	int64 firstKey = 0;
+	// When the sets go by reference, the descriptor this process holds their
+	// file by, else -1: see WriteCachedSets.
+	int heldFile = -1;
 	// On the set, field and record names shortened.
 	std::vector<std::string> notes;
 };
