@@ -4,17 +4,18 @@
 #include <ctime>
 #include <iterator>
 
+#include "datamodel/QVData.h"
 #include "fitchart/KSRegressionView.h"
 #include "fitchart/QVRegrFrame.h"
 #include "fitchart/QVRegrView.h"
 #include "fitchart/QVZoziRaze.h"
-#include "datamodel/QVData.h"
 #include "fitchart/model/QVRegrSets.h"
 #include "fitchart/model/TableSample.h"
 #include "platform/app/LooperLock.h"
 #include "platform/interface/BAlert.h"
 #include "plotwindow/PlotChrome.h"
 #include "services/AppServices.h"
+#include "services/clickhouse/MarkedRange.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void QVRegrWindow::MessageReceived(BMessage* message)
 	switch (message->what) {
 	case kMsgResetAxes:
 		_Rescale();
+		_AskTablesAgain();
 		break;
 	case kMsgSwapAxes:
 		SwapAxes();
@@ -136,6 +138,21 @@ void QVRegrWindow::ClearStatus(EDataStatus status)
 	}
 	AskTables();
 	ReDraw();
+}
+
+// Rows may have come since a table's figures were computed; a set whose
+// figures are being asked for now is left to that request.
+void QVRegrWindow::_AskTablesAgain()
+{
+	LooperLock lock(this);
+	if (!lock.IsLocked())
+		return;
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		QVRegrData* set = fSets->DisplayData(i);
+		if (set->IsTableSet() && fAsks.count(set->Data()->Key()) == 0)
+			set->Recalculate();
+	}
+	AskTables();
 }
 
 void QVRegrWindow::AskTables()
@@ -261,6 +278,17 @@ void QVRegrWindow::WriteChoices(BMessage* choices) const
 {
 	BMessage kept;
 	kept.AddBool("swapped", fSwapped);
+	// A table set's marks are its ranges, which an undo gives back.
+	for (long i = 0; i < fSets->NumSets(); i++) {
+		const STableSet* table = fSets->DisplayData(i)->TableSet();
+		if (table == nullptr)
+			continue;
+		BMessage ranges, item;
+		ArchiveTableSet(*table, &item);
+		ranges.AddInt32("index", int32(i));
+		ranges.AddMessage(kTableSetField, &item);
+		kept.AddMessage("tableranges", &ranges);
+	}
 	choices->AddMessage(kKeptChoicesField, &kept);
 	PlotWindow::WriteChoices(choices);
 }
@@ -271,8 +299,28 @@ void QVRegrWindow::ReadChoices(const BMessage& choices)
 	if (choices.FindMessage(kKeptChoicesField, &kept) == B_OK &&
 	    kept.FindBool("swapped", 0) != fSwapped)
 		SwapAxes();
+	_ReadTableRanges(kept);
 	PlotWindow::ReadChoices(choices);
 	ReDraw();
+}
+
+void QVRegrWindow::_ReadTableRanges(const BMessage& kept)
+{
+	BMessage ranges, item;
+	for (int32 i = 0; kept.FindMessage("tableranges", i, &ranges) == B_OK; i++) {
+		STableSet read;
+		std::string whyNot;
+		QVRegrData* set = fSets->DisplayData(ranges.FindInt32("index", 0));
+		if (set == nullptr || set->TableSet() == nullptr ||
+		    ranges.FindMessage(kTableSetField, &item) != B_OK ||
+		    !UnarchiveTableSet(item, &read, &whyNot) || !SameTable(read, *set->TableSet()))
+			continue;
+		STableSet* table = set->TableSet();
+		table->ranges = read.ranges;
+		ApplyTableRanges(*table, set->Data());
+		set->Recalculate();
+	}
+	AskTables();
 }
 
 void QVRegrWindow::RestoreSetLook(long index, const SSetLook& look)

@@ -91,6 +91,9 @@ private:
 
 	void _Rescale();
 	void _TakeTableFigures(BMessage* message);
+	void _AskTablesAgain();
+	// The table sets' ranges as WriteChoices kept them.
+	void _ReadTableRanges(const BMessage& kept);
 
 	QVRegrSets* fSets;
 	QVZoziRaze* fPlot;

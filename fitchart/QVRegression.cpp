@@ -25,13 +25,22 @@ void QVRegression::MessageReceived(BMessage* message)
 		_ReceiveTableSets(message);
 		PlotApplication::MessageReceived(message);
 		break;
-	case kMsgMarks:
-		if (fWindow->AllowMarking()) {
+	case kMsgMarks: {
+		// The ranges a table set takes are part of the marks' undo step.
+		if (!fWindow->AllowMarking()) {
+			PlotApplication::MessageReceived(message);
+			break;
+		}
+		{
 			LooperLock lock(fWindow);
+			fWindow->BeginUndoStep();
 			fSets.TakeMarkedRanges(*message);
 		}
 		PlotApplication::MessageReceived(message);
+		LooperLock lock(fWindow);
+		fWindow->EndUndoStep();
 		break;
+	}
 	default:
 		PlotApplication::MessageReceived(message);
 		break;

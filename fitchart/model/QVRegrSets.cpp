@@ -73,10 +73,14 @@ bool QVRegrSets::HasStatus(EDataStatus status) const
 	});
 }
 
+// A table set's figures change only with its ranges: they are not asked
+// for again for marks that gave it none.
 void QVRegrSets::Recalculate()
 {
-	for (const auto& set : fSets)
-		set->Recalculate();
+	for (const auto& set : fSets) {
+		if (!set->IsTableSet())
+			set->Recalculate();
+	}
 }
 
 // A table set forgets its ranges of that status: their rows come back to
@@ -86,11 +90,16 @@ bool QVRegrSets::ClearStatus(EDataStatus status)
 	bool had = HasStatus(status);
 	for (const auto& set : fSets) {
 		set->Data()->ClearStatus(status);
-		if (STableSet* table = set->TableSet()) {
-			had = DropRanges(int16(status), table) || had;
-			ApplyTableRanges(*table, set->Data());
+		STableSet* table = set->TableSet();
+		if (table == nullptr) {
+			set->Recalculate();
+			continue;
 		}
-		set->Recalculate();
+		if (DropRanges(int16(status), table)) {
+			had = true;
+			set->Recalculate();
+		}
+		ApplyTableRanges(*table, set->Data());
 	}
 	return had;
 }
@@ -103,6 +112,7 @@ bool QVRegrSets::TakeMarkedRanges(const BMessage& marks)
 		if (table == nullptr || !::TakeMarkedRanges(marks, table))
 			continue;
 		ApplyTableRanges(*table, set->Data());
+		set->Recalculate();
 		taken = true;
 	}
 	return taken;

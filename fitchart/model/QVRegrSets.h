@@ -34,7 +34,8 @@ public:
 
 	// Whether any set's data set has records of that status.
 	bool HasStatus(EDataStatus status) const;
-	// Every set's regression computed again from its data set's records.
+	// Every set's regression computed again from its data set's records; a
+	// table set's only with its ranges (TakeMarkedRanges, ClearStatus).
 	void Recalculate();
 	// The ranges of a marks message (MarkedRanges) taken by every table set
 	// of their table, its sample's records marked by them; whether any was.

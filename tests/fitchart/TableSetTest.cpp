@@ -190,6 +190,27 @@ TEST_F(TableSetTest, ASuppressedRangeLeavesTheFiguresAndUnsuppressGivesThemBack)
 	EXPECT_FALSE(sample->HasSuppressedData());
 }
 
+// Edit ▸ Undo after a range suppressed gives the table its figures back,
+// and Redo takes them away again.
+TEST_F(TableSetTest, UndoAndRedoGiveAndTakeARangesRows)
+{
+	ASSERT_SERVERS_STARTED();
+	const STableSet set = TableSet("fit");
+	SendTableSet(set);
+	const std::vector<float> before = RegressionFigures(*Regression(0));
+	Send(RangeMarks(set, eDataSuppressed));
+	WaitForFigures();
+	const std::vector<float> suppressed = RegressionFigures(*Regression(0));
+	ASSERT_NE(suppressed, before);
+	Command(kMsgUndo);
+	WaitForFigures();
+	EXPECT_EQ(RegressionFigures(*Regression(0)), before);
+	EXPECT_TRUE(app->DisplayData(0)->TableSet()->ranges.empty());
+	Command(kMsgRedo);
+	WaitForFigures();
+	EXPECT_EQ(RegressionFigures(*Regression(0)), suppressed);
+}
+
 // A mark after a suppression over the same rows gives them back to the
 // figures, as marking a suppressed record in memory does.
 TEST_F(TableSetTest, ALaterMarkOverASuppressedRangeCountsItsRowsAgain)
