@@ -9,6 +9,7 @@
 #include "datamodel/QVData.h"
 #include "graph/KGGraphAxis.h"
 #include "graph/UGraph_Util.h"
+#include "services/clickhouse/TableRegression.h"
 
 SDataRange RecalculateSets(QVDistSets& sets)
 {
@@ -183,6 +184,10 @@ SDataRange TakeTableAnswers(QVDistSets& sets, std::vector<STableQuestions> quest
 {
 	for (STableQuestions& question : questions) {
 		QVDistData* set = sets.FindSet(question.key);
+		// Answers about rows a range has changed since are not the set's.
+		if (set != nullptr && set->Table() != nullptr &&
+		    CountedRowsFilter(question.set) != CountedRowsFilter(set->Table()->Set()))
+			continue;
 		if (set != nullptr && set->Table() != nullptr && question.failed) {
 			set->Table()->Failed();
 		} else if (set != nullptr && set->Table() != nullptr) {

@@ -12,6 +12,7 @@
 #include "datamodel/DataModel.h"
 #include "platform/app/BRoster.h"
 #include "services/broadcast/SuiteProtocol.h"
+#include "services/clickhouse/MarkedRange.h"
 #include "services/clickhouse/TableSet.h"
 #include "tests/common/ClickHouseServers.h"
 #include "tests/common/PlotterDriving.h"
@@ -168,6 +169,41 @@ TEST_F(TableSetE2ETest, ATableOverTheLimitDrawsAsItsRowsBroughtWholeDo)
 	window = WaitForWindow("^runs:v/$");
 	ASSERT_FALSE(window.empty());
 	EXPECT_TRUE(WaitUntil([&] { return ShownPlot(window) == whole; }, 20));
+}
+
+// A range suppressed in markdesk reaches the table set: its figures are over
+// the table without those rows.
+TEST_F(TableSetE2ETest, ASuppressedRangeLeavesTheFigures)
+{
+	Import("1000");
+	std::string window = WaitForWindow("^runs:v/$");
+	ASSERT_FALSE(window.empty());
+	ASSERT_TRUE(
+	    WaitUntil([&] { return PrintedBox(window).find("Samples: 4948") != std::string::npos; }));
+	std::string kept, whyNot;
+	ASSERT_TRUE(First().Execute("SELECT count() FROM runs WHERE isNotNull(v) AND NOT (toFloat32(v) "
+	                            ">= 10 AND toFloat32(v) <= 50)",
+	                            &whyNot, &kept))
+	    << whyNot;
+	kept.pop_back();
+	BMessage marks(kMsgMarks);
+	marks.AddInt16(kMarkStatusField, eDataSuppressed);
+	marks.AddInt32(kMarkColorField, 0);
+	STableSet set;
+	set.url = First().Url();
+	set.table = "runs";
+	set.x = "v";
+	AddMarkedRange({set, {"v", 10, 50, eDataMarked, 0}}, &marks);
+	ASSERT_TRUE(WriteMessageFile(files / "marks.msg", marks));
+	int status = -1;
+	Capture({kQvsendProgram, "Plot.Dist", files / "marks.msg"}, &status);
+	ASSERT_EQ(status, 0);
+	std::string box;
+	EXPECT_TRUE(WaitUntil([&] {
+		return (box = PrintedBox(window)).find("Samples: " + kept + " ") != std::string::npos;
+	})) << kept
+	    << "\n"
+	    << box;
 }
 
 // Each fault: one alert naming the server and the reason, the same line on

@@ -297,3 +297,28 @@ TEST_F(TableDistTest, ARangeFromAMarksMessageIsTakenAndUnsuppressGivesTheRowsBac
 }
 
 } // namespace
+
+namespace {
+
+// Answers asked for before a range changed the set's rows are not taken:
+// they are about other rows.
+TEST_F(TableDistTest, AnswersAboutRowsARangeChangedSinceAreNotTaken)
+{
+	QVDistSets sets;
+	sets.AddTableSet(Table("tenths"));
+	KGGraphAxis axis;
+	RegroupSets(sets, &axis, RecalculateSets(sets), 0);
+	std::vector<STableQuestions> questions = TakeTableQuestions(sets);
+	ASSERT_EQ(questions.size(), 1u);
+	BMessage marks(kMsgMarks);
+	marks.AddInt16(kMarkStatusField, eDataSuppressed);
+	AddMarkedRange({Table("tenths"), {"v", 10, 20, 0, 0}}, &marks);
+	ASSERT_TRUE(sets.TakeMarkedRanges(marks));
+	TableAnswering answering;
+	std::string whyNot;
+	ASSERT_TRUE(answering.Answer(&questions, &whyNot)) << whyNot;
+	TakeTableAnswers(sets, std::move(questions), 0);
+	EXPECT_FALSE(sets.DisplayData(0)->Table()->HasFigures());
+}
+
+} // namespace
