@@ -545,7 +545,7 @@ size_t CountRowEnds(std::string_view text)
 		return 0;
 	size_t ends = 0;
 	for (size_t i = 0; i + 1 < text.size(); i++)
-		ends += (text[i] == '\n') | ((text[i] == '\r') & (text[i + 1] != '\n'));
+		ends += size_t(text[i] == '\n') + (size_t(text[i] == '\r') & size_t(text[i + 1] != '\n'));
 	// The last byte ends a row whatever it is.
 	return ends + 1;
 }
