@@ -170,7 +170,8 @@ void QVRegrWindow::AskTables()
 		BMessage done(kMsgTableFigures);
 		done.AddInt64("set", key);
 		done.AddInt64("serial", ++fAskSerial);
-		const int64 points = set->TableSampled() ? 0 : kDrawnPoints;
+		const int64 drawn = set->TableSet()->points > 0 ? set->TableSet()->points : kDrawnPoints;
+		const int64 points = set->TableSampled() ? 0 : drawn;
 		fAsks[key] = {std::make_unique<QVTableAsk>(*set->TableSet(), points, this, done),
 		              fAskSerial};
 		// Marked stale again only by a change that needs another request.

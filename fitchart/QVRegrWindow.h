@@ -27,7 +27,7 @@ public:
 		kMsgTableFigures = 'Tbfg',
 	};
 
-	// The most rows of a table set drawn.
+	// The most rows of a table set drawn, unless the set says otherwise.
 	static constexpr int64 kDrawnPoints = 1000000;
 
 	// fitchart's document type, signature, preferences and print job.

@@ -90,6 +90,9 @@ inline constexpr char kTableSetWhereField[] = "tswhere";
 // Int32: the longest a query about the set may run, in seconds; 60 when
 // missing.
 inline constexpr char kTableSetTimeLimitField[] = "tslimit";
+// Int64: the most rows a plot of the set draws (qvimport's --points); the
+// plotter's own number when missing.
+inline constexpr char kTableSetPointsField[] = "tspoints";
 // Message, repeated: a range of rows marked, with kRangeField, kRangeLowField,
 // kRangeHighField, kMarkStatusField and kMarkColorField.
 inline constexpr char kTableSetRangeField[] = "tsrange";

@@ -113,6 +113,11 @@ bool ReadTableSet(const BMessage& archive, STableSet* set, std::string* whyNot)
 	}
 	if (!set->where.empty() && !CheckFilter(set->where, whyNot))
 		return false;
+	if (archive.HasData(kTableSetPointsField, B_ANY_TYPE) &&
+	    (archive.FindInt64(kTableSetPointsField, &set->points) != B_OK || set->points <= 0)) {
+		*whyNot = "the table set's points drawn are not a positive number";
+		return false;
+	}
 	if (archive.HasData(kTableSetTimeLimitField, B_ANY_TYPE) &&
 	    (archive.FindInt32(kTableSetTimeLimitField, &set->timeLimit) != B_OK ||
 	     set->timeLimit < 1 || set->timeLimit > 3600)) {
@@ -147,6 +152,8 @@ void ArchiveTableSet(const STableSet& set, BMessage* archive)
 		archive->AddString(kTableSetByValueField, set.byValue.c_str());
 	AddText(archive, kTableSetKeyField, set.key);
 	AddText(archive, kTableSetWhereField, set.where);
+	if (set.points > 0)
+		archive->AddInt64(kTableSetPointsField, set.points);
 	if (set.timeLimit != STableSet().timeLimit)
 		archive->AddInt32(kTableSetTimeLimitField, set.timeLimit);
 	for (const STableRange& range : set.ranges) {

@@ -52,6 +52,8 @@ struct STableSet
 	std::string where = {};
 	// In the order they were given; a later range wins where two meet.
 	std::vector<STableRange> ranges = {};
+	// The most rows a plot of the set draws; 0 for the plotter's own number.
+	int64 points = 0;
 	// The longest a query about the set may run, in seconds (1 … 3600).
 	int32 timeLimit = 60;
 };

@@ -24,6 +24,7 @@ STableSet FullSet()
 	set.byValue = "3";
 	set.key = "id";
 	set.where = "weight > 0 AND city = 'Oslo'";
+	set.points = 250000;
 	set.ranges = {{"weight", 1.5, 2.25, 2, 0x11223344},
 	              {"height", -1, 1e300, 1, 0},
 	              {"weight", 1, 2, 3, 0, "height", -4.5, 6}};
@@ -67,6 +68,7 @@ TEST(TableSetTest, ADescriptionComesBackAsItWent)
 		EXPECT_EQ(read.key, set.key);
 		EXPECT_EQ(read.where, set.where);
 		EXPECT_EQ(read.timeLimit, set.timeLimit);
+		EXPECT_EQ(read.points, set.points);
 		ASSERT_EQ(read.ranges.size(), set.ranges.size());
 		for (size_t i = 0; i < set.ranges.size(); i++) {
 			EXPECT_EQ(read.ranges[i].field, set.ranges[i].field);
@@ -135,6 +137,9 @@ TEST(TableSetTest, ABadDescriptionIsRefusedWithItsReason)
 		     m->ReplaceMessage(kTableSetRangeField, 2, &item);
 	     }),
 	     "the range over `height` has no low and high bounds"},
+	    {"no points to draw",
+	     changed([](BMessage* m) { m->ReplaceInt64(kTableSetPointsField, 0); }),
+	     "points drawn are not a positive number"},
 	    {"a range without bounds", changed([](BMessage* m) {
 		     BMessage item;
 		     m->FindMessage(kTableSetRangeField, 0, &item);

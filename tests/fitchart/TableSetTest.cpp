@@ -88,6 +88,8 @@ protected:
 		servers.Run("INSERT INTO fit_part " + rows + "LIMIT 1400 OFFSET 1000", &servers.Second());
 		servers.Run("CREATE TABLE fit_spread AS fit_part "
 		            "ENGINE = Distributed(shards, default, fit_part)");
+		// Two seconds a block of rows.
+		servers.Run("CREATE VIEW fit_slow AS SELECT id, x, y FROM fit WHERE sleep(2) = 0");
 	}
 
 	static STableSet TableSet(const char* table)
@@ -290,6 +292,29 @@ TEST_F(TableSetTest, AMarkingDragGivesTheRectangleBesideTheSampleRecords)
 	}
 	EXPECT_FALSE(inside.empty());
 	EXPECT_EQ(RequestedNames(*request), inside);
+}
+
+// A table set's own number of points drawn; a query over the set's time
+// limit is cancelled, told in one alert, and the box says so.
+TEST_F(TableSetTest, TheSetSaysHowManyPointsAndHowLongAQueryMayRun)
+{
+	ASSERT_SERVERS_STARTED();
+	STableSet few = TableSet("fit");
+	few.points = 500;
+	SendTableSet(few);
+	EXPECT_LE(app->DataSet(0)->NumRecords(), 500);
+	EXPECT_GT(app->DataSet(0)->NumRecords(), 400);
+	EXPECT_EQ(Regression(0)->PointsIn(), kRows) << "the figures are the whole table's";
+
+	AlertRecorder recorder;
+	STableSet slow = TableSet("fit_slow");
+	slow.timeLimit = 1;
+	SendTableSet(slow);
+	ASSERT_EQ(recorder.alerts.size(), 1u);
+	const std::string& text = recorder.alerts[0].text;
+	EXPECT_EQ(text.rfind("clickhouse 127.0.0.1:", 0), 0u) << text;
+	EXPECT_NE(text.find(" 1 s; the query was cancelled"), std::string::npos) << text;
+	EXPECT_EQ(app->DisplayData(1)->TableNote().rfind("Not computed: clickhouse", 0), 0u);
 }
 
 TEST_F(TableSetTest, ATableThatIsNotThereIsOneAlertNamingTheServer)

@@ -332,6 +332,7 @@ bool MakeClickHouseTableSets(const STableSource& source, const SImportChoice& ch
 	set.y = choice.y;
 	set.key = choice.key;
 	set.where = source.where;
+	set.points = source.points;
 	set.name = choice.name.empty() ? source.table : choice.name;
 	if (choice.by.empty()) {
 		sets->push_back(set);

@@ -267,6 +267,12 @@ int ParseImportCommand(const char* program, int argc, char** argv, SImportComman
 	    ->type_name("N")
 	    ->check(CLI::PositiveNumber);
 	options
+	    .add_option("--points", source.points,
+	                "the most rows fitchart draws of a --clickhouse table sent as table sets "
+	                "(1,000,000 unless given); its figures are the whole table's")
+	    ->type_name("N")
+	    ->check(CLI::PositiveNumber);
+	options
 	    .add_option("--password-file", source.passwordFile,
 	                "a file only its owner may read, whose first line is the database's "
 	                "password (for --postgres, else PGPASSFILE, ~/.pgpass or PGPASSWORD give "

@@ -36,6 +36,9 @@ struct STableSource
 	std::string where = {};
 	std::vector<std::string> columns = {};
 	int64 rowsLimit = 10000000;
+	// The most rows a plot of a table set draws; 0 for the plotter's own
+	// number (fitchart's 1,000,000).
+	int64 points = 0;
 };
 
 // The kind of a file by its name: a statistics file by its extension, in any
