@@ -58,7 +58,8 @@ status_t MakeSetsMessage(const std::vector<std::unique_ptr<QVData>>& sets, const
                          const SImportPlan& plan, uint64 referenceSize, BMessage* message,
                          int64* firstKey, std::string* whyNot)
 {
-	if (MakeInline(sets, referenceSize, message, firstKey))
+	if (!SurelyByReference(table, plan, referenceSize) &&
+	    MakeInline(sets, referenceSize, message, firstKey))
 		return B_OK;
 	// Held while the program runs.
 	int held = -1;
