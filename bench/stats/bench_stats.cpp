@@ -1,11 +1,14 @@
-// The statistics on large samples: sorting the entries (against std::sort), the
+// The statistics on large samples: sorting the entries (against std::sort and
+// the task library's parallel comparison sort), the
 // descriptive statistics, the distribution fit, and a regression's sums.
 #include <algorithm>
 #include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <tbb/parallel_sort.h>
 
+#include "platform/support/Parallel.h"
 #include "stats/KSDistribution.h"
 #include "stats/KSLinearRegr.h"
 #include "stats/QVDistFit.h"
@@ -64,6 +67,25 @@ void BM_SortStd(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The task library's comparison sort in the program's arena, beside the radix
+// sort the sample keeps: the comparison sort neither keeps equal values in
+// their order nor ranks -0 before +0.
+void BM_SortParallelCompare(benchmark::State& state)
+{
+	const std::vector<SDistData>& source = Unsorted(size_t(state.range(0)));
+	std::vector<SDistData> entries;
+	for (auto _ : state) {
+		entries = source;
+		TheTaskArena().execute([&] {
+			tbb::parallel_sort(
+			    entries.begin(), entries.end(),
+			    [](const SDistData& a, const SDistData& b) { return a.value < b.value; });
+		});
+		benchmark::DoNotOptimize(entries.data());
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_Statistics(benchmark::State& state)
 {
 	std::vector<SDistData> entries = Unsorted(size_t(state.range(0)));
@@ -105,6 +127,7 @@ void BM_Regression(benchmark::State& state)
 
 BENCHMARK(BM_SortRadix)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortStd)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortParallelCompare)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Statistics)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DistFit)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Regression)->Arg(1000000)->Unit(benchmark::kMillisecond);
