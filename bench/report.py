@@ -319,6 +319,16 @@ set freed its records on several threads, the same run gave, for
 statistics of the values 1.36 s. On 2 cores the suite took 0.92 to 1.08 times
 its time on 15 at 10,000,000 rows: the threads bought nothing.
 
+Before qvimport read each piece of a table straight into its columns (no
+copy of its fields, then of the whole), found its bad cells, notes and texts
+per piece, and wrote a data file's records as it made them instead of making
+every record first, a run of the CSV → version-2 data file task alone gave
+`qvimport --x x --y y --out set.qvd2` of 10,000,000 rows (145 MB) 4.05 to
+5.30 s and 1,738 MB on 15 cores, 4.88 to 5.80 s and 1,792 MB on 2, beside
+pandas `read_csv`'s 1.14 to 1.50 s and 385 MB in the same run; after, 0.50 to
+0.55 s and 352 MB on 15 cores, 1.12 to 1.19 s on 2, beside pandas' 0.88 to
+1.00 s.
+
 ## Inside: each step of a set's path
 
 Each step of a data set's path through freqchart, timed once per record count
