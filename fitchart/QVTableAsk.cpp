@@ -1,6 +1,8 @@
 // A table set's figures asked for away from the window's thread.
 #include "fitchart/QVTableAsk.h"
 
+#include <chrono>
+
 #include "platform/app/BLooper.h"
 
 QVTableAsk::QVTableAsk(const STableSet& set, int64 points, BLooper* looper, const BMessage& done)
@@ -9,16 +11,24 @@ QVTableAsk::QVTableAsk(const STableSet& set, int64 points, BLooper* looper, cons
 	fThread = std::thread(&QVTableAsk::_Run, this);
 }
 
+// A query that starts between two cancels is cancelled by the next: the
+// request is cancelled until its thread has ended.
 QVTableAsk::~QVTableAsk()
 {
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		fLooper = nullptr;
 		fGivenUp = true;
-		for (ClickHouseClient* client : {fClient.get(), fSampleClient.get()}) {
-			if (client != nullptr)
-				client->Cancel();
+	}
+	while (!fEnded) {
+		{
+			std::lock_guard<std::mutex> lock(fLock);
+			for (ClickHouseClient* client : {fClient.get(), fSampleClient.get()}) {
+				if (client != nullptr)
+					client->Cancel();
+			}
 		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
 	if (fThread.joinable())
 		fThread.join();
@@ -75,4 +85,5 @@ void QVTableAsk::_Run()
 	fAnswer = std::move(answer);
 	if (fLooper != nullptr)
 		fLooper->PostMessage(&fDone);
+	fEnded = true;
 }

@@ -5,6 +5,7 @@
 // server and waits for the thread.
 #pragma once
 
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,7 @@ private:
 	std::unique_ptr<ClickHouseClient> fClient;
 	std::unique_ptr<ClickHouseClient> fSampleClient;
 	bool fGivenUp = false;
+	std::atomic<bool> fEnded = false;
 	SAnswer fAnswer;
 	std::thread fThread;
 };

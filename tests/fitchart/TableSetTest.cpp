@@ -213,6 +213,25 @@ TEST_F(TableSetTest, UndoAndRedoGiveAndTakeARangesRows)
 	EXPECT_EQ(RegressionFigures(*Regression(0)), suppressed);
 }
 
+// Marks that come while the first figures are being asked for give that
+// request up for one with their range: the figures shown are the range's.
+TEST_F(TableSetTest, MarksWhileTheFiguresAreAskedForReplaceTheRequest)
+{
+	ASSERT_SERVERS_STARTED();
+	Send(DataSets({MakePairs(Rows([](float x, float y) { return !InRectangle(x, y); }))}));
+	const STableSet set = TableSet("fit_spread");
+	BMessage archive;
+	ArchiveTableSet(set, &archive);
+	BMessage message(kMsgDataSets);
+	message.AddMessage(kTableSetField, &archive);
+	Send(message);
+	ASSERT_TRUE(window->Asking());
+	Send(RangeMarks(set, eDataSuppressed));
+	WaitForFigures();
+	EXPECT_EQ(Printed(*Regression(1)), Printed(*Regression(0)));
+	EXPECT_EQ(app->DataSet(1)->NumRecords(), kRows);
+}
+
 // A mark after a suppression over the same rows gives them back to the
 // figures, as marking a suppressed record in memory does.
 TEST_F(TableSetTest, ALaterMarkOverASuppressedRangeCountsItsRowsAgain)
