@@ -177,7 +177,7 @@ void TableAnswering::Cancel()
 	std::lock_guard<std::mutex> lock(fLock);
 	fCancelled = true;
 	if (fClient != nullptr)
-		fClient->Cancel();
+		fClient->Stop();
 }
 
 SDataRange TakeTableAnswers(QVDistSets& sets, std::vector<STableQuestions> questions, time_t at)

@@ -149,7 +149,11 @@ bool ClickHouseClient::Stream(const std::string& query,
                               const std::function<bool(const char*, size_t)>& take,
                               std::string* whyNot, const std::string& settings)
 {
-	fCancelled = false;
+	fCancelled = fStopped.load();
+	if (fStopped) {
+		*whyNot = "cancelled";
+		return false;
+	}
 	std::string id = _NewQueryId();
 	if (_Run(query, id, settings, take, whyNot))
 		return true;

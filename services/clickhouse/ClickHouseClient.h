@@ -48,6 +48,14 @@ public:
 	            std::string* whyNot, const std::string& settings = "");
 	// Stops the query running, from any thread: it fails with "cancelled".
 	void Cancel() { fCancelled = true; }
+	// Cancels the query running and every later one, from any thread: for a
+	// client whose asker gave up, between whose queries a Cancel would be
+	// missed.
+	void Stop()
+	{
+		fStopped = true;
+		fCancelled = true;
+	}
 
 private:
 	bool _Run(const std::string& query, const std::string& id, const std::string& settings,
@@ -57,4 +65,5 @@ private:
 
 	SClickHouseServer fServer;
 	std::atomic<bool> fCancelled = false;
+	std::atomic<bool> fStopped = false;
 };

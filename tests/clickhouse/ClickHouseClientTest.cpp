@@ -146,6 +146,11 @@ TEST(ClickHouseClientTest, CancelStopsTheQueryOnTheServer)
 	canceller.join();
 	EXPECT_EQ(whyNot, "cancelled");
 	EXPECT_TRUE(WaitUntil([] { return !Running("% 13 = 3"); }, 10));
+	// A cancel reaches the query running only; a stop every later one too.
+	EXPECT_TRUE(client.Query("SELECT 1", &answer, &whyNot)) << whyNot;
+	client.Stop();
+	EXPECT_FALSE(client.Query("SELECT 1", &answer, &whyNot));
+	EXPECT_EQ(whyNot, "cancelled");
 }
 
 TEST(ClickHouseClientTest, ADistributedTableCountsEveryShard)
