@@ -1,6 +1,8 @@
 // Counting a table's rows in a range away from the window's thread.
 #include "markdesk/RangeCount.h"
 
+#include <chrono>
+
 #include "platform/app/BLooper.h"
 #include "services/clickhouse/TableRegression.h"
 
@@ -10,14 +12,21 @@ RangeCount::RangeCount(const std::vector<SMarkedRange>& ranges, BLooper* looper,
 	fThread = std::thread(&RangeCount::_Run, this, done);
 }
 
+// A count that starts between two cancels is cancelled by the next.
 RangeCount::~RangeCount()
 {
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		fLooper = nullptr;
 		fGivenUp = true;
-		if (fClient != nullptr)
-			fClient->Cancel();
+	}
+	while (!fEnded) {
+		{
+			std::lock_guard<std::mutex> lock(fLock);
+			if (fClient != nullptr)
+				fClient->Cancel();
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
 	if (fThread.joinable())
 		fThread.join();
@@ -59,4 +68,5 @@ void RangeCount::_Run(uint32 done)
 	fWhyNot = whyNot;
 	if (fLooper != nullptr)
 		fLooper->PostMessage(done);
+	fEnded = true;
 }

@@ -4,6 +4,7 @@
 // (deleting it) cancels the queries on the server and waits for the thread.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,7 @@ private:
 	BLooper* fLooper;
 	std::unique_ptr<ClickHouseClient> fClient;
 	bool fGivenUp = false;
+	std::atomic<bool> fEnded = false;
 	std::vector<int64> fRows;
 	std::string fWhyNot;
 	std::thread fThread;

@@ -31,6 +31,8 @@ protected:
 		// x and y run 0 … 99 each, every pair once.
 		servers.Run("INSERT INTO grid SELECT toUInt32(number), number % 100, intDiv(number, 100) "
 		            "FROM system.numbers LIMIT 10000");
+		// Two seconds a block of rows.
+		servers.Run("CREATE VIEW grid_slow AS SELECT * FROM grid WHERE sleep(2) = 0");
 	}
 	void SetUp() override { RegisterDataModelClasses(); }
 	void TearDown() override
@@ -59,12 +61,12 @@ protected:
 		return selection;
 	}
 
-	void Open(const BMessage& selection)
+	void Open(const BMessage& selection, bool wait = true)
 	{
 		window = new QVMarkWindow(&selection, BRect(100, 100, 150, 150), "Selected Data",
 		                          B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
 		                          B_NOT_ZOOMABLE | B_NOT_RESIZABLE);
-		EXPECT_TRUE(WaitUntil([this] {
+		EXPECT_TRUE(!wait || WaitUntil([this] {
 			ProcessEvents();
 			return !window->Counting();
 		}));
@@ -105,6 +107,20 @@ TEST_F(RangeRowsTest, ACountThatFailsIsToldInTheWindowAndOneAlert)
 	EXPECT_EQ(alerts.alerts[0].text.rfind("clickhouse 127.0.0.1:", 0), 0u) << alerts.alerts[0].text;
 	EXPECT_NE(alerts.alerts[0].text.find("no_such_grid"), std::string::npos);
 	EXPECT_EQ(std::string(window->RangeLine()->Text()).rfind("Not counted: clickhouse", 0), 0u);
+}
+
+// Closed while it counts, the window gives the count up: the query is
+// cancelled on the server and the window goes without waiting for it.
+TEST_F(RangeRowsTest, AWindowClosedWhileItCountsGivesTheCountUp)
+{
+	ASSERT_SERVERS_STARTED();
+	Open(Selection("grid_slow"), false);
+	EXPECT_TRUE(window->Counting());
+	EXPECT_STREQ(window->RangeLine()->Text(), "Counting the rows the table holds here\u2026");
+	window->Lock();
+	window->Quit();
+	window = nullptr;
+	ProcessEvents();
 }
 
 // A selection without a range, as from a set in memory, has no such line.
