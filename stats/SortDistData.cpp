@@ -23,13 +23,9 @@ const size_t kSmallCount = 256;
 // The entries a chunk of a shared sort holds at least.
 const size_t kLeastEach = 1 << 16;
 
-// The float's bits as an unsigned number that orders like the float: negative
-// values flipped whole, positive ones with the sign bit set.
 inline uint32 SortKey(float value)
 {
-	uint32 bits;
-	memcpy(&bits, &value, sizeof(bits));
-	return (bits & 0x80000000u) != 0 ? ~bits : (bits | 0x80000000u);
+	return DistSortKey(value);
 }
 
 inline uint32 Digit(uint32 key, int pass)

@@ -2,10 +2,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "stats/KSDistribution.h"
+
+// The float's bits as an unsigned number that orders like the float, the
+// order the sorts below give: negative values flipped whole, positive ones
+// with the sign bit set.
+inline uint32 DistSortKey(float value)
+{
+	uint32 bits;
+	memcpy(&bits, &value, sizeof(bits));
+	return (bits & 0x80000000u) != 0 ? ~bits : (bits | 0x80000000u);
+}
 
 // A radix sort over the float's bits: linear in the count, and a total order
 // even for the values a comparison cannot rank (-0 before +0, NaNs at the ends).

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <limits>
 #include <map>
+#include <mutex>
 
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
@@ -24,6 +26,15 @@ const size_t kRecordsEach = 1 << 15;
 const long kAhead = 32;
 // The values a grouping task counts at least.
 const size_t kValuesEach = 1 << 16;
+// Past this many changed records (or this share of the set) gathering and
+// sorting every value again is the shorter way.
+const size_t kFewestChanges = 4096;
+const long kChangesShare = 32;
+
+bool TakesPart(int16 status)
+{
+	return status == eDataNormal || status == eDataMarked;
+}
 
 // Where piece `piece` of `count` items cut into `pieces` begins; it ends where
 // the next one begins.
@@ -89,6 +100,11 @@ QVDistData::~QVDistData()
 // of the set into NaN.
 void QVDistData::CalcDistribution()
 {
+	if (fTable == nullptr && _UpdateValues()) {
+		fLastRecalculation = kUpdated;
+		return;
+	}
+	fLastRecalculation = kGathered;
 	SetSample(nullptr, 0);
 	fStatistics.SetData(nullptr, 0);
 	fFit.reset();
@@ -106,7 +122,13 @@ void QVDistData::CalcDistribution()
 	// The buffer the values are gathered into and sorted through lives for
 	// the sort alone: kept, it would cost a set as much again as its values.
 	SDistRoom buffer = MakeDistRoom(size_t(std::max(records, 1L)));
-	std::vector<SDistPiece> pieces = GatherValues(*fData, buffer.get());
+	// Where the looks are kept, each entry is gathered with its record's
+	// position in place of its colour, and has it back once sorted.
+	const bool keepLooks = _NoteLooks(records);
+	std::vector<SDistPiece> pieces =
+	    keepLooks ? _GatherLooks(buffer.get()) : GatherValues(*fData, buffer.get());
+	if (keepLooks && fLookedRecords < 0)
+		pieces = GatherValues(*fData, buffer.get());
 	// Read in place; the cursor ends where a walk with FindRecord leaves it.
 	if (records > 0)
 		fData->FindRecord(int32(records - 1));
@@ -119,6 +141,8 @@ void QVDistData::CalcDistribution()
 	}
 	SortDistPieces(pieces, fValues.get(), buffer.get());
 	buffer.reset();
+	if (fLookedRecords >= 0)
+		_PlaceLooks(count);
 	SetSample(fValues.get(), long(count));
 	// The fit (parallel itself) and the statistics, side by side.
 	ParallelInvoke([this] { _Refit(); },
@@ -213,6 +237,287 @@ void QVDistData::_FreeValues()
 {
 	fValues.reset();
 	fRoom = 0;
+	_ForgetLooks();
+}
+
+// #pragma mark - the looks kept between recalculations
+
+// A record's look as far as the values care: whether it takes part and, when
+// marked, its colour.
+QVDistData::SLook QVDistData::_LookOf(const QVDataRec* record)
+{
+	SLook look = {int16(record->DataStatus()), {0, 0, 0, 0}};
+	if (look.status == eDataMarked) {
+		look.color = record->MarkColor();
+		look.color.alpha = 1;
+	}
+	return look;
+}
+
+bool QVDistData::_SameLook(const SLook& a, const SLook& b)
+{
+	return a.status == b.status && a.color == b.color;
+}
+
+// The code of a look, entered in the table when new; kNoLook when the table
+// is full. Several threads may ask at once.
+uint8 QVDistData::_CodeOf(const SLook& look)
+{
+	std::lock_guard<std::mutex> lock(fLookMutex);
+	for (size_t code = 0; code < fLookTable.size(); code++) {
+		if (_SameLook(fLookTable[code], look))
+			return uint8(code);
+	}
+	if (fLookTable.size() >= kNoLook)
+		return kNoLook;
+	fLookTable.push_back(look);
+	return uint8(fLookTable.size() - 1);
+}
+
+bool QVDistData::_NoteLooks(long records)
+{
+	_ForgetLooks();
+	if (records < 1 || uint64(records) > std::numeric_limits<uint32>::max())
+		return false;
+	fLooks.reset(new uint8[size_t(records)]);
+	fPositions.reset(new uint32[size_t(records)]);
+	fLookTable.clear();
+	fLookTable.push_back({int16(eDataNormal), {0, 0, 0, 0}});
+	fLookedRecords = records;
+	return true;
+}
+
+void QVDistData::_ForgetLooks()
+{
+	fLooks.reset();
+	fPositions.reset();
+	fLookTable.clear();
+	fLookedRecords = -1;
+}
+
+// As GatherValues, each entry's colour bytes holding its record's position,
+// and each record's look noted. Should the looks not fit their table, none
+// are kept.
+std::vector<SDistPiece> QVDistData::_GatherLooks(SDistData* into)
+{
+	const size_t records = size_t(fData->NumRecords());
+	const size_t chunks =
+	    std::clamp<size_t>(records / kRecordsEach, 1, 4 * size_t(ParallelThreads()));
+	std::vector<SDistPiece> pieces(chunks);
+	std::atomic<bool> full = false;
+	ParallelForEach(chunks, [&](size_t chunk) {
+		size_t begin = PieceBegin(records, chunk, chunks);
+		size_t end = PieceBegin(records, chunk + 1, chunks);
+		SLook last = fLookTable[0];
+		uint8 lastCode = 0;
+		size_t taken = 0;
+		for (size_t p = begin; p < end; p++) {
+			if (p + size_t(kAhead) < end)
+				__builtin_prefetch(fData->DataRecord(long(p + size_t(kAhead))));
+			const QVDataRec* record = fData->DataRecord(long(p));
+			float value = 0;
+			if (record == nullptr || !record->Value(0, value) || !std::isfinite(value)) {
+				fLooks[p] = kNoLook;
+				continue;
+			}
+			SLook look = _LookOf(record);
+			if (!_SameLook(look, last)) {
+				last = look;
+				lastCode = _CodeOf(look);
+				if (lastCode == kNoLook)
+					full = true;
+			}
+			fLooks[p] = lastCode;
+			if (!TakesPart(look.status))
+				continue;
+			SDistData& entry = into[begin + taken++];
+			entry.value = value;
+			uint32 position = uint32(p);
+			memcpy(&entry.color, &position, sizeof(position));
+		}
+		pieces[chunk] = {into + begin, taken};
+	});
+	if (full)
+		_ForgetLooks();
+	return pieces;
+}
+
+// Each sorted entry's position out of its colour bytes, and its colour from
+// its record's look.
+void QVDistData::_PlaceLooks(size_t count)
+{
+	ParallelFor(0, count, kValuesEach, [&](size_t begin, size_t end) {
+		for (size_t i = begin; i < end; i++) {
+			uint32 position;
+			memcpy(&position, &fValues[i].color, sizeof(position));
+			fPositions[i] = position;
+			const SLook& look = fLookTable[fLooks[position]];
+			fValues[i].color = look.status == eDataMarked ? look.color : kUnmarked;
+		}
+	});
+}
+
+// The records whose look is not the one noted, in the order of the records;
+// false when there are more than are worth updating one by one.
+bool QVDistData::_ChangedRecords(std::vector<SChange>* changes)
+{
+	const size_t records = size_t(fData->NumRecords());
+	const size_t most = std::max(kFewestChanges, records / size_t(kChangesShare));
+	const size_t chunks =
+	    std::clamp<size_t>(records / kRecordsEach, 1, 4 * size_t(ParallelThreads()));
+	std::vector<std::vector<SChange>> found(chunks);
+	std::atomic<size_t> total = 0;
+	ParallelForEach(chunks, [&](size_t chunk) {
+		size_t begin = PieceBegin(records, chunk, chunks);
+		size_t end = PieceBegin(records, chunk + 1, chunks);
+		for (size_t p = begin; p < end; p++) {
+			if (p + size_t(kAhead) < end)
+				__builtin_prefetch(fData->DataRecord(long(p + size_t(kAhead))));
+			const uint8 code = fLooks[p];
+			if (code == kNoLook)
+				continue;
+			const QVDataRec* record = fData->DataRecord(long(p));
+			if (record == nullptr)
+				continue;
+			SLook look = _LookOf(record);
+			if (_SameLook(look, fLookTable[code]))
+				continue;
+			found[chunk].push_back({uint32(p), look});
+			if (total.fetch_add(1) + 1 > most)
+				return;
+		}
+	});
+	if (total > most)
+		return false;
+	for (const std::vector<SChange>& some : found)
+		changes->insert(changes->end(), some.begin(), some.end());
+	return true;
+}
+
+// The sorted entry of the record at `position` of that value; -1 when there
+// is none.
+long QVDistData::_EntryOf(float value, uint32 position) const
+{
+	const uint32 key = DistSortKey(value);
+	long low = 0, high = DataPoints();
+	while (low < high) {
+		long middle = low + (high - low) / 2;
+		uint32 there = DistSortKey(fValues[middle].value);
+		if (there < key || (there == key && fPositions[middle] < position))
+			low = middle + 1;
+		else
+			high = middle;
+	}
+	if (low < DataPoints() && fValues[low].value == value && fPositions[low] == position)
+		return low;
+	return -1;
+}
+
+bool QVDistData::_UpdateValues()
+{
+	if (fData == nullptr || fLookedRecords < 0 || fLookedRecords != fData->NumRecords() ||
+	    DataPoints() < kMinimumRecords)
+		return false;
+	std::vector<SChange> changes;
+	if (!_ChangedRecords(&changes))
+		return false;
+	if (changes.empty())
+		return true;
+	// Every failure from here on leaves the values to be gathered again, which
+	// reads nothing of what is here.
+	std::vector<long> removed;
+	std::vector<SInsertion> inserted;
+	for (const SChange& change : changes) {
+		const SLook was = fLookTable[fLooks[change.position]];
+		const uint8 code = _CodeOf(change.look);
+		if (code == kNoLook) {
+			_ForgetLooks();
+			return false;
+		}
+		fLooks[change.position] = code;
+		if (!TakesPart(was.status) && !TakesPart(change.look.status))
+			continue;
+		float value = 0;
+		fData->DataRecord(long(change.position))->Value(0, value);
+		const rgb_color color = change.look.status == eDataMarked ? change.look.color : kUnmarked;
+		if (!TakesPart(was.status)) {
+			inserted.push_back({{value, color}, change.position});
+			continue;
+		}
+		long entry = _EntryOf(value, change.position);
+		if (entry < 0) {
+			_ForgetLooks();
+			return false;
+		}
+		if (TakesPart(change.look.status))
+			fValues[entry].color = color;
+		else
+			removed.push_back(entry);
+	}
+	if (removed.empty() && inserted.empty())
+		return true;
+	std::sort(removed.begin(), removed.end());
+	_RemoveEntries(removed);
+	_InsertEntries(&inserted);
+	if (DataPoints() < kMinimumRecords) {
+		_ForgetLooks();
+		return false;
+	}
+	ParallelInvoke([this] { _Refit(); },
+	               [this] { fStatistics.SetData(fValues.get(), DataPoints()); });
+	return true;
+}
+
+// Closes the gaps of the removed entries (positions ascending) in place.
+void QVDistData::_RemoveEntries(const std::vector<long>& removed)
+{
+	if (removed.empty())
+		return;
+	const long count = DataPoints();
+	long to = removed[0];
+	for (size_t j = 0; j < removed.size(); j++) {
+		long from = removed[j] + 1;
+		long end = j + 1 < removed.size() ? removed[j + 1] : count;
+		memmove(&fValues[to], &fValues[from], size_t(end - from) * sizeof(SDistData));
+		memmove(&fPositions[to], &fPositions[from], size_t(end - from) * sizeof(uint32));
+		to += end - from;
+	}
+	SetSample(fValues.get(), to);
+}
+
+// Puts the entries in where a sort of them all would, from the last one
+// down, so that each run of the entries there moves once.
+void QVDistData::_InsertEntries(std::vector<SInsertion>* inserted)
+{
+	if (inserted->empty())
+		return;
+	auto before = [](uint32 key, uint32 position, uint32 otherKey, uint32 otherPosition) {
+		return key < otherKey || (key == otherKey && position < otherPosition);
+	};
+	std::sort(inserted->begin(), inserted->end(), [&](const SInsertion& a, const SInsertion& b) {
+		return before(DistSortKey(a.entry.value), a.position, DistSortKey(b.entry.value),
+		              b.position);
+	});
+	const long count = DataPoints();
+	long end = count;
+	for (long j = long(inserted->size()) - 1; j >= 0; j--) {
+		const SInsertion& one = (*inserted)[size_t(j)];
+		const uint32 key = DistSortKey(one.entry.value);
+		long low = 0, high = end;
+		while (low < high) {
+			long middle = low + (high - low) / 2;
+			if (before(DistSortKey(fValues[middle].value), fPositions[middle], key, one.position))
+				low = middle + 1;
+			else
+				high = middle;
+		}
+		memmove(&fValues[low + j + 1], &fValues[low], size_t(end - low) * sizeof(SDistData));
+		memmove(&fPositions[low + j + 1], &fPositions[low], size_t(end - low) * sizeof(uint32));
+		fValues[low + j] = one.entry;
+		fPositions[low + j] = one.position;
+		end = low;
+	}
+	SetSample(fValues.get(), count + long(inserted->size()));
 }
 
 void QVDistData::_Refit()

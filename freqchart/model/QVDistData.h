@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "datamodel/Generation.h"
@@ -30,7 +31,18 @@ public:
 	// Rebuilds the sorted values, the statistics and the fit from the records;
 	// the groups wait for CreateGroups. A set with fewer than three usable
 	// records keeps no values and no fit, and its statistics are invalid.
+	// After marks, when few records changed their status or colour since the
+	// last time, only those are taken out, put in or recoloured: the figures
+	// are those of gathering and sorting every value again.
 	virtual void CalcDistribution();
+	// How the last CalcDistribution came to its values.
+	enum ERecalculation
+	{
+		kNotCalculated,
+		kGathered,
+		kUpdated
+	};
+	ERecalculation LastRecalculation() const { return fLastRecalculation; }
 	// Groups of `width` laid from `start` up to the largest value, the modal
 	// value, and a new fit. At most kMaxGroups groups are built: a width that
 	// would need more (or one that is not a positive number) is raised to the
@@ -85,6 +97,38 @@ public:
 
 private:
 	static size_t _GatherRecords(const QVData& data, long begin, long end, SDistData* into);
+	// The look of each record as this recalculation takes it, and each sorted
+	// entry's record position and colour; false (and nothing kept) when the
+	// set's looks do not fit the table of looks.
+	bool _NoteLooks(long records);
+	void _ForgetLooks();
+	std::vector<SDistPiece> _GatherLooks(SDistData* into);
+	void _PlaceLooks(size_t count);
+	// The records whose look changed since the values were gathered, applied
+	// to them; false when the values must be gathered again.
+	bool _UpdateValues();
+	struct SLook
+	{
+		int16 status;
+		rgb_color color;
+	};
+	struct SChange
+	{
+		uint32 position;
+		SLook look;
+	};
+	struct SInsertion
+	{
+		SDistData entry;
+		uint32 position;
+	};
+	static SLook _LookOf(const QVDataRec* record);
+	static bool _SameLook(const SLook& a, const SLook& b);
+	uint8 _CodeOf(const SLook& look);
+	bool _ChangedRecords(std::vector<SChange>* changes);
+	long _EntryOf(float value, uint32 position) const;
+	void _RemoveEntries(const std::vector<long>& removed);
+	void _InsertEntries(std::vector<SInsertion>* inserted);
 	void _MakeRoom(long records);
 	void _FreeValues();
 	void _Refit();
@@ -116,6 +160,17 @@ private:
 	// faults.
 	SDistRoom fValues;
 	size_t fRoom;
+	// What the last gathering recalculation saw, kept for the next one after
+	// marks: each sorted entry's record position, and each record's look (its
+	// status and mark colour) as an index into a small table of the looks
+	// met; kNoLook for a record that never takes part (no number).
+	static constexpr uint8 kNoLook = 255;
+	std::unique_ptr<uint32[]> fPositions;
+	std::unique_ptr<uint8[]> fLooks;
+	std::vector<SLook> fLookTable;
+	std::mutex fLookMutex;
+	long fLookedRecords = -1;
+	ERecalculation fLastRecalculation = kNotCalculated;
 	std::unique_ptr<QVDistFit> fFit;
 	KSDistribution fStatistics;
 	int32 fLargestGroup;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "services/broadcast/SuiteProtocol.h"
 #include "tests/common/FixedGroupWidth.h"
 #include "tests/common/ReferenceTables.h"
 #include "tests/common/SetBuilder.h"
@@ -403,6 +404,172 @@ TEST(QVDistDataTest, StatisticsAndFitFollowTheValues)
 	set.CreateGroups(0, 4);
 	EXPECT_EQ(stats->ModalValue(), 2) << "the lowest of the fullest groups";
 	EXPECT_EQ(set.FitFunct()->FitType(), eDistHistogram);
+}
+
+// The records as they are now, in a set of their own: what a recalculation
+// from nothing sees.
+QVData* CopyOfRecords(const QVData& data)
+{
+	std::vector<Row> rows;
+	for (long i = 0; i < data.NumRecords(); i++) {
+		const QVDataRec* record = data.DataRecord(i);
+		float value = 0;
+		Row row;
+		if (record->Value(0, value))
+			row.values = {value};
+		row.status = record->DataStatus();
+		row.mark = record->MarkColor();
+		rows.push_back(row);
+	}
+	return MakeSet(1, rows);
+}
+
+// Every figure the window and the plot read, entry by entry and group by group.
+void ExpectSameFigures(QVDistData& updated, QVDistData& fresh, const char* step)
+{
+	SCOPED_TRACE(step);
+	ASSERT_EQ(updated.DataPoints(), fresh.DataPoints());
+	for (long i = 0; i < fresh.DataPoints(); i++) {
+		float a, b;
+		bool markedA, markedB;
+		rgb_color colorA, colorB;
+		updated.Value(i, a, markedA, colorA);
+		fresh.Value(i, b, markedB, colorB);
+		ASSERT_EQ(a, b) << "entry " << i;
+		ASSERT_EQ(colorA, colorB) << "entry " << i << " of value " << b;
+	}
+	const KSDistribution* u = updated.DistributionData();
+	const KSDistribution* f = fresh.DistributionData();
+	EXPECT_EQ(u->ValidDistribution(), f->ValidDistribution());
+	EXPECT_EQ(u->MeanValue(), f->MeanValue());
+	EXPECT_EQ(u->StdDeviation(), f->StdDeviation());
+	EXPECT_EQ(u->MedianValue(), f->MedianValue());
+	updated.CreateGroups(0, 1);
+	fresh.CreateGroups(0, 1);
+	EXPECT_EQ(u->ModalValue(), f->ModalValue());
+	ASSERT_EQ(updated.NumGroups(), fresh.NumGroups());
+	for (long g = 0; g < fresh.NumGroups(); g++) {
+		const DistGroup* a = updated.GroupInfo(g);
+		const DistGroup* b = fresh.GroupInfo(g);
+		ASSERT_EQ(a->NumSets(), b->NumSets()) << "group " << g;
+		for (long k = 0; k < b->NumSets(); k++) {
+			long countA, countB;
+			rgb_color colorA, colorB;
+			a->SetInfo(k, countA, colorA);
+			b->SetInfo(k, countB, colorB);
+			EXPECT_EQ(countA, countB) << "group " << g << " colour " << k;
+			EXPECT_EQ(colorA, colorB) << "group " << g << " colour " << k;
+		}
+	}
+	ASSERT_NE(updated.FitFunct(), nullptr);
+	EXPECT_EQ(updated.FitFunct()->Regression().RegressionSlope(),
+	          fresh.FitFunct()->Regression().RegressionSlope());
+	EXPECT_EQ(updated.FitFunct()->Regression().RegressionIntercept(),
+	          fresh.FitFunct()->Regression().RegressionIntercept());
+}
+
+BMessage MarksOf(const QVData& data, const std::vector<long>& positions, EDataStatus status,
+                 int32 color)
+{
+	BMessage marks(kMsgMarks);
+	marks.AddInt16(kMarkStatusField, int16(status));
+	marks.AddInt32(kMarkColorField, color);
+	for (long p : positions)
+		marks.AddInt64(kRecordKeysField, data.DataRecord(p)->Key());
+	return marks;
+}
+
+// A recalculation after marks takes out, puts in and recolours only the
+// records that changed. The values repeat (each of 40 values about 500
+// times, so that an entry must be told from the others of its value by its
+// record), some records have no number, and some start marked or suppressed;
+// each step's figures are those of a set recalculated from nothing.
+TEST(QVDistDataTest, RecalculationAfterMarksEqualsAFreshOne)
+{
+	constexpr long kRecords = 20000;
+	std::vector<Row> rows(kRecords);
+	for (long i = 0; i < kRecords; i++) {
+		rows[size_t(i)].values = {float((i * 7919) % 40) * 0.25f - 3};
+		if (i % 997 == 0)
+			rows[size_t(i)].values.clear();
+		if (i % 211 == 0)
+			rows[size_t(i)].status = eDataMarked;
+		if (i % 307 == 0)
+			rows[size_t(i)].status = eDataSuppressed;
+	}
+	QVData* data = MakeSet(1, rows);
+	QVDistData set(data);
+	set.CalcDistribution();
+	EXPECT_EQ(set.LastRecalculation(), QVDistData::kGathered);
+
+	std::mt19937 random(3);
+	auto some = [&](long count) {
+		std::vector<long> positions;
+		std::uniform_int_distribution<long> any(0, kRecords - 1);
+		for (long i = 0; i < count; i++)
+			positions.push_back(any(random));
+		return positions;
+	};
+	struct Step
+	{
+		const char* what;
+		EDataStatus status;
+		int32 color;
+		long records;
+	};
+	const Step steps[] = {
+	    {"marked blue", eDataMarked, 0x0000FF00, 600},
+	    {"marked red, some again", eDataMarked, int32(0xFF000000), 600},
+	    {"suppressed", eDataSuppressed, 0, 900},
+	    {"deleted", eDataDeleted, 0, 400},
+	    {"marked back", eDataMarked, 0x00FF0000, 700},
+	    {"made normal", eDataNormal, 0, 500},
+	};
+	for (const Step& step : steps) {
+		BMessage marks = MarksOf(*data, some(step.records), step.status, step.color);
+		data->MarkData(&marks);
+		set.CalcDistribution();
+		EXPECT_EQ(set.LastRecalculation(), QVDistData::kUpdated) << step.what;
+		QVDistData fresh(CopyOfRecords(*data));
+		fresh.CalcDistribution();
+		ExpectSameFigures(set, fresh, step.what);
+	}
+	data->ClearStatus(eDataSuppressed);
+	set.CalcDistribution();
+	EXPECT_EQ(set.LastRecalculation(), QVDistData::kUpdated);
+	QVDistData unsuppressed(CopyOfRecords(*data));
+	unsuppressed.CalcDistribution();
+	ExpectSameFigures(set, unsuppressed, "unsuppressed");
+
+	// Most records at once: gathered again, to the same figures.
+	data->ClearStatus(eDataMarked);
+	set.CalcDistribution();
+	EXPECT_EQ(set.LastRecalculation(), QVDistData::kUpdated);
+	for (long i = 0; i < kRecords; i += 2)
+		data->DataRecord(i)->SetDataStatus(eDataDeleted);
+	set.CalcDistribution();
+	EXPECT_EQ(set.LastRecalculation(), QVDistData::kGathered);
+	QVDistData halved(CopyOfRecords(*data));
+	halved.CalcDistribution();
+	ExpectSameFigures(set, halved, "half deleted");
+}
+
+// A set that falls below three usable records by marks, and comes back.
+TEST(QVDistDataTest, UpdatedSetFallsBelowThreeAndComesBack)
+{
+	QVData* data = MakeSample({4, 2, 2, 8, 6});
+	QVDistData set(data);
+	set.CalcDistribution();
+	for (long i = 0; i < 3; i++)
+		data->DataRecord(i)->SetDataStatus(eDataSuppressed);
+	set.CalcDistribution();
+	EXPECT_EQ(set.DataPoints(), 0);
+	EXPECT_FALSE(set.DistributionData()->ValidDistribution());
+	data->ClearStatus(eDataSuppressed);
+	set.CalcDistribution();
+	ASSERT_EQ(set.DataPoints(), 5);
+	EXPECT_EQ(set.Min(), 2);
+	EXPECT_EQ(set.DistributionData()->MedianValue(), 4);
 }
 
 // The number of groups is bounded: a width that would need more than
