@@ -35,7 +35,7 @@ inline uint32 Digit(uint32 key, int pass)
 
 void SmallSort(SDistData* values, size_t count)
 {
-	std::sort(values, values + count, [](const SDistData& a, const SDistData& b) {
+	std::stable_sort(values, values + count, [](const SDistData& a, const SDistData& b) {
 		return SortKey(a.value) < SortKey(b.value);
 	});
 }

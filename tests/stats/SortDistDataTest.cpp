@@ -66,6 +66,23 @@ TEST(SortDistDataTest, AwkwardValues)
 	ExpectSortedPermutation(same);
 }
 
+// Too few to be worth the passes: the comparison sort keeps equal values in
+// their order too.
+TEST(SortDistDataTest, ASmallSortKeepsTheOrderOfEqualValues)
+{
+	for (size_t count : {17, 100, 255}) {
+		std::vector<SDistData> entries(count);
+		for (size_t i = 0; i < count; i++)
+			entries[i] = {float((i * 7919) % 5), {uint8(i), 0, 0, 1}};
+		std::vector<SDistData> expected = entries;
+		std::stable_sort(expected.begin(), expected.end(),
+		                 [](const SDistData& a, const SDistData& b) { return a.value < b.value; });
+		SortDistData(entries.data(), count);
+		EXPECT_EQ(memcmp(entries.data(), expected.data(), count * sizeof(SDistData)), 0)
+		    << count << " entries";
+	}
+}
+
 // Large enough to be shared out: equal values keep their order, as one thread keeps
 // them, whether the entries come whole or gathered in pieces of any length
 // (some empty) with gaps between them. The sets are chosen so that three, one,
