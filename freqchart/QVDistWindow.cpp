@@ -188,9 +188,21 @@ void QVDistWindow::AskTables()
 	if (!lock.IsLocked() || fQuestions != nullptr)
 		return;
 	std::vector<STableQuestions> questions = TakeTableQuestions(*fSets);
-	if (!questions.empty())
-		fQuestions =
-		    std::make_unique<QVTableQuestions>(std::move(questions), this, kMsgTableAnswers);
+	if (questions.empty())
+		return;
+	// An export from the command line has no loop for the answers to come
+	// back through: they are waited for, a failure said on stderr.
+	if (be_app != nullptr && !be_app->IsRunning()) {
+		TableAnswering answering;
+		std::string whyNot;
+		if (!answering.Answer(&questions, &whyNot))
+			_SayFailures(whyNot, kStderrOnly);
+		fData = TakeTableAnswers(*fSets, std::move(questions), time(nullptr));
+		fGroupWidth = fChosenWidth;
+		RecalcGroups();
+		return;
+	}
+	fQuestions = std::make_unique<QVTableQuestions>(std::move(questions), this, kMsgTableAnswers);
 }
 
 void QVDistWindow::_TakeTableAnswers()
@@ -202,16 +214,23 @@ void QVDistWindow::_TakeTableAnswers()
 	bool answered = fQuestions->Take(&answers, &whyNot);
 	fQuestions.reset();
 	// Each set that failed is told; the others are drawn with their answers.
-	for (size_t start = 0; !answered && start < whyNot.size();) {
-		size_t end = std::min(whyNot.find('\n', start), whyNot.size());
-		const std::string line = whyNot.substr(start, end - start);
-		fprintf(stderr, "freqchart: %s\n", line.c_str());
-		show_info_alert("TableSet", line.c_str());
-		start = end + 1;
-	}
+	if (!answered)
+		_SayFailures(whyNot, kAlertToo);
 	fData = TakeTableAnswers(*fSets, std::move(answers), time(nullptr));
 	fGroupWidth = fChosenWidth;
 	RecalcGroups();
+}
+
+void QVDistWindow::_SayFailures(const std::string& whyNot, ESaid said)
+{
+	for (size_t start = 0; start < whyNot.size();) {
+		size_t end = std::min(whyNot.find('\n', start), whyNot.size());
+		const std::string line = whyNot.substr(start, end - start);
+		fprintf(stderr, "freqchart: %s\n", line.c_str());
+		if (said == kAlertToo)
+			show_info_alert("TableSet", line.c_str());
+		start = end + 1;
+	}
 }
 
 const STableSet* QVDistWindow::TableSetAt(long index) const

@@ -109,6 +109,13 @@ private:
 	// The answers given to their sets, which are grouped and drawn again;
 	// a failure is told once, naming the server and the table.
 	void _TakeTableAnswers();
+	enum ESaid
+	{
+		kAlertToo,
+		kStderrOnly,
+	};
+	// A line on stderr for each line of `whyNot`, and an alert each.
+	void _SayFailures(const std::string& whyNot, ESaid said);
 
 	QVDistSets* fSets;
 	QVRuvaZoze* fPlot;

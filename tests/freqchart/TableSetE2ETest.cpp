@@ -145,6 +145,8 @@ TEST_F(TableSetE2ETest, ATableOverTheLimitDrawsAsItsRowsBroughtWholeDo)
 	const QImage whole = ShownPlot(window);
 	const std::string wholeBox = PrintedBox(window);
 	ASSERT_NE(wholeBox.find("Samples: 4948"), std::string::npos) << wholeBox;
+	BMessage wholeDocument;
+	ASSERT_TRUE(::SaveAs(window, files / "whole.qvdist", &wholeDocument));
 
 	RestartFreqchart();
 	Import("1000");
@@ -169,6 +171,18 @@ TEST_F(TableSetE2ETest, ATableOverTheLimitDrawsAsItsRowsBroughtWholeDo)
 	window = WaitForWindow("^runs:v/$");
 	ASSERT_FALSE(window.empty());
 	EXPECT_TRUE(WaitUntil([&] { return ShownPlot(window) == whole; }, 20));
+
+	// An export from the command line waits for the server's answers.
+	for (const char* name : {"whole", "runs"}) {
+		int status = -1;
+		std::string said = Capture({kFreqchart, files / (std::string(name) + ".qvdist"), "--size",
+		                            "400x300", "--export", files / (std::string(name) + ".png")},
+		                           &status);
+		EXPECT_EQ(status, 0) << said;
+	}
+	QImage exportedWhole(QString::fromStdString(files / "whole.png"));
+	ASSERT_FALSE(exportedWhole.isNull());
+	EXPECT_TRUE(QImage(QString::fromStdString(files / "runs.png")) == exportedWhole);
 }
 
 // A range suppressed in markdesk reaches the table set: its figures are over
