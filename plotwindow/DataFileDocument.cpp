@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "datamodel/DataFileReader.h"
+#include "datamodel/DataFileWriter.h"
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
 #include "datamodel/QVDataType.h"
+#include "platform/storage/BNode.h"
+#include "platform/storage/BNodeInfo.h"
+#include "platform/storage/TemporaryFile.h"
 #include "platform/support/BDataIO.h"
 
 namespace {
@@ -151,6 +155,49 @@ private:
 	QVData* fSet;
 };
 
+// A plotter's set as the writer asks for its records.
+class SetRecords : public StoredRecordSource
+{
+public:
+	explicit SetRecords(const QVData& set) : fSet(set) {}
+
+	void Give(long index, SStoredRecord* stored, SStoredSlot* slots) const override
+	{
+		const QVDataRec* record = fSet.DataRecord(index);
+		stored->key = record->Key();
+		stored->name = record->RecordName();
+		stored->status = int32(record->DataStatus());
+		stored->markColor = record->MarkColor();
+		const short fields = std::min(record->FieldCount(), fSet.NumFields());
+		for (short i = 0; i < fields; i++) {
+			if (!record->ValidField(i))
+				continue;
+			memcpy(slots[i].value, record->ValueBytes(i), sizeof(slots[i].value));
+			slots[i].valid = 1;
+			slots[i].use = record->CanUseFld(i) ? 1 : 0;
+		}
+	}
+
+private:
+	const QVData& fSet;
+};
+
+SDataFileSetHead HeadOf(const QVData& set)
+{
+	SDataFileSetHead head;
+	head.name = set.SetName();
+	head.x = set.XField();
+	head.y = set.YField();
+	head.z = set.ZField();
+	for (short i = 0; i < set.NumFields(); i++) {
+		const QVDataType* type = set.FieldType(i);
+		head.fields.push_back(
+		    {type->FieldName(), type->DataType(), type->Precision(), int32(type->RealFormat())});
+	}
+	head.records = set.NumRecords();
+	return head;
+}
+
 } // namespace
 
 bool IsDataFileHead(const void* data, size_t size)
@@ -201,5 +248,48 @@ status_t ReadDataFileDocument(const void* data, size_t size, BMessage* document,
 	status = ArchiveDataSets(sets, &message, whyNot);
 	if (status == B_OK)
 		*document = std::move(message);
+	return status;
+}
+
+status_t WritePlotSetsFile(const std::vector<const QVData*>& sets, const std::string& path,
+                           std::string* whyNot)
+{
+	std::vector<SetRecords> sources;
+	sources.reserve(sets.size());
+	std::vector<SDataFileSetToWrite> written;
+	for (const QVData* set : sets) {
+		sources.emplace_back(*set);
+		written.push_back({HeadOf(*set), &sources.back()});
+	}
+	return WriteDataFileSets(path, written, whyNot);
+}
+
+status_t SaveDataFile(const char* directory, const char* name,
+                      const std::vector<const QVData*>& sets, const char* signature,
+                      std::string* whyNot)
+{
+	if (directory == nullptr || name == nullptr || name[0] == '\0') {
+		*whyNot = strerror_status(B_BAD_VALUE);
+		return B_BAD_VALUE;
+	}
+	TemporaryFile file(std::string(directory) + "/" + name);
+	status_t status = file.InitCheck();
+	if (status == B_OK)
+		status = WritePlotSetsFile(sets, file.Path(), whyNot);
+	else
+		*whyNot = strerror_status(status);
+	if (status != B_OK)
+		return status;
+	status = file.Finish();
+	if (status == B_OK) {
+		// A file system without attributes leaves the type to the magic.
+		BNode node(file.Path().c_str());
+		BNodeInfo info(&node);
+		info.SetType(kDataFileType);
+		info.SetPreferredApp(signature);
+		status = file.Replace();
+	}
+	if (status != B_OK)
+		*whyNot = strerror_status(status);
 	return status;
 }

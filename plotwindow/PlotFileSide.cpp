@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <strings.h>
 
 #include "datamodel/QVData.h"
 #include "platform/app/AppDefs.h"
@@ -16,6 +17,7 @@
 #include "platform/storage/BNodeInfo.h"
 #include "platform/storage/FindDirectory.h"
 #include "platform/support/BMessage.h"
+#include "plotwindow/DataFileSets.h"
 #include "plotwindow/PlotDataSets.h"
 #include "plotwindow/PlotDocument.h"
 #include "plotwindow/PlotMenus.h"
@@ -69,6 +71,7 @@ void PlotFileSide::ShowSavePanel(EAfterSave after)
 		BMessenger target(fWindow);
 		fSavePanel = std::make_unique<BFilePanel>(B_SAVE_PANEL, &target);
 		fSavePanel->SetNameFilter(fProgram.nameFilter, fProgram.extension);
+		fSavePanel->AddNameFilter(kDataFileFilter, kDataFileExtension);
 		_UpdatePanels();
 	}
 	// Set at every showing: a panel the quit question showed and the user
@@ -124,10 +127,6 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 		[[fallthrough]];
 	case B_SAVE_REQUESTED:
 	case kMsgSaveThenQuit: {
-		BMessage document;
-		std::string whyNot;
-		if (client->ArchiveDocument(&document, &whyNot) != B_OK)
-			document = BMessage();
 		BMessage reply(*message);
 		// Saving in place answers as the save panel would for the same file.
 		if (message->what == kMsgSaveDocument) {
@@ -135,7 +134,23 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 			reply.AddRef("directory", &folder);
 			reply.AddString("name", fDocument.name.c_str());
 		}
-		if (SaveAsFile(&reply, document, whyNot) && message->what == kMsgSaveThenQuit)
+		const char* name = nullptr;
+		bool saved = false;
+		if (reply.FindString("name", &name) == B_OK && IsDataFileName(name)) {
+			saved = SaveAsDataFile(&reply, client->DocumentSets());
+		} else {
+			BMessage document;
+			std::string whyNot;
+			status_t archived = client->ArchiveDocument(&document, &whyNot);
+			if (archived != B_OK)
+				document = BMessage();
+			// Only the document's one message has a limit: a data file has none.
+			if (archived == B_MESSAGE_TOO_BIG)
+				whyNot += std::string("; the sets can be saved as a data file, a name ending .") +
+				          kDataFileExtension;
+			saved = SaveAsFile(&reply, document, whyNot);
+		}
+		if (saved && message->what == kMsgSaveThenQuit)
 			fWindow->PostMessage(B_QUIT_REQUESTED);
 		return true;
 	}
@@ -196,6 +211,32 @@ PlotFileSide::ECheckSave PlotFileSide::CheckSave() const
 bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document,
                               const std::string& unbuilt)
 {
+	return _SaveAs(reply, unbuilt, [&](const char* folder, const char* name, std::string* whyNot) {
+		status_t status = SaveDocument(folder, name, document, fProgram);
+		if (status != B_OK)
+			*whyNot = strerror_status(status);
+		return status;
+	});
+}
+
+bool PlotFileSide::SaveAsDataFile(const BMessage* reply, const std::vector<const QVData*>& sets)
+{
+	return _SaveAs(reply, "", [&](const char* folder, const char* name, std::string* whyNot) {
+		return SaveDataFile(folder, name, sets, fProgram.signature, whyNot);
+	});
+}
+
+bool PlotFileSide::IsDataFileName(const char* name)
+{
+	const size_t length = name != nullptr ? strlen(name) : 0;
+	const size_t extension = strlen(kDataFileExtension);
+	return length > extension + 1 && name[length - extension - 1] == '.' &&
+	       strcasecmp(name + length - extension, kDataFileExtension) == 0;
+}
+
+bool PlotFileSide::_SaveAs(const BMessage* reply, const std::string& unbuilt,
+                           const FileWriter& write)
+{
 	entry_ref directory;
 	const char* name = nullptr;
 	bool saved = false;
@@ -208,11 +249,10 @@ bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document,
 			whyNot = "the name is longer than " + std::to_string(kNameLength - 1) + " bytes";
 		if (whyNot.empty()) {
 			BPath folder(directory.Path().c_str());
-			status_t status = folder.InitCheck() == B_OK
-			                      ? SaveDocument(folder.Path(), name, document, fProgram)
-			                      : B_BAD_VALUE;
+			status_t status =
+			    folder.InitCheck() == B_OK ? write(folder.Path(), name, &whyNot) : B_BAD_VALUE;
 			saved = status == B_OK;
-			if (!saved)
+			if (!saved && whyNot.empty())
 				whyNot = strerror_status(status);
 			if (saved) {
 				_SetDocumentName(name);

@@ -7,6 +7,7 @@
 // owns one and hands it the document message it builds.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@
 #include "plotwindow/PlotExporter.h"
 #include "plotwindow/PlotPrinter.h"
 #include "plotwindow/PlotProgram.h"
+
+// The save panel's second kind of file.
+constexpr char kDataFileFilter[] = "Data files (*.qvd2)";
+constexpr char kDataFileExtension[] = "qvd2";
 
 class BFilePanel;
 class BMessage;
@@ -91,6 +96,12 @@ public:
 	// says why), without a write.
 	bool SaveAsFile(const BMessage* reply, const BMessage& document,
 	                const std::string& unbuilt = "");
+	// The same for the sets, saved as a version-2 data file, which holds
+	// sets of any size (and not how the window draws them).
+	bool SaveAsDataFile(const BMessage* reply, const std::vector<const QVData*>& sets);
+	// Whether a name chosen in the save panel is one of a data file, which
+	// a save writes in place of a document: it ends ".qvd2".
+	static bool IsDataFileName(const char* name);
 
 	// The "ReadError" alert on what a document (`source`, the file's name) or
 	// a message from a program (no `source`) held that its sets did not take,
@@ -131,6 +142,10 @@ public:
 	static constexpr size_t kNameLength = 64;
 
 private:
+	// Writes `name` in `folder`: B_OK, or why not.
+	using FileWriter =
+	    std::function<status_t(const char* folder, const char* name, std::string* whyNot)>;
+	bool _SaveAs(const BMessage* reply, const std::string& unbuilt, const FileWriter& write);
 	void _SetDocumentName(const char* name);
 	// The file opened or saved goes to the top of the desktop's recently-used
 	// list.

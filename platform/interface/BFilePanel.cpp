@@ -117,6 +117,14 @@ void BFilePanel::SetNameFilter(const char* filter, const char* extension)
 		_ApplyNameFilter();
 }
 
+void BFilePanel::AddNameFilter(const char* filter, const char* extension)
+{
+	fMoreFilters.emplace_back(filter != nullptr ? filter : "",
+	                          extension != nullptr ? extension : "");
+	if (fDialog != nullptr)
+		_ApplyNameFilter();
+}
+
 void BFilePanel::_ApplyNameFilter()
 {
 	if (fNameFilter.empty()) {
@@ -125,7 +133,11 @@ void BFilePanel::_ApplyNameFilter()
 		return;
 	}
 	QString filter = QString::fromUtf8(fNameFilter.c_str());
-	fDialog->setNameFilters({filter, QStringLiteral("All Files (*)")});
+	QStringList filters = {filter};
+	for (const auto& [more, extension] : fMoreFilters)
+		filters.append(QString::fromUtf8(more.c_str()));
+	filters.append(QStringLiteral("All Files (*)"));
+	fDialog->setNameFilters(filters);
 	fDialog->selectNameFilter(filter);
 	fDialog->setDefaultSuffix(fMode == B_SAVE_PANEL ? QString::fromUtf8(fExtension.c_str())
 	                                                : QString());
@@ -134,8 +146,12 @@ void BFilePanel::_ApplyNameFilter()
 void BFilePanel::Show()
 {
 	if (file_panel_hook hook = CurrentHook()) {
-		std::vector<std::string> chosen = hook(
-		    {fMode, fDirectory, fSaveText, fMode == B_OPEN_PANEL && fAllowsMultiple, fNameFilter});
+		file_panel_record record = {fMode,       fDirectory,
+		                            fSaveText,   fMode == B_OPEN_PANEL && fAllowsMultiple,
+		                            fNameFilter, {}};
+		for (const auto& [more, extension] : fMoreFilters)
+			record.moreFilters.push_back(more);
+		std::vector<std::string> chosen = hook(record);
 		if (!chosen.empty())
 			_Reply(chosen);
 		return;
@@ -172,6 +188,19 @@ void BFilePanel::_ShowDialog()
 			                                     : QFileDialog::ExistingFile);
 		}
 		_ApplyNameFilter();
+		// A name typed without an extension takes the kind's picked.
+		QObject::connect(fDialog, &QFileDialog::filterSelected, [this](const QString& picked) {
+			if (fMode != B_SAVE_PANEL)
+				return;
+			QString suffix;
+			if (picked == QString::fromUtf8(fNameFilter.c_str()))
+				suffix = QString::fromUtf8(fExtension.c_str());
+			for (const auto& [more, extension] : fMoreFilters) {
+				if (picked == QString::fromUtf8(more.c_str()))
+					suffix = QString::fromUtf8(extension.c_str());
+			}
+			fDialog->setDefaultSuffix(suffix);
+		});
 		QObject::connect(fDialog, &QFileDialog::filesSelected, [this](const QStringList& files) {
 			std::vector<std::string> paths;
 			for (const QString& file : files)

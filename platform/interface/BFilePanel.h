@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/BMessenger.h"
@@ -54,6 +55,8 @@ struct file_panel_record
 	bool allowsMultipleSelection;
 	// The kind of file offered first, "" for all files.
 	std::string nameFilter;
+	// The kinds offered after it (AddNameFilter), in order.
+	std::vector<std::string> moreFilters;
 };
 
 // Answers a panel in place of the user: the full paths chosen (for a save
@@ -92,6 +95,9 @@ public:
 	// with all files after it; a save panel adds `extension` ("qvdist") to a
 	// name chosen without one, as the dialog does to a name typed so.
 	void SetNameFilter(const char* filter, const char* extension = nullptr);
+	// A further kind offered after the first, before all files; a save panel
+	// adds its `extension` to a name chosen without one while it is picked.
+	void AddNameFilter(const char* filter, const char* extension);
 
 private:
 	void _ShowDialog();
@@ -105,6 +111,8 @@ private:
 	std::string fSaveText;
 	std::string fNameFilter;
 	std::string fExtension;
+	// The further kinds and their extensions.
+	std::vector<std::pair<std::string, std::string>> fMoreFilters;
 	uint32 fNodeFlavors;
 	bool fAllowsMultiple;
 	bool fHideWhenDone;

@@ -29,6 +29,7 @@
 #include "tests/common/PanelReplies.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/Recorders.h"
+#include "tests/common/SameSets.h"
 #include "tests/common/TempFolder.h"
 
 namespace {
@@ -78,6 +79,35 @@ TEST_F(DocumentTest, SavedSetsOpenAgainBesideThoseShown)
 	EXPECT_EQ(Regression(2)->PointsIn(), 7);
 	EXPECT_STREQ(window->Title(), "Shown");
 	EXPECT_EQ(window->DisplayFrame()->CountDisplays(), 3);
+}
+
+// Saved as a version-2 data file and opened again, a set keeps its records
+// and statuses, and so its regression: the suppressed and the deleted records
+// stay out of it, the marked one in.
+TEST_F(DocumentTest, ASetSavedAsADataFileOpensWithTheSameRegression)
+{
+	std::vector<Row> rows = Line(9);
+	rows[2].status = eDataSuppressed;
+	rows[5].status = eDataDeleted;
+	rows[7].status = eDataMarked;
+	rows[7].mark = {0, 0, 255, 0};
+	rows[3].values[1] = 100;
+	rows[3].status = eDataSuppressed;
+	Send(DataSets({MakePairs(rows, "Line")}));
+	ToWindow(SaveReply(folder.Path(), "line.qvd2"));
+	EXPECT_FALSE(Files()->IsChanged());
+
+	ToWindow(Refs(folder.Path(), {"line.qvd2"}));
+	ASSERT_EQ(app->NumSets(), 2);
+	ExpectSameSet(*app->DataSet(1), *app->DataSet(0));
+	const KSLinearRegr* shown = Regression(0);
+	const KSLinearRegr* read = Regression(1);
+	EXPECT_EQ(read->PointsIn(), 6);
+	EXPECT_EQ(read->PointsIn(), shown->PointsIn());
+	EXPECT_EQ(read->RegressionSlope(), shown->RegressionSlope());
+	EXPECT_EQ(read->RegressionIntercept(), shown->RegressionIntercept());
+	EXPECT_EQ(read->CorrelRValue(), shown->CorrelRValue());
+	EXPECT_EQ(read->MeanY(), shown->MeanY());
 }
 
 TEST_F(DocumentTest, ADocumentStopsAtItsFirstEntryThatIsNotADataSet)

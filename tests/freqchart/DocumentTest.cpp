@@ -21,6 +21,7 @@
 #include "tests/common/PanelReplies.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/Programs.h"
+#include "tests/common/SameSets.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/WriteFaults.h"
 
@@ -302,6 +303,100 @@ TEST_F(FileSideTest, AFailedSaveKeepsTheOldDocumentAndSaysSo)
 	EXPECT_GE(calls, 3) << "the bytes, their flush and the rename";
 	std::string missing = folder / "gone";
 	EXPECT_NE(SaveDocument(missing.c_str(), "plot.qvdist", old, kProgram), B_OK);
+}
+
+// A set with records of every status, named and coloured, saved through the
+// save panel's second kind as a data file.
+BMessage MarkedSets()
+{
+	QVData* marked = MakeSet(2, {{{1, 10}},
+	                             {{2, 20}, eDataMarked, {0, 0, 255, 0}},
+	                             {{3, 30}, eDataSuppressed},
+	                             {{4, 40}, eDataDeleted},
+	                             {{9, 70}},
+	                             {{5, 50}, eDataMarked, {255, 0, 0, 0}}});
+	marked->DataRecord(0)->SetRecordName("first");
+	marked->DataRecord(5)->SetRecordName("fourteen bytes");
+	return DataSets({marked, MakeSample({5, 6, 7})});
+}
+
+// Saved as a version-2 data file, the sets open again as they were shown:
+// the same records, statuses and figures; the data file becomes the window's
+// document, which Save writes as a data file again.
+TEST_F(FileSideTest, SetsSavedAsADataFileOpenAgainAsTheyWere)
+{
+	Send(MarkedSets());
+	std::vector<file_panel_record> panels;
+	set_file_panel_hook([&](const file_panel_record& panel) {
+		panels.push_back(panel);
+		return std::vector<std::string>{folder / "sets.qvd2"};
+	});
+	ToWindow(BMessage(kMsgSaveDocumentAs));
+	set_file_panel_hook(nullptr);
+	ASSERT_EQ(panels.size(), 1u);
+	EXPECT_EQ(panels[0].moreFilters, std::vector<std::string>{"Data files (*.qvd2)"});
+	EXPECT_FALSE(Files()->IsChanged());
+	EXPECT_STREQ(Files()->DocumentName(), "sets.qvd2");
+	EXPECT_EQ(ReadFile(folder / "sets.qvd2").substr(0, 4), "2vFD");
+	BNode node((folder / "sets.qvd2").c_str());
+	BNodeInfo info(&node);
+	char type[B_MIME_TYPE_LENGTH];
+	ASSERT_EQ(info.GetType(type), B_OK);
+	EXPECT_STREQ(type, kDataFileType);
+
+	Files()->SetChanged(true);
+	ToWindow(BMessage(kMsgSaveDocument));
+	EXPECT_FALSE(Files()->IsChanged());
+	EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"sets.qvd2"});
+
+	ToWindow(Refs(folder.Path(), "sets.qvd2"));
+	ASSERT_EQ(app->Sets().NumSets(), 4);
+	for (long set = 0; set < 2; set++) {
+		SCOPED_TRACE("set " + std::to_string(set));
+		ExpectSameSet(*app->Sets().DataSet(set + 2), *app->Sets().DataSet(set));
+		const KSDistribution* shown = app->Sets().DisplayData(set)->DistributionData();
+		const KSDistribution* read = app->Sets().DisplayData(set + 2)->DistributionData();
+		EXPECT_EQ(read->Points(), shown->Points());
+		EXPECT_EQ(read->MeanValue(), shown->MeanValue());
+		EXPECT_EQ(read->StdDeviation(), shown->StdDeviation());
+		EXPECT_EQ(read->MedianValue(), shown->MedianValue());
+	}
+	EXPECT_EQ(app->Sets().DisplayData(2)->DistributionData()->Points(), 4)
+	    << "the suppressed and the deleted record count again";
+}
+
+// A data file's save that fails at any of its writes, flushes and renames
+// leaves the old file as it was and nothing beside it, and says why.
+TEST_F(FileSideTest, AFailedDataFileSaveKeepsTheOldFileAndSaysSo)
+{
+	Send(MarkedSets());
+	std::string path = folder / "sets.qvd2";
+	ASSERT_TRUE(WriteFile(path, "the old file"));
+	AlertRecorder alerts;
+	long calls = WalkWriteFaults(
+	    folder.Path(),
+	    [&] {
+		    ASSERT_TRUE(WriteFile(path, "the old file"));
+		    alerts.alerts.clear();
+		    Files()->SetChanged(true);
+	    },
+	    [&] { ToWindow(SaveReply(folder.Path(), "sets.qvd2")); },
+	    [&](const std::string& failed) {
+		    if (failed == "fsync of " + folder.Path())
+			    EXPECT_EQ(ReadFile(path).substr(0, 4), "2vFD");
+		    else
+			    EXPECT_EQ(ReadFile(path), "the old file");
+		    EXPECT_EQ(EntriesIn(folder.Path()), std::vector<std::string>{"sets.qvd2"});
+		    ASSERT_EQ(alerts.alerts.size(), 1u);
+		    EXPECT_EQ(alerts.alerts[0].title, "FileError");
+		    const std::string text = alerts.alerts[0].text;
+		    EXPECT_TRUE(text == "The File Named sets.qvd2 Could Not Be Saved: " +
+		                            std::string(strerror(ENOSPC)) + "." ||
+		                text == "The File Named sets.qvd2 Could Not Be Saved: I/O error.")
+		        << text;
+		    EXPECT_TRUE(Files()->IsChanged());
+	    });
+	EXPECT_GE(calls, 3) << "the bytes, their flush and the rename";
 }
 
 TEST_F(FileSideTest, ChangesAreAskedAboutBeforeAnotherDocumentOpens)
