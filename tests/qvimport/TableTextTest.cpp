@@ -2,9 +2,14 @@
 // comma, header, quotes, line numbers, missing values) and where it stops.
 #include "tools/qvimport/TableText.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/common/MessageFiles.h"
+#include "tests/common/TempFolder.h"
 #include "tests/qvimport/TableDescription.h"
 #include "tools/qvimport/ImportPlan.h"
 
@@ -401,11 +406,13 @@ TEST(TableTextTest, AKeyColumnNeedsADifferentValueInEveryRow)
 namespace {
 
 // Everything a reading gives: cells, lines, kinds, notes, counts and the fault.
-std::string Reading(const std::string& text, EBadRows badRows)
+std::string Reading(const std::string& text, EBadRows badRows, const char* bytes = nullptr,
+                    ETableBytes kind = kKeepTableBytes)
 {
 	STable table;
 	STableError error;
-	bool read = ParseTable(text.data(), text.size(), badRows, &table, &error);
+	bool read = ParseTable(bytes != nullptr ? bytes : text.data(), text.size(), badRows, &table,
+	                       &error, nullptr, kind);
 	std::string result = read ? "read" : "refused";
 	result +=
 	    "|" + std::to_string(error.line) + ":" + std::to_string(error.column) + " " + error.text;
@@ -470,4 +477,36 @@ TEST(TableTextTest, ReadingInPiecesGivesWhatOneReadingGives)
 		}
 	}
 	SetTablePieceBytes(0);
+}
+
+// A table read from a mapping of its file gives its pages back piece by
+// piece; a piece read again for its texts reads them from the file, so the
+// reading is what it is on bytes kept whole.
+TEST(TableTextTest, AMappedTableGivesBackItsPagesAndReadsTheSame)
+{
+	std::string text = "name,x,y\n";
+	for (int row = 0; row < 20000; row++)
+		text += (row % 3 == 0 ? std::to_string(row) : "n" + std::to_string(row)) + "," +
+		        std::to_string(row % 1000) + "," + (row % 17 == 0 ? "NA" : "2.5") + "\n";
+	TempFolder folder;
+	ASSERT_TRUE(WriteFile(folder / "t.csv", text));
+	int fd = open((folder / "t.csv").c_str(), O_RDONLY);
+	ASSERT_GE(fd, 0);
+	void* mapped = mmap(nullptr, text.size(), PROT_READ, MAP_PRIVATE, fd, 0);
+	close(fd);
+	ASSERT_NE(mapped, MAP_FAILED);
+	for (size_t bytes : {size_t(0), size_t(5000), size_t(20000)}) {
+		SetTablePieceBytes(bytes);
+		std::string kept = Reading(text, kStopAtBadRow);
+		EXPECT_EQ(
+		    Reading(text, kStopAtBadRow, static_cast<const char*>(mapped), kReleaseTableBytes),
+		    kept)
+		    << "pieces of " << bytes << " bytes";
+		EXPECT_EQ(
+		    Reading(text, kStopAtBadRow, static_cast<const char*>(mapped), kReleaseTableBytes),
+		    kept)
+		    << "again, pieces of " << bytes << " bytes";
+	}
+	SetTablePieceBytes(0);
+	munmap(mapped, text.size());
 }

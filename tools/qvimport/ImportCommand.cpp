@@ -92,7 +92,8 @@ bool ReadTextTable(const SImportCommand& command, bool quiet, STable* table)
 	size_t size = isMapped ? mapped.Size() : bytes.size();
 	STableError error;
 	SProgressCounts* progress = BeginProgressStep("reading", name, size, 0);
-	bool read = ParseTable(text, size, command.badRows, table, &error, progress);
+	bool read = ParseTable(text, size, command.badRows, table, &error, progress,
+	                       isMapped ? kReleaseTableBytes : kKeepTableBytes);
 	EndProgressStep();
 	if (read)
 		return true;

@@ -4,8 +4,8 @@
 #include "tools/qvimport/TableText.h"
 
 #include <algorithm>
-#include <cassert>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string_view>
 #include <strings.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <unordered_map>
 
 #include <csv.h>
@@ -114,6 +116,7 @@ struct SReader
 	bool header = false;
 	// Stop once this many rows are read; 0 reads them all.
 	size_t stopAfterRows = 0;
+	ETableBytes bytes = kKeepTableBytes;
 	// The first row's line, and with kReadFirstRow its fields.
 	std::vector<std::string> firstFields;
 	int64 firstLine = 0;
@@ -479,6 +482,19 @@ void ScanStretch(std::string_view text, SStretch* stretch)
 	}
 }
 
+// Gives back the pages of a mapped file that lie wholly in `text`, when the
+// reading may.
+void ReleasePages(std::string_view text, ETableBytes kind)
+{
+	if (kind != kReleaseTableBytes)
+		return;
+	uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+	uintptr_t begin = (uintptr_t(text.data()) + page - 1) & ~(page - 1);
+	uintptr_t end = (uintptr_t(text.data()) + text.size()) & ~(page - 1);
+	if (end > begin)
+		madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 // A piece of the table: whole rows, from a line that starts outside quotes,
 // and the lines before it.
 struct SPiece
@@ -498,7 +514,8 @@ struct SPiece
 // it ends a row; a table a quote breaks is cut where the count says and the
 // piece that holds the fault reports it as one reading would. False for a
 // byte no text holds.
-bool CutPieces(std::string_view text, size_t pieceBytes, std::vector<SPiece>* pieces)
+bool CutPieces(std::string_view text, size_t pieceBytes, ETableBytes kind,
+               std::vector<SPiece>* pieces)
 {
 	size_t count = (text.size() + pieceBytes - 1) / pieceBytes;
 	std::vector<SStretch> stretches(count);
@@ -506,7 +523,10 @@ bool CutPieces(std::string_view text, size_t pieceBytes, std::vector<SPiece>* pi
 		stretches[i].begin = i * pieceBytes;
 		stretches[i].end = std::min(text.size(), (i + 1) * pieceBytes);
 	}
-	ParallelForEach(count, [&](size_t i) { ScanStretch(text, &stretches[i]); });
+	ParallelForEach(count, [&](size_t i) {
+		ScanStretch(text, &stretches[i]);
+		ReleasePages(text.substr(stretches[i].begin, stretches[i].end - stretches[i].begin), kind);
+	});
 	pieces->clear();
 	pieces->push_back(SPiece{0, text.size(), 0});
 	size_t quotes = 0;
@@ -529,10 +549,11 @@ bool CutPieces(std::string_view text, size_t pieceBytes, std::vector<SPiece>* pi
 
 // The pieces of the table, one when it is read on one thread. False for a
 // byte no text holds.
-bool CutTable(std::string_view text, size_t pieceBytes, std::vector<SPiece>* pieces)
+bool CutTable(std::string_view text, size_t pieceBytes, ETableBytes kind,
+              std::vector<SPiece>* pieces)
 {
 	if (pieceBytes > 0)
-		return CutPieces(text, pieceBytes, pieces);
+		return CutPieces(text, pieceBytes, kind, pieces);
 	*pieces = {SPiece{0, text.size(), 0}};
 	return true;
 }
@@ -560,11 +581,14 @@ size_t PieceOfLine(const std::vector<SPiece>& pieces, int64 line)
 }
 
 // Each piece's room in the columns, one after another; a header takes none.
-void PlaceRooms(std::string_view text, std::vector<SPiece>* pieces, size_t headerPiece)
+void PlaceRooms(std::string_view text, ETableBytes kind, std::vector<SPiece>* pieces,
+                size_t headerPiece)
 {
 	ParallelForEach(pieces->size(), [&](size_t i) {
 		SPiece& piece = (*pieces)[i];
-		piece.room = CountRowEnds(text.substr(piece.begin, piece.end - piece.begin));
+		std::string_view bytes = text.substr(piece.begin, piece.end - piece.begin);
+		piece.room = CountRowEnds(bytes);
+		ReleasePages(bytes, kind);
 	});
 	size_t room = 0;
 	for (size_t i = 0; i < pieces->size(); i++) {
@@ -601,6 +625,7 @@ std::vector<SReader> ReadPieces(std::string_view text, const std::vector<SPiece>
 		reader.census.resize(setup.columns);
 		reader.odd.resize(setup.columns);
 		ReadRows(text.substr(piece.begin, piece.end - piece.begin), &reader);
+		ReleasePages(text.substr(piece.begin, piece.end - piece.begin), setup.bytes);
 		if (progress != nullptr) {
 			progress->bytes += piece.end - piece.begin;
 			progress->rows += reader.dataRows;
@@ -887,6 +912,7 @@ void FillTexts(std::string_view text, const SPiece& piece, const SReader& reader
 	again.line = piece.linesBefore;
 	again.out.room = piece.room;
 	ReadRows(text.substr(piece.begin, piece.end - piece.begin), &again);
+	ReleasePages(text.substr(piece.begin, piece.end - piece.begin), reader.bytes);
 }
 
 // Moves the rows that are not bad to the front of the piece's room, in every
@@ -1122,7 +1148,7 @@ void AddMissing(std::string_view cell, bool infinite, STableColumn* into)
 }
 
 bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table, STableError* error,
-                SProgressCounts* progress)
+                SProgressCounts* progress, ETableBytes kind)
 {
 	*table = STable();
 	*error = STableError();
@@ -1142,7 +1168,8 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 	setup.spaces = setup.delimiter == ' ';
 	setup.commaAllowed = setup.delimiter != ',';
 	std::vector<SPiece> pieces;
-	if (!CutTable(text, pieceBytes, &pieces)) {
+	setup.bytes = kind;
+	if (!CutTable(text, pieceBytes, kind, &pieces)) {
 		CheckText(text, error);
 		return false;
 	}
@@ -1163,7 +1190,8 @@ bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table,
 	setup.columns = first.columns;
 	setup.header = IsHeader(first.firstFields);
 	setup.firstLine = first.firstLine;
-	PlaceRooms(text, &pieces, setup.header ? PieceOfLine(pieces, setup.firstLine) : pieces.size());
+	PlaceRooms(text, kind, &pieces,
+	           setup.header ? PieceOfLine(pieces, setup.firstLine) : pieces.size());
 	std::vector<STableColumn> columns(setup.columns);
 	std::vector<int64> lines;
 	std::vector<SReader> readers = ReadPieces(text, pieces, setup, &columns, &lines, progress);

@@ -84,6 +84,15 @@ struct STable
 	size_t CountRows() const { return lines.size(); }
 };
 
+enum ETableBytes
+{
+	kKeepTableBytes,
+	// The bytes are a read-only mapping of a file: the pages a piece read
+	// are given back as the reading goes on (and read from the file again if
+	// touched), so the table never lies in memory whole.
+	kReleaseTableBytes,
+};
+
 enum EBadRows
 {
 	kStopAtBadRow,
@@ -109,7 +118,7 @@ constexpr int32 kMaxTableColumns = 32767;
 // quotes, too many columns, or every row bad.
 // `progress`, when given, counts the bytes and rows read as the pieces are.
 bool ParseTable(const char* bytes, size_t size, EBadRows badRows, STable* table, STableError* error,
-                SProgressCounts* progress = nullptr);
+                SProgressCounts* progress = nullptr, ETableBytes kind = kKeepTableBytes);
 
 // A large table is read in pieces on several threads, with the same result
 // as one reading. Tests set how many bytes a piece holds, to cut small tables;
