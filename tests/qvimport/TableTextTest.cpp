@@ -486,7 +486,7 @@ TEST(TableTextTest, AMappedTableGivesBackItsPagesAndReadsTheSame)
 {
 	std::string text = "name,x,y\n";
 	for (int row = 0; row < 20000; row++)
-		text += (row % 3 == 0 ? std::to_string(row) : "n" + std::to_string(row)) + "," +
+		text += std::string(row % 3 == 0 ? "" : "n").append(std::to_string(row)) + "," +
 		        std::to_string(row % 1000) + "," + (row % 17 == 0 ? "NA" : "2.5") + "\n";
 	TempFolder folder;
 	ASSERT_TRUE(WriteFile(folder / "t.csv", text));
