@@ -53,6 +53,9 @@ protected:
 		servers.Run("INSERT INTO part " + rows + "LIMIT 1200", &servers.First());
 		servers.Run("INSERT INTO part " + rows + "LIMIT 800 OFFSET 1200", &servers.Second());
 		servers.Run("CREATE TABLE spread AS part ENGINE = Distributed(shards, default, part)");
+		servers.Run("CREATE TABLE wide (id UInt32, half Float64) ENGINE = MergeTree ORDER BY id");
+		servers.Run("INSERT INTO wide SELECT toUInt32(16777200 + number), number * 0.5 "
+		            "FROM system.numbers LIMIT 40");
 	}
 
 	void SetUp() override
@@ -150,6 +153,30 @@ TEST_F(ClickHouseImportTest, ATableReadWholeIsTheTableItsCsvGives)
 		ASSERT_TRUE(ParseTable(csv.data(), csv.size(), kStopAtBadRow, &expected, &error));
 		ExpectSameTable(read, expected);
 	}
+}
+
+// Keys past what a float tells apart (16777217 is 16777216 as a float) stay
+// one a row, each the text the server writes, as a plot of the table set
+// keys the same rows.
+TEST_F(ClickHouseImportTest, AKeyColumnOfLargeNumbersKeepsEveryRowApart)
+{
+	STableSource source = Source("wide", {"half", "id"});
+	source.key = "id";
+	STable read;
+	std::string whyNot;
+	ASSERT_TRUE(ReadTableSource(source, &read, &whyNot)) << whyNot;
+	ASSERT_EQ(read.columns.size(), 2u);
+	ASSERT_EQ(read.columns[1].kind, kColumnText);
+	std::vector<std::string> ids = read.columns[1].texts;
+	std::sort(ids.begin(), ids.end());
+	EXPECT_EQ(ids.front(), "16777200");
+	EXPECT_EQ(ids.back(), "16777239");
+
+	SRun run = Import({"--clickhouse", First().Url(), "--table", "wide", "--user", First().User(),
+	                   "--password-file", fPassword, "--x", "half", "--key", "id", "--out",
+	                   fFolder / "wide.qvdist"});
+	EXPECT_EQ(run.status, 0) << run.errors;
+	EXPECT_NE(run.output.find("40 records"), std::string::npos) << run.output;
 }
 
 TEST_F(ClickHouseImportTest, TheProgramMakesSetsOfTheTable)

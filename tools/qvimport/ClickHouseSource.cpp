@@ -62,7 +62,7 @@ bool ChooseColumns(const STableSource& source, const std::map<std::string, std::
 			    "the column " + QuoteIdentifier(name) + " holds " + type->second + ", not numbers";
 			return false;
 		}
-		columns->push_back({name, numbers, IsNullableType(type->second)});
+		columns->push_back({name, numbers && name != source.key, IsNullableType(type->second)});
 	}
 	return true;
 }

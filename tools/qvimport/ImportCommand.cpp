@@ -126,6 +126,9 @@ int SetClickHouse(const CommandLine& line, const std::string& url, SImportComman
 		if (!name->empty() && !repeated)
 			source.columns.push_back(*name);
 	}
+	// A key column that is plotted too is read as numbers, as a plot needs.
+	if (choice.key != choice.x && choice.key != choice.y)
+		source.key = choice.key;
 	command->table = DescribeSource(source);
 	return -1;
 }

@@ -39,6 +39,11 @@ struct STableSource
 	// The most rows a plot of a table set draws; 0 for the plotter's own
 	// number (fitchart's 1,000,000).
 	int64 points = 0;
+	// The column whose values make the records' keys, when it is not also
+	// plotted: it is read as the server writes it as text, so that 16777217
+	// and 16777216 stay two keys and each is the key a plot of the table set
+	// gives the same row.
+	std::string key = {};
 };
 
 // The kind of a file by its name: a statistics file by its extension, in any
