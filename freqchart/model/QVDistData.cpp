@@ -382,7 +382,7 @@ bool QVDistData::_ChangedRecords(std::vector<SChange>* changes)
 			SLook look = _LookOf(record);
 			if (_SameLook(look, fLookTable[code]))
 				continue;
-			found[chunk].push_back({uint32(p), look});
+			found[chunk].push_back({uint32(p), look, 0});
 			if (total.fetch_add(1) + 1 > most)
 				return;
 		}
@@ -425,34 +425,37 @@ bool QVDistData::_UpdateValues()
 		return true;
 	// Every failure from here on leaves the values to be gathered again, which
 	// reads nothing of what is here.
-	std::vector<long> removed;
-	std::vector<SInsertion> inserted;
-	for (const SChange& change : changes) {
-		const SLook was = fLookTable[fLooks[change.position]];
+	for (SChange& change : changes) {
+		change.was = fLookTable[fLooks[change.position]].status;
 		const uint8 code = _CodeOf(change.look);
 		if (code == kNoLook) {
 			_ForgetLooks();
 			return false;
 		}
 		fLooks[change.position] = code;
-		if (!TakesPart(was.status) && !TakesPart(change.look.status))
-			continue;
-		float value = 0;
-		fData->DataRecord(long(change.position))->Value(0, value);
-		const rgb_color color = change.look.status == eDataMarked ? change.look.color : kUnmarked;
-		if (!TakesPart(was.status)) {
-			inserted.push_back({{value, color}, change.position});
-			continue;
-		}
-		long entry = _EntryOf(value, change.position);
-		if (entry < 0) {
-			_ForgetLooks();
-			return false;
-		}
-		if (TakesPart(change.look.status))
-			fValues[entry].color = color;
-		else
-			removed.push_back(entry);
+	}
+	// Each change finds its entry on a thread of its own: the searches wait on
+	// memory, one after another.
+	const size_t pieces =
+	    std::clamp<size_t>(changes.size() / 1024, 1, 4 * size_t(ParallelThreads()));
+	std::vector<std::vector<long>> removedIn(pieces);
+	std::vector<std::vector<SInsertion>> insertedIn(pieces);
+	std::atomic<bool> lost = false;
+	ParallelForEach(pieces, [&](size_t piece) {
+		size_t begin = PieceBegin(changes.size(), piece, pieces);
+		size_t end = PieceBegin(changes.size(), piece + 1, pieces);
+		for (size_t c = begin; c < end; c++)
+			lost = !_ApplyChange(changes[c], &removedIn[piece], &insertedIn[piece]) || lost;
+	});
+	if (lost) {
+		_ForgetLooks();
+		return false;
+	}
+	std::vector<long> removed;
+	std::vector<SInsertion> inserted;
+	for (size_t piece = 0; piece < pieces; piece++) {
+		removed.insert(removed.end(), removedIn[piece].begin(), removedIn[piece].end());
+		inserted.insert(inserted.end(), insertedIn[piece].begin(), insertedIn[piece].end());
 	}
 	if (removed.empty() && inserted.empty())
 		return true;
@@ -465,6 +468,32 @@ bool QVDistData::_UpdateValues()
 	}
 	ParallelInvoke([this] { _Refit(); },
 	               [this] { fStatistics.SetData(fValues.get(), DataPoints()); });
+	return true;
+}
+
+// A record that stays in is recoloured where it is; one that leaves is noted
+// in `removed` by its entry, one that comes in `inserted`. False when its
+// entry is not where the values say it is.
+bool QVDistData::_ApplyChange(const SChange& change, std::vector<long>* removed,
+                              std::vector<SInsertion>* inserted)
+{
+	const bool was = TakesPart(change.was), is = TakesPart(change.look.status);
+	if (!was && !is)
+		return true;
+	float value = 0;
+	fData->DataRecord(long(change.position))->Value(0, value);
+	const rgb_color color = change.look.status == eDataMarked ? change.look.color : kUnmarked;
+	if (!was) {
+		inserted->push_back({{value, color}, change.position});
+		return true;
+	}
+	long entry = _EntryOf(value, change.position);
+	if (entry < 0)
+		return false;
+	if (is)
+		fValues[entry].color = color;
+	else
+		removed->push_back(entry);
 	return true;
 }
 
@@ -498,23 +527,32 @@ void QVDistData::_InsertEntries(std::vector<SInsertion>* inserted)
 		return before(DistSortKey(a.entry.value), a.position, DistSortKey(b.entry.value),
 		              b.position);
 	});
+	// Where each goes among the entries there, searched for side by side.
 	const long count = DataPoints();
+	std::vector<long> places(inserted->size());
+	ParallelFor(0, places.size(), 1024, [&](size_t begin, size_t end) {
+		for (size_t j = begin; j < end; j++) {
+			const SInsertion& one = (*inserted)[j];
+			const uint32 key = DistSortKey(one.entry.value);
+			long low = 0, high = count;
+			while (low < high) {
+				long middle = low + (high - low) / 2;
+				if (before(DistSortKey(fValues[middle].value), fPositions[middle], key,
+				           one.position))
+					low = middle + 1;
+				else
+					high = middle;
+			}
+			places[j] = low;
+		}
+	});
 	long end = count;
 	for (long j = long(inserted->size()) - 1; j >= 0; j--) {
-		const SInsertion& one = (*inserted)[size_t(j)];
-		const uint32 key = DistSortKey(one.entry.value);
-		long low = 0, high = end;
-		while (low < high) {
-			long middle = low + (high - low) / 2;
-			if (before(DistSortKey(fValues[middle].value), fPositions[middle], key, one.position))
-				low = middle + 1;
-			else
-				high = middle;
-		}
+		const long low = places[size_t(j)];
 		memmove(&fValues[low + j + 1], &fValues[low], size_t(end - low) * sizeof(SDistData));
 		memmove(&fPositions[low + j + 1], &fPositions[low], size_t(end - low) * sizeof(uint32));
-		fValues[low + j] = one.entry;
-		fPositions[low + j] = one.position;
+		fValues[low + j] = (*inserted)[size_t(j)].entry;
+		fPositions[low + j] = (*inserted)[size_t(j)].position;
 		end = low;
 	}
 	SetSample(fValues.get(), count + long(inserted->size()));

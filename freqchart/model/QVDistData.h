@@ -116,6 +116,8 @@ private:
 	{
 		uint32 position;
 		SLook look;
+		// The status it had.
+		int16 was;
 	};
 	struct SInsertion
 	{
@@ -126,6 +128,8 @@ private:
 	static bool _SameLook(const SLook& a, const SLook& b);
 	uint8 _CodeOf(const SLook& look);
 	bool _ChangedRecords(std::vector<SChange>* changes);
+	bool _ApplyChange(const SChange& change, std::vector<long>* removed,
+	                  std::vector<SInsertion>* inserted);
 	long _EntryOf(float value, uint32 position) const;
 	void _RemoveEntries(const std::vector<long>& removed);
 	void _InsertEntries(std::vector<SInsertion>* inserted);
