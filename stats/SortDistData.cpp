@@ -5,6 +5,7 @@
 #include "stats/SortDistData.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -239,23 +240,23 @@ void RadixSort::_Finish(size_t chunk)
 // Rooms of less than two huge pages take what they need.
 static const size_t kHugePage = 2 << 20;
 
-void SDistRoomFree::operator()(SDistData* entries) const
+void SLargeRoomFree::operator()(void* room) const
 {
-	::operator delete[](entries, std::align_val_t(alignment));
+	::operator delete[](room, std::align_val_t(alignment));
 }
 
-SDistRoom MakeDistRoom(size_t count)
+void* TakeLargeRoom(size_t bytes, size_t* alignment)
 {
-	size_t bytes = std::max<size_t>(count, 1) * sizeof(SDistData);
-	size_t alignment = alignof(SDistData);
+	bytes = std::max<size_t>(bytes, 1);
+	*alignment = alignof(std::max_align_t);
 	if (bytes >= 2 * kHugePage) {
-		alignment = kHugePage;
+		*alignment = kHugePage;
 		bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
 	}
-	void* room = ::operator new[](bytes, std::align_val_t(alignment));
-	if (alignment == kHugePage)
+	void* room = ::operator new[](bytes, std::align_val_t(*alignment));
+	if (*alignment == kHugePage)
 		madvise(room, bytes, MADV_HUGEPAGE);
-	return SDistRoom(static_cast<SDistData*>(room), SDistRoomFree{alignment});
+	return room;
 }
 
 void SortDistData(SDistData* values, size_t count, std::vector<SDistData>* scratch)

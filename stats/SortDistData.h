@@ -1,6 +1,7 @@
 // Sorting sample entries ascending by value, colours carried along.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -26,17 +27,29 @@ inline uint32 DistSortKey(float value)
 // same result.
 void SortDistData(SDistData* values, size_t count, std::vector<SDistData>* scratch = nullptr);
 
-// Room for entries that is not cleared when made. A large one is laid in huge
+// Room for items that is not cleared when made. A large one is laid in huge
 // pages where the system offers them: the scattered writes of a sort then
 // miss the processor's address cache far less, and the first writes fault a
 // page in for every 2 MiB instead of every 4 KiB.
-struct SDistRoomFree
+struct SLargeRoomFree
 {
 	size_t alignment;
-	void operator()(SDistData* entries) const;
+	void operator()(void* room) const;
 };
-using SDistRoom = std::unique_ptr<SDistData[], SDistRoomFree>;
-SDistRoom MakeDistRoom(size_t count);
+template <typename T> using SLargeRoom = std::unique_ptr<T[], SLargeRoomFree>;
+// `bytes` of room, and the alignment it is freed with.
+void* TakeLargeRoom(size_t bytes, size_t* alignment);
+template <typename T> SLargeRoom<T> MakeLargeRoom(size_t count)
+{
+	size_t alignment;
+	void* room = TakeLargeRoom(std::max<size_t>(count, 1) * sizeof(T), &alignment);
+	return SLargeRoom<T>(static_cast<T*>(room), SLargeRoomFree{alignment});
+}
+using SDistRoom = SLargeRoom<SDistData>;
+inline SDistRoom MakeDistRoom(size_t count)
+{
+	return MakeLargeRoom<SDistData>(count);
+}
 
 // Entries gathered in pieces, for instance one per thread that read them.
 struct SDistPiece

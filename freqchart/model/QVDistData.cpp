@@ -279,8 +279,8 @@ bool QVDistData::_NoteLooks(long records)
 	_ForgetLooks();
 	if (records < 1 || uint64(records) > std::numeric_limits<uint32>::max())
 		return false;
-	fLooks.reset(new uint8[size_t(records)]);
-	fPositions.reset(new uint32[size_t(records)]);
+	fLooks = MakeLargeRoom<uint8>(size_t(records));
+	fPositions = MakeLargeRoom<uint32>(size_t(records));
 	fLookTable.clear();
 	fLookTable.push_back({int16(eDataNormal), {0, 0, 0, 0}});
 	fLookedRecords = records;
@@ -305,45 +305,58 @@ std::vector<SDistPiece> QVDistData::_GatherLooks(SDistData* into)
 	    std::clamp<size_t>(records / kRecordsEach, 1, 4 * size_t(ParallelThreads()));
 	std::vector<SDistPiece> pieces(chunks);
 	std::atomic<bool> full = false;
+	std::atomic<bool> marked = false;
 	ParallelForEach(chunks, [&](size_t chunk) {
-		size_t begin = PieceBegin(records, chunk, chunks);
-		size_t end = PieceBegin(records, chunk + 1, chunks);
+		const long begin = long(PieceBegin(records, chunk, chunks));
+		const long end = long(PieceBegin(records, chunk + 1, chunks));
+		SDistData* const out = into + begin;
 		SLook last = fLookTable[0];
 		uint8 lastCode = 0;
 		size_t taken = 0;
-		for (size_t p = begin; p < end; p++) {
-			if (p + size_t(kAhead) < end)
-				__builtin_prefetch(fData->DataRecord(long(p + size_t(kAhead))));
-			const QVDataRec* record = fData->DataRecord(long(p));
-			float value = 0;
-			if (record == nullptr || !record->Value(0, value) || !std::isfinite(value)) {
-				fLooks[p] = kNoLook;
-				continue;
+		for (long first = begin; first < end;) {
+			long length;
+			QVDataRec* const* run = fData->RecordRun(first, &length);
+			if (run == nullptr)
+				break;
+			length = std::min(length, end - first);
+			uint8* looks = &fLooks[size_t(first)];
+			for (long i = 0; i < length; i++) {
+				if (i + kAhead < length)
+					__builtin_prefetch(run[i + kAhead]);
+				const QVDataRec* record = run[i];
+				float value = 0;
+				if (record == nullptr || !record->Value(0, value) || !std::isfinite(value)) {
+					looks[i] = kNoLook;
+					continue;
+				}
+				SLook look = _LookOf(record);
+				if (!_SameLook(look, last)) {
+					last = look;
+					lastCode = _CodeOf(look);
+					full = full || lastCode == kNoLook;
+					marked = marked || look.status == eDataMarked;
+				}
+				looks[i] = lastCode;
+				if (!TakesPart(look.status))
+					continue;
+				SDistData& entry = out[taken++];
+				entry.value = value;
+				uint32 position = uint32(first + i);
+				memcpy(&entry.color, &position, sizeof(position));
 			}
-			SLook look = _LookOf(record);
-			if (!_SameLook(look, last)) {
-				last = look;
-				lastCode = _CodeOf(look);
-				if (lastCode == kNoLook)
-					full = true;
-			}
-			fLooks[p] = lastCode;
-			if (!TakesPart(look.status))
-				continue;
-			SDistData& entry = into[begin + taken++];
-			entry.value = value;
-			uint32 position = uint32(p);
-			memcpy(&entry.color, &position, sizeof(position));
+			first += length;
 		}
-		pieces[chunk] = {into + begin, taken};
+		pieces[chunk] = {out, taken};
 	});
 	if (full)
 		_ForgetLooks();
+	fLooksMarked = marked;
 	return pieces;
 }
 
 // Each sorted entry's position out of its colour bytes, and its colour from
-// its record's look.
+// its record's look; without a marked record every entry is unmarked, and
+// no look need be read.
 void QVDistData::_PlaceLooks(size_t count)
 {
 	ParallelFor(0, count, kValuesEach, [&](size_t begin, size_t end) {
@@ -351,8 +364,12 @@ void QVDistData::_PlaceLooks(size_t count)
 			uint32 position;
 			memcpy(&position, &fValues[i].color, sizeof(position));
 			fPositions[i] = position;
+			fValues[i].color = kUnmarked;
+			if (!fLooksMarked)
+				continue;
 			const SLook& look = fLookTable[fLooks[position]];
-			fValues[i].color = look.status == eDataMarked ? look.color : kUnmarked;
+			if (look.status == eDataMarked)
+				fValues[i].color = look.color;
 		}
 	});
 }

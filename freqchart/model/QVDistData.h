@@ -169,11 +169,13 @@ private:
 	// status and mark colour) as an index into a small table of the looks
 	// met; kNoLook for a record that never takes part (no number).
 	static constexpr uint8 kNoLook = 255;
-	std::unique_ptr<uint32[]> fPositions;
-	std::unique_ptr<uint8[]> fLooks;
+	SLargeRoom<uint32> fPositions;
+	SLargeRoom<uint8> fLooks;
 	std::vector<SLook> fLookTable;
 	std::mutex fLookMutex;
 	long fLookedRecords = -1;
+	// Whether a record was marked when the looks were noted.
+	bool fLooksMarked = false;
 	ERecalculation fLastRecalculation = kNotCalculated;
 	std::unique_ptr<QVDistFit> fFit;
 	KSDistribution fStatistics;
