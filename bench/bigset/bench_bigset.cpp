@@ -3,8 +3,10 @@
 // receives it, added and recalculated, grouped and regrouped (freqchart),
 // drawn for the first time, zoomed into and redrawn, sent 100,000 marks as
 // markdesk sends them (keys) that are applied, recalculated and redrawn, and
-// saved as a document. Prints one "step" line per step (BenchUtil.h) and the
-// resident memory. One plotter a run: `bench_bigset freqchart 100000000`.
+// saved as a document, then as a data file that is opened again. Prints one
+// "step" line per step (BenchUtil.h) and the resident memory. One plotter a run: `bench_bigset
+// freqchart 100000000`.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,7 +35,9 @@
 #include "platform/app/LooperLock.h"
 #include "platform/support/Parallel.h"
 #include "platform/support/TypeConstants.h"
+#include "plotwindow/DataFileSets.h"
 #include "plotwindow/PlotDocument.h"
+#include "plotwindow/ReferencedSets.h"
 #include "services/broadcast/SuiteProtocol.h"
 
 namespace {
@@ -114,22 +119,49 @@ void Zoom(KGStdGraph* plot)
 	plot->ReScaleTo(BRect(frame.left + w, frame.top + h, frame.right - w, frame.bottom - h));
 }
 
+// As a document, refused once its one message would pass what a message
+// holds; then as a data file, which has no such limit, and opened again.
 void Save(const QVData* data, long records)
 {
+	char folder[] = "/tmp/qv-bench-XXXXXX";
+	if (mkdtemp(folder) == nullptr) {
+		printf("refused\tsave\t%ld\t%s\n", records, strerror(errno));
+		return;
+	}
 	bench::Stopwatch clock;
 	BMessage document;
 	std::string whyNot;
 	status_t saved = ArchiveDataSets(std::vector<const QVData*>{data}, &document, &whyNot);
-	char folder[] = "/tmp/qv-bench-XXXXXX";
-	if (saved == B_OK && mkdtemp(folder) != nullptr) {
+	if (saved == B_OK)
 		saved = SaveDocument(folder, "bench.qvdoc", document, kBenchProgram);
-		unlink((std::string(folder) + "/bench.qvdoc").c_str());
-		rmdir(folder);
-	}
+	unlink((std::string(folder) + "/bench.qvdoc").c_str());
 	bench::Step("save document", records, clock.Lap());
 	if (saved != B_OK)
 		printf("refused\tsave document\t%ld\t%s\n", records,
 		       whyNot.empty() ? strerror_status(saved) : whyNot.c_str());
+	document = BMessage();
+	clock.Lap();
+
+	whyNot.clear();
+	saved = SaveDataFile(folder, "bench.qvd2", {data}, kBenchProgram.signature, &whyNot);
+	bench::Step("save data file", records, clock.Lap());
+	if (saved == B_OK) {
+		struct stat info;
+		if (stat((std::string(folder) + "/bench.qvd2").c_str(), &info) == 0)
+			printf("file\tsave data file\t%ld\t%.0f MB\n", records, double(info.st_size) / 1e6);
+		std::vector<std::unique_ptr<QVData>> read;
+		std::string why;
+		clock.Lap();
+		status_t opened = ReadDataFileAt(entry_ref(folder, "bench.qvd2"), "it", &read, &why);
+		bench::Step("open data file", records, clock.Lap());
+		if (opened != B_OK || read.size() != 1 || read[0]->NumRecords() != data->NumRecords())
+			printf("refused\topen data file\t%ld\t%s\n", records,
+			       opened != B_OK ? why.c_str() : "not the records saved");
+	} else {
+		printf("refused\tsave data file\t%ld\t%s\n", records, whyNot.c_str());
+	}
+	unlink((std::string(folder) + "/bench.qvd2").c_str());
+	rmdir(folder);
 }
 
 void Freqchart(long records)

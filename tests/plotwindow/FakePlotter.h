@@ -153,7 +153,18 @@ protected:
 	void RemoveSet(long) override {}
 
 public:
+	// A document of the sets is refused as a plotter's is once its message
+	// would pass what a message holds, whatever the sets' own size.
+	status_t ArchiveDocument(BMessage* document, std::string* whyNot) const override
+	{
+		if (!documentTooBig)
+			return PlotWindow::ArchiveDocument(document, whyNot);
+		*whyNot = MessageTooBig(uint64(20e9));
+		return B_MESSAGE_TOO_BIG;
+	}
+
 	int opened = 0;
+	bool documentTooBig = false;
 
 private:
 	static constexpr SMenuEntry kDataMenu[] = {{kMenuItem, "Reset Axes", kMsgResetAxes}};

@@ -140,6 +140,32 @@ TEST_F(LargeSetsTest, QuittingWhileSetsAreBuiltDropsThem)
 	EXPECT_EQ(Sets().NumSets(), 0);
 }
 
+// A document refused for its size says the sets can go to a data file; saved
+// so, they are whole, and the data file becomes the window's document.
+TEST_F(PlotWindowTest, ADocumentTooBigToSaveSaysADataFileHoldsItsSets)
+{
+	TempFolder folder;
+	Send(DataSets({MakeSample({1, 2, 3, 4})}));
+	window->documentTooBig = true;
+	AlertRecorder alerts;
+	ToWindow(SaveReply(folder.Path(), "big.qvdist"));
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts[0].title, "FileError");
+	EXPECT_EQ(alerts.alerts[0].text,
+	          "The File Named big.qvdist Could Not Be Saved: the message would be 20 GB: more "
+	          "than a message holds; the sets can be saved as a data file, a name ending .qvd2.");
+	EXPECT_TRUE(EntriesIn(folder.Path()).empty());
+
+	ToWindow(SaveReply(folder.Path(), "big.QVD2"));
+	EXPECT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_FALSE(Files()->IsChanged());
+	EXPECT_STREQ(Files()->DocumentName(), "big.QVD2");
+	ToWindow(Refs(folder.Path(), {"big.QVD2"}));
+	ASSERT_EQ(Sets().NumSets(), 2);
+	EXPECT_EQ(Sets().DataSet(1)->NumRecords(), 4);
+	EXPECT_EQ(Sets().DataSet(1)->DataRecord(3)->Key(), Sets().DataSet(0)->DataRecord(3)->Key());
+}
+
 // Saved through Save As… (a name without the extension is given the
 // documents') and opened again through a refs message, the sets come back
 // beside those shown with their marks; the document's name, folder and
