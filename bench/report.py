@@ -2,7 +2,8 @@
 """Times the suite's programs from outside beside pandas + matplotlib, numpy +
 scipy and R (bench/outside.py), then runs the whole-path benchmarks and the
 marking loop, for 10^5, 10^6 and 10^7 records, and writes the tables, with the
-scaling exponent fitted to each step, as docs/performance.md.
+scaling exponent fitted to each step, as docs/performance.md; the sections of
+that file it does not write are kept after its own.
 
 usage: bench/report.py BUILD_DIR OUTPUT [COUNT ...]
        bench/report.py BUILD_DIR - [COUNT ...]   the programs from outside only,
@@ -389,8 +390,26 @@ The targets: for 1,000,000 records and 100,000 marks, the whole loop under
 redrawn in one plotter under 300 ms.
 """
     with open(output, "w") as out:
-        out.write(text)
+        out.write(text + kept_sections(output, text))
     print(f"wrote {output}")
+
+
+def kept_sections(path, text):
+    """The sections of the file at `path` that this report does not write
+    (figures measured by hand or by other benchmarks), each as it stands, so
+    that writing the report again loses none of them."""
+    try:
+        with open(path) as old:
+            before = old.read()
+    except FileNotFoundError:
+        return ""
+    written = {line for line in text.splitlines() if line.startswith("## ")}
+    kept = []
+    for section in before.split("\n## ")[1:]:
+        heading = "## " + section.splitlines()[0]
+        if heading not in written:
+            kept.append("\n## " + section.rstrip("\n") + "\n")
+    return "".join(kept)
 
 
 main()
