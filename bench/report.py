@@ -326,9 +326,9 @@ per piece, and wrote a data file's records as it made them instead of making
 every record first, a run of the CSV → version-2 data file task alone gave
 `qvimport --x x --y y --out set.qvd2` of 10,000,000 rows (145 MB) 4.05 to
 5.30 s and 1,738 MB on 15 cores, 4.88 to 5.80 s and 1,792 MB on 2, beside
-pandas `read_csv`'s 1.14 to 1.50 s and 385 MB in the same run; after, 0.50 to
-0.55 s and 352 MB on 15 cores, 1.12 to 1.19 s on 2, beside pandas' 0.88 to
-1.00 s.
+pandas `read_csv`'s 1.14 to 1.50 s and 385 MB in the same run; after, 0.54 to
+0.86 s and 218 MB on 15 cores, 1.14 to 1.34 s on 2, beside pandas' 0.89 to
+1.51 s.
 
 ## Inside: each step of a set's path
 
