@@ -4,8 +4,8 @@
 // drawn for the first time, zoomed into and redrawn, sent 100,000 marks as
 // markdesk sends them (keys) that are applied, recalculated and redrawn, and
 // saved as a document, then as a data file that is opened again. Prints one
-// "step" line per step (BenchUtil.h) and the resident memory. One plotter a run: `bench_bigset
-// freqchart 100000000`.
+// "step" line per step (BenchUtil.h) and the resident memory. One plotter a
+// run: `bench_bigset freqchart 100000000`.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

@@ -18,6 +18,7 @@
 #include "services/broadcast/SuiteProtocol.h"
 #include "tests/common/DataFileBytes.h"
 #include "tests/common/MessageFiles.h"
+#include "tests/common/SameSets.h"
 #include "tests/common/TempFolder.h"
 
 namespace {
@@ -244,6 +245,56 @@ TEST_F(DataFileDocumentTest, AFileOfManyRecordsIsReadInRunsAsAWalkWouldReadIt)
 		}
 		EXPECT_FALSE(set.FindRecord(int64(999)));
 	}
+}
+
+// The plotters' sets written as a data file read back as the same sets: the
+// fields of each kind and the roles as read, and a set of many records,
+// written a run at a time on several threads, each record at its place.
+TEST_F(DataFileDocumentTest, SetsWrittenAsADataFileReadBackTheSame)
+{
+	std::vector<std::unique_ptr<QVData>> read = SetsOf(DataFileBytes(TwoSets()));
+	auto many = std::make_unique<QVData>();
+	many->SetSetName("Many");
+	many->AddField(new QVDataType(B_FLOAT_TYPE));
+	many->AddField(new QVDataType(B_FLOAT_TYPE));
+	for (long i = 0; i < 150001; i++) {
+		auto* record = new QVDataRec(2);
+		record->SetFieldValue(0, float(i));
+		if (i % 3 != 0)
+			record->SetFieldValue(1, float(-i));
+		record->SetDataStatus(EDataStatus(i % 4));
+		record->SetMarkColor({uint8(i % 251), 0, 255, 0});
+		if (i % 1000 == 0)
+			record->SetRecordName(("R" + std::to_string(i)).c_str());
+		many->AddRecord(record);
+	}
+	many->SetXYZFields(1, 0, -1);
+	read.push_back(std::move(many));
+	std::vector<const QVData*> written;
+	for (const auto& set : read)
+		written.push_back(set.get());
+
+	TempFolder folder;
+	std::string whyNot;
+	ASSERT_EQ(WritePlotSetsFile(written, folder / "sets.qvd2", &whyNot), B_OK) << whyNot;
+	BFile file((folder / "sets.qvd2").c_str(), B_READ_ONLY);
+	std::vector<std::unique_ptr<QVData>> again;
+	ASSERT_EQ(ReadDataFileSets(&file, &again, &whyNot), B_OK) << whyNot;
+	ASSERT_EQ(again.size(), written.size());
+	for (size_t i = 0; i < again.size(); i++) {
+		SCOPED_TRACE("set " + std::to_string(i));
+		ExpectSameSet(*again[i], *written[i]);
+		for (short f = 0; f < again[i]->NumFields(); f++) {
+			EXPECT_EQ(again[i]->FieldType(f)->DataType(), written[i]->FieldType(f)->DataType());
+			EXPECT_STREQ(again[i]->FieldType(f)->FieldName(),
+			             written[i]->FieldType(f)->FieldName());
+			EXPECT_EQ(again[i]->FieldType(f)->Precision(), written[i]->FieldType(f)->Precision());
+		}
+	}
+
+	std::vector<const QVData*> nine(9, written[0]);
+	EXPECT_NE(WritePlotSetsFile(nine, folder / "nine.qvd2", &whyNot), B_OK);
+	EXPECT_EQ(whyNot, "9 sets, more than the 8 a version-2 data file holds");
 }
 
 } // namespace
