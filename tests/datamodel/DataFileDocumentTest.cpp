@@ -1,6 +1,7 @@
 // A version-2 data file read as the plot document of its sets, as the plotters
 // and qvstats open it: what each record keeps on the way to the version-1 data
 // model, and the files that do not read whole, which give nothing.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -264,8 +265,11 @@ TEST_F(DataFileDocumentTest, SetsWrittenAsADataFileReadBackTheSame)
 			record->SetFieldValue(1, float(-i));
 		record->SetDataStatus(EDataStatus(i % 4));
 		record->SetMarkColor({uint8(i % 251), 0, 255, 0});
-		if (i % 1000 == 0)
-			record->SetRecordName(("R" + std::to_string(i)).c_str());
+		if (i % 1000 == 0) {
+			char name[16];
+			snprintf(name, sizeof(name), "R%ld", i);
+			record->SetRecordName(name);
+		}
 		many->AddRecord(record);
 	}
 	many->SetXYZFields(1, 0, -1);
