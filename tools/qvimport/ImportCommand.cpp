@@ -5,14 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "services/options/CommandLine.h"
 #include "tools/common/ToolInput.h"
 #include "tools/qvimport/ImportProgress.h"
+#include "tools/qvimport/MappedTable.h"
 
 namespace {
 
@@ -37,53 +34,17 @@ bool SetOutput(SImportCommand* command)
 	return true;
 }
 
-// A regular file's bytes, mapped for reading where they lie: the pieces of a
-// large table are read from the file's pages, with no copy of the whole.
-class MappedFile
-{
-public:
-	MappedFile() = default;
-	MappedFile(const MappedFile&) = delete;
-	MappedFile& operator=(const MappedFile&) = delete;
-	~MappedFile()
-	{
-		if (fBytes != nullptr)
-			munmap(fBytes, fSize);
-	}
-
-	// False for anything but a regular file of some bytes that maps, which
-	// is then read as a stream is.
-	bool Map(const std::string& path)
-	{
-		int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-		if (fd < 0)
-			return false;
-		struct stat info;
-		bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
-		void* bytes = regular ? mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
-		                      : MAP_FAILED;
-		close(fd);
-		if (bytes == MAP_FAILED)
-			return false;
-		fBytes = bytes;
-		fSize = size_t(info.st_size);
-		return true;
-	}
-	const char* Data() const { return static_cast<const char*>(fBytes); }
-	size_t Size() const { return fSize; }
-
-private:
-	void* fBytes = nullptr;
-	size_t fSize = 0;
-};
-
 bool ReadTextTable(const SImportCommand& command, bool quiet, STable* table)
 {
 	const std::string name = InputName(command.table);
-	MappedFile mapped;
+	MappedTable mapped;
 	ByteBuffer bytes;
 	std::string whyNot;
-	bool isMapped = !IsStandardInput(command.table) && mapped.Map(command.table);
+	bool isMapped = !IsStandardInput(command.table) &&
+	                mapped.Map(command.table, std::string("qvimport: ")
+	                                              .append(name)
+	                                              .append(": cannot be read: it was cut short "
+	                                                      "while it was read; nothing written\n"));
 	if (!isMapped && !ReadInput(command.table, &bytes, &whyNot)) {
 		ImportError(name + ": cannot be read: " + whyNot);
 		return false;
