@@ -6,6 +6,7 @@
 
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
+#include "platform/support/Parallel.h"
 
 namespace {
 
@@ -22,14 +23,50 @@ SRecordLook LookOf(const QVDataRec* record)
 
 } // namespace
 
+namespace {
+
+// The records a task reads at least.
+const long kRecordsEach = 1 << 16;
+
+// Calls visit(record, position) for every record of the set, a task a run of
+// positions, and gives each task's index to `visit` as its first argument.
+template <typename Visit> void ForEachRecord(const QVData& data, size_t tasks, const Visit& visit)
+{
+	const long records = data.NumRecords();
+	ParallelForEach(tasks, [&](size_t task) {
+		const long begin = long(size_t(records) * task / tasks);
+		const long end = long(size_t(records) * (task + 1) / tasks);
+		for (long first = begin; first < end;) {
+			long length;
+			QVDataRec* const* run = data.RecordRun(first, &length);
+			if (run == nullptr)
+				break;
+			length = std::min(length, end - first);
+			for (long i = 0; i < length; i++)
+				visit(task, run[i], first + i);
+			first += length;
+		}
+	});
+}
+
+size_t TasksFor(const QVData& data)
+{
+	return size_t(std::clamp<long>(data.NumRecords() / kRecordsEach, 1, 4 * ParallelThreads()));
+}
+
+} // namespace
+
 void RecordLooks::Take(const std::vector<QVData*>& sets)
 {
 	fSets.clear();
 	for (const QVData* data : sets) {
-		SSetLooks set{data, {}};
-		set.looks.reserve(size_t(data->NumRecords()));
-		for (long i = 0; i < data->NumRecords(); i++)
-			set.looks.push_back(LookOf(data->DataRecord(i)));
+		const long count = data->NumRecords();
+		SSetLooks set{data, count,
+		              std::unique_ptr<SLook[]>(new SLook[size_t(std::max(count, 1L))])};
+		SLook* looks = set.looks.get();
+		ForEachRecord(*data, TasksFor(*data), [looks](size_t, const QVDataRec* record, long i) {
+			looks[i] = {int16(record->DataStatus()), record->MarkColor()};
+		});
 		fSets.push_back(std::move(set));
 	}
 }
@@ -39,13 +76,19 @@ std::vector<SRecordChange> RecordLooks::Changes(const std::vector<QVData*>& sets
 	std::vector<SRecordChange> changes;
 	for (const SSetLooks& taken : fSets) {
 		if (std::find(sets.begin(), sets.end(), taken.set) == sets.end() ||
-		    taken.set->NumRecords() != long(taken.looks.size()))
+		    taken.set->NumRecords() != taken.count)
 			continue;
-		for (long i = 0; i < taken.set->NumRecords(); i++) {
-			const SRecordLook now = LookOf(taken.set->DataRecord(i));
-			if (!SameLook(now, taken.looks[size_t(i)]))
-				changes.push_back(SRecordChange{taken.set, i, taken.looks[size_t(i)], now});
-		}
+		const size_t tasks = TasksFor(*taken.set);
+		std::vector<std::vector<SRecordChange>> found(tasks);
+		const SLook* looks = taken.looks.get();
+		ForEachRecord(*taken.set, tasks, [&](size_t task, const QVDataRec* record, long i) {
+			const SRecordLook now = LookOf(record);
+			const SRecordLook before = {EDataStatus(looks[i].status), looks[i].color};
+			if (!SameLook(now, before))
+				found[task].push_back(SRecordChange{taken.set, i, before, now});
+		});
+		for (const std::vector<SRecordChange>& some : found)
+			changes.insert(changes.end(), some.begin(), some.end());
 	}
 	return changes;
 }

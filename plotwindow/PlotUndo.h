@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "datamodel/Generation.h"
@@ -48,15 +49,26 @@ struct SUndoStep
 class RecordLooks
 {
 public:
+	// A large set's records are read on several threads.
 	void Take(const std::vector<QVData*>& sets);
 	// The records of the same sets whose status or colour differ now.
 	std::vector<SRecordChange> Changes(const std::vector<QVData*>& sets) const;
+	// Gives back the room of the looks taken.
+	void Clear() { fSets.clear(); }
 
 private:
+	// Six bytes a record, not cleared when made: a set of a hundred million
+	// records holds 600 MB while a step is made.
+	struct SLook
+	{
+		int16 status;
+		rgb_color color;
+	};
 	struct SSetLooks
 	{
 		const QVData* set;
-		std::vector<SRecordLook> looks;
+		long count;
+		std::unique_ptr<SLook[]> looks;
 	};
 	std::vector<SSetLooks> fSets;
 };

@@ -215,6 +215,7 @@ void PlotWindow::EndUndoStep()
 		return;
 	SUndoStep step;
 	step.records = fStepLooks.Changes(_ShownSets());
+	fStepLooks.Clear();
 	BMessage after;
 	WriteChoices(&after);
 	if (!SameMessage(fStepChoices, after)) {

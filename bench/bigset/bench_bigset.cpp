@@ -37,6 +37,7 @@
 #include "platform/support/TypeConstants.h"
 #include "plotwindow/DataFileSets.h"
 #include "plotwindow/PlotDocument.h"
+#include "plotwindow/PlotWindow.h"
 #include "plotwindow/ReferencedSets.h"
 #include "services/broadcast/SuiteProtocol.h"
 
@@ -100,6 +101,22 @@ BMessage MarksFor(const QVData& data, long count)
 	BMessage arrived;
 	arrived.Unflatten(flat.data());
 	return arrived;
+}
+
+// As the application takes marks: an undo step begun (every record's look
+// taken) and the marks applied, with the window locked.
+void ApplyMarks(PlotWindow* window, QVData* data, BMessage* marks)
+{
+	LooperLock lock(window);
+	window->BeginUndoStep();
+	data->MarkData(marks);
+}
+
+// The records the marks changed found and kept as the step.
+void EndUndoStep(PlotWindow* window)
+{
+	LooperLock lock(window);
+	window->EndUndoStep();
 }
 
 void Resident(const char* what, long records)
@@ -200,11 +217,13 @@ void Freqchart(long records)
 	plotter.window->RecalcGroups();
 	BMessage marks = MarksFor(*data, kMarks);
 	clock.Lap();
-	data->MarkData(&marks);
+	ApplyMarks(plotter.window, data, &marks);
 	bench::Step("100,000 marks applied", records, clock.Lap());
 	plotter.window->Recalculate();
 	plotter.window->RecalcGroups();
 	bench::Step("marks recalculated", records, clock.Lap());
+	EndUndoStep(plotter.window);
+	bench::Step("undo step made", records, clock.Lap());
 	plotter.Draw();
 	bench::Step("marks drawn", records, clock.Lap());
 	Resident("drawn and marked", records);
@@ -231,10 +250,12 @@ void Fitchart(long records)
 	bench::Step("zoom redraw", records, clock.Lap());
 	BMessage marks = MarksFor(*data, kMarks);
 	clock.Lap();
-	data->MarkData(&marks);
+	ApplyMarks(plotter.window, data, &marks);
 	bench::Step("100,000 marks applied", records, clock.Lap());
 	plotter.sets.Recalculate();
 	bench::Step("marks recalculated", records, clock.Lap());
+	EndUndoStep(plotter.window);
+	bench::Step("undo step made", records, clock.Lap());
 	plotter.window->ReDraw();
 	plotter.Draw();
 	bench::Step("marks drawn", records, clock.Lap());

@@ -59,6 +59,34 @@ SUndoStep ChoiceStep(int32 before, int32 after)
 
 } // namespace
 
+// A set large enough to be read in many pieces: the changes are exactly the
+// records changed, in the order of the records, each with its looks.
+TEST(PlotUndoTest, ChangesOfALargeSetAreTheRecordsChangedInOrder)
+{
+	std::vector<Row> rows(1000003, Row{{1}});
+	std::unique_ptr<QVData> data(MakeSet(1, rows));
+	const std::vector<QVData*> sets = {data.get()};
+	RecordLooks looks;
+	looks.Take(sets);
+	std::vector<long> changed;
+	for (long i = 0; i < data->NumRecords(); i += 65531)
+		changed.push_back(i);
+	changed.push_back(data->NumRecords() - 1);
+	for (long i : changed) {
+		data->DataRecord(i)->SetDataStatus(i % 2 == 0 ? eDataSuppressed : eDataMarked);
+		data->DataRecord(i)->SetMarkColor(kBlue);
+	}
+	std::vector<SRecordChange> changes = looks.Changes(sets);
+	ASSERT_EQ(changes.size(), changed.size());
+	for (size_t k = 0; k < changes.size(); k++) {
+		EXPECT_EQ(changes[k].record, changed[k]);
+		EXPECT_EQ(changes[k].before.status, eDataNormal);
+		EXPECT_EQ(changes[k].before.color, kDefaultMarkColor);
+		EXPECT_EQ(changes[k].after.status, changed[k] % 2 == 0 ? eDataSuppressed : eDataMarked);
+		EXPECT_EQ(changes[k].after.color, kBlue);
+	}
+}
+
 // Marks in red over records of two sets, one of them suppressed in blue
 // before: undo gives each record the status and colour it had, redo the
 // marks again; only the records the marks changed are kept.
