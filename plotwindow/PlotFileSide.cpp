@@ -137,7 +137,15 @@ bool PlotFileSide::HandleCommand(BMessage* message, PlotFileClient* client)
 		const char* name = nullptr;
 		bool saved = false;
 		if (reply.FindString("name", &name) == B_OK && IsDataFileName(name)) {
-			saved = SaveAsDataFile(&reply, client->DocumentSets());
+			// A data file holds records: a table set, a query of a server,
+			// would be lost, and a file of no set would not open again.
+			std::vector<const QVData*> sets = client->DocumentSets();
+			std::string unbuilt;
+			if (client->ShowsTableSets())
+				unbuilt = "a table set is kept only in a plot document";
+			else if (sets.empty())
+				unbuilt = "there is no data set to save";
+			saved = SaveAsDataFile(&reply, sets, unbuilt);
 		} else {
 			BMessage document;
 			std::string whyNot;
@@ -219,9 +227,10 @@ bool PlotFileSide::SaveAsFile(const BMessage* reply, const BMessage& document,
 	});
 }
 
-bool PlotFileSide::SaveAsDataFile(const BMessage* reply, const std::vector<const QVData*>& sets)
+bool PlotFileSide::SaveAsDataFile(const BMessage* reply, const std::vector<const QVData*>& sets,
+                                  const std::string& unbuilt)
 {
-	return _SaveAs(reply, "", [&](const char* folder, const char* name, std::string* whyNot) {
+	return _SaveAs(reply, unbuilt, [&](const char* folder, const char* name, std::string* whyNot) {
 		return SaveDataFile(folder, name, sets, fProgram.signature, whyNot);
 	});
 }

@@ -45,6 +45,8 @@ public:
 	virtual ~PlotFileClient() = default;
 	// The sets shown, in order, for a document.
 	virtual std::vector<const QVData*> DocumentSets() const = 0;
+	// Whether a set shown is a table's, which only a document describes.
+	virtual bool ShowsTableSets() const = 0;
 	// The document of the sets shown and how each is drawn; why not when one
 	// message would not hold them.
 	virtual status_t ArchiveDocument(BMessage* document, std::string* whyNot) const = 0;
@@ -98,7 +100,8 @@ public:
 	                const std::string& unbuilt = "");
 	// The same for the sets, saved as a version-2 data file, which holds
 	// sets of any size (and not how the window draws them).
-	bool SaveAsDataFile(const BMessage* reply, const std::vector<const QVData*>& sets);
+	bool SaveAsDataFile(const BMessage* reply, const std::vector<const QVData*>& sets,
+	                    const std::string& unbuilt = "");
 	// Whether a name chosen in the save panel is one of a data file, which
 	// a save writes in place of a document: it ends ".qvd2".
 	static bool IsDataFileName(const char* name);

@@ -528,6 +528,15 @@ std::vector<const QVData*> PlotWindow::DocumentSets() const
 	return sets;
 }
 
+bool PlotWindow::ShowsTableSets() const
+{
+	for (long i = 0; i < CountSets(); i++) {
+		if (TableSetAt(i) != nullptr)
+			return true;
+	}
+	return false;
+}
+
 // A document's sets join those shown; the title stays.
 void PlotWindow::AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets,
                                  const std::vector<SSetLook>& looks,

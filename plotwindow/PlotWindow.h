@@ -71,6 +71,7 @@ public:
 	BMessage* ArchiveAll() const;
 
 	std::vector<const QVData*> DocumentSets() const override;
+	bool ShowsTableSets() const override;
 	status_t ArchiveDocument(BMessage* document, std::string* whyNot) const override;
 	// Each set as the window adds one, then DocumentOpened.
 	void AddDocumentSets(std::vector<std::unique_ptr<QVData>> sets,

@@ -18,8 +18,11 @@
 #include "services/clickhouse/MarkedRange.h"
 #include "services/clickhouse/TableSet.h"
 #include "tests/common/ClickHouseServers.h"
+#include "tests/common/MessageFiles.h"
+#include "tests/common/PanelReplies.h"
 #include "tests/common/Recorders.h"
 #include "tests/common/RegressionFigures.h"
+#include "tests/common/TempFolder.h"
 #include "tests/common/Waiting.h"
 
 namespace {
@@ -271,6 +274,15 @@ TEST_F(TableSetTest, ADocumentKeepsTheTableAndItsRanges)
 	ASSERT_EQ(app->NumSets(), 2);
 	EXPECT_EQ(RegressionFigures(*Regression(1)), RegressionFigures(*Regression(0)));
 	EXPECT_TRUE(app->DataSet(1)->HasSuppressedData());
+
+	// A data file holds records, not a table: it is not written, and says so.
+	TempFolder folder;
+	AlertRecorder alerts;
+	ToWindow(SaveReply(folder.Path(), "table.qvd2"));
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts[0].text, "The File Named table.qvd2 Could Not Be Saved: a table set is "
+	                                 "kept only in a plot document.");
+	EXPECT_TRUE(EntriesIn(folder.Path()).empty());
 }
 
 // A Shift-drag over a table set's plot lists the sample's records under it

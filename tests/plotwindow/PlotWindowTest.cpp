@@ -141,13 +141,19 @@ TEST_F(LargeSetsTest, QuittingWhileSetsAreBuiltDropsThem)
 }
 
 // A document refused for its size says the sets can go to a data file; saved
-// so, they are whole, and the data file becomes the window's document.
+// so, they are whole, and the data file becomes the window's document. A
+// window of no set saves no data file, which would not open again.
 TEST_F(PlotWindowTest, ADocumentTooBigToSaveSaysADataFileHoldsItsSets)
 {
 	TempFolder folder;
+	AlertRecorder alerts;
+	ToWindow(SaveReply(folder.Path(), "empty.qvd2"));
+	ASSERT_EQ(alerts.alerts.size(), 1u);
+	EXPECT_EQ(alerts.alerts[0].text,
+	          "The File Named empty.qvd2 Could Not Be Saved: there is no data set to save.");
+	alerts.alerts.clear();
 	Send(DataSets({MakeSample({1, 2, 3, 4})}));
 	window->documentTooBig = true;
-	AlertRecorder alerts;
 	ToWindow(SaveReply(folder.Path(), "big.qvdist"));
 	ASSERT_EQ(alerts.alerts.size(), 1u);
 	EXPECT_EQ(alerts.alerts[0].title, "FileError");
