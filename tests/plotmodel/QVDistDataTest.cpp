@@ -554,6 +554,24 @@ TEST(QVDistDataTest, RecalculationAfterMarksEqualsAFreshOne)
 	ExpectSameFigures(set, halved, "half deleted");
 }
 
+// More mark colours than the looks kept can tell apart: the values are
+// gathered every time, each with its own colour.
+TEST(QVDistDataTest, ManyMarkColoursAreGatheredEveryTime)
+{
+	std::vector<Row> rows;
+	for (int i = 0; i < 600; i++)
+		rows.push_back({{float(i % 50)}, eDataMarked, {uint8(i), uint8(i / 256), 7, 255}});
+	QVData* data = MakeSet(1, rows);
+	QVDistData set(data);
+	set.CalcDistribution();
+	data->DataRecord(5)->SetDataStatus(eDataSuppressed);
+	set.CalcDistribution();
+	EXPECT_EQ(set.LastRecalculation(), QVDistData::kGathered);
+	QVDistData fresh(CopyOfRecords(*data));
+	fresh.CalcDistribution();
+	ExpectSameFigures(set, fresh, "600 colours");
+}
+
 // A set that falls below three usable records by marks, and comes back.
 TEST(QVDistDataTest, UpdatedSetFallsBelowThreeAndComesBack)
 {
