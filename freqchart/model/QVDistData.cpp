@@ -282,6 +282,9 @@ bool QVDistData::_NoteLooks(long records)
 	fLooks = MakeLargeRoom<uint8>(size_t(records));
 	fPositions = MakeLargeRoom<uint32>(size_t(records));
 	fLookTable.clear();
+	// Room for every code at once: threads read the table while one enters
+	// a new look, so it never moves.
+	fLookTable.reserve(kNoLook);
 	fLookTable.push_back({int16(eDataNormal), {0, 0, 0, 0}});
 	fLookedRecords = records;
 	return true;
