@@ -227,9 +227,13 @@ TEST_F(TableSetTest, MarksWhileTheFiguresAreAskedForReplaceTheRequest)
 	ArchiveTableSet(set, &archive);
 	BMessage message(kMsgDataSets);
 	message.AddMessage(kTableSetField, &archive);
-	Send(message);
+	// Both handled before the window can take an answer, however fast the
+	// server gives it: the marks surely come while the figures are asked for.
+	app->MessageReceived(&message);
 	ASSERT_TRUE(window->Asking());
-	Send(RangeMarks(set, eDataSuppressed));
+	BMessage marks = RangeMarks(set, eDataSuppressed);
+	app->MessageReceived(&marks);
+	ProcessEvents();
 	WaitForFigures();
 	EXPECT_EQ(Printed(*Regression(1)), Printed(*Regression(0)));
 	EXPECT_EQ(app->DataSet(1)->NumRecords(), kRows);
