@@ -59,6 +59,23 @@ def _scatter(p, csv, folder):
              document]]
 
 
+# The same plots by way of a version-2 data file, the form a large table is
+# best kept in: qvimport writes it, the plotter reads it straight into its
+# records.
+def _histogram_by_data_file(p, csv, folder):
+    data = os.path.join(folder, "set.qvd2")
+    return [[p["qvimport"], "--x", "value", "--out", data, csv],
+            [p["freqchart"], "--export", os.path.join(folder, "plot.png"), "--size", "800x600",
+             data]]
+
+
+def _scatter_by_data_file(p, csv, folder):
+    data = os.path.join(folder, "set.qvd2")
+    return [[p["qvimport"], "--x", "x", "--y", "y", "--out", data, csv],
+            [p["fitchart"], "--export", os.path.join(folder, "plot.png"), "--size", "800x600",
+             data]]
+
+
 def _data_file(p, csv, folder):
     return [[p["qvimport"], "--x", "x", "--y", "y", "--out", os.path.join(folder, "set.qvd2"),
              csv]]
@@ -91,6 +108,14 @@ TASKS = [
          "`qvimport --x x --y y --out set.qvregr` + `fitchart --export plot.png --size 800x600`; "
          "pandas `read_csv` + numpy `polyfit` + matplotlib `plot` of the points and the line + "
          "`savefig`; R `read.csv` + `plot` + `abline(lm)` on `png`"),
+    Task("CSV → histogram PNG by a data file", "values", _histogram_by_data_file,
+         {PANDAS: ("plot", "histogram.py"), R: ("plot", "histogram.R")},
+         "`qvimport --x value --out set.qvd2` + `freqchart --export plot.png --size 800x600 "
+         "set.qvd2`; the peers as above"),
+    Task("CSV → scatter + line PNG by a data file", "pairs", _scatter_by_data_file,
+         {PANDAS: ("plot", "scatter.py"), R: ("plot", "scatter.R")},
+         "`qvimport --x x --y y --out set.qvd2` + `fitchart --export plot.png --size 800x600 "
+         "set.qvd2`; the peers as above"),
     Task("statistics of the values", "values", _stats,
          {NUMPY: ("stats", "stats.py"), R: ("stats", "stats.R")},
          "`qvstats set.qvdist` of the document made from the CSV; numpy `loadtxt` + scipy "
