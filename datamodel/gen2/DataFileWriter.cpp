@@ -13,49 +13,13 @@
 #include "datamodel/QVDataType.h"
 #include "datamodel/gen2/DataBlocks.h"
 #include "datamodel/gen2/QVDataFile.h"
+#include "datamodel/gen2/RecordRuns.h"
 #include "platform/support/BDataIO.h"
 #include "platform/support/Parallel.h"
 
 namespace {
 
 static_assert(sizeof(SStoredSlot) == sizeof(SDataField));
-
-constexpr long kRecordsPerRun = 1 << 15;
-
-// A run's records, back to back, in a buffer used again for the next run.
-class RunBytes : public BDataIO
-{
-public:
-	ssize_t Read(void*, size_t) override { return B_NOT_ALLOWED; }
-	ssize_t Write(const void* bytes, size_t size) override
-	{
-		if (fSize + size > fBytes.size())
-			fBytes.resize(std::max(fBytes.size() * 2, fSize + size));
-		memcpy(fBytes.data() + fSize, bytes, size);
-		fSize += size;
-		return ssize_t(size);
-	}
-	void Clear() { fSize = 0; }
-	const char* Bytes() const { return fBytes.data(); }
-	size_t Size() const { return fSize; }
-
-private:
-	std::vector<char> fBytes;
-	size_t fSize = 0;
-};
-
-status_t WriteAllAt(BPositionIO* file, off_t at, const char* bytes, size_t size)
-{
-	while (size > 0) {
-		ssize_t moved = file->WriteAt(at, bytes, size);
-		if (moved <= 0)
-			return moved < 0 ? status_t(moved) : B_IO_ERROR;
-		at += moved;
-		bytes += moved;
-		size -= size_t(moved);
-	}
-	return B_OK;
-}
 
 // The record the source gives for `index`, made as the data model stores it.
 void MakeRecord(const StoredRecordSource& source, long index, std::vector<SStoredSlot>* slots,

@@ -23,6 +23,7 @@
 #include "datamodel/QVData.h"
 #include "datamodel/QVDataRec.h"
 #include "datamodel/gen2/QVDataFile.h"
+#include "datamodel/gen2/RecordRuns.h"
 #include "platform/storage/BNodeInfo.h"
 #include "platform/storage/DataCache.h"
 #include "platform/storage/TemporaryFile.h"
@@ -64,32 +65,6 @@ size_t RecordBytes(size_t fields)
 	return 4 + sizeof(SRecordData) + sizeof(SDataField) * fields;
 }
 
-constexpr long kRowsPerRun = 1 << 15;
-
-// A run's records, back to back in a buffer that grows once and is used again
-// for the thread's next run.
-class RunBuffer : public BDataIO
-{
-public:
-	ssize_t Read(void*, size_t) override { return B_NOT_ALLOWED; }
-	ssize_t Write(const void* bytes, size_t size) override
-	{
-		if (fSize + size > fBytes.size())
-			fBytes.resize(std::max(fBytes.size() * 2, fSize + size));
-		memcpy(fBytes.data() + fSize, bytes, size);
-		fSize += size;
-		return ssize_t(size);
-	}
-	void Reserve(size_t size) { fBytes.resize(std::max(fBytes.size(), size)); }
-	void Clear() { fSize = 0; }
-	const char* Bytes() const { return fBytes.data(); }
-	size_t Size() const { return fSize; }
-
-private:
-	std::vector<char> fBytes;
-	size_t fSize = 0;
-};
-
 // The record of `row` as FillRecord makes it for a table without record-name
 // and key columns: its name "Row 12" fits whole, so it is written in place.
 // False, with nothing done, for a name too long to fit.
@@ -109,21 +84,6 @@ bool FillNumberedRecord(const STable& table, const SImportPlan& plan, long row, 
 	return true;
 }
 
-// Writes `size` bytes at `at`, over short writes.
-status_t WriteAllAt(BPositionIO* file, off_t at, const void* bytes, size_t size)
-{
-	const char* from = static_cast<const char*>(bytes);
-	while (size > 0) {
-		ssize_t moved = file->WriteAt(at, from, size);
-		if (moved <= 0)
-			return moved < 0 ? status_t(moved) : B_IO_ERROR;
-		at += moved;
-		from += moved;
-		size -= size_t(moved);
-	}
-	return B_OK;
-}
-
 // Writes the records of `rows` from `at`, a run of rows at a time on several
 // threads: every record of the set has the same size, so each run has its
 // place in the file before it is made. A task for each thread takes run after
@@ -135,7 +95,7 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 {
 	const short fields = short(plan.fields.size());
 	const size_t recordBytes = RecordBytes(size_t(fields));
-	const long runs = (rows.count + kRowsPerRun - 1) / kRowsPerRun;
+	const long runs = (rows.count + kRecordsPerRun - 1) / kRecordsPerRun;
 	const size_t tasks = std::min<size_t>(ParallelThreads(), size_t(std::max(runs, 1L)));
 	struct SRun
 	{
@@ -152,12 +112,12 @@ status_t WriteRecords(const STable& table, const SImportPlan& plan, const SSetRo
 	std::mutex writing;
 	ParallelForEach(tasks, [&](size_t) {
 		QVDataRec record(fields);
-		RunBuffer bytes;
-		bytes.Reserve(size_t(kRowsPerRun) * recordBytes);
+		RunBytes bytes;
+		bytes.Reserve(size_t(kRecordsPerRun) * recordBytes);
 		for (long run = next++; run < runs && status == B_OK; run = next++) {
 			SRun& into = made[size_t(run)];
-			long first = run * kRowsPerRun;
-			long last = std::min(rows.count, first + kRowsPerRun);
+			long first = run * kRecordsPerRun;
+			long last = std::min(rows.count, first + kRecordsPerRun);
 			bytes.Clear();
 			for (long index = first; index < last; index++) {
 				long row = rows.Row(index);
