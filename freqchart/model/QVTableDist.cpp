@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 
+#include "services/clickhouse/ClickHouseClient.h"
 #include "services/clickhouse/ClickHouseText.h"
 #include "services/clickhouse/TableRegression.h"
 
@@ -136,22 +138,15 @@ bool AskSmallest(ClickHouseClient& client, const SValues& values, STableAsk* ask
 // for: the server's own reasons for either are harder to read.
 bool CheckColumn(ClickHouseClient& client, const STableSet& set, std::string* whyNot)
 {
-	std::string answer;
-	if (!client.Query("DESCRIBE TABLE " + QuoteIdentifier(set.table) + " FORMAT TabSeparated",
-	                  &answer, whyNot))
+	std::map<std::string, std::string> types;
+	if (!DescribeTable(client, set.table, &types, whyNot))
 		return false;
-	size_t start = 0;
-	while (start < answer.size()) {
-		size_t end = answer.find('\n', start);
-		std::string line = answer.substr(start, end - start);
-		start = end == std::string::npos ? answer.size() : end + 1;
-		size_t tab = line.find('\t');
-		if (tab == std::string::npos || line.substr(0, tab) != set.x)
-			continue;
-		std::string type = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
-		if (IsNumberColumnType(type))
+	auto type = types.find(set.x);
+	if (type != types.end()) {
+		if (IsNumberColumnType(type->second))
 			return true;
-		*whyNot = "the column " + QuoteIdentifier(set.x) + " holds " + type + ", not numbers";
+		*whyNot =
+		    "the column " + QuoteIdentifier(set.x) + " holds " + type->second + ", not numbers";
 		return false;
 	}
 	*whyNot = "the table " + set.table + " has no column " + QuoteIdentifier(set.x);

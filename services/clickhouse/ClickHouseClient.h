@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 
 struct SClickHouseServer
@@ -67,3 +68,8 @@ private:
 	std::atomic<bool> fCancelled = false;
 	std::atomic<bool> fStopped = false;
 };
+
+// The columns of `table` with their types as the server describes them
+// ("UInt32", "Nullable(Float64)"), by name.
+bool DescribeTable(ClickHouseClient& client, const std::string& table,
+                   std::map<std::string, std::string>* types, std::string* whyNot);

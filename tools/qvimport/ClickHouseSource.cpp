@@ -23,28 +23,6 @@ struct SReadColumn
 	bool nullable = false;
 };
 
-// The columns' types as the server describes the table.
-bool DescribeTable(ClickHouseClient& client, const std::string& table,
-                   std::map<std::string, std::string>* types, std::string* whyNot)
-{
-	std::string answer;
-	if (!client.Query("DESCRIBE TABLE " + QuoteIdentifier(table) + " FORMAT TabSeparated", &answer,
-	                  whyNot))
-		return false;
-	size_t start = 0;
-	while (start < answer.size()) {
-		size_t end = answer.find('\n', start);
-		std::string line = answer.substr(start, end - start);
-		start = end == std::string::npos ? answer.size() : end + 1;
-		size_t tab = line.find('\t');
-		if (tab == std::string::npos)
-			continue;
-		size_t typeEnd = line.find('\t', tab + 1);
-		(*types)[line.substr(0, tab)] = line.substr(tab + 1, typeEnd - tab - 1);
-	}
-	return true;
-}
-
 bool ChooseColumns(const STableSource& source, const std::map<std::string, std::string>& types,
                    std::vector<SReadColumn>* columns, std::string* whyNot)
 {
