@@ -2,7 +2,9 @@
 // them.
 #include "tools/qvstats/StatsReport.h"
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "datamodel/DataModel.h"
 #include "datamodel/QVData.h"
@@ -11,8 +13,10 @@
 #include "freqchart/model/DistGrouping.h"
 #include "freqchart/model/QVDistData.h"
 #include "graph/KGGraphAxis.h"
+#include "platform/storage/BFile.h"
 #include "platform/support/BArchivable.h"
 #include "plotwindow/DataFileDocument.h"
+#include "plotwindow/DataFileSets.h"
 #include "services/broadcast/SuiteProtocol.h"
 #include "tools/common/ToolInput.h"
 #include "tools/qvmsg/JsonWriter.h"
@@ -140,6 +144,49 @@ bool ReadSet(const BMessage& message, int32 index, std::unique_ptr<QVData>* set,
 	return true;
 }
 
+// The figures of one set: one copy serves both programs' figures, since
+// neither changes it: the regression reads it first and hands it on.
+json SetFigures(std::unique_ptr<QVData> data)
+{
+	json set;
+	set["name"] = TextToJson(data->SetName());
+	QVRegrData forRegression(data.release());
+	json regression = Regression(forRegression);
+	set["distribution"] = Distribution(forRegression.TakeData().release());
+	set["regression"] = std::move(regression);
+	return set;
+}
+
+// A version-2 data file's sets, read from the file straight into the sets,
+// as the plotters read one; false when `path` is no such file.
+bool IsDataFile(const char* path)
+{
+	if (strcmp(path, "-") == 0)
+		return false;
+	BFile file(path, B_READ_ONLY);
+	char head[4] = {};
+	return file.InitCheck() == B_OK &&
+	       file.ReadAt(0, head, sizeof(head)) == ssize_t(sizeof(head)) &&
+	       IsDataFileHead(head, sizeof(head));
+}
+
+bool DataFileStatsReport(const char* path, json* report, std::string* whyNot)
+{
+	BFile file(path, B_READ_ONLY);
+	std::vector<std::unique_ptr<QVData>> read;
+	if (file.InitCheck() != B_OK || ReadDataFileSets(&file, &read, whyNot) != B_OK)
+		return false;
+	if (read.empty()) {
+		*whyNot = "the data file holds no data set";
+		return false;
+	}
+	json sets = json::array();
+	for (std::unique_ptr<QVData>& data : read)
+		sets.push_back(SetFigures(std::move(data)));
+	*report = json{{"sets", std::move(sets)}};
+	return true;
+}
+
 } // namespace
 
 bool StatsReport(const BMessage& message, json* report, std::string* whyNot)
@@ -156,15 +203,7 @@ bool StatsReport(const BMessage& message, json* report, std::string* whyNot)
 			          data->FirstRefusal();
 			return false;
 		}
-		json set;
-		set["name"] = TextToJson(data->SetName());
-		// One copy of the set serves both programs' figures: neither changes
-		// it, so the regression reads it first and hands it on.
-		QVRegrData forRegression(data.release());
-		json regression = Regression(forRegression);
-		set["distribution"] = Distribution(forRegression.TakeData().release());
-		set["regression"] = std::move(regression);
-		sets.push_back(std::move(set));
+		sets.push_back(SetFigures(std::move(data)));
 	}
 	if (sets.empty()) {
 		*whyNot = "no \"qvdataset\" data sets in the message";
@@ -187,4 +226,13 @@ bool ReadMessageFile(const char* path, BMessage* message, std::string* whyNot)
 		return false;
 	}
 	return true;
+}
+
+bool FileStatsReport(const char* path, json* report, std::string* whyNot)
+{
+	RegisterDataModelClasses();
+	if (IsDataFile(path))
+		return DataFileStatsReport(path, report, whyNot);
+	BMessage message;
+	return ReadMessageFile(path, &message, whyNot) && StatsReport(message, report, whyNot);
 }

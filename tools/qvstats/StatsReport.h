@@ -21,3 +21,7 @@ bool StatsReport(const BMessage& message, nlohmann::ordered_json* report, std::s
 // version-2 data file as the message of a document of its sets; false with
 // `whyNot` filled.
 bool ReadMessageFile(const char* path, BMessage* message, std::string* whyNot);
+
+// The report of a file: a version-2 data file read straight into its sets,
+// with no message between; anything else as ReadMessageFile reads it.
+bool FileStatsReport(const char* path, nlohmann::ordered_json* report, std::string* whyNot);

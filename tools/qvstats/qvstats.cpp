@@ -28,10 +28,9 @@ int main(int argc, char** argv)
 	if (int status = line.Parse(argc, argv); status >= 0)
 		return status;
 	try {
-		BMessage message;
 		std::string why;
 		nlohmann::ordered_json report;
-		if (!ReadMessageFile(file.c_str(), &message, &why) || !StatsReport(message, &report, &why))
+		if (!FileStatsReport(file.c_str(), &report, &why))
 			return Fail(file.c_str(), why);
 		std::string text = report.dump(2);
 		fwrite(text.data(), 1, text.size(), stdout);
