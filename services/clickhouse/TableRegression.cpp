@@ -10,6 +10,7 @@
 
 #include "services/broadcast/EDataStatus.h"
 #include "services/clickhouse/ClickHouseText.h"
+#include "services/clickhouse/RowBinary.h"
 
 namespace {
 
@@ -84,48 +85,30 @@ bool ReadCount(ClickHouseClient& client, const std::string& sql, int64* rows, st
 // The sample's rows as RowBinary gives them: the key as a string (its length
 // an unsigned LEB128), then two little-endian floats. A row may be split
 // between two pieces of the answer.
-class SampleReader
+class SampleReader : public RowBinaryReader
 {
 public:
 	explicit SampleReader(std::vector<STablePoint>* into) : fInto(into) {}
 
-	void Take(const char* bytes, size_t length)
-	{
-		fPending.append(bytes, length);
-		size_t used = 0;
-		while (_Row(&used)) {
-		}
-		fPending.erase(0, used);
-	}
-	bool Whole() const { return fPending.empty(); }
-
 private:
-	bool _Row(size_t* used)
+	bool _Row(size_t* used) override
 	{
+		const std::string& pending = _Pending();
 		size_t at = *used;
 		size_t length = 0;
-		for (int shift = 0;; shift += 7) {
-			if (at >= fPending.size() || shift > 63)
-				return false;
-			uint8 byte = uint8(fPending[at++]);
-			length |= size_t(byte & 0x7f) << shift;
-			if ((byte & 0x80) == 0)
-				break;
-		}
-		if (fPending.size() - at < length + 8)
+		if (!_Length(&at, &length) || pending.size() - at < length + 8)
 			return false;
 		STablePoint point;
-		point.key.assign(fPending.data() + at, length);
+		point.key.assign(pending.data() + at, length);
 		at += length;
-		memcpy(&point.x, fPending.data() + at, 4);
-		memcpy(&point.y, fPending.data() + at + 4, 4);
+		memcpy(&point.x, pending.data() + at, 4);
+		memcpy(&point.y, pending.data() + at + 4, 4);
 		fInto->push_back(std::move(point));
 		*used = at + 8;
 		return true;
 	}
 
 	std::vector<STablePoint>* fInto;
-	std::string fPending;
 };
 
 } // namespace

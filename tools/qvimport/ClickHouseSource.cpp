@@ -9,6 +9,7 @@
 
 #include "services/clickhouse/ClickHouseClient.h"
 #include "services/clickhouse/ClickHouseText.h"
+#include "services/clickhouse/RowBinary.h"
 #include "tools/qvimport/ImportPlan.h"
 #include "tools/qvimport/SourceColumns.h"
 #include "services/clickhouse/PasswordFile.h"
@@ -47,7 +48,7 @@ bool ChooseColumns(const STableSource& source, const std::map<std::string, std::
 
 // Reads the binary rows as they come, a value at a time; a row may be
 // split between two pieces of the answer.
-class RowReader
+class RowReader : public RowBinaryReader
 {
 public:
 	RowReader(const std::vector<SReadColumn>& columns, SourceColumns* into)
@@ -55,27 +56,17 @@ public:
 	{
 	}
 
-	void Take(const char* bytes, size_t length)
-	{
-		fPending.append(bytes, length);
-		size_t used = 0;
-		while (_Row(&used)) {
-		}
-		fPending.erase(0, used);
-	}
-	bool Whole() const { return fPending.empty(); }
-
 private:
-	// One row from fPending at `*used`, or false when it is not all there.
-	bool _Row(size_t* used)
+	bool _Row(size_t* used) override
 	{
+		const std::string& pending = _Pending();
 		size_t at = *used;
 		std::vector<std::pair<size_t, size_t>> spans;
 		for (const SReadColumn& column : fColumns) {
 			if (column.nullable) {
-				if (at >= fPending.size())
+				if (at >= pending.size())
 					return false;
-				if (fPending[at++] != 0) {
+				if (pending[at++] != 0) {
 					spans.emplace_back(std::string::npos, 0);
 					continue;
 				}
@@ -83,7 +74,7 @@ private:
 			size_t length = 8;
 			if (!column.numbers && !_Length(&at, &length))
 				return false;
-			if (fPending.size() - at < length)
+			if (pending.size() - at < length)
 				return false;
 			spans.emplace_back(at, length);
 			at += length;
@@ -94,38 +85,24 @@ private:
 		*used = at;
 		return true;
 	}
-	// A string's length, an unsigned LEB128.
-	bool _Length(size_t* at, size_t* length)
-	{
-		*length = 0;
-		for (int shift = 0; shift < 64; shift += 7) {
-			if (*at >= fPending.size())
-				return false;
-			uint8 byte = uint8(fPending[(*at)++]);
-			*length |= size_t(byte & 0x7f) << shift;
-			if ((byte & 0x80) == 0)
-				return true;
-		}
-		return true;
-	}
 	void _Add(size_t column, std::pair<size_t, size_t> span)
 	{
+		const std::string& pending = _Pending();
 		if (span.first == std::string::npos) {
 			fInto->AddMissing(column, "NULL");
 			return;
 		}
 		if (!fColumns[column].numbers) {
-			fInto->AddText(column, std::string_view(fPending.data() + span.first, span.second));
+			fInto->AddText(column, std::string_view(pending.data() + span.first, span.second));
 			return;
 		}
 		double value;
-		memcpy(&value, fPending.data() + span.first, sizeof(value));
+		memcpy(&value, pending.data() + span.first, sizeof(value));
 		fInto->AddNumber(column, value);
 	}
 
 	const std::vector<SReadColumn>& fColumns;
 	SourceColumns* fInto;
-	std::string fPending;
 };
 
 bool CountRows(ClickHouseClient& client, const STableSource& source, int64* rows,
