@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/types.h>
 
 namespace bench {
 
-// A /proc/self/status figure in bytes ("VmRSS", "VmHWM"), or 0.
-inline size_t StatusBytes(const char* key)
+// A figure of a process's /proc/…/status in bytes ("VmRSS", "VmHWM"): of
+// this process by default; 0 when the process is gone.
+inline size_t StatusBytes(const char* key, const std::string& process = "self")
 {
-	std::ifstream status("/proc/self/status");
+	std::ifstream status("/proc/" + process + "/status");
 	std::string line;
 	size_t keyLength = strlen(key);
 	while (std::getline(status, line)) {
@@ -20,6 +23,27 @@ inline size_t StatusBytes(const char* key)
 			return size_t(std::stoull(line.substr(keyLength + 1))) * 1024;
 	}
 	return 0;
+}
+
+inline size_t StatusBytes(pid_t pid, const char* key)
+{
+	return StatusBytes(key, std::to_string(pid));
+}
+
+// The processor time a process has used, in clock ticks; -1 when it is gone.
+inline long long CpuTicks(pid_t pid)
+{
+	std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+	std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+	size_t close = all.rfind(')');
+	if (close == std::string::npos)
+		return -1;
+	// After the name: the state, then fields 4 on; utime and stime are 14 and 15.
+	long long utime = 0, stime = 0;
+	if (sscanf(all.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld",
+	           &utime, &stime) != 2)
+		return -1;
+	return utime + stime;
 }
 
 inline size_t ResidentBytes()

@@ -45,35 +45,23 @@ class Task:
         self.note = note
 
 
-def _histogram(p, csv, folder):
-    document = os.path.join(folder, "set.qvdist")
-    return [[p["qvimport"], "--x", "value", "--out", document, csv],
-            [p["freqchart"], "--export", os.path.join(folder, "plot.png"), "--size", "800x600",
-             document]]
+def _plot(plotter, columns, kept_as):
+    """A plot's commands: qvimport keeps the table as `kept_as` (a plot
+    document, or a version-2 data file, the form a large table is best kept
+    in: qvimport writes it a run of records at a time, the plotter reads it
+    straight into its records), then the plotter exports it."""
+    def commands(p, csv, folder):
+        kept = os.path.join(folder, kept_as)
+        return [[p["qvimport"]] + columns + ["--out", kept, csv],
+                [p[plotter], "--export", os.path.join(folder, "plot.png"), "--size", "800x600",
+                 kept]]
+    return commands
 
 
-def _scatter(p, csv, folder):
-    document = os.path.join(folder, "set.qvregr")
-    return [[p["qvimport"], "--x", "x", "--y", "y", "--out", document, csv],
-            [p["fitchart"], "--export", os.path.join(folder, "plot.png"), "--size", "800x600",
-             document]]
-
-
-# The same plots by way of a version-2 data file, the form a large table is
-# best kept in: qvimport writes it, the plotter reads it straight into its
-# records.
-def _histogram_by_data_file(p, csv, folder):
-    data = os.path.join(folder, "set.qvd2")
-    return [[p["qvimport"], "--x", "value", "--out", data, csv],
-            [p["freqchart"], "--export", os.path.join(folder, "plot.png"), "--size", "800x600",
-             data]]
-
-
-def _scatter_by_data_file(p, csv, folder):
-    data = os.path.join(folder, "set.qvd2")
-    return [[p["qvimport"], "--x", "x", "--y", "y", "--out", data, csv],
-            [p["fitchart"], "--export", os.path.join(folder, "plot.png"), "--size", "800x600",
-             data]]
+_histogram = _plot("freqchart", ["--x", "value"], "set.qvdist")
+_scatter = _plot("fitchart", ["--x", "x", "--y", "y"], "set.qvregr")
+_histogram_by_data_file = _plot("freqchart", ["--x", "value"], "set.qvd2")
+_scatter_by_data_file = _plot("fitchart", ["--x", "x", "--y", "y"], "set.qvd2")
 
 
 def _data_file(p, csv, folder):

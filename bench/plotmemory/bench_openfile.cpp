@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchUtil.h"
 #include "bench/datamodel/BenchDataFile.h"
 #include "tests/common/PrivateDisplay.h"
 #include "tests/common/PrivateUserFolders.h"
@@ -52,31 +53,8 @@ bool Shown(const std::string& title)
 	return !Capture({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}).empty();
 }
 
-size_t StatusBytes(pid_t pid, const char* key)
-{
-	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-	std::string line;
-	std::string prefix = std::string(key) + ":";
-	while (std::getline(status, line)) {
-		if (line.compare(0, prefix.size(), prefix) == 0)
-			return size_t(std::stoull(line.substr(prefix.size()))) * 1024;
-	}
-	return 0;
-}
-
-// The processor time the process has used, in clock ticks; -1 when gone.
-long long CpuTicks(pid_t pid)
-{
-	std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-	std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-	size_t close = all.rfind(')');
-	long long utime = 0, stime = 0;
-	if (close == std::string::npos ||
-	    sscanf(all.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld",
-	           &utime, &stime) != 2)
-		return -1;
-	return utime + stime;
-}
+using bench::CpuTicks;
+using bench::StatusBytes;
 
 // When the process last used the processor before it went idle for half a
 // second: the plot drawn once it is shown.

@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchUtil.h"
 #include "bench/datamodel/BenchSet.h"
 #include "datamodel/DataModel.h"
 #include "platform/app/BMessenger.h"
@@ -52,34 +53,8 @@ bool Shown(const std::string& title)
 	return !Capture({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}).empty();
 }
 
-// A /proc/PID/status figure in bytes, 0 when the process is gone.
-size_t StatusBytes(pid_t pid, const char* key)
-{
-	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-	std::string line;
-	std::string prefix = std::string(key) + ":";
-	while (std::getline(status, line)) {
-		if (line.compare(0, prefix.size(), prefix) == 0)
-			return size_t(std::stoull(line.substr(prefix.size()))) * 1024;
-	}
-	return 0;
-}
-
-// The processor time the process has used, in clock ticks.
-long long CpuTicks(pid_t pid)
-{
-	std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-	std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-	size_t close = all.rfind(')');
-	if (close == std::string::npos)
-		return -1;
-	// After the name: state, then fields 4… ; utime and stime are 14 and 15.
-	const char* rest = all.c_str() + close + 2;
-	long long utime = 0, stime = 0;
-	if (sscanf(rest, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld", &utime, &stime) != 2)
-		return -1;
-	return utime + stime;
-}
+using bench::CpuTicks;
+using bench::StatusBytes;
 
 // Quiet: neither processor time nor resident size moved for most of a second.
 bool WaitQuiet(pid_t pid, double seconds)
