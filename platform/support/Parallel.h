@@ -91,6 +91,20 @@ private:
 	const Work* fWork;
 };
 
+// A pass handed to the arena, which may run it on another thread: that
+// thread marks the hand-over before it reads anything of the pass, and marks
+// its end when done.
+template <typename Pass> struct SHandedPass
+{
+	const Pass* pass;
+	void operator()() const
+	{
+		Acquire();
+		(*pass)();
+		Release();
+	}
+};
+
 } // namespace parallel_detail
 
 // Calls work(from, to) for ranges that cover [begin, end) once each, none
@@ -108,15 +122,17 @@ template <typename Work> void ParallelFor(size_t begin, size_t end, size_t grain
 		work(begin, end);
 		return;
 	}
-	parallel_detail::Release();
-	TheTaskArena().execute([&] {
-		parallel_detail::Acquire();
+	auto pass = [&] {
 		tbb::parallel_for(tbb::blocked_range<size_t>(begin, end, grain),
 		                  parallel_detail::SRangeBody<Work>(&work));
 		parallel_detail::AcquireStackBelow();
 		parallel_detail::Acquire();
-		parallel_detail::Release();
-	});
+	};
+	// Made before the hand-over is marked: the arena may run the pass on a
+	// thread of its own, which reads the pass only after its mark.
+	const parallel_detail::SHandedPass<decltype(pass)> handed{&pass};
+	parallel_detail::Release();
+	TheTaskArena().execute(handed);
 	parallel_detail::AcquireStackBelow();
 	parallel_detail::Acquire();
 }
